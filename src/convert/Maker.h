@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace orbelin::maker {
+
+// Who made the program, as the test page's credit line and the window's notices name it.
+inline constexpr std::string_view Name = "Orbelin Project";
+inline constexpr std::string_view WebPage = "https://orbelin.example.org/";
+inline constexpr std::string_view Email = "orbelin@example.org";
+inline constexpr std::string_view Version = "1.0.0";
+
+} // namespace orbelin::maker

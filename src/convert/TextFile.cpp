@@ -1,0 +1,189 @@
+#include "TextFile.h"
+
+#include <array>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace orbelin {
+
+namespace {
+
+constexpr char CR = '\r';
+constexpr char LF = '\n';
+constexpr char CtrlZ = '\x1a';
+constexpr char NUL = '\0';
+
+// Large enough that a 100 MiB question file costs few system calls; a line may span any number of fills.
+constexpr std::size_t BufferSize = 64 * 1024;
+
+using StopTable = std::array<bool, 256>;
+
+constexpr StopTable stopsFor(LineEnds lineEnds)
+{
+    StopTable stops{};
+    stops[static_cast<unsigned char>(CR)] = true;
+    stops[static_cast<unsigned char>(CtrlZ)] = true;
+    if (lineEnds == LineEnds::AsLoaded) {
+        stops[static_cast<unsigned char>(LF)] = true;
+        stops[static_cast<unsigned char>(NUL)] = true;
+    }
+    return stops;
+}
+
+constexpr StopTable StoredStops = stopsFor(LineEnds::Stored);
+constexpr StopTable LoadedStops = stopsFor(LineEnds::AsLoaded);
+
+bool endsInput(char c, LineEnds lineEnds)
+{
+    return c == CtrlZ || (lineEnds == LineEnds::AsLoaded && c == NUL);
+}
+
+} // namespace
+
+struct TextFile::State {
+    FileSystem& fs;
+    FileSystem::Handle handle;
+    LineEnds lineEnds = LineEnds::Stored;
+    bool writing = false;
+    std::vector<char> buffer = std::vector<char>(BufferSize);
+    std::size_t pos = 0; // next unread byte, or the end of buffered output
+    std::size_t end = 0; // end of buffered input
+    bool atEnd = false;  // the file has no bytes left beyond the buffer
+
+    State(FileSystem& fileSystem, FileSystem::Handle file) : fs(fileSystem), handle(file) {}
+};
+
+TextFile::TextFile(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+
+TextFile::TextFile(TextFile&& other) noexcept = default;
+
+TextFile::~TextFile()
+{
+    if (!m_state) {
+        return;
+    }
+    try {
+        m_state->fs.close(m_state->handle);
+    } catch (...) {
+        // Only reached when an error is already on its way; that one is the one to report.
+    }
+}
+
+TextFile TextFile::openRead(const std::string& path, FileSystem& fs, LineEnds lineEnds)
+{
+    auto state = std::make_unique<State>(fs, fs.openRead(path));
+    state->lineEnds = lineEnds;
+    return TextFile(std::move(state));
+}
+
+TextFile TextFile::create(const std::string& path, FileSystem& fs)
+{
+    auto state = std::make_unique<State>(fs, fs.create(path));
+    state->writing = true;
+    return TextFile(std::move(state));
+}
+
+bool TextFile::fill()
+{
+    State& s = *m_state;
+    if (s.atEnd) {
+        return false;
+    }
+    s.pos = 0;
+    s.end = s.fs.read(s.handle, s.buffer.data(), s.buffer.size());
+    s.atEnd = s.end == 0;
+    return !s.atEnd;
+}
+
+bool TextFile::eof()
+{
+    State& s = *m_state;
+    if (s.pos == s.end && !fill()) {
+        return true;
+    }
+    return endsInput(s.buffer[s.pos], s.lineEnds);
+}
+
+void TextFile::readLine(std::string& line)
+{
+    State& s = *m_state;
+    const StopTable& stops = s.lineEnds == LineEnds::AsLoaded ? LoadedStops : StoredStops;
+    line.clear();
+    for (;;) {
+        if (s.pos == s.end && !fill()) {
+            return;
+        }
+        const char* begin = s.buffer.data() + s.pos;
+        const char* last = s.buffer.data() + s.end;
+        const char* stop = begin;
+        while (stop != last && !stops[static_cast<unsigned char>(*stop)]) {
+            ++stop;
+        }
+        line.append(begin, stop);
+        s.pos += static_cast<std::size_t>(stop - begin);
+        if (stop != last) {
+            break;
+        }
+    }
+    const char terminator = s.buffer[s.pos];
+    if (endsInput(terminator, s.lineEnds)) {
+        return; // stays the next byte: the input is over for good
+    }
+    ++s.pos;
+    if (terminator == CR && (s.pos < s.end || fill()) && s.buffer[s.pos] == LF) {
+        ++s.pos;
+    }
+}
+
+void TextFile::write(std::string_view text)
+{
+    State& s = *m_state;
+    while (!text.empty()) {
+        if (s.pos == s.buffer.size()) {
+            flush();
+        }
+        const std::size_t n = std::min(text.size(), s.buffer.size() - s.pos);
+        std::memcpy(s.buffer.data() + s.pos, text.data(), n);
+        s.pos += n;
+        text.remove_prefix(n);
+    }
+}
+
+void TextFile::writeLine(std::string_view text)
+{
+    write(text);
+    write("\r\n");
+}
+
+void TextFile::flush()
+{
+    State& s = *m_state;
+    if (s.writing && s.pos > 0) {
+        const std::size_t n = std::exchange(s.pos, 0);
+        s.fs.write(s.handle, s.buffer.data(), n);
+    }
+}
+
+void TextFile::close()
+{
+    if (!m_state) {
+        return;
+    }
+    // The handle goes with the state whether or not the last write or the close succeeds.
+    std::unique_ptr<State> state = std::move(m_state);
+    try {
+        if (state->writing && state->pos > 0) {
+            state->fs.write(state->handle, state->buffer.data(), state->pos);
+        }
+    } catch (...) {
+        try {
+            state->fs.close(state->handle);
+        } catch (...) {
+        }
+        throw;
+    }
+    state->fs.close(state->handle);
+}
+
+} // namespace orbelin

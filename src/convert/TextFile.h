@@ -1,0 +1,56 @@
+#pragma once
+
+#include "FileSystem.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace orbelin {
+
+// How a question file's bytes break into lines.
+enum class LineEnds {
+    // As stored: CR LF or a lone CR ends a line; a lone LF is an ordinary byte; Ctrl-Z ends the input.
+    Stored,
+    // As the window's source pane loads the file before saving it back: a lone LF ends a line as well,
+    // and the text stops at the first NUL byte. Used where a file is converted without the window.
+    AsLoaded,
+};
+
+// A text file of 8-bit characters, opened either for reading lines or for writing text. Every
+// operation that fails throws TextFileError; the destructor closes the file quietly, so a file is
+// released on every path.
+class TextFile
+{
+public:
+    static TextFile openRead(const std::string& path, FileSystem& fs = FileSystem::system(),
+                             LineEnds lineEnds = LineEnds::Stored);
+    static TextFile create(const std::string& path, FileSystem& fs = FileSystem::system());
+
+    TextFile(TextFile&& other) noexcept;
+    TextFile& operator=(TextFile&&) = delete;
+    ~TextFile();
+
+    // True when no byte is left, or the next byte is Ctrl-Z (or NUL, for LineEnds::AsLoaded).
+    bool eof();
+    // Reads the next line into `line`, without its terminator. At the end of input the line is empty.
+    void readLine(std::string& line);
+
+    void write(std::string_view text);
+    // Writes `text` and CR LF.
+    void writeLine(std::string_view text);
+
+    // Writes what is still buffered and closes the file; after it the object holds nothing.
+    void close();
+
+private:
+    struct State;
+    explicit TextFile(std::unique_ptr<State> state);
+
+    bool fill();
+    void flush();
+
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace orbelin

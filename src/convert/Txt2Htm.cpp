@@ -1,0 +1,211 @@
+#include "Txt2Htm.h"
+
+#include "PagePhrases.h"
+#include "QuestionFile.h"
+
+#include <charconv>
+#include <optional>
+
+namespace orbelin {
+
+namespace {
+
+void writeNumber(TextFile& page, std::uint64_t n)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, n);
+    page.write(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+}
+
+void writeHead(TextFile& page, const std::string& title)
+{
+    page.write("<TITLE>");
+    page.write(title);
+    page.writeLine("</TITLE>");
+    page.writeLine("<script language=\"JavaScript\">");
+    page.writeLine("<!-- Hide JavaScript from Java-Impaired Browsers");
+    page.writeLine("function dataBase(test) {");
+    page.writeLine("     var counter=0;");
+}
+
+// One test per correct answer: the button at its place among the answers counted since the last separator.
+void writeScoringLine(TextFile& page, const QuestionLine& line)
+{
+    page.write("     if (test.q");
+    writeNumber(page, line.question);
+    page.write("[");
+    writeNumber(page, line.answer - 1);
+    page.writeLine("].checked) {counter++;}");
+}
+
+void writeHeadEnd(TextFile& page)
+{
+    page.writeLine("     document.test.display.value = counter;");
+    page.writeLine("}");
+    page.writeLine("// End Hiding Script -->");
+    page.writeLine("</script>");
+    page.writeLine("</HEAD>");
+    page.writeLine("<BODY bgcolor=gray>");
+    page.writeLine("<center>");
+    page.writeLine("<form action=\"remove_it?subject=Answer on test questions\" method=\"post\" name=\"test\">");
+    page.writeLine("<!--ENCTYPE=\"text/plain\"-->");
+}
+
+void writeHeading(TextFile& page, const std::string& title)
+{
+    page.write("<H2>");
+    page.write(title);
+    page.writeLine("</H2>");
+    page.writeLine("<HR width=75%>");
+}
+
+void writeBlockEnd(TextFile& page)
+{
+    page.writeLine("</strong></p>");
+    page.writeLine("</div><hr>");
+}
+
+void writeQuestion(TextFile& page, const QuestionLine& line)
+{
+    if (line.question > 1) {
+        writeBlockEnd(page);
+    }
+    page.write("<h3>");
+    page.write(line.text);
+    page.writeLine("</h3><div align=\"left\"><p style=\"margin-left: 100\"><strong>");
+}
+
+void writeAnswer(TextFile& page, const QuestionLine& line)
+{
+    page.write("<input name=\"q");
+    writeNumber(page, line.question);
+    page.write("\" type=\"radio\" value=\"");
+    writeNumber(page, line.question);
+    writeNumber(page, line.answer);
+    page.write("\">");
+    page.write(line.text);
+    page.writeLine("<br>");
+}
+
+void writeTail(TextFile& page, const std::string& results, const PagePhrases& phrases)
+{
+    writeBlockEnd(page);
+    page.writeLine("<table>");
+    page.writeLine("<tr>");
+    page.write("<td colspan=\"3\"><div align=\"center\"><p><strong><br><hr>");
+    page.write(phrases.instruction);
+    page.writeLine("</strong></td></div>");
+    page.writeLine("</tr>");
+    page.writeLine("<tr align=\"center\">");
+    page.writeLine("<td><strong><input name=\"check\" onclick=\"dataBase(this.form)\" type=\"button\"");
+    page.write("value=\"");
+    page.write(phrases.countCaption);
+    page.writeLine("\"></strong></td>");
+    page.writeLine("<td><strong><textarea cols=\"5\" name=\"display\" rows=\"1\" wrap=\"VIRTUAL\"></textarea></strong></td>");
+    page.write("<td><strong><input type=\"reset\" value=\"");
+    page.write(phrases.resetCaption);
+    page.writeLine("\"></strong></td>");
+    page.writeLine("</tr>");
+    page.writeLine("</table>");
+    page.writeLine("</form></center>");
+    page.write("<p align=center><strong>");
+    page.write(phrases.summary);
+    page.writeLine("<br>");
+    page.writeLine("<ul>");
+    page.write(results);
+    page.writeLine("</ul>");
+    page.writeLine("<br>");
+    page.writeLine("</strong></p>");
+    page.writeLine("<hr align=\"center\">");
+    page.writeLine("<center>");
+    page.writeLine(phrases.credit);
+}
+
+// Pass 1: the scoring function's tests, in the page's head.
+void writeScoring(QuestionPass& pass, TextFile& page)
+{
+    QuestionLine line;
+    while (pass.next(line)) {
+        if (line.kind == LineKind::CorrectAnswer) {
+            writeScoringLine(page, line);
+        }
+    }
+}
+
+// Pass 2: the questions with their buttons; the score bands are collected for the end of the page.
+std::string writeForm(QuestionPass& pass, TextFile& page)
+{
+    std::string results;
+    QuestionLine line;
+    while (pass.next(line)) {
+        switch (line.kind) {
+        case LineKind::Separator:
+            break;
+        case LineKind::Question:
+            writeQuestion(page, line);
+            break;
+        case LineKind::Score:
+            results += "<li>";
+            results += line.text;
+            break;
+        case LineKind::CorrectAnswer:
+        case LineKind::PlainAnswer:
+            writeAnswer(page, line);
+            break;
+        }
+    }
+    return results;
+}
+
+} // namespace
+
+std::string pageName(std::string_view questionFile)
+{
+    std::string name(questionFile.size() >= 3 ? questionFile.substr(0, questionFile.size() - 3) : questionFile);
+    name += "htm";
+    return name;
+}
+
+void BeginHtm(TextFile& page)
+{
+    page.writeLine("<HTML>");
+    page.writeLine("<HEAD>");
+}
+
+void EndHtm(TextFile& page)
+{
+    page.writeLine("</BODY>");
+    page.writeLine("</HTML>");
+}
+
+std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
+{
+    FileSystem& fs = options.fileSystem ? *options.fileSystem : FileSystem::system();
+
+    // The question file stays open while the page is created, so a page name that is the question
+    // file itself fails as a sharing violation instead of emptying it.
+    std::optional<QuestionPass> pass(std::in_place, fileName, fs, options.lineEnds);
+    const std::string page = pageName(fileName);
+    TextFile out = TextFile::create(page, fs);
+
+    BeginHtm(out);
+    writeHead(out, pass->title());
+    writeScoring(*pass, out);
+    writeHeadEnd(out);
+    // A page of a UTF-8 question file gets its fixed phrases in UTF-8 too: a browser reads the
+    // whole page in one encoding. The first pass has seen every byte by now.
+    const PagePhrases& phrases = pass->isUtf8() ? PagePhrases::utf8() : PagePhrases::windows1251();
+    pass->close();
+
+    pass.emplace(fileName, fs, options.lineEnds);
+    writeHeading(out, pass->title());
+    const std::string results = writeForm(*pass, out);
+    writeTail(out, results, phrases);
+    EndHtm(out);
+
+    pass->close();
+    out.close();
+    return page;
+}
+
+} // namespace orbelin

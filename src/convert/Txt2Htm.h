@@ -1,0 +1,28 @@
+#pragma once
+
+#include "TextFile.h"
+
+#include <string>
+#include <string_view>
+
+namespace orbelin {
+
+// The test page's path: the question file's path with its last three characters replaced by "htm"
+// (a path shorter than three characters loses nothing). No dot is looked for.
+std::string pageName(std::string_view questionFile);
+
+// The page's first two lines, and its last two.
+void BeginHtm(TextFile& page);
+void EndHtm(TextFile& page);
+
+struct ConvertOptions {
+    LineEnds lineEnds = LineEnds::Stored;
+    FileSystem* fileSystem = nullptr; // the real one when null
+};
+
+// Writes the test page of the question file `fileName` under its page name and returns that name.
+// Reads the question file twice, a line at a time; throws TextFileError at the first failing file
+// operation, with both files closed.
+std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options = {});
+
+} // namespace orbelin
