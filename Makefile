@@ -1,0 +1,33 @@
+# The two commands of the README:
+#   make run    installs what is missing, builds, and starts the program
+#   make test   installs what is missing, builds, and runs every test suite
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: run test build deps test-deps bench fuzz screenshot clean
+
+run: deps build
+	@scripts/run-program $(BUILD)
+
+test: test-deps
+	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+build:
+	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	@scripts/install-deps
+
+test-deps:
+	@scripts/install-deps --test
+
+bench: test-deps
+	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	bench/convert-bench.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD)
