@@ -1,0 +1,171 @@
+// What a failing file operation reports and what it leaves on disk.
+#include "TestSupport.h"
+#include "TextFileError.h"
+#include "Txt2Htm.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace orbelin;
+using namespace orbelin::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Question = "Capitals\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n=1: fine\r\n";
+const std::string OldPage = "an older page\r\n";
+
+#define EXPECT_TEXT_FILE_ERROR(statement, expectedCode, expectedMessage)                                               \
+    try {                                                                                                              \
+        statement;                                                                                                     \
+        ADD_FAILURE() << "no error from " #statement;                                                                  \
+    } catch (const TextFileError& e) {                                                                                 \
+        EXPECT_EQ(e.code(), expectedCode);                                                                             \
+        EXPECT_STREQ(e.what(), expectedMessage);                                                                       \
+    }
+
+TEST(TextFileError, MessageDependsOnTheCodeAlone)
+{
+    const std::pair<int, const char*> cases[] = {
+        {2, "File not found"},       {3, "Invalid filename"}, {4, "Too many open files"},
+        {5, "File access denied"},   {32, "I/O error 32"},    {112, "I/O error 112"},
+        {0, "I/O error 0"},          {1117, "I/O error 1117"},
+    };
+    for (const auto& [code, message] : cases) {
+        EXPECT_EQ(TextFileError(code).code(), code);
+        EXPECT_STREQ(TextFileError(code).what(), message);
+    }
+}
+
+class ConversionFailure : public testing::Test
+{
+protected:
+    TempDir dir;
+    std::string question = dir.path("quiz.txt");
+    std::string page = dir.path("quiz.htm");
+
+    void SetUp() override { writeBytes(question, Question); }
+};
+
+TEST_F(ConversionFailure, MissingFileIsNotFound)
+{
+    EXPECT_TEXT_FILE_ERROR(Txt2Htm(dir.path("absent.txt")), 2, "File not found");
+    EXPECT_FALSE(fs::exists(dir.path("absent.htm")));
+}
+
+TEST_F(ConversionFailure, MissingFolderIsAnInvalidFilename)
+{
+    EXPECT_TEXT_FILE_ERROR(Txt2Htm(dir.path("gone/quiz.txt")), 3, "Invalid filename");
+}
+
+TEST_F(ConversionFailure, FolderAsQuestionFileIsDenied)
+{
+    fs::create_directory(dir.path("folder.txt"));
+    EXPECT_TEXT_FILE_ERROR(Txt2Htm(dir.path("folder.txt")), 5, "File access denied");
+}
+
+TEST_F(ConversionFailure, PageThatIsTheQuestionFileItselfIsASharingViolation)
+{
+    // Ends in "htm", so its page name is its own name.
+    const std::string selfNamed = dir.path("self.htm");
+    writeBytes(selfNamed, Question);
+    EXPECT_TEXT_FILE_ERROR(Txt2Htm(selfNamed), 32, "I/O error 32");
+    EXPECT_EQ(readBytes(selfNamed), Question);
+
+    // Any other path to the same file counts as well: a symbolic link, a hard link.
+    fs::create_symlink(question, page);
+    EXPECT_TEXT_FILE_ERROR(Txt2Htm(question), 32, "I/O error 32");
+    fs::remove(page);
+    fs::create_hard_link(question, page);
+    EXPECT_TEXT_FILE_ERROR(Txt2Htm(question), 32, "I/O error 32");
+    EXPECT_EQ(readBytes(question), Question);
+}
+
+TEST_F(ConversionFailure, ReadOnlyPageIsLeftUntouched)
+{
+    writeBytes(page, OldPage);
+    fs::permissions(page, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_TEXT_FILE_ERROR(Txt2Htm(question), 5, "File access denied");
+    EXPECT_EQ(readBytes(page), OldPage);
+}
+
+TEST_F(ConversionFailure, PageNameThatIsAFolderIsDenied)
+{
+    fs::create_directory(page);
+    EXPECT_TEXT_FILE_ERROR(Txt2Htm(question), 5, "File access denied");
+}
+
+TEST_F(ConversionFailure, PageLockedByAnotherProgramIsASharingViolation)
+{
+    writeBytes(page, OldPage);
+    const int fd = ::open(page.c_str(), O_RDONLY);
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+    EXPECT_TEXT_FILE_ERROR(Txt2Htm(question), 32, "I/O error 32");
+    ::close(fd);
+    EXPECT_EQ(readBytes(page), OldPage);
+}
+
+TEST_F(ConversionFailure, FullDiskStopsWithIOError112)
+{
+    // A child process whose files may not grow past 100 bytes stands in for a full disk.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            Txt2Htm(question);
+        } catch (const TextFileError& e) {
+            ::_exit(e.code() == 112 && std::string(e.what()) == "I/O error 112" ? 0 : 1);
+        }
+        ::_exit(2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readBytes(question), Question);
+    EXPECT_LE(readBytes(page).size(), 100u);
+}
+
+// Fails each file operation of a conversion in turn: every one is checked, the error carries the
+// operation's code, the question file never changes, the page is either the old one (failure before
+// it was created) or a start of the new one, and no file stays open.
+TEST_F(ConversionFailure, EveryFileOperationIsChecked)
+{
+    writeBytes(page, OldPage);
+    FaultyFileSystem counting;
+    counting.maxRead = 16; // many reads, so failures land inside lines too
+    Txt2Htm(question, {.fileSystem = &counting});
+    const std::string fullPage = readBytes(page);
+    const int operations = counting.calls();
+    ASSERT_GT(operations, 10);
+
+    for (int n = 1; n <= operations; ++n) {
+        SCOPED_TRACE("failing operation " + std::to_string(n));
+        writeBytes(page, OldPage);
+        FaultyFileSystem faulty;
+        faulty.maxRead = 16;
+        faulty.failAt = n;
+        faulty.failCode = 1000 + n;
+        EXPECT_TEXT_FILE_ERROR(Txt2Htm(question, {.fileSystem = &faulty}), 1000 + n,
+                               ("I/O error " + std::to_string(1000 + n)).c_str());
+        EXPECT_EQ(faulty.openHandles(), 0);
+        EXPECT_EQ(readBytes(question), Question);
+        const std::string left = readBytes(page);
+        EXPECT_TRUE(left == OldPage || fullPage.compare(0, left.size(), left) == 0) << visible(left);
+    }
+    // Nothing is left locked either: the conversion runs again.
+    EXPECT_EQ(Txt2Htm(question), page);
+    EXPECT_EQ(readBytes(page), fullPage);
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+#include "TestSupport.h"
+
+#include "TextFileError.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace orbelin::test {
+
+TempDir::TempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "orbelin-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    m_path = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    // Tests make files read-only; give the owner its rights back so everything can go.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_path, ignored)) {
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+    }
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.flush()) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+std::string unescape(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char c = text[++i];
+        switch (c) {
+        case 'r': out += '\r'; break;
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'z': out += '\x1a'; break;
+        case '0': out += '\0'; break;
+        case 'x':
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+            break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+std::string visible(const std::string& bytes)
+{
+    std::string out;
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\n') {
+            out += "\\n\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c >= 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+void FaultyFileSystem::step()
+{
+    if (++m_calls == failAt) {
+        throw TextFileError(failCode);
+    }
+}
+
+FileSystem::Handle FaultyFileSystem::openRead(const std::string& path)
+{
+    step();
+    const Handle h = FileSystem::system().openRead(path);
+    ++m_open;
+    return h;
+}
+
+FileSystem::Handle FaultyFileSystem::create(const std::string& path)
+{
+    step();
+    const Handle h = FileSystem::system().create(path);
+    ++m_open;
+    return h;
+}
+
+std::size_t FaultyFileSystem::read(Handle file, char* buffer, std::size_t size)
+{
+    step();
+    return FileSystem::system().read(file, buffer, maxRead ? std::min(size, maxRead) : size);
+}
+
+void FaultyFileSystem::write(Handle file, const char* data, std::size_t size)
+{
+    step();
+    FileSystem::system().write(file, data, size);
+}
+
+void FaultyFileSystem::close(Handle file)
+{
+    // Like a real close that reports an error: the handle is gone all the same.
+    --m_open;
+    FileSystem::system().close(file);
+    step();
+}
+
+} // namespace orbelin::test

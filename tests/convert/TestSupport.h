@@ -1,0 +1,60 @@
+#pragma once
+
+#include "FileSystem.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orbelin::test {
+
+// A fresh folder under the system's temp directory, removed with everything in it.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::string path(const std::string& name) const { return (m_path / name).string(); }
+    const std::filesystem::path& root() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string readBytes(const std::string& path);
+void writeBytes(const std::string& path, const std::string& bytes);
+
+// Expands \r \n \t \z \0 \\ \xHH.
+std::string unescape(const std::string& text);
+// Shows CR, LF, tabs, control and non-ASCII bytes visibly, for failure messages.
+std::string visible(const std::string& bytes);
+
+// The real file system, with knobs: reads hand out at most `maxRead` bytes, and the `failAt`-th call
+// (1-based; 0 never) fails with `failCode`. Counts what is still open, so a leak shows.
+class FaultyFileSystem : public FileSystem
+{
+public:
+    std::size_t maxRead = 0; // 0: no limit
+    int failAt = 0;
+    int failCode = 0;
+
+    int calls() const { return m_calls; }
+    int openHandles() const { return m_open; }
+
+    Handle openRead(const std::string& path) override;
+    Handle create(const std::string& path) override;
+    std::size_t read(Handle file, char* buffer, std::size_t size) override;
+    void write(Handle file, const char* data, std::size_t size) override;
+    void close(Handle file) override;
+
+private:
+    void step();
+
+    int m_calls = 0;
+    int m_open = 0;
+};
+
+} // namespace orbelin::test
