@@ -1,0 +1,26 @@
+// Runs the browser cases with node's test runner, or skips them (exit 77) when Chromium or the
+// npm packages are not installed: scripts/install-deps --test installs both.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const chromium = process.env.ORBELIN_CHROMIUM ?? '/usr/bin/chromium';
+const missing = [
+  [chromium, 'Chromium'],
+  [path.join(here, 'node_modules', 'playwright-core'), 'tests/browser/node_modules'],
+].filter(([file]) => !fs.existsSync(file));
+
+if (missing.length > 0) {
+  for (const [file, what] of missing) {
+    console.log(`browser tests skipped: ${what} missing (${file}); run scripts/install-deps --test`);
+  }
+  process.exit(77);
+}
+
+const run = spawnSync(process.execPath, ['--test', '--test-reporter=spec', path.join(here, 'pages.test.mjs')], {
+  cwd: here,
+  stdio: 'inherit',
+});
+process.exit(run.status ?? 1);
