@@ -37,6 +37,12 @@ after(async () => {
 
 const open = (pagePath) => openPage(browser, pagePath);
 
+async function expectScore({ page, errors }, expected, what) {
+  const shown = await count(page);
+  assert.equal(shown, expected, `${what}: shows "${shown}"; script errors: ${errors.join(' | ') || 'none'}`);
+  assert.deepEqual(errors, []);
+}
+
 describe('capitals example', () => {
   let pagePath;
   before(() => {
@@ -55,23 +61,22 @@ describe('capitals example', () => {
   ];
   for (const { chosen, shows } of choices) {
     test(`${chosen.join(' + ') || 'nothing chosen'} shows ${shows}`, async () => {
-      const { page, errors } = await open(pagePath);
-      await choose(page, chosen);
-      assert.equal(await count(page), shows);
-      assert.deepEqual(errors, []);
-      await page.close();
+      const opened = await open(pagePath);
+      await choose(opened.page, chosen);
+      await expectScore(opened, shows, `chosen: ${chosen.join(', ')}`);
+      await opened.page.close();
     });
   }
 
   test('the reset button clears the choices and the count', async () => {
-    const { page, errors } = await open(pagePath);
+    const opened = await open(pagePath);
+    const { page } = opened;
     await choose(page, ['Paris', 'Rome']);
-    assert.equal(await count(page), '2');
+    await expectScore(opened, '2', 'chosen: Paris, Rome');
     await page.getByRole('button', { name: 'Сбросить ответы', exact: true }).click();
     assert.deepEqual(await checkedAnswers(page), []);
     assert.equal(await page.locator('textarea[name=display]').inputValue(), '');
-    assert.equal(await count(page), '0');
-    assert.deepEqual(errors, []);
+    await expectScore(opened, '0', 'after the reset');
     await page.close();
   });
 
@@ -137,11 +142,10 @@ for (const { file, encoding } of russianTests) {
     });
 
     test('every marked answer scores', async () => {
-      const { page, errors } = await open(pagePath);
-      await chooseButtons(page, source.markedButtons);
-      assert.equal(await count(page), String(source.questions.length));
-      assert.deepEqual(errors, []);
-      await page.close();
+      const opened = await open(pagePath);
+      await chooseButtons(opened.page, source.markedButtons);
+      await expectScore(opened, String(source.questions.length), 'every marked answer chosen');
+      await opened.page.close();
     });
   });
 }
@@ -164,14 +168,13 @@ describe('a test of 300 questions', () => {
   ];
   for (const { name, button, shows } of choices) {
     test(`${name} shows ${shows}`, async () => {
-      const { page, errors } = await open(pagePath);
+      const opened = await open(pagePath);
       await chooseButtons(
-        page,
+        opened.page,
         Array.from({ length: questions }, (_, q) => q * 3 + button),
       );
-      assert.equal(await count(page), shows);
-      assert.deepEqual(errors, []);
-      await page.close();
+      await expectScore(opened, shows, name);
+      await opened.page.close();
     });
   }
 });
@@ -200,11 +203,10 @@ describe('answers before the first question', () => {
   ];
   for (const { chosen, shows } of choices) {
     test(`${chosen.join(' + ')} shows ${shows}`, async () => {
-      const { page, errors } = await open(pagePath);
-      await choose(page, chosen);
-      assert.equal(await count(page), shows);
-      assert.deepEqual(errors, []);
-      await page.close();
+      const opened = await open(pagePath);
+      await choose(opened.page, chosen);
+      await expectScore(opened, shows, `chosen: ${chosen.join(', ')}`);
+      await opened.page.close();
     });
   }
 });
@@ -238,12 +240,11 @@ describe('clean question files score the number of their questions', () => {
   for (const file of judgedFiles('clean-')) {
     test(shortName(file), async () => {
       const source = readQuestionFile(file);
-      const { page, errors } = await open(convertJudged(file));
-      assert.equal(await page.locator('input[type=radio]').count(), source.answers.length);
-      await chooseButtons(page, source.markedButtons);
-      assert.equal(await count(page), String(source.questions.length));
-      assert.deepEqual(errors, []);
-      await page.close();
+      const opened = await open(convertJudged(file));
+      assert.equal(await opened.page.locator('input[type=radio]').count(), source.answers.length);
+      await chooseButtons(opened.page, source.markedButtons);
+      await expectScore(opened, String(source.questions.length), 'every marked answer chosen');
+      await opened.page.close();
     });
   }
 });
