@@ -1,0 +1,253 @@
+// A pane's file: loaded by the load rule, saved byte for byte, never left shortened.
+#include "PaneFile.h"
+
+#include "PaneText.h"
+#include "PlatformTestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace orbelin;
+using namespace orbelin::test;
+
+namespace {
+
+void expectPaneError(const std::function<void()>& body, PaneError::Kind kind, const QString& message)
+{
+    try {
+        body();
+        ADD_FAILURE() << "no error, expected: " << message.toStdString();
+    } catch (const PaneError& e) {
+        EXPECT_EQ(e.kind(), kind);
+        EXPECT_EQ(e.message(), message);
+    }
+}
+
+// Opening a file into a pane and creating from it without edits: the file keeps what the pane holds.
+TEST(PaneFile, OpenedFileIsSavedBackByteForByte)
+{
+    QByteArray allBytes;
+    for (int byte = 1; byte < 256; ++byte) {
+        allBytes.append(static_cast<char>(byte));
+    }
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        QByteArray pane;
+    };
+    const Case cases[] = {
+        {"every byte value, Windows-1251", allBytes + QByteArray("\r\n\0after", 8),
+         normaliseLineBreaks(allBytes + "\r\n")},
+        {"UTF-8 with byte-order mark", "\xEF\xBB\xBF\xD0\x92\xD0\xBE\r\n+\xD0\x94\xD0\xB0\r\n",
+         "\xEF\xBB\xBF\xD0\x92\xD0\xBE\r\n+\xD0\x94\xD0\xB0\r\n"},
+        {"LF only", "T\n?Q\n+A\n", "T\r\n?Q\r\n+A\r\n"},
+        {"CR only", "T\r?Q\r+A\r", "T\r\n?Q\r\n+A\r\n"},
+        {"mixed", "T\r\n?Q\n+A\rB", "T\r\n?Q\r\n+A\r\nB"},
+        {"no final break", "T\r\n?Q", "T\r\n?Q"},
+        {"NUL ends the text", QByteArray("T\r\n?Q\0+A\r\n", 11), "T\r\n?Q"},
+        {"Ctrl-Z in the middle", "T\r\n\x1a?Q\r\n", "T\r\n\x1a?Q\r\n"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        const QString path = folder.path("quiz.txt");
+        writeBytes(path, c.file);
+        const QByteArray loaded = loadPaneFile(path);
+        EXPECT_EQ(visible(loaded), visible(c.pane));
+        const PaneEncoding encoding = detectEncoding(loaded);
+        savePaneFile(path, encodePane(decodePane(loaded, encoding), encoding, path));
+        EXPECT_EQ(visible(readBytes(path)), visible(c.pane));
+        EXPECT_EQ(folder.entries(), QStringList{"quiz.txt"});
+    }
+}
+
+TEST(PaneFile, SaveWritesExactlyTheBytesAndKeepsPermissions)
+{
+    Folder folder;
+    const QString created = folder.path("new.txt");
+    savePaneFile(created, "\xD0\x90\r\nb");
+    EXPECT_EQ(visible(readBytes(created)), visible("\xD0\x90\r\nb"));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(QFileInfo(created).permissions() & 0777 & ~mask, QFileInfo(created).permissions() & 0777);
+
+    const QString existing = folder.path("old.txt");
+    writeBytes(existing, "a much longer text than the new one");
+    ::chmod(QFile::encodeName(existing).constData(), 0640);
+    savePaneFile(existing, "new");
+    EXPECT_EQ(readBytes(existing), "new");
+    struct stat st
+    {
+    };
+    ::stat(QFile::encodeName(existing).constData(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(PaneFile, SaveThroughSymbolicLinkWritesItsTarget)
+{
+    Folder folder;
+    writeBytes(folder.path("target.txt"), "old");
+    QFile::link(folder.path("target.txt"), folder.path("link.txt"));
+    savePaneFile(folder.path("link.txt"), "new");
+    EXPECT_EQ(readBytes(folder.path("target.txt")), "new");
+    EXPECT_TRUE(QFileInfo(folder.path("link.txt")).isSymLink());
+}
+
+TEST(PaneFile, LoadFailsWhereTheFileCannotBeOpened)
+{
+    Folder folder;
+    writeBytes(folder.path("held.txt"), "held");
+    const LockedOpen writer(folder.path("held.txt"), true);
+    for (const QString& name : {folder.path("missing.txt"), folder.path(""), folder.path("held.txt"), QString()}) {
+        SCOPED_TRACE(name.toStdString());
+        expectPaneError([&] { loadPaneFile(name); }, PaneError::Kind::CannotOpen, "Cannot open file " + name);
+    }
+}
+
+TEST(PaneFile, LoadSharesTheFileWithReaders)
+{
+    Folder folder;
+    writeBytes(folder.path("quiz.txt"), "T\n");
+    const LockedOpen reader(folder.path("quiz.txt"), false);
+    EXPECT_EQ(loadPaneFile(folder.path("quiz.txt")), "T\r\n");
+}
+
+TEST(PaneFile, TextAboveCapacityIsRefused)
+{
+    struct Case
+    {
+        QByteArray file;
+        qsizetype capacity;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"abc", 3, true},
+        {"abcd", 3, false},
+        {"a\nb", 3, false}, // four bytes once the break is CR LF
+        {QByteArray("ab\0cdef", 7), 3, false},
+    };
+    Folder folder;
+    const QString path = folder.path("quiz.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(visible(c.file));
+        writeBytes(path, c.file);
+        if (c.loads) {
+            EXPECT_EQ(loadPaneFile(path, c.capacity), c.file);
+        } else {
+            expectPaneError([&] { loadPaneFile(path, c.capacity); }, PaneError::Kind::Capacity,
+                            "Text exceeds memo capacity");
+        }
+    }
+    writeBytes(path, QByteArray(PaneCapacity, 'a'));
+    EXPECT_EQ(loadPaneFile(path).size(), PaneCapacity);
+    QFile::resize(path, PaneCapacity + 1);
+    expectPaneError([&] { loadPaneFile(path); }, PaneError::Kind::Capacity, "Text exceeds memo capacity");
+}
+
+TEST(PaneFile, SaveThatCannotCreateLeavesEverythingAsItWas)
+{
+    Folder folder;
+    const QString readOnly = folder.path("read-only.txt");
+    writeBytes(readOnly, "kept");
+    ::chmod(QFile::encodeName(readOnly).constData(), 0444);
+    const QString held = folder.path("held.txt");
+    writeBytes(held, "kept");
+    const LockedOpen conversion(held, false);
+    QDir(folder.path("")).mkdir("folder.txt");
+
+    const QStringList before = folder.entries();
+    for (const QString& name : {QString(), readOnly, held, folder.path("folder.txt"), folder.path("gone/quiz.txt")}) {
+        SCOPED_TRACE(name.toStdString());
+        expectPaneError([&] { savePaneFile(name, "new text"); }, PaneError::Kind::CannotCreate,
+                        "Cannot create file " + name);
+        EXPECT_EQ(folder.entries(), before);
+    }
+    EXPECT_EQ(readBytes(readOnly), "kept");
+    EXPECT_EQ(readBytes(held), "kept");
+}
+
+ino_t inode(const QString& path)
+{
+    struct stat st
+    {
+    };
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_ino;
+}
+
+// The superuser writes into any folder; in the child that proves the in-place save it gives that up.
+void becomeOrdinaryUser()
+{
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        throw std::runtime_error("cannot drop the superuser's rights");
+    }
+}
+
+void fillDiskAt(rlim_t bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit
+    {
+        bytes, bytes
+    };
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        throw std::runtime_error("cannot limit the file size");
+    }
+}
+
+TEST(PaneFile, FileInFolderThatTakesNoNewFileIsRewrittenInPlace)
+{
+    Folder folder;
+    const QString inner = folder.path("locked");
+    QDir().mkdir(inner);
+    const QString path = inner + "/quiz.txt";
+    writeBytes(path, "a longer old text");
+    ::chmod(QFile::encodeName(path).constData(), 0666);
+    ::chmod(QFile::encodeName(inner).constData(), 0555);
+    const ino_t before = inode(path);
+
+    EXPECT_EQ(messageFromChild([&] {
+                  becomeOrdinaryUser();
+                  savePaneFile(path, "new");
+              }),
+              "");
+    EXPECT_EQ(readBytes(path), "new");
+    EXPECT_EQ(inode(path), before);
+    EXPECT_EQ(QDir(inner).entryList(QDir::Files | QDir::Hidden), QStringList{"quiz.txt"});
+    ::chmod(QFile::encodeName(inner).constData(), 0755);
+}
+
+TEST(PaneFile, FullDiskLeavesTheFileWhole)
+{
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "rewritten in place" : "replaced by a copy");
+        Folder folder;
+        const QString inner = folder.path("quiz");
+        QDir().mkdir(inner);
+        const QString path = inner + "/quiz.txt";
+        writeBytes(path, "T\r\n?Q\r\n+A");
+        ::chmod(QFile::encodeName(path).constData(), 0666);
+        ::chmod(QFile::encodeName(inner).constData(), inPlace ? 0555 : 0777);
+
+        EXPECT_EQ(messageFromChild([&] {
+                      if (inPlace) {
+                          becomeOrdinaryUser();
+                      }
+                      fillDiskAt(1000);
+                      savePaneFile(path, QByteArray(4000, 'x'));
+                  }),
+                  "Stream write error");
+        EXPECT_EQ(readBytes(path), "T\r\n?Q\r\n+A");
+        EXPECT_EQ(QDir(inner).entryList(QDir::Files | QDir::Hidden), QStringList{"quiz.txt"});
+        ::chmod(QFile::encodeName(inner).constData(), 0755);
+    }
+}
+
+} // namespace
