@@ -93,10 +93,10 @@ describe('capitals example', () => {
 
 // The page declares no encoding: Chromium has to recognise it from the bytes.
 const russianTests = [
-  { file: 'russian-cp1251.txt', encoding: 'windows-1251' },
-  { file: 'russian-utf8.txt', encoding: 'UTF-8' },
+  { file: 'russian-cp1251.txt', encoding: 'windows-1251', firstQuestion: 'Столица России' },
+  { file: 'russian-utf8.txt', encoding: 'UTF-8', firstQuestion: 'Столица России' },
 ];
-for (const { file, encoding } of russianTests) {
+for (const { file, encoding, firstQuestion } of russianTests) {
   describe(`Russian test in ${encoding}`, () => {
     const source = readQuestionFile(path.join(examples, file));
     let pagePath;
@@ -115,8 +115,9 @@ for (const { file, encoding } of russianTests) {
       assert.equal(await page.locator('input[name=check]').inputValue(), ' Подсчитать баллы ');
       assert.equal(await page.locator('input[type=reset]').inputValue(), ' Сбросить ответы ');
       // What the page shows and reads out, whatever the attributes hold.
-      await assert.doesNotReject(page.getByRole('button', { name: 'Подсчитать баллы', exact: true }).waitFor());
-      await assert.doesNotReject(page.getByRole('button', { name: 'Сбросить ответы', exact: true }).waitFor());
+      for (const caption of ['Подсчитать баллы', 'Сбросить ответы']) {
+        assert.equal(await page.getByRole('button', { name: caption, exact: true }).count(), 1, caption);
+      }
       const text = await page.locator('body').innerText();
       assert.match(text, /Нажми на кнопку\s+для завершения теста:/);
       assert.match(text, /Подведем итоги\. Если Вы набрали:/);
@@ -126,8 +127,10 @@ for (const { file, encoding } of russianTests) {
     test('title, questions and answers read as written', async () => {
       const { page } = await open(pagePath);
       assert.equal(await page.title(), decode(source.title, encoding));
+      const questions = await page.locator('h3').allInnerTexts();
+      assert.equal(questions[0], firstQuestion);
       assert.deepEqual(
-        await page.locator('h3').allInnerTexts(),
+        questions,
         source.questions.map((q) => decode(q, encoding)),
       );
       const labels = await page.evaluate(() =>

@@ -85,10 +85,10 @@ export async function openPage(browser, pagePath) {
 // Clicks the radio button shown next to each answer text, as a pupil would.
 export async function choose(page, answers) {
   for (const answer of answers) {
-    const index = await page.evaluate(
-      (text) => [...document.querySelectorAll('input[type=radio]')].findIndex((b) => b.nextSibling?.textContent === text),
-      answer,
-    );
+    const index = await page.evaluate((text) => {
+      const buttons = [...document.querySelectorAll('input[type=radio]')];
+      return buttons.findIndex((b) => b.nextSibling?.textContent === text);
+    }, answer);
     assert.notEqual(index, -1, `no button labelled "${answer}"`);
     await page.locator('input[type=radio]').nth(index).check();
   }
