@@ -59,6 +59,8 @@ public:
     const std::string& title() const { return m_title; }
     // Reads and classifies the next line; false at the end of input.
     bool next(QuestionLine& line);
+    // The whole line last read by next(), marker included; valid until the next call of next().
+    const std::string& line() const { return m_line; }
     // True when everything read so far is UTF-8 holding at least one non-ASCII byte.
     bool isUtf8() const { return m_utf8.isUtf8(); }
     void close() { m_file.close(); }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "FileSystem.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbelin {
+
+enum class Severity {
+    Error,   // the page does not work as its author expects: it never scores, or scores the wrong answer
+    Warning, // the page works, but probably not as meant
+    Note,    // the bytes of the file, which the page may show otherwise than the editor does
+};
+
+// "error", "warning" or "note": the words editors look for after FILE:LINE:.
+std::string_view severityName(Severity severity);
+
+// One thing the author of a question file should change.
+struct Finding
+{
+    std::uint64_t line = 0; // 1 is the title line
+    Severity severity = Severity::Error;
+    std::string message; // Russian, in UTF-8
+};
+
+struct CheckReport
+{
+    std::vector<Finding> findings; // by line, errors before warnings before notes on one line
+    std::uint64_t questions = 0;
+    std::uint64_t answers = 0;
+
+    std::size_t count(Severity severity) const;
+};
+
+// "FILE:LINE: error: message", the form editors and build tools understand.
+std::string formatFinding(std::string_view file, const Finding& finding);
+
+// Reads a question file the way the window reads it after opening (the same reading and classifying
+// as the conversion), and reports what would make its test page behave otherwise than its author
+// expects. Holds one question's answers at a time, never the whole file.
+class Checker
+{
+public:
+    explicit Checker(FileSystem& fs = FileSystem::system()) : m_fs(fs) {}
+
+    // Throws TextFileError when the file cannot be read.
+    CheckReport check(const std::string& path);
+
+private:
+    FileSystem& m_fs;
+};
+
+} // namespace orbelin
