@@ -33,10 +33,10 @@ set(CPACK_PACKAGE_CONTACT "Orbelin Project <orbelin@example.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://orbelin.example.org/")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turns a plain-text list of questions into an HTML test page")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A tool for teachers: a question file (a title, questions with their answers, the correct ones
-marked, and score bands) becomes one self-contained HTML page that pupils open in a browser.
-The window program Orbelin edits and converts question files; orbelin-convert converts them
-from the command line.")
+    "A tool for teachers: a question file (a title, questions with their answers,
+the correct ones marked, and score bands) becomes one self-contained HTML page
+that pupils open in a browser. The window program Orbelin edits and converts
+question files; orbelin-convert converts them from the command line.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/node_modules/")
