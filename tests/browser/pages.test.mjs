@@ -80,7 +80,7 @@ describe('capitals example', () => {
     await page.close();
   });
 
-  test('screenshot of a scored page', async () => {
+  test('leaves a screenshot of the scored page', async () => {
     const { page } = await open(pagePath);
     await choose(page, ['Paris', 'Rome']);
     await count(page);
