@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps test-deps bench fuzz screenshot clean
+.PHONY: run test build deps test-deps bench fuzz screenshot package clean
 
 run: deps build
 	@scripts/run-program $(BUILD)
@@ -28,6 +28,10 @@ bench: test-deps
 	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	bench/convert-bench.sh $(BUILD)
+
+# The Debian package, $(BUILD)/orbelin_<version>_<arch>.deb: sudo apt-get install ./$(BUILD)/orbelin_*.deb
+package: deps build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)
