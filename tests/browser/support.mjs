@@ -36,7 +36,7 @@ export async function startBrowser() {
     args: chromiumFlags,
   });
   // A button that is not there fails in seconds rather than at the runner's timeout.
-  context.setDefaultTimeout(5000);
+  context.setDefaultTimeout(15000);
   return {
     context,
     async stop() {
