@@ -1,0 +1,16 @@
+// The window program: one window, its message loop, exit status 0.
+#include "Application.h"
+#include "Tmainform.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    orbelin::setupApplication(app);
+    orbelin::closeMainWindowOnTermination();
+    orbelin::Tmainform window;
+    window.show();
+    app.exec();
+    return 0;
+}

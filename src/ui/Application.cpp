@@ -1,0 +1,96 @@
+#include "Application.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QSocketNotifier>
+#include <QStyle>
+#include <QStyleFactory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace orbelin {
+
+QString applicationTitle(const QString& executablePath)
+{
+#ifdef Q_OS_WIN
+    const qsizetype slash = std::max(executablePath.lastIndexOf('\\'), executablePath.lastIndexOf('/'));
+#else
+    const qsizetype slash = executablePath.lastIndexOf('/');
+#endif
+    QString title = executablePath.mid(slash + 1);
+    const qsizetype dot = title.indexOf('.');
+    if (dot >= 0)
+        title.truncate(dot);
+    if (title.size() > 1)
+        title = title.left(1) + title.mid(1).toLower();
+    return title;
+}
+
+QFont uiFont(int pixelHeight)
+{
+    QFont font;
+    font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+void setupApplication(QApplication& app)
+{
+    // The name, not the display name: setting a display name would append it to the window caption.
+    QCoreApplication::setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
+    if (QStyle* classic = QStyleFactory::create("Windows"))
+        app.setStyle(classic);
+    app.setPalette(app.style()->standardPalette());
+    app.setFont(uiFont(11));
+    app.setWindowIcon(QIcon(":/orbelin/orbelin.png"));
+    app.setQuitOnLastWindowClosed(true);
+}
+
+QPoint centredTopLeft(QSize screen, QSize outer)
+{
+    return {std::max(0, (screen.width() - outer.width()) / 2), std::max(0, (screen.height() - outer.height()) / 2)};
+}
+
+#ifdef Q_OS_UNIX
+namespace {
+int terminationPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(terminationPipe[1], &byte, 1);
+}
+} // namespace
+
+void closeMainWindowOnTermination()
+{
+    if (terminationPipe[0] >= 0 || ::pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(signal, &action, nullptr);
+    // The notifier lives as long as the application; the loop picks the byte up once it runs.
+    auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char bytes[16];
+        while (::read(terminationPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
+}
+#else
+void closeMainWindowOnTermination() {}
+#endif
+
+} // namespace orbelin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFont>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+class QApplication;
+
+namespace orbelin {
+
+// The program's title, worked out from the executable's path: the name without its folder,
+// cut at its first period, every character after the first in lower case.
+// "/opt/ORBELIN.EXE" gives "Orbelin", "quiz.tool.exe" gives "quiz".
+QString applicationTitle(const QString& executablePath);
+
+// Sets the application up as the window program runs it: its title (the application name, which is
+// also its display name and the caption of every box), its icon, its style and its window font.
+void setupApplication(QApplication& app);
+
+// The window font's families, best first: the classic one where installed, else a sans font
+// with Cyrillic letters.
+QFont uiFont(int pixelHeight);
+
+// Where a window of the given outer size goes on a screen of the given size: centred, each
+// coordinate truncated towards zero, never negative.
+QPoint centredTopLeft(QSize screen, QSize outer);
+
+// Ends the main window's session on SIGTERM, SIGHUP and SIGINT the way closing the window does, so
+// that a logout or shutdown ends the program with exit status 0. Call before the window exists.
+void closeMainWindowOnTermination();
+
+} // namespace orbelin

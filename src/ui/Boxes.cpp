@@ -1,0 +1,131 @@
+#include "Boxes.h"
+
+#include "Application.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace orbelin {
+
+QString withPeriod(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > QChar('.'))
+        return message + '.';
+    return message;
+}
+
+namespace {
+
+QString expandTabs(const QString& line)
+{
+    QString out;
+    for (QChar c : line) {
+        if (c == '\t')
+            out += QString(8 - out.size() % 8, ' ');
+        else
+            out += c;
+    }
+    return out;
+}
+
+QStringList wrapLine(const QString& line, const QFontMetrics& metrics, int maxWidth)
+{
+    if (metrics.horizontalAdvance(line) <= maxWidth)
+        return {line};
+    QStringList lines;
+    QString current;
+    // Words keep the blanks that follow them, so a wrapped line reads as the user wrote it.
+    static const QRegularExpression word("\\S*\\s*");
+    auto it = word.globalMatch(line);
+    while (it.hasNext()) {
+        const QString piece = it.next().captured();
+        if (piece.isEmpty())
+            break;
+        if (!current.isEmpty() && metrics.horizontalAdvance(current + piece.trimmed()) > maxWidth) {
+            lines << current;
+            current.clear();
+        }
+        current += piece;
+    }
+    if (!current.isEmpty() || lines.isEmpty())
+        lines << current;
+    return lines;
+}
+
+QWidget* boxParent()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+class NoticeBox : public QDialog
+{
+public:
+    explicit NoticeBox(const QString& text)
+        : QDialog(boxParent(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    {
+        setWindowTitle(QGuiApplication::applicationDisplayName());
+        setWindowModality(Qt::ApplicationModal);
+        auto* label = new QLabel(this);
+        label->setObjectName("text");
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
+        QScreen* screen = QGuiApplication::primaryScreen();
+        label->setText(noticeLayoutText(text, label->fontMetrics(), screen->geometry().width() / 2));
+        auto* ok = new QPushButton("OK", this);
+        ok->setDefault(true);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        auto* layout = new QVBoxLayout(this);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        layout->setContentsMargins(16, 16, 16, 12);
+        layout->setSpacing(14);
+        layout->addWidget(label);
+        layout->addWidget(ok, 0, Qt::AlignHCenter);
+        ok->setMinimumWidth(75);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QDialog::showEvent(event);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        move(screen.topLeft() + centredTopLeft(screen.size(), frameGeometry().size()));
+    }
+};
+
+} // namespace
+
+QString noticeLayoutText(const QString& text, const QFontMetrics& metrics, int maxWidth)
+{
+    static const QRegularExpression lineBreak("\r\n|\r|\n");
+    QStringList lines;
+    for (const QString& line : text.split(lineBreak))
+        lines << wrapLine(expandTabs(line), metrics, maxWidth);
+    return lines.join('\n');
+}
+
+void ShowMessage(const QString& text)
+{
+    NoticeBox box(text);
+    box.exec();
+}
+
+void showErrorBox(const QString& message)
+{
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), withPeriod(message),
+                    QMessageBox::Ok, boxParent());
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+} // namespace orbelin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace orbelin {
+
+// A multi-line plain-text pane: long lines wrap at its width, no scroll bars (the caret reaches
+// what is hidden), Enter breaks the line, Tab moves the focus on, the selection is hidden while
+// the pane does not have the focus. Its text has CR LF line breaks; at start it is one empty line.
+class Memo : public QPlainTextEdit
+{
+public:
+    explicit Memo(QWidget* parent);
+
+    // The whole text, line breaks as CR LF. Unedited, it is exactly what setText was given.
+    QString text() const;
+    void setText(const QString& text);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void showSelection(bool shown);
+
+    QString m_text;
+    int m_revision = -1;
+};
+
+} // namespace orbelin

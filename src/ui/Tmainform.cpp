@@ -1,0 +1,191 @@
+#include "Tmainform.h"
+
+#include "Application.h"
+#include "Boxes.h"
+#include "ClickGuard.h"
+#include "FormLayout.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
+
+namespace orbelin {
+
+Tmainform* mainform = nullptr;
+
+namespace {
+
+QWidget* createControl(ControlKind kind, QWidget* parent)
+{
+    switch (kind) {
+    case ControlKind::Label:
+        return new Label(parent);
+    case ControlKind::PushButton:
+        return new PushButton(parent);
+    case ControlKind::Memo:
+        return new Memo(parent);
+    case ControlKind::HelpButton:
+        return new BitBtn(BitBtn::bkHelp, parent);
+    case ControlKind::AllButton:
+        return new BitBtn(BitBtn::bkAll, parent);
+    }
+    return nullptr;
+}
+
+void applyLayout(QWidget* widget, const ControlLayout& row)
+{
+    widget->setObjectName(QString::fromLatin1(row.name));
+    if (row.fontPixels > 0)
+        widget->setFont(uiFont(row.fontPixels));
+    if (row.colour.isValid()) {
+        QPalette colours = widget->palette();
+        colours.setColor(QPalette::WindowText, row.colour);
+        colours.setColor(QPalette::ButtonText, row.colour);
+        widget->setPalette(colours);
+    }
+    const QString caption = QString::fromUtf8(row.caption);
+    widget->move(row.left, row.top);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        static_cast<Label*>(label)->setCaption(caption);
+        return;
+    }
+    widget->resize(row.width, row.height);
+    if (auto* memo = dynamic_cast<Memo*>(widget))
+        memo->setText(caption);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(caption);
+}
+
+} // namespace
+
+Tmainform::Tmainform(QWidget* parent) : QWidget(parent)
+{
+    mainform = this;
+    setObjectName("mainform");
+    setWindowTitle(QString::fromLatin1(form::Caption));
+    setBackgroundRole(QPalette::Window);
+
+    // Controls keep their distance to the top left; a client area smaller than their extent scrolls.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_scroll->viewport()->setBackgroundRole(QPalette::Window);
+    m_client = new QWidget;
+    m_client->setObjectName("client");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+
+    createControls();
+    m_scroll->setWidget(m_client);
+    resize(form::OuterSize);
+    Txt2HtmButton->setFocus();
+}
+
+Tmainform::~Tmainform()
+{
+    if (mainform == this)
+        mainform = nullptr;
+}
+
+template <class T> T* Tmainform::control(const char* name) const
+{
+    return m_client->findChild<T*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
+void Tmainform::createControls()
+{
+    QRect extent;
+    std::vector<const ControlLayout*> tabOrder;
+    for (const ControlLayout& row : formLayout()) {
+        QWidget* widget = createControl(row.kind, m_client);
+        applyLayout(widget, row);
+        extent |= widget->geometry();
+        if (row.tabOrder >= 0)
+            tabOrder.push_back(&row);
+    }
+    m_client->resize(extent.right() + 1, extent.bottom() + 1);
+
+    Label1 = control<Label>("Label1");
+    Txt2HtmButton = control<PushButton>("Txt2HtmButton");
+    HtmText = control<Memo>("HtmText");
+    OpenFileButton = control<PushButton>("OpenFileButton");
+    Label3 = control<Label>("Label3");
+    SrcText = control<Memo>("SrcText");
+    OpenDialog1 = new OpenDialog(this);
+    Label2 = control<Label>("Label2");
+    ExecButton = control<PushButton>("ExecButton");
+    CloseButton = control<PushButton>("CloseButton");
+    spravka = control<BitBtn>("spravka");
+    BitBtn1 = control<BitBtn>("BitBtn1");
+
+    std::ranges::sort(tabOrder, {}, &ControlLayout::tabOrder);
+    for (size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(control<QWidget>(tabOrder[i - 1]->name), control<QWidget>(tabOrder[i]->name));
+
+    connectClick(Txt2HtmButton, &Tmainform::Txt2HtmButtonClick);
+    connectClick(OpenFileButton, &Tmainform::OpenFileButtonClick);
+    connectClick(ExecButton, &Tmainform::ExecButtonClick);
+    connectClick(CloseButton, &Tmainform::CloseButtonClick);
+    connectClick(spravka, &Tmainform::spravkaClick);
+    connectClick(BitBtn1, &Tmainform::BitBtn1Click);
+}
+
+void Tmainform::connectClick(QAbstractButton* button, void (Tmainform::*handler)(QObject*))
+{
+    connect(button, &QAbstractButton::clicked, this, [this, button, handler] {
+        runCommand([&] { (this->*handler)(button); });
+    });
+}
+
+void Tmainform::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shownBefore)
+        return;
+    m_shownBefore = true;
+    // The outer frame, caption bar included, is 592 x 457 where the window system tells its size.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    resize(form::OuterSize.shrunkBy(frame));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    move(screen->geometry().topLeft() + centredTopLeft(screen->geometry().size(), form::OuterSize));
+}
+
+void Tmainform::keyPressEvent(QKeyEvent* event)
+{
+    // A key no focused button used: its access letter clicks a bitmap button (panes keep their letters).
+    const bool plain = (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier;
+    if (plain && qobject_cast<QAbstractButton*>(focusWidget())) {
+        for (BitBtn* button : {spravka, BitBtn1}) {
+            if (button->isAccessKey(event->text())) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Tmainform::CloseButtonClick([[maybe_unused]] QObject* Sender)
+{
+    close();
+}
+
+void Tmainform::Txt2HtmButtonClick([[maybe_unused]] QObject* Sender) {}
+
+void Tmainform::OpenFileButtonClick([[maybe_unused]] QObject* Sender) {}
+
+void Tmainform::ExecButtonClick([[maybe_unused]] QObject* Sender) {}
+
+void Tmainform::spravkaClick([[maybe_unused]] QObject* Sender) {}
+
+void Tmainform::BitBtn1Click([[maybe_unused]] QObject* Sender) {}
+
+} // namespace orbelin

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "BitBtn.h"
+#include "Label.h"
+#include "Memo.h"
+#include "OpenDialog.h"
+#include "PushButton.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+
+namespace orbelin {
+
+// The main window. Its members are the window's controls, which it owns; its handlers are the
+// commands behind the buttons, each run through runCommand.
+class Tmainform : public QWidget
+{
+public:
+    explicit Tmainform(QWidget* parent = nullptr);
+    ~Tmainform() override;
+
+    Label* Label1;
+    PushButton* Txt2HtmButton;
+    Memo* HtmText;
+    PushButton* OpenFileButton;
+    Label* Label3;
+    Memo* SrcText;
+    OpenDialog* OpenDialog1;
+    Label* Label2;
+    PushButton* ExecButton;
+    PushButton* CloseButton;
+    BitBtn* spravka;
+    BitBtn* BitBtn1;
+
+    void Txt2HtmButtonClick(QObject* Sender);
+    void OpenFileButtonClick(QObject* Sender);
+    void ExecButtonClick(QObject* Sender);
+    void CloseButtonClick(QObject* Sender);
+    void spravkaClick(QObject* Sender);
+    void BitBtn1Click(QObject* Sender);
+
+    // Starts a program from a command line; a result below 32 means it did not start.
+    using ProgramStarter = std::function<int(const QString& commandLine)>;
+    void setProgramStarter(ProgramStarter starter) { m_startProgram = std::move(starter); }
+
+    // The widget that holds the controls at their design places, inside the scrolling area.
+    QWidget* client() const { return m_client; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createControls();
+    void connectClick(QAbstractButton* button, void (Tmainform::*handler)(QObject*));
+    template <class T> T* control(const char* name) const;
+
+    QScrollArea* m_scroll;
+    QWidget* m_client;
+    bool m_shownBefore = false;
+    ProgramStarter m_startProgram;
+};
+
+// The one main window, from its construction to its destruction.
+extern Tmainform* mainform;
+
+} // namespace orbelin

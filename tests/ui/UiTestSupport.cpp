@@ -1,0 +1,50 @@
+#include "UiTestSupport.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QTest>
+
+namespace orbelin::test {
+
+namespace {
+QtMessageHandler defaultHandler = nullptr;
+} // namespace
+
+void quietOffscreenNotes()
+{
+    defaultHandler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (!text.contains(QLatin1String("propagateSizeHints")))
+            defaultHandler(type, context, text);
+    });
+}
+
+BoxCloser::BoxCloser(Qt::Key key) : m_key(key)
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    m_timer.start(20);
+}
+
+BoxCloser::~BoxCloser()
+{
+    m_timer.stop();
+}
+
+void BoxCloser::poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        m_sawFileDialog = true;
+        dialog->reject();
+        return;
+    }
+    if (auto* message = qobject_cast<QMessageBox*>(modal)) {
+        m_boxes.append({message->windowTitle(), message->text(), message->icon() == QMessageBox::Critical});
+    } else if (auto* label = modal->findChild<QLabel*>("text")) {
+        m_boxes.append({modal->windowTitle(), label->text(), false});
+    }
+    QTest::keyClick(modal, m_key);
+}
+
+} // namespace orbelin::test

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Application.h"
+
+#include <QApplication>
+#include <QList>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <memory>
+
+namespace orbelin::test {
+
+// What a modal box showed before a test closed it.
+struct Box {
+    QString title;
+    QString text;     // line breaks as "\n"
+    bool error;       // the error box (a stop icon) rather than a notice box
+};
+
+// Watches for modal boxes and closes each with a key (Enter unless told otherwise), the way Qt's own
+// tests drive them. A box is never left open: a test that does not expect one still gets it closed.
+class BoxCloser
+{
+public:
+    explicit BoxCloser(Qt::Key key = Qt::Key_Return);
+    ~BoxCloser();
+    const QList<Box>& boxes() const { return m_boxes; }
+    // The file dialog, when it comes, is cancelled with Esc.
+    bool sawFileDialog() const { return m_sawFileDialog; }
+
+private:
+    void poll();
+
+    Qt::Key m_key;
+    QTimer m_timer;
+    QList<Box> m_boxes;
+    bool m_sawFileDialog = false;
+};
+
+// One empty line: a fresh pane's whole text.
+inline const QString EmptyPane = QStringLiteral("\r\n");
+
+// Drops the offscreen platform's note about size hints, which every top-level window triggers.
+void quietOffscreenNotes();
+
+} // namespace orbelin::test
+
+// A Qt Test main that sets the application up as the window program does.
+#define ORBELIN_UI_TEST_MAIN(TestClass)                                                                                \
+    int main(int argc, char* argv[])                                                                                   \
+    {                                                                                                                  \
+        orbelin::test::quietOffscreenNotes();                                                                          \
+        QApplication app(argc, argv);                                                                                  \
+        orbelin::setupApplication(app);                                                                                \
+        app.setQuitOnLastWindowClosed(false);                                                                          \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }

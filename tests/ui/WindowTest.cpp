@@ -1,0 +1,393 @@
+// The main window as the user meets it: its controls, keys, boxes and closing.
+#include "Boxes.h"
+#include "ClickGuard.h"
+#include "Tmainform.h"
+#include "UiTestSupport.h"
+
+#include <QFontInfo>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace orbelin;
+using orbelin::test::BoxCloser;
+
+class WindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Tmainform> m_window;
+
+    QWidget* control(const char* name) { return m_window->client()->findChild<QWidget*>(name); }
+    QString focusName() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "-"; }
+
+private slots:
+    void init()
+    {
+        m_window = std::make_unique<Tmainform>();
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    void cleanup() { m_window.reset(); }
+
+    void controlsFollowTheLayoutTable_data()
+    {
+        QTest::addColumn<QRect>("geometry"); // labels: left and top only
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("fontPixels");
+        QTest::addColumn<QColor>("textColour");
+        const QColor black = QApplication::palette().color(QPalette::WindowText);
+        const QColor teal(0, 128, 128);
+        QTest::newRow("Label1") << QRect(56, 8, 0, 0) << "Orbelin" << 24 << black;
+        QTest::newRow("Label3") << QRect(232, 208, 0, 0) << "Полученный HTML тест на Java Script:" << 13 << black;
+        QTest::newRow("Label2") << QRect(232, 56, 0, 0) << "Исходный текстовый файл с вопросами:" << 13 << black;
+        QTest::newRow("Txt2HtmButton") << QRect(88, 200, 89, 25) << "Создать тест" << 11 << black;
+        QTest::newRow("HtmText") << QRect(48, 232, 489, 129) << "" << 11 << black;
+        QTest::newRow("OpenFileButton") << QRect(88, 48, 81, 25) << "Открыть" << 11 << black;
+        QTest::newRow("SrcText") << QRect(48, 80, 489, 113) << "" << 11 << black;
+        QTest::newRow("ExecButton") << QRect(88, 376, 75, 25) << "Просмотр" << 11 << black;
+        QTest::newRow("CloseButton") << QRect(400, 376, 75, 25) << "Закрыть" << 11 << black;
+        QTest::newRow("spravka") << QRect(328, 8, 89, 33) << "&Справка" << 13 << teal;
+        QTest::newRow("BitBtn1") << QRect(432, 8, 97, 33) << "&Лицензия" << 13 << black;
+    }
+
+    void controlsFollowTheLayoutTable()
+    {
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QFETCH(int, fontPixels);
+        QFETCH(QColor, textColour);
+        QWidget* widget = control(QTest::currentDataTag());
+        QVERIFY(widget);
+        QCOMPARE(widget->pos(), geometry.topLeft());
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            QCOMPARE(label->text(), caption);
+            QCOMPARE(label->size(), label->sizeHint()); // sized to its caption on one line
+            QVERIFY(label->autoFillBackground());
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(label->palette().color(QPalette::WindowText), textColour);
+        } else {
+            QCOMPARE(widget->size(), geometry.size());
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            QCOMPARE(button->text(), caption);
+            QCOMPARE(button->palette().color(QPalette::ButtonText), textColour);
+        }
+        QCOMPARE(widget->font().pixelSize(), fontPixels);
+        // Whatever family stands in for the classic font, it has the Cyrillic letters.
+        QVERIFY(QFontMetrics(widget->font()).inFont(QChar(0x0416)));
+    }
+
+    void memberNamesAreTheControlsNames()
+    {
+        const QList<std::pair<QObject*, const char*>> members = {
+            {m_window->Label1, "Label1"},         {m_window->Txt2HtmButton, "Txt2HtmButton"},
+            {m_window->HtmText, "HtmText"},       {m_window->OpenFileButton, "OpenFileButton"},
+            {m_window->Label3, "Label3"},         {m_window->SrcText, "SrcText"},
+            {m_window->OpenDialog1, "OpenDialog1"}, {m_window->Label2, "Label2"},
+            {m_window->ExecButton, "ExecButton"}, {m_window->CloseButton, "CloseButton"},
+            {m_window->spravka, "spravka"},       {m_window->BitBtn1, "BitBtn1"}};
+        for (const auto& [member, name] : members) {
+            QVERIFY2(member, name);
+            QCOMPARE(member->objectName(), QString(name));
+        }
+        QCOMPARE(mainform, m_window.get());
+    }
+
+    void windowHasItsCaptionSizeAndPlace()
+    {
+        QCOMPARE(m_window->windowTitle(), "Orbelin ver 1.00");
+        QCOMPARE(m_window->frameGeometry().size(), QSize(592, 457));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(m_window->frameGeometry().topLeft(), centredTopLeft(screen.size(), {592, 457}));
+        QVERIFY(!m_window->isMaximized() && !m_window->isMinimized());
+    }
+
+    void centringFormula_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::newRow("1024x768") << QSize(1024, 768) << QPoint(216, 155);
+        QTest::newRow("800x600") << QSize(800, 600) << QPoint(104, 71);
+        QTest::newRow("640x480") << QSize(640, 480) << QPoint(24, 11);
+        QTest::newRow("odd sizes truncate") << QSize(1025, 770) << QPoint(216, 156);
+        QTest::newRow("narrower than the window") << QSize(500, 768) << QPoint(0, 155);
+        QTest::newRow("lower than the window") << QSize(1024, 400) << QPoint(216, 0);
+    }
+
+    void centringFormula()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QPoint, topLeft);
+        QCOMPARE(centredTopLeft(screen, {592, 457}), topLeft);
+    }
+
+    void resizingMovesNothingAndScrolls()
+    {
+        m_window->resize(300, 200);
+        QTRY_VERIFY(m_window->findChild<QScrollArea*>()->horizontalScrollBar()->isVisible());
+        QCOMPARE(control("CloseButton")->pos(), QPoint(400, 376));
+        m_window->showMaximized();
+        QCOMPARE(control("SrcText")->geometry(), QRect(48, 80, 489, 113));
+    }
+
+    void applicationTitle_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("as built") << "/opt/orbelin/Orbelin.exe" << "Orbelin";
+        QTest::newRow("capitals") << "/opt/ORBELIN.EXE" << "Orbelin";
+        QTest::newRow("two periods") << "/home/t/quiz.tool.exe" << "quiz";
+        QTest::newRow("no extension") << "/usr/bin/orbelin" << "orbelin";
+        QTest::newRow("period in a folder") << "/opt/v1.0/TOOL" << "Tool";
+        QTest::newRow("Cyrillic") << "/opt/ТЕСТЫ.exe" << "Тесты";
+        QTest::newRow("leading period") << "/opt/.hidden" << "";
+    }
+
+    void applicationTitle()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(orbelin::applicationTitle(path), title);
+    }
+
+    void runningProgramIsNamedByItsTitle()
+    {
+        const QString title = orbelin::applicationTitle(QCoreApplication::applicationFilePath());
+        QCOMPARE(QGuiApplication::applicationDisplayName(), title);
+        BoxCloser closer;
+        ShowMessage("x");
+        showErrorBox("y");
+        QCOMPARE(closer.boxes().size(), 2);
+        QCOMPARE(closer.boxes()[0].title, title);
+        QCOMPARE(closer.boxes()[1].title, title);
+    }
+
+    void panesStartWithOneEmptyLineAndBehaveAlike()
+    {
+        for (Memo* pane : {m_window->SrcText, m_window->HtmText}) {
+            QCOMPARE(pane->text(), test::EmptyPane);
+            QCOMPARE(pane->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+            QCOMPARE(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+            QCOMPARE(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+            QVERIFY(!pane->isReadOnly());
+        }
+    }
+
+    void enterInAPaneBreaksTheLine()
+    {
+        m_window->SrcText->setFocus();
+        m_window->SrcText->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(m_window->SrcText, "ab");
+        QTest::keyClick(m_window->SrcText, Qt::Key_Return);
+        QTest::keyClicks(m_window->SrcText, "c");
+        QCOMPARE(m_window->SrcText->text(), "ab\r\nc\r\n");
+    }
+
+    void selectionShowsOnlyWithTheFocus()
+    {
+        Memo* pane = m_window->SrcText;
+        pane->setFocus();
+        const auto highlight = [pane] { return pane->palette().color(QPalette::Highlight); };
+        QVERIFY(highlight() != pane->palette().color(QPalette::Base));
+        m_window->ExecButton->setFocus();
+        QCOMPARE(highlight(), pane->palette().color(QPalette::Base));
+    }
+
+    void focusStartsOnCreateButton() { QCOMPARE(focusName(), "Txt2HtmButton"); }
+
+    void tabCyclesThroughTheTabOrder()
+    {
+        const QStringList order = {"HtmText", "OpenFileButton", "SrcText", "ExecButton",
+                                   "CloseButton", "spravka", "BitBtn1", "Txt2HtmButton"};
+        QStringList forward;
+        for (int i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forward << focusName();
+        }
+        QCOMPARE(forward, order);
+        QStringList backward;
+        for (int i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backward << focusName();
+        }
+        QStringList reversed(order.rbegin() + 1, order.rend());
+        reversed << "Txt2HtmButton";
+        QCOMPARE(backward, reversed);
+        QCOMPARE(m_window->SrcText->text(), test::EmptyPane); // Tab inserted nothing
+    }
+
+    void keysClickButtons_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("clicked"); // empty: nothing clicked
+        QTest::addColumn<QString>("paneText");
+        const int none = Qt::NoModifier;
+        QTest::newRow("Enter on a button") << "spravka" << int(Qt::Key_Return) << none << "spravka" << "";
+        QTest::newRow("Space on a button") << "BitBtn1" << int(Qt::Key_Space) << none << "BitBtn1" << "";
+        QTest::newRow("Alt+С in a pane") << "SrcText" << 0x0421 << int(Qt::AltModifier) << "spravka" << "";
+        QTest::newRow("Alt+Л on a button") << "CloseButton" << 0x041B << int(Qt::AltModifier) << "BitBtn1" << "";
+        QTest::newRow("Л alone on a button") << "OpenFileButton" << 0x041B << none << "BitBtn1" << "";
+        QTest::newRow("с alone on a button") << "ExecButton" << 0x0421 << none << "spravka" << "";
+        QTest::newRow("С alone in a pane is typed") << "SrcText" << 0x0421 << none << "" << "С";
+        QTest::newRow("Esc does nothing") << "Txt2HtmButton" << int(Qt::Key_Escape) << none << "" << "";
+        QTest::newRow("F1 does nothing") << "SrcText" << int(Qt::Key_F1) << none << "" << "";
+    }
+
+    void keysClickButtons()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, clicked);
+        QFETCH(QString, paneText);
+        QList<QAbstractButton*> buttons = m_window->client()->findChildren<QAbstractButton*>();
+        QStringList seen;
+        for (QAbstractButton* button : buttons)
+            connect(button, &QAbstractButton::clicked, this, [&seen, button] { seen << button->objectName(); });
+        BoxCloser closer;
+        control(focus.toLatin1())->setFocus();
+        QString text;
+        if (key >= 0x0400 && key < 0x0500)
+            text = modifiers ? QString() : QString(QChar(key));
+        QTest::sendKeyEvent(QTest::Press, m_window->windowHandle(), Qt::Key(key), text,
+                            Qt::KeyboardModifiers(modifiers));
+        QTest::sendKeyEvent(QTest::Release, m_window->windowHandle(), Qt::Key(key), text,
+                            Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(seen, clicked.isEmpty() ? QStringList() : QStringList{clicked});
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(m_window->SrcText->text().remove("\r\n"), paneText);
+        if (clicked.isEmpty())
+            QVERIFY(closer.boxes().isEmpty());
+    }
+
+    void glyphsHaveTwoHalvesAndATransparentBackground_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("help") << "spravka" << QSize(18, 18);
+        QTest::newRow("all") << "BitBtn1" << QSize(18, 19);
+    }
+
+    void glyphsHaveTwoHalvesAndATransparentBackground()
+    {
+        QFETCH(QString, button);
+        QFETCH(QSize, size);
+        auto* bitBtn = dynamic_cast<BitBtn*>(control(button.toLatin1()));
+        QVERIFY(bitBtn);
+        QCOMPARE(bitBtn->glyph().size(), size);
+        QCOMPARE(bitBtn->disabledGlyph().size(), size);
+        const QImage normal = bitBtn->glyph().toImage();
+        QCOMPARE(qAlpha(normal.pixel(0, 0)), 0);
+        QVERIFY(normal != bitBtn->disabledGlyph().toImage());
+    }
+
+    void closingEndsWithoutAQuestion_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("Закрыть") << true;
+        QTest::newRow("the window's close button") << false;
+    }
+
+    void closingEndsWithoutAQuestion()
+    {
+        QFETCH(bool, byButton);
+        BoxCloser closer;
+        QTest::keyClicks(m_window->SrcText, "never saved");
+        // The message loop ends when the window closes, and with status 0.
+        QApplication::setQuitOnLastWindowClosed(true);
+        QTimer::singleShot(0, m_window.get(), [this, byButton] {
+            if (byButton)
+                m_window->CloseButton->click();
+            else
+                m_window->close();
+        });
+        const int status = QApplication::exec();
+        QApplication::setQuitOnLastWindowClosed(false);
+        QCOMPARE(status, 0);
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(closer.boxes().isEmpty());
+    }
+
+    void periodRule_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "File not found" << "File not found.";
+        QTest::newRow("digit") << "I/O error 32" << "I/O error 32.";
+        QTest::newRow("path") << "Cannot open file /tmp/quiz.txt" << "Cannot open file /tmp/quiz.txt.";
+        QTest::newRow("Cyrillic") << "Нет файла" << "Нет файла.";
+        QTest::newRow("slash sorts after the period") << "/" << "/.";
+        QTest::newRow("period") << "Done." << "Done.";
+        QTest::newRow("exclamation") << "Stop!" << "Stop!";
+        QTest::newRow("bracket") << "(x)" << "(x)";
+        QTest::newRow("hyphen") << "a-" << "a-";
+        QTest::newRow("blank") << "Cannot create file " << "Cannot create file ";
+        QTest::newRow("line break") << "two\r\n" << "two\r\n";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void periodRule()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(withPeriod(message), shown);
+    }
+
+    void errorInACommandShowsTheErrorBoxAndTheWindowGoesOn()
+    {
+        BoxCloser closer(Qt::Key_Escape);
+        bool after = false;
+        runCommand([&] {
+            throw std::runtime_error("Cannot open file /tmp/нет.txt");
+            after = true;
+        });
+        QVERIFY(!after);
+        QCOMPARE(closer.boxes().size(), 1);
+        QVERIFY(closer.boxes()[0].error);
+        QCOMPARE(closer.boxes()[0].text, "Cannot open file /tmp/нет.txt.");
+        QVERIFY(m_window->isVisible());
+    }
+
+    void noticeBoxClosesWithEnterAndEsc_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+    }
+
+    void noticeBoxClosesWithEnterAndEsc()
+    {
+        QFETCH(int, key);
+        BoxCloser closer{Qt::Key(key)};
+        ShowMessage("first\r\nsecond");
+        QCOMPARE(closer.boxes().size(), 1);
+        QCOMPARE(closer.boxes()[0].text, "first\nsecond");
+        QVERIFY(!closer.boxes()[0].error);
+    }
+
+    void noticeTextExpandsTabsAndWrapsLongLines()
+    {
+        const QFontMetrics metrics(QApplication::font());
+        QCOMPARE(noticeLayoutText("a\tb\r\nabcdefghi\tj", metrics, 1000), "a       b\nabcdefghi       j");
+        const QString longLine = QString("слово ").repeated(200).trimmed();
+        const QStringList lines = noticeLayoutText(longLine, metrics, 300).split('\n');
+        QVERIFY(lines.size() > 1);
+        for (const QString& line : lines) {
+            QVERIFY(metrics.horizontalAdvance(line.trimmed()) <= 300);
+            QVERIFY(line.startsWith("слово"));
+        }
+        QCOMPARE(lines.join("").simplified(), longLine);
+    }
+};
+
+ORBELIN_UI_TEST_MAIN(WindowTest)
+#include "WindowTest.moc"
