@@ -270,8 +270,8 @@ void LineChecker::checkAnswer(const QuestionLine& line, std::string_view whole)
         return;
     }
     add(line.lineNumber, Severity::Warning,
-        std::string("строка начинается с ") + (whole[0] == ' ' ? "пробела" : "табуляции") +
-            ", а знак действует, только когда стоит первым, поэтому эта строка станет " + becomes +
+        std::string("строка начинается с ") + (whole[0] == ' ' ? "пробела" : "табуляции") + ", а знак «" + c +
+            "» действует, только когда стоит в строке первым, поэтому строка станет " + becomes +
             "; уберите всё, что стоит перед «" + c + "»");
 }
 
@@ -489,8 +489,8 @@ void ByteScan::report(CheckReport& report)
     if (m_loneLf > 0) {
         add(m_firstLoneLfLine,
             "строка кончается одиночным LF, а не CR LF, как принято в Windows (таких строк в файле: " + str(m_loneLf) +
-                "): окно Orbelin прочтёт файл верно, но программа, которая читает файл как есть, увидит на месте "
-                "этих строк одну; сохраните файл с концами строк Windows (CR LF)");
+                "): Orbelin прочтёт файл верно, но программа, которая читает его как есть, увидит вместо этих строк "
+                "одну длинную строку; сохраните файл с концами строк Windows (CR LF)");
     }
     if (m_loneCr > 0) {
         add(m_firstLoneCrLine,

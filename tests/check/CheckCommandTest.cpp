@@ -1,0 +1,183 @@
+// orbelin-convert --check and the checker's part in a plain conversion, in-process and as the built executable.
+#include "ConvertCommand.h"
+#include "QuestionFile.h"
+#include "TestSupport.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+using namespace orbelin;
+using namespace orbelin::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome
+{
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome runInProcess(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runConvertCommand(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// The executable through the shell; stderr is dropped unless the arguments redirect it.
+Outcome runExecutable(const std::string& args)
+{
+    const std::string command = std::string(ORBELIN_CONVERT_EXE) + " " + args;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string output;
+    char chunk[4096];
+    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
+        output.append(chunk, n);
+    }
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output, ""};
+}
+
+const std::string NoEmptyLine = "fixtures/never-scores-no-empty-line.txt";
+const std::string NoEmptyLineError =
+    NoEmptyLine + ":7: error: этот правильный ответ указывает на кнопку, которой на странице нет, и страница никогда "
+                  "не покажет счёт: ответы вопроса в строке 6 нумеруются дальше ответов над ним; вставьте пустую "
+                  "строку перед строкой 6\n";
+
+TEST(CheckCommand, PrintsTheFindingsThenASummary)
+{
+    const Outcome run = runInProcess({"--check", "fixtures/clean-capitals.txt", NoEmptyLine});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              NoEmptyLineError + "Итого: файлов 2, вопросов 4, ответов 10, ошибок 1, предупреждений 0, заметок 0\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(CheckCommand, ExitStatusTellsErrorsFromUnreadableFiles)
+{
+    const std::pair<std::vector<std::string>, int> cases[] = {
+        {{"fixtures/clean-capitals.txt"}, 0},
+        {{"fixtures/no-correct-answer.txt", "fixtures/lf-line-ends.txt"}, 0}, // warnings and notes only
+        {{NoEmptyLine}, 1},
+        {{"fixtures/absent.txt"}, 2},
+        {{NoEmptyLine, "fixtures/absent.txt", "fixtures/clean-capitals.txt"}, 2},
+    };
+    for (const auto& [files, status] : cases) {
+        std::vector<std::string> args{"--check"};
+        args.insert(args.end(), files.begin(), files.end());
+        EXPECT_EQ(runInProcess(args).status, status) << files.front();
+    }
+}
+
+TEST(CheckCommand, UnreadableFileIsReportedInRussianAndTheOthersAreStillChecked)
+{
+    const Outcome run = runInProcess({"--check", "fixtures/absent.txt", "fixtures/no-such-folder/x.txt", NoEmptyLine});
+    EXPECT_EQ(run.err, "fixtures/absent.txt: error: файл не найден\n"
+                       "fixtures/no-such-folder/x.txt: error: неверное имя файла или папки\n");
+    EXPECT_EQ(run.out, NoEmptyLineError + "Итого: файлов 3, вопросов 2, ответов 5, ошибок 1, предупреждений 0, "
+                                          "заметок 0, не прочитано файлов 2\n");
+}
+
+TEST(CheckCommand, FolderStandsForItsTxtFilesInNameOrder)
+{
+    TempDir dir;
+    fs::create_directory(dir.root() / "sub");
+    writeBytes(dir.path("b.txt"), "Only a title\r\n");
+    writeBytes(dir.path("sub/A.TXT"), readBytes(NoEmptyLine));
+    writeBytes(dir.path("notes.htm"), "?not a question file\r\n");
+    writeBytes(dir.path("readme"), "?not a question file\r\n");
+
+    const Outcome run = runInProcess({"--check", dir.root().string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, dir.path("b.txt") +
+                           ":1: warning: в файле нет ни одного вопроса; вопрос — это строка, которая начинается с "
+                           "«?»\n" +
+                           dir.path("sub/A.TXT") + NoEmptyLineError.substr(NoEmptyLine.size()) +
+                           "Итого: файлов 2, вопросов 2, ответов 5, ошибок 1, предупреждений 1, заметок 0\n");
+
+    fs::remove(dir.path("sub/A.TXT"));
+    const Outcome none = runInProcess({"--check", dir.path("sub")});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.err, dir.path("sub") + ": в папке нет файлов .txt\n");
+}
+
+class ConvertWithChecker : public testing::Test
+{
+protected:
+    TempDir dir;
+    std::string question = dir.path("quiz.txt");
+    std::string page = dir.path("quiz.htm");
+    std::string error = question + NoEmptyLineError.substr(NoEmptyLine.size());
+
+    void SetUp() override { writeBytes(question, readBytes(NoEmptyLine)); }
+};
+
+TEST_F(ConvertWithChecker, ErrorsGoToStderrAndThePageIsStillWritten)
+{
+    writeBytes(dir.path("warned.txt"), readBytes("fixtures/no-correct-answer.txt"));
+    const Outcome run = runInProcess({question, dir.path("warned.txt")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, page + "\n" + dir.path("warned.htm") + "\n");
+    EXPECT_EQ(run.err, error) << "warnings are left to --check";
+    EXPECT_TRUE(fs::exists(page));
+}
+
+TEST_F(ConvertWithChecker, StrictFailsAFileWithErrorsAndWritesNoPage)
+{
+    writeBytes(dir.path("good.txt"), readBytes("fixtures/clean-capitals.txt"));
+    const Outcome run = runInProcess({"--strict", question, dir.path("good.txt")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, dir.path("good.htm") + "\n");
+    EXPECT_EQ(run.err, error + question + ": страница не записана: в файле есть ошибки (--strict)\n");
+    EXPECT_FALSE(fs::exists(page));
+}
+
+TEST_F(ConvertWithChecker, FolderRunEndsWithASummaryOnStderr)
+{
+    writeBytes(dir.path("warned.txt"), readBytes("fixtures/no-correct-answer.txt"));
+    const Outcome run = runInProcess({dir.root().string()});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, page + "\n" + dir.path("warned.htm") + "\n");
+    EXPECT_EQ(run.err, error + "Итого: файлов 2, вопросов 3, ответов 7, ошибок 1, предупреждений 1, заметок 0; "
+                               "предупреждения и заметки покажет orbelin-convert --check\n");
+}
+
+TEST(CheckCommand, HelpNamesTheNewOptions)
+{
+    const std::string help = runInProcess({"--help"}).out;
+    for (const char* text : {"--check", "--strict", "FILE:LINE: error", "folder"}) {
+        EXPECT_NE(help.find(text), std::string::npos) << text;
+    }
+}
+
+TEST(CheckCommandExecutable, ReportsInUtf8WithTheRightStatus)
+{
+    const Outcome bad = runExecutable("--check " + NoEmptyLine);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_TRUE(bad.out.starts_with(NoEmptyLineError)) << bad.out;
+    Utf8Detector utf8;
+    utf8.feed(bad.out);
+    EXPECT_TRUE(utf8.isUtf8());
+
+    EXPECT_EQ(runExecutable("--check fixtures/clean-capitals.txt").status, 0);
+    const Outcome missing = runExecutable("--check fixtures/absent.txt 2>&1 >/dev/null");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "fixtures/absent.txt: error: файл не найден\n");
+}
+
+TEST(CheckCommandExecutable, StrictConversionFailsOnErrors)
+{
+    TempDir dir;
+    writeBytes(dir.path("quiz.txt"), readBytes(NoEmptyLine));
+    const std::string quoted = "'" + dir.path("quiz.txt") + "'";
+    EXPECT_EQ(runExecutable("--strict " + quoted + " 2>/dev/null").status, 1);
+    EXPECT_FALSE(fs::exists(dir.path("quiz.htm")));
+    EXPECT_EQ(runExecutable(quoted + " 2>/dev/null").out, dir.path("quiz.htm") + "\n");
+}
+
+} // namespace

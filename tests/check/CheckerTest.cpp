@@ -1,0 +1,267 @@
+// The checker's findings, one fixture per finding, read the way the window reads a question file.
+#include "Checker.h"
+
+#include "TestSupport.h"
+#include "TextFileError.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace orbelin;
+using namespace orbelin::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> reportLines(const std::string& file, FileSystem& fileSystem = FileSystem::system())
+{
+    std::vector<std::string> lines;
+    for (const Finding& finding : Checker(fileSystem).check(file).findings) {
+        lines.push_back(formatFinding(file, finding));
+    }
+    return lines;
+}
+
+struct Case
+{
+    const char* fixture;
+    std::vector<std::string> expected; // report lines after "fixtures/NAME:"
+};
+
+// clang-format off
+const Case Cases[] = {
+    {"never-scores-no-empty-line.txt", {
+        "7: error: этот правильный ответ указывает на кнопку, которой на странице нет, и страница никогда не покажет "
+        "счёт: ответы вопроса в строке 6 нумеруются дальше ответов над ним; вставьте пустую строку перед строкой 6"}},
+    {"never-scores-single-answer.txt", {
+        "3: error: это единственный ответ вопроса, а одна кнопка на странице не образует группу, и страница никогда "
+        "не покажет счёт; добавьте к вопросу ещё хотя бы один ответ"}},
+    {"scores-another-answer-no-empty-line.txt", {
+        "7: error: страница засчитает не этот ответ, а ответ в строке 9: ответы вопроса в строке 5 нумеруются "
+        "дальше ответов над ним; вставьте пустую строку перед строкой 5"}},
+    {"scores-another-answer-empty-line-inside.txt", {
+        "6: error: страница засчитает не этот ответ, а ответ в строке 3: посреди ответов вопроса строка 5 "
+        "считается пустой, и после неё нумерация ответов начинается заново; удалите эту строку"}},
+    {"no-correct-answer.txt", {
+        "2: warning: у вопроса нет правильного ответа, и балла за него не получить; поставьте «+» в начале строки "
+        "правильного ответа"}},
+    {"no-answers.txt", {
+        "2: warning: у вопроса нет ни одного ответа; напишите ответы в строках под ним"}},
+    {"answers-before-first-question.txt", {
+        "2: warning: ответ стоит до первого вопроса, и на странице он окажется без вопроса; поставьте над ним "
+        "строку вопроса, которая начинается с «?», или удалите его"}},
+    {"title-is-a-question.txt", {
+        "1: warning: первая строка файла всегда становится названием теста, даже если начинается с «?», поэтому "
+        "этот вопрос в тест не попадёт; добавьте в начало файла строку с названием теста",
+        "1: warning: в файле нет ни одного вопроса; вопрос — это строка, которая начинается с «?»",
+        "2: warning: ответ стоит до первого вопроса, и на странице он окажется без вопроса; поставьте над ним "
+        "строку вопроса, которая начинается с «?», или удалите его"}},
+    {"one-character-answer.txt", {
+        "4: warning: строка из одного символа «B» считается пустой: на странице её не будет, а нумерация ответов "
+        "начнётся заново; если это ответ, допишите его хотя бы до двух символов, иначе удалите строку"}},
+    {"lone-marker.txt", {
+        "5: warning: одиночный знак «+» без текста считается пустой строкой и на страницу не попадёт; допишите "
+        "после него текст или удалите строку"}},
+    {"blank-before-marker.txt", {
+        "2: warning: у вопроса нет правильного ответа, и балла за него не получить; поставьте «+» в начале строки "
+        "правильного ответа",
+        "4: warning: строка начинается с пробела, а знак «+» действует, только когда стоит в строке первым, "
+        "поэтому строка станет неправильным ответом, а не правильным; уберите всё, что стоит перед «+»",
+        "7: warning: строка начинается с табуляции, а знак «?» действует, только когда стоит в строке первым, "
+        "поэтому строка станет ответом, а не вопросом; уберите всё, что стоит перед «?»"}},
+    {"no-questions.txt", {
+        "1: warning: в файле нет ни одного вопроса; вопрос — это строка, которая начинается с «?»"}},
+    {"no-score-lines.txt", {
+        "1: warning: в файле нет оценок, и под тестом не будет итогов; добавьте строки, которые начинаются с «=», "
+        "например «=0-1: попробуйте ещё раз»"}},
+    {"bands-miss-a-score.txt", {
+        "10: warning: ни одна оценка не называет счёт 1, а счёт бывает от 0 до 2 (по баллу за вопрос); допишите "
+        "его в строки с «=»"}},
+    {"band-beyond-the-questions.txt", {
+        "7: warning: оценка называет счёт 3, а наибольший счёт — 1 (по баллу за вопрос); исправьте числа"}},
+    {"lf-line-ends.txt", {
+        "1: note: строка кончается одиночным LF, а не CR LF, как принято в Windows (таких строк в файле: 12): "
+        "Orbelin прочтёт файл верно, но программа, которая читает его как есть, увидит вместо этих строк одну "
+        "длинную строку; сохраните файл с концами строк Windows (CR LF)"}},
+    {"cr-line-ends.txt", {
+        "1: note: строка кончается одиночным CR, а не CR LF, как принято в Windows (таких строк в файле: 12): "
+        "Orbelin прочтёт файл верно, но другие программы могут показать его одной строкой; сохраните файл с "
+        "концами строк Windows (CR LF)"}},
+    {"ctrl-z-before-the-end.txt", {
+        "13: note: символ Ctrl-Z (0x1A) обрывает текст: всё, что стоит после него, в тест не попадёт; удалите "
+        "этот символ"}},
+    {"nul-byte.txt", {
+        "12: note: в строке есть байт NUL (0x00; всего в файле: 1): окно Orbelin обрывает текст на первом из "
+        "них, и всё, что стоит дальше, в тест не попадёт; удалите эти байты"}},
+    {"utf-16.txt", {
+        "1: warning: в файле нет ни одного вопроса; вопрос — это строка, которая начинается с «?»",
+        "1: note: файл сохранён в UTF-16 («Юникод»): окно Orbelin прочтёт из него лишь начало первой строки; "
+        "сохраните файл в UTF-8 или в ANSI (Windows-1251)"}},
+    {"mixed-encodings.txt", {
+        "2: note: эта строка записана не в UTF-8, а строка 1 — в UTF-8: в одном файле смешаны две кодировки, и на "
+        "странице часть текста будет искажена; сохраните весь файл в одной кодировке"}},
+};
+// clang-format on
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.fixture;
+}
+
+class Findings : public testing::TestWithParam<Case>
+{
+};
+
+TEST_P(Findings, ReportNamesTheLineAndWhatToChange)
+{
+    const Case& c = GetParam();
+    const std::string file = std::string("fixtures/") + c.fixture;
+    std::vector<std::string> expected;
+    for (const std::string& line : c.expected) {
+        expected.push_back(file + ":" + line);
+    }
+    EXPECT_EQ(reportLines(file), expected);
+
+    // Reads of a few bytes split CR LF pairs and multi-byte characters between buffers.
+    FaultyFileSystem trickle;
+    trickle.maxRead = 3;
+    EXPECT_EQ(reportLines(file, trickle), expected) << "read three bytes at a time";
+    EXPECT_EQ(trickle.openHandles(), 0);
+}
+
+std::string caseName(const testing::TestParamInfo<Case>& info)
+{
+    std::string name;
+    bool upper = true;
+    for (const char* p = info.param.fixture; *p && *p != '.'; ++p) {
+        if (*p == '-') {
+            upper = true;
+        } else {
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+            upper = false;
+        }
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Findings, testing::ValuesIn(Cases), caseName);
+
+// The browser suite relies on these names: clean-*.txt reports nothing, never-scores-*.txt an error.
+std::vector<std::string> fixturesNamed(const std::string& prefix)
+{
+    std::vector<std::string> files;
+    for (const char* dir : {"fixtures", "../browser/fixtures"}) {
+        if (!fs::is_directory(dir)) {
+            continue;
+        }
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(prefix) && name.ends_with(".txt")) {
+                files.push_back(entry.path().string());
+            }
+        }
+    }
+    return files;
+}
+
+TEST(Checker, CleanFilesAndTheExamplesReportNothing)
+{
+    std::vector<std::string> files = fixturesNamed("clean-");
+    ASSERT_FALSE(files.empty());
+    for (const char* example : {"capitals.txt", "russian-cp1251.txt", "russian-utf8.txt"}) {
+        files.push_back(std::string("../../examples/") + example);
+    }
+    for (const std::string& file : files) {
+        EXPECT_EQ(reportLines(file), std::vector<std::string>()) << file;
+    }
+}
+
+TEST(Checker, NeverScoringFilesReportAnError)
+{
+    const std::vector<std::string> files = fixturesNamed("never-scores-");
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files) {
+        EXPECT_GT(Checker().check(file).count(Severity::Error), 0u) << file;
+    }
+}
+
+TEST(Checker, CountsQuestionsAndAnswersAsThePageShowsThem)
+{
+    const CheckReport capitals = Checker().check("fixtures/clean-capitals.txt");
+    EXPECT_EQ(capitals.questions, 2u);
+    EXPECT_EQ(capitals.answers, 5u);
+    // Nothing after the Ctrl-Z reaches the page.
+    const CheckReport cut = Checker().check("fixtures/ctrl-z-before-the-end.txt");
+    EXPECT_EQ(cut.questions, 2u);
+    EXPECT_EQ(cut.answers, 5u);
+}
+
+TEST(Checker, SeparatorsAmongTheAnswersAreAllNamed)
+{
+    TempDir dir;
+    const std::string file = dir.path("quiz.txt");
+    writeBytes(file, "Quiz\r\n?Q\r\nAa\r\n\r\nBb\r\nx\r\nCc\r\n+Dd\r\n\r\n=0-1: ok\r\n");
+    EXPECT_EQ(reportLines(file),
+              std::vector<std::string>({
+                  file + ":6: warning: строка из одного символа «x» считается пустой: на странице её не будет, а "
+                         "нумерация ответов начнётся заново; если это ответ, допишите его хотя бы до двух символов, "
+                         "иначе удалите строку",
+                  file + ":8: error: страница засчитает не этот ответ, а ответ в строке 5: посреди ответов вопроса "
+                         "строки 4 и 6 считаются пустыми, и после них нумерация ответов начинается заново; удалите "
+                         "эти строки",
+              }));
+}
+
+TEST(Checker, BandsAreCheckedOnlyWhenAllAreWrittenAsNumbers)
+{
+    TempDir dir;
+    const std::string questions = "Quiz\r\n?Q1\r\n+Aa\r\nBb\r\n\r\n?Q2\r\n+Cc\r\nDd\r\n\r\n?Q3\r\n+Ee\r\nFf\r\n\r\n";
+    const std::pair<const char*, const char*> cases[] = {
+        {"=0 - 1: poor\r\n=2\xE2\x80\x93"
+         "3: good\r\n",
+         ""},                                           // spaces and an en dash
+        {"=3: best\r\n=2-0: others\r\n", ""},           // any order, a range written backwards
+        {"=0-1: poor\r\n=less than all: fine\r\n", ""}, // words: not checked
+        {"=1: poor\r\n=3: best\r\n", "счёт 0 и 2, "},
+        {"=0: none\r\n", "счёт 1-3, "},
+    };
+    for (const auto& [bands, missing] : cases) {
+        const std::string file = dir.path("quiz.txt");
+        writeBytes(file, questions + bands);
+        const CheckReport report = Checker().check(file);
+        if (*missing == '\0') {
+            EXPECT_TRUE(report.findings.empty()) << bands;
+        } else {
+            ASSERT_EQ(report.findings.size(), 1u) << bands;
+            EXPECT_NE(report.findings[0].message.find(missing), std::string::npos) << report.findings[0].message;
+        }
+    }
+}
+
+TEST(Checker, EveryFileOperationIsCheckedAndTheFileReleased)
+{
+    const std::string file = "fixtures/clean-capitals.txt";
+    FaultyFileSystem counting;
+    Checker(counting).check(file);
+    ASSERT_GT(counting.calls(), 0);
+    for (int failAt = 1; failAt <= counting.calls(); ++failAt) {
+        FaultyFileSystem faulty;
+        faulty.failAt = failAt;
+        faulty.failCode = 1117;
+        EXPECT_THROW(Checker(faulty).check(file), TextFileError) << "call " << failAt;
+        EXPECT_EQ(faulty.openHandles(), 0) << "call " << failAt;
+    }
+}
+
+TEST(Checker, MissingFileIsAFileError)
+{
+    try {
+        Checker().check("fixtures/absent.txt");
+        ADD_FAILURE() << "no error";
+    } catch (const TextFileError& e) {
+        EXPECT_EQ(e.code(), 2);
+        EXPECT_STREQ(e.what(), "File not found");
+    }
+}
+
+} // namespace
