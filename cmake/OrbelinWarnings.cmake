@@ -1,4 +1,10 @@
-# One place for the project's compiler warnings.
+# One place for the project's compiler warnings. They go to the C++ compiler only: the resource
+# compiler on Windows takes none of these options.
 function(orbelin_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+    if(MSVC)
+        target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:/W4>)
+    else()
+        target_compile_options(${target} PRIVATE
+            "$<$<COMPILE_LANGUAGE:CXX>:-Wall;-Wextra;-Wpedantic;-Wshadow;-Wconversion;-Wno-sign-conversion>")
+    endif()
 endfunction()
