@@ -83,9 +83,7 @@ TEST(PaneFile, SaveWritesExactlyTheBytesAndKeepsPermissions)
     ::chmod(QFile::encodeName(existing).constData(), 0640);
     savePaneFile(existing, "new");
     EXPECT_EQ(readBytes(existing), "new");
-    struct stat st
-    {
-    };
+    struct stat st = {};
     ::stat(QFile::encodeName(existing).constData(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
@@ -175,9 +173,7 @@ TEST(PaneFile, SaveThatCannotCreateLeavesEverythingAsItWas)
 
 ino_t inode(const QString& path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     ::stat(QFile::encodeName(path).constData(), &st);
     return st.st_ino;
 }
@@ -193,10 +189,7 @@ void becomeOrdinaryUser()
 void fillDiskAt(rlim_t bytes)
 {
     std::signal(SIGXFSZ, SIG_IGN);
-    const struct rlimit limit
-    {
-        bytes, bytes
-    };
+    const struct rlimit limit = {bytes, bytes};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
         throw std::runtime_error("cannot limit the file size");
     }

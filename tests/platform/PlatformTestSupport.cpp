@@ -62,9 +62,7 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 LockedOpen::LockedOpen(const QString& path, bool forWriting)
     : m_fd(::open(QFile::encodeName(path).constData(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC))
 {
-    struct flock lock
-    {
-    };
+    struct flock lock = {};
     lock.l_type = forWriting ? F_WRLCK : F_RDLCK;
     lock.l_whence = SEEK_SET;
     if (m_fd < 0 || ::fcntl(m_fd, F_OFD_SETLK, &lock) != 0) {

@@ -51,14 +51,12 @@ int failureCode(int error, const std::string& program)
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction defaults
-    {
-    };
+    struct sigaction defaults = {};
     defaults.sa_handler = SIG_DFL;
     for (int signal = 1; signal < NSIG; ++signal) {
         ::sigaction(signal, &defaults, nullptr);
     }
-    // Files this process holds open, and their locks, stay with it.
+    // The program gets none of our files, and so none of the locks held through them.
     ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     ::execve(argv[0], argv, environ);
     reportAndExit(pipeFd, errno);

@@ -40,9 +40,7 @@ private:
 // They conflict between any two opens, within this process too.
 bool lockWhole(int fd, short type)
 {
-    struct flock lock
-    {
-    };
+    struct flock lock = {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
@@ -139,9 +137,7 @@ void keepOwner(const QSaveFile& copy, const struct stat& st)
 // reports every byte written and commits a shortened copy when the disk fills.
 void writeCopy(QSaveFile& copy, const QString& path, const QByteArray& bytes)
 {
-    struct stat written
-    {
-    };
+    struct stat written = {};
     if (copy.write(bytes) != bytes.size() || ::fstat(copy.handle(), &written) != 0 || written.st_size != bytes.size()) {
         copy.cancelWriting();
         throw PaneError::writeError();
@@ -156,9 +152,7 @@ void writeCopy(QSaveFile& copy, const QString& path, const QByteArray& bytes)
 QByteArray loadPaneFile(const QString& path, qsizetype capacity)
 {
     const UniqueFd fd(::open(QFile::encodeName(path).constData(), openFlags(O_RDONLY)));
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || !lockWhole(fd.get(), F_RDLCK)) {
         throw PaneError::cannotOpen(path);
     }
@@ -177,9 +171,7 @@ void savePaneFile(const QString& path, const QByteArray& bytes)
     if (path.isEmpty()) {
         throw PaneError::cannotCreate(path);
     }
-    struct stat st
-    {
-    };
+    struct stat st = {};
     const UniqueFd existing = lockExisting(path, st);
     QSaveFile copy(path);
     if (copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
