@@ -28,6 +28,13 @@ void expectPaneError(const std::function<void()>& body, PaneError::Kind kind, co
     }
 }
 
+mode_t modeOf(const QString& path)
+{
+    struct stat st = {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
 // Opening a file into a pane and creating from it without edits: the file keeps what the pane holds.
 TEST(PaneFile, OpenedFileIsSavedBackByteForByte)
 {
@@ -76,16 +83,30 @@ TEST(PaneFile, SaveWritesExactlyTheBytesAndKeepsPermissions)
     EXPECT_EQ(visible(readBytes(created)), visible("\xD0\x90\r\nb"));
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    EXPECT_EQ(QFileInfo(created).permissions() & 0777 & ~mask, QFileInfo(created).permissions() & 0777);
+    EXPECT_EQ(modeOf(created), 0666 & ~mask) << "a new file is made as any program makes one";
 
     const QString existing = folder.path("old.txt");
     writeBytes(existing, "a much longer text than the new one");
     ::chmod(QFile::encodeName(existing).constData(), 0640);
     savePaneFile(existing, "new");
     EXPECT_EQ(readBytes(existing), "new");
+    EXPECT_EQ(modeOf(existing), 0640u);
+}
+
+TEST(PaneFile, SuperuserSavingKeepsTheOwner)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only the superuser gives a file away";
+    }
+    Folder folder;
+    const QString path = folder.path("quiz.txt");
+    writeBytes(path, "old");
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    savePaneFile(path, "new");
     struct stat st = {};
-    ::stat(QFile::encodeName(existing).constData(), &st);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ::stat(QFile::encodeName(path).constData(), &st);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
 }
 
 TEST(PaneFile, SaveThroughSymbolicLinkWritesItsTarget)
