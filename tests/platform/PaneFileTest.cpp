@@ -218,24 +218,37 @@ void fillDiskAt(rlim_t bytes)
 
 TEST(PaneFile, FileInFolderThatTakesNoNewFileIsRewrittenInPlace)
 {
-    Folder folder;
-    const QString inner = folder.path("locked");
-    QDir().mkdir(inner);
-    const QString path = inner + "/quiz.txt";
-    writeBytes(path, "a longer old text");
-    ::chmod(QFile::encodeName(path).constData(), 0666);
-    ::chmod(QFile::encodeName(inner).constData(), 0555);
-    const ino_t before = inode(path);
+    struct Case
+    {
+        const char* name;
+        mode_t folderMode;
+    };
+    // A file in a sticky folder may be replaced by its owner alone; the superuser owns this one.
+    const bool superuser = ::geteuid() == 0;
+    for (const Case& c : {Case{"read-only folder", 0555}, Case{"sticky folder", superuser ? 01777u : 0u}}) {
+        if (c.folderMode == 0) {
+            continue;
+        }
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        const QString inner = folder.path("quiz");
+        QDir().mkdir(inner);
+        const QString path = inner + "/quiz.txt";
+        writeBytes(path, "a longer old text");
+        ::chmod(QFile::encodeName(path).constData(), 0666);
+        ::chmod(QFile::encodeName(inner).constData(), c.folderMode);
+        const ino_t before = inode(path);
 
-    EXPECT_EQ(messageFromChild([&] {
-                  becomeOrdinaryUser();
-                  savePaneFile(path, "new");
-              }),
-              "");
-    EXPECT_EQ(readBytes(path), "new");
-    EXPECT_EQ(inode(path), before);
-    EXPECT_EQ(QDir(inner).entryList(QDir::Files | QDir::Hidden), QStringList{"quiz.txt"});
-    ::chmod(QFile::encodeName(inner).constData(), 0755);
+        EXPECT_EQ(messageFromChild([&] {
+                      becomeOrdinaryUser();
+                      savePaneFile(path, "new");
+                  }),
+                  "");
+        EXPECT_EQ(readBytes(path), "new");
+        EXPECT_EQ(inode(path), before);
+        EXPECT_EQ(QDir(inner).entryList(QDir::Files | QDir::Hidden), QStringList{"quiz.txt"});
+        ::chmod(QFile::encodeName(inner).constData(), 0755);
+    }
 }
 
 TEST(PaneFile, FullDiskLeavesTheFileWhole)

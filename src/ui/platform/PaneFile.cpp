@@ -134,8 +134,9 @@ void keepOwner(const QSaveFile& copy, const struct stat& st)
 }
 
 // Unbuffered, and the copy's size checked before it replaces the file: a buffered QSaveFile
-// reports every byte written and commits a shortened copy when the disk fills.
-void writeCopy(QSaveFile& copy, const QString& path, const QByteArray& bytes)
+// reports every byte written and commits a shortened copy when the disk fills. False when the
+// copy was written but may not replace the file (a sticky folder, the file someone else's).
+bool writeCopy(QSaveFile& copy, const QByteArray& bytes)
 {
     struct stat written = {};
     if (copy.write(bytes) != bytes.size() || ::fstat(copy.handle(), &written) != 0 || written.st_size != bytes.size()) {
@@ -143,8 +144,12 @@ void writeCopy(QSaveFile& copy, const QString& path, const QByteArray& bytes)
         throw PaneError::writeError();
     }
     if (!copy.commit()) {
-        throw copy.error() == QFileDevice::RenameError ? PaneError::cannotCreate(path) : PaneError::writeError();
+        if (copy.error() == QFileDevice::RenameError) {
+            return false;
+        }
+        throw PaneError::writeError();
     }
+    return true;
 }
 
 } // namespace
@@ -174,16 +179,18 @@ void savePaneFile(const QString& path, const QByteArray& bytes)
     struct stat st = {};
     const UniqueFd existing = lockExisting(path, st);
     QSaveFile copy(path);
-    if (copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (existing.valid()) {
-            keepOwner(copy, st);
-        }
-        writeCopy(copy, path, bytes);
-    } else if (existing.valid()) {
-        writeInPlace(existing.get(), st, bytes);
-    } else {
+    const bool copyOpen = copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (copyOpen && existing.valid()) {
+        keepOwner(copy, st);
+    }
+    if (copyOpen && writeCopy(copy, bytes)) {
+        return;
+    }
+    // The folder takes no new file, or no new file in place of this one.
+    if (!existing.valid()) {
         throw PaneError::cannotCreate(path);
     }
+    writeInPlace(existing.get(), st, bytes);
 }
 
 } // namespace orbelin
