@@ -6,6 +6,7 @@
 #include "Txt2Htm.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <ostream>

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace orbelin {
@@ -421,8 +422,7 @@ private:
     }
 
     Number m_offset = 0;
-    unsigned char m_first = 0;
-    bool m_utf16 = false;
+    std::array<unsigned char, 2> m_start{}; // the first two bytes, for a UTF-16 byte-order mark
     Number m_line = 1;
     bool m_afterCr = false;
     Number m_loneCr = 0;
@@ -435,28 +435,66 @@ private:
     bool m_bytesAfterCtrlZ = false;
 };
 
+// The first byte below 0x1B from `p` on, or `last`: every byte the scan counts is one of them, and
+// text has few, so eight bytes without one are passed over at once.
+const char* nextControl(const char* p, const char* last)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101;
+    for (;;) {
+        while (last - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (((word - Ones * 0x1B) & ~word & (Ones * 0x80)) != 0) {
+                break;
+            }
+            p += 8;
+        }
+        const char* stop = last - p >= 8 ? p + 8 : last;
+        for (; p != stop; ++p) {
+            if (static_cast<unsigned char>(*p) < 0x1B) {
+                return p;
+            }
+        }
+        if (p == last) {
+            return p;
+        }
+    }
+}
+
 void ByteScan::feed(std::string_view bytes)
 {
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (m_offset++ == 0) {
-            m_first = byte;
-        } else if (m_offset == 2) {
-            m_utf16 = (m_first == 0xFF && byte == 0xFE) || (m_first == 0xFE && byte == 0xFF);
-        }
-        if (m_ctrlZLine != 0) {
-            m_bytesAfterCtrlZ = true;
-        }
-        if (m_afterCr) {
-            m_afterCr = false;
-            if (c == LF) {
-                continue;
-            }
+    if (bytes.empty()) {
+        return;
+    }
+    if (m_ctrlZLine != 0) {
+        m_bytesAfterCtrlZ = true;
+    }
+    for (std::size_t i = 0; i < bytes.size() && m_offset + i < 2; ++i) {
+        m_start[m_offset + i] = static_cast<unsigned char>(bytes[i]);
+    }
+    m_offset += bytes.size();
+
+    const char* p = bytes.data();
+    const char* last = p + bytes.size();
+    if (m_afterCr) {
+        m_afterCr = false;
+        if (*p == LF) {
+            ++p;
+        } else {
             loneCrEnded();
         }
+    }
+    while ((p = nextControl(p, last)) != last) {
+        const char c = *p++;
         if (c == CR) {
-            m_afterCr = true;
             ++m_line;
+            if (p == last) {
+                m_afterCr = true; // the next buffer tells whether LF follows
+            } else if (*p == LF) {
+                ++p;
+            } else {
+                loneCrEnded();
+            }
         } else if (c == LF) {
             if (m_loneLf++ == 0) {
                 m_firstLoneLfLine = m_line;
@@ -468,6 +506,7 @@ void ByteScan::feed(std::string_view bytes)
             }
         } else if (c == CtrlZ && m_ctrlZLine == 0) {
             m_ctrlZLine = m_line;
+            m_bytesAfterCtrlZ = p != last;
         }
     }
 }
@@ -480,7 +519,9 @@ void ByteScan::report(CheckReport& report)
     auto add = [&](Number line, std::string message) {
         report.findings.push_back({line, Severity::Note, std::move(message)});
     };
-    if (m_utf16) {
+    const bool utf16 =
+        m_offset >= 2 && ((m_start[0] == 0xFF && m_start[1] == 0xFE) || (m_start[0] == 0xFE && m_start[1] == 0xFF));
+    if (utf16) {
         // Every other byte is NUL, and the window's reading stops at the first of them.
         add(1, "файл сохранён в UTF-16 («Юникод»): окно Orbelin прочтёт из него лишь начало первой строки; сохраните "
                "файл в UTF-8 или в ANSI (Windows-1251)");
