@@ -81,6 +81,7 @@ public:
         label->setTextInteractionFlags(Qt::NoTextInteraction);
         QScreen* screen = QGuiApplication::primaryScreen();
         label->setText(noticeLayoutText(text, label->fontMetrics(), screen->geometry().width() / 2));
+        setProperty("message", text); // as given, before wrapping
         auto* ok = new QPushButton("OK", this);
         ok->setDefault(true);
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,5 +1,7 @@
 #include "Memo.h"
 
+#include "PaneFile.h"
+
 #include <QTextDocument>
 
 namespace orbelin {
@@ -58,6 +60,27 @@ void Memo::setText(const QString& text)
     setPlainText(shown);
     m_text = text;
     m_revision = document()->revision();
+}
+
+QByteArray MemoLines::Text(const QString& fileName) const
+{
+    return encodePane(m_memo.text(), m_memo.encoding(), fileName);
+}
+
+void MemoLines::LoadFromFile(const QString& fileName)
+{
+    const QByteArray bytes = loadPaneFile(fileName);
+    const PaneEncoding encoding = detectEncoding(bytes);
+    const QString text = decodePane(bytes, encoding);
+    if (text == m_memo.text() && encoding == m_memo.encoding())
+        return;
+    m_memo.setText(text);
+    m_memo.setEncoding(encoding);
+}
+
+void MemoLines::SaveToFile(const QString& fileName) const
+{
+    savePaneFile(fileName, Text(fileName));
 }
 
 } // namespace orbelin

@@ -1,8 +1,29 @@
 #pragma once
 
+#include "PaneText.h"
+
 #include <QPlainTextEdit>
 
 namespace orbelin {
+
+class Memo;
+
+// A pane's text as the files see it: bytes in the encoding the pane's file came in.
+class MemoLines
+{
+public:
+    explicit MemoLines(Memo& memo) : m_memo(memo) {}
+
+    // The pane's bytes; a character the encoding has no byte for fails naming `fileName`.
+    QByteArray Text(const QString& fileName = {}) const;
+    // Loads the file by the load rule; the pane is left alone when it already holds that text.
+    void LoadFromFile(const QString& fileName);
+    // Writes exactly the pane's bytes into the file.
+    void SaveToFile(const QString& fileName) const;
+
+private:
+    Memo& m_memo;
+};
 
 // A multi-line plain-text pane: long lines wrap at its width, no scroll bars (the caret reaches
 // what is hidden), Enter breaks the line, Tab moves the focus on, the selection is hidden while
@@ -16,6 +37,12 @@ public:
     QString text() const;
     void setText(const QString& text);
 
+    // The encoding of the file the pane last loaded; the system's before the first.
+    PaneEncoding encoding() const { return m_encoding; }
+    void setEncoding(PaneEncoding encoding) { m_encoding = encoding; }
+
+    MemoLines Lines{*this};
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -25,6 +52,7 @@ private:
 
     QString m_text;
     int m_revision = -1;
+    PaneEncoding m_encoding = defaultPaneEncoding();
 };
 
 } // namespace orbelin

@@ -4,7 +4,11 @@
 #include "Boxes.h"
 #include "ClickGuard.h"
 #include "FormLayout.h"
+#include "Launcher.h"
+#include "Notices.h"
+#include "Txt2Htm.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -64,7 +68,7 @@ void applyLayout(QWidget* widget, const ControlLayout& row)
 
 } // namespace
 
-Tmainform::Tmainform(QWidget* parent) : QWidget(parent)
+Tmainform::Tmainform(QWidget* parent) : QWidget(parent), m_startProgram(&startProgram)
 {
     mainform = this;
     setObjectName("mainform");
@@ -178,14 +182,44 @@ void Tmainform::CloseButtonClick([[maybe_unused]] QObject* Sender)
     close();
 }
 
-void Tmainform::Txt2HtmButtonClick([[maybe_unused]] QObject* Sender) {}
+void Tmainform::Txt2HtmButtonClick([[maybe_unused]] QObject* Sender)
+{
+    // Each step runs only when the one before it succeeded; an empty name fails at the save.
+    const QString fileName = OpenDialog1->FileName;
+    SrcText->Lines.SaveToFile(fileName);
+    const std::string page = Txt2Htm(QFile::encodeName(fileName).toStdString());
+    HtmText->Lines.LoadFromFile(QFile::decodeName(QByteArray::fromStdString(page)));
+}
 
-void Tmainform::OpenFileButtonClick([[maybe_unused]] QObject* Sender) {}
+void Tmainform::OpenFileButtonClick([[maybe_unused]] QObject* Sender)
+{
+    if (OpenDialog1->Execute()) {
+        const QString chosen = OpenDialog1->chosenFileName();
+        SrcText->Lines.LoadFromFile(chosen);
+        // Only a file whose text the pane shows becomes current: the next create rewrites it.
+        OpenDialog1->FileName = chosen;
+        return;
+    }
+    ShowMessage(cancelNotice());
+    SrcText->Lines.SaveToFile(QStringLiteral("test.txt"));
+}
 
-void Tmainform::ExecButtonClick([[maybe_unused]] QObject* Sender) {}
+void Tmainform::ExecButtonClick([[maybe_unused]] QObject* Sender)
+{
+    const std::string commandLine = browserCommandLine(QFile::encodeName(OpenDialog1->FileName).toStdString());
+    ShowMessage(previewNotice(commandLine));
+    if (m_startProgram(commandLine) < 32)
+        ShowMessage(browserFailureNotice());
+}
 
-void Tmainform::spravkaClick([[maybe_unused]] QObject* Sender) {}
+void Tmainform::spravkaClick([[maybe_unused]] QObject* Sender)
+{
+    ShowMessage(helpNotice());
+}
 
-void Tmainform::BitBtn1Click([[maybe_unused]] QObject* Sender) {}
+void Tmainform::BitBtn1Click([[maybe_unused]] QObject* Sender)
+{
+    ShowMessage(licenceNotice());
+}
 
 } // namespace orbelin

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 class QScrollArea;
 
@@ -43,7 +44,7 @@ public:
     void BitBtn1Click(QObject* Sender);
 
     // Starts a program from a command line; a result below 32 means it did not start.
-    using ProgramStarter = std::function<int(const QString& commandLine)>;
+    using ProgramStarter = std::function<int(const std::string& commandLine)>;
     void setProgramStarter(ProgramStarter starter) { m_startProgram = std::move(starter); }
 
     // The widget that holds the controls at their design places, inside the scrolling area.

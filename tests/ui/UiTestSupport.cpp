@@ -41,8 +41,8 @@ void BoxCloser::poll()
     }
     if (auto* message = qobject_cast<QMessageBox*>(modal)) {
         m_boxes.append({message->windowTitle(), message->text(), message->icon() == QMessageBox::Critical});
-    } else if (auto* label = modal->findChild<QLabel*>("text")) {
-        m_boxes.append({modal->windowTitle(), label->text(), false});
+    } else if (modal->findChild<QLabel*>("text")) {
+        m_boxes.append({modal->windowTitle(), modal->property("message").toString(), false});
     }
     QTest::keyClick(modal, m_key);
 }

@@ -14,7 +14,7 @@ namespace orbelin::test {
 // What a modal box showed before a test closed it.
 struct Box {
     QString title;
-    QString text;     // line breaks as "\n"
+    QString text;     // a notice as the program gave it, an error as the box shows it
     bool error;       // the error box (a stop icon) rather than a notice box
 };
 

@@ -370,7 +370,7 @@ private slots:
         BoxCloser closer{Qt::Key(key)};
         ShowMessage("first\r\nsecond");
         QCOMPARE(closer.boxes().size(), 1);
-        QCOMPARE(closer.boxes()[0].text, "first\nsecond");
+        QCOMPARE(closer.boxes()[0].text, "first\r\nsecond");
         QVERIFY(!closer.boxes()[0].error);
     }
 

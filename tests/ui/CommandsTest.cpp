@@ -1,0 +1,446 @@
+// The commands behind the buttons: open, create, preview and the two notices.
+#include "Launcher.h"
+#include "Maker.h"
+#include "Tmainform.h"
+#include "UiTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace orbelin;
+using orbelin::test::BoxCloser;
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Holds a file open for writing, locked the way another program holding it would be.
+class HeldForWriting
+{
+public:
+    explicit HeldForWriting(const QString& path) : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR))
+    {
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        m_locked = m_fd >= 0 && ::fcntl(m_fd, F_OFD_SETLK, &lock) == 0;
+    }
+    ~HeldForWriting() { ::close(m_fd); }
+    bool locked() const { return m_locked; }
+
+private:
+    int m_fd;
+    bool m_locked = false;
+};
+
+const QByteArray Capitals = "Capitals\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n=0: try again\r\n=1: well done\r\n";
+
+} // namespace
+
+class CommandsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Tmainform> m_window;
+    QString m_previousDir;
+    QList<std::string> m_started;
+
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+
+    // The next open dialog answers with this path, or is cancelled.
+    void answerDialog(std::optional<QString> answer)
+    {
+        m_window->OpenDialog1->setChooser([answer](OpenDialog&) { return answer; });
+    }
+
+    // Opens a file through the window, as the user would with the dialog.
+    QList<test::Box> open(const QString& file)
+    {
+        answerDialog(file);
+        BoxCloser closer;
+        m_window->OpenFileButton->click();
+        return closer.boxes();
+    }
+
+    QList<test::Box> create()
+    {
+        BoxCloser closer;
+        m_window->Txt2HtmButton->click();
+        return closer.boxes();
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        // "test.txt" goes into the current directory.
+        m_previousDir = QDir::currentPath();
+        QDir::setCurrent(m_dir->path());
+        m_window = std::make_unique<Tmainform>();
+        m_started.clear();
+        m_window->setProgramStarter([this](const std::string& commandLine) {
+            m_started << commandLine;
+            return ProgramStarted;
+        });
+        m_window->show();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        QDir::setCurrent(m_previousDir);
+        m_dir.reset();
+    }
+
+    // Open and create, row by row of what each leaves behind.
+
+    void openLoadsTheChosenFileAndTouchesNothingElse()
+    {
+        writeBytes(path("quiz.txt"), "Title\n?Q\r+A\r\n");
+        m_window->HtmText->setText("old page");
+        QVERIFY(open(path("quiz.txt")).isEmpty());
+        QCOMPARE(m_window->OpenDialog1->FileName, path("quiz.txt"));
+        QCOMPARE(m_window->SrcText->text(), "Title\r\n?Q\r\n+A\r\n");
+        QCOMPARE(m_window->HtmText->text(), "old page");
+        QCOMPARE(readBytes(path("quiz.txt")), "Title\n?Q\r+A\r\n"); // nothing written
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"quiz.txt"});
+    }
+
+    void createSavesConvertsAndShowsThePage()
+    {
+        writeBytes(path("quiz.txt"), Capitals);
+        open(path("quiz.txt"));
+        m_window->SrcText->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m_window->SrcText, "=2: top");
+        QVERIFY(create().isEmpty());
+        const QByteArray saved = Capitals + "=2: top";
+        QCOMPARE(readBytes(path("quiz.txt")), saved);
+        const QByteArray page = readBytes(path("quiz.htm"));
+        QVERIFY(page.contains("Capital of France") && page.contains("=2: top") == false && page.contains("2: top"));
+        // The page's own phrases are Windows-1251: the result pane reads them, and holds the page's bytes.
+        QVERIFY(m_window->HtmText->text().contains("Capital of France"));
+        QVERIFY(m_window->HtmText->text().contains("Нажми на кнопку"));
+        QCOMPARE(m_window->HtmText->Lines.Text(), page);
+        QCOMPARE(m_window->OpenDialog1->FileName, path("quiz.txt"));
+        QCOMPARE(m_window->SrcText->text(), QString::fromUtf8(saved));
+
+        // A second create without edits writes the same bytes and the same page.
+        QVERIFY(create().isEmpty());
+        QCOMPARE(readBytes(path("quiz.txt")), saved);
+        QCOMPARE(readBytes(path("quiz.htm")), page);
+
+        // Opening another file leaves the page of the last create in the result pane.
+        writeBytes(path("other.txt"), "Other\r\n");
+        open(path("other.txt"));
+        QCOMPARE(m_window->HtmText->Lines.Text(), page);
+    }
+
+    void cancelWritesThePaneIntoTestTxt_data()
+    {
+        QTest::addColumn<bool>("openedBefore");
+        QTest::addColumn<QByteArray>("testTxt");
+        QTest::newRow("at once after start") << false << QByteArray("\r\n");
+        QTest::newRow("after a file was opened and edited") << true << QByteArray("Edited\r\nT\r\n?Q");
+    }
+
+    void cancelWritesThePaneIntoTestTxt()
+    {
+        QFETCH(bool, openedBefore);
+        QFETCH(QByteArray, testTxt);
+        writeBytes(path("test.txt"), "an older test.txt, replaced");
+        if (openedBefore) {
+            writeBytes(path("quiz.txt"), "T\n?Q");
+            open(path("quiz.txt"));
+            m_window->SrcText->moveCursor(QTextCursor::Start);
+            QTest::keyClicks(m_window->SrcText, "Edited");
+            QTest::keyClick(m_window->SrcText, Qt::Key_Return);
+        }
+        answerDialog(std::nullopt);
+        BoxCloser closer;
+        m_window->OpenFileButton->click();
+        QCOMPARE(closer.boxes().size(), 1);
+        QCOMPARE(closer.boxes()[0].text, "Текстовый файл с вопросами не найден.\r\n"
+                                         "Создаем файл test.txt, откройте его, пожалуйста!\r\n"
+                                         "И потом редактируйте уже его.");
+        QVERIFY(!closer.boxes()[0].error);
+        QCOMPARE(readBytes(path("test.txt")), testTxt);
+        QCOMPARE(m_window->OpenDialog1->FileName, openedBefore ? path("quiz.txt") : QString());
+    }
+
+    void cancellingTheRealDialogWritesTestTxt()
+    {
+        m_window->SrcText->setText("from the pane");
+        BoxCloser closer; // cancels the file dialog with Esc, then closes the notice
+        m_window->OpenFileButton->click();
+        QVERIFY(closer.sawFileDialog());
+        QCOMPARE(closer.boxes().size(), 1);
+        QCOMPARE(readBytes(path("test.txt")), "from the pane");
+    }
+
+    void realDialogHasTheFilterList()
+    {
+        const QStringList filters = m_window->OpenDialog1->nameFilters();
+        QCOMPARE(filters, (QStringList{"Текстовые файлы (*.txt)", "Все файлы (*)"}));
+        QCOMPARE(m_window->OpenDialog1->FilterIndex, 1);
+        QCOMPARE(m_window->OpenDialog1->FileName, QString());
+    }
+
+    // Every failure ends the command in the error box and leaves what the table says.
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("message"); // %1: the temporary folder
+        QTest::newRow("open: the chosen file does not exist")
+            << "open quiz.txt, choose missing.txt" << "open" << "Cannot open file %1/missing.txt.";
+        QTest::newRow("open: another program holds it for writing")
+            << "open quiz.txt, choose held.txt" << "open" << "Cannot open file %1/held.txt.";
+        QTest::newRow("open: more than the pane takes")
+            << "open quiz.txt, choose huge.txt" << "open" << "Text exceeds memo capacity.";
+        QTest::newRow("cancel: test.txt cannot be created")
+            << "test.txt is a folder" << "cancel" << "Cannot create file test.txt.";
+        QTest::newRow("create: no file chosen yet") << "" << "create" << "Cannot create file ";
+        QTest::newRow("create: the folder is gone")
+            << "open gone/quiz.txt, remove gone" << "create" << "Cannot create file %1/gone/quiz.txt.";
+        QTest::newRow("create: a character the file's encoding lacks")
+            << "open cp1251.txt, type 中" << "create" << "";
+        QTest::newRow("create: the page is the question file")
+            << "open quiz.htm" << "create" << "I/O error 32.";
+        QTest::newRow("create: the page cannot be written")
+            << "open quiz.txt, quiz.htm is a folder" << "create" << "File access denied.";
+    }
+
+    void failures()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        writeBytes(path("quiz.txt"), Capitals);
+        writeBytes(path("quiz.htm"), Capitals);
+        writeBytes(path("held.txt"), "held\r\n");
+        QDir(m_dir->path()).mkdir("gone");
+        writeBytes(path("gone/quiz.txt"), Capitals);
+        writeBytes(path("cp1251.txt"), "\xD2\xE5\xF1\xF2\r\n"); // "Тест" in Windows-1251
+        const HeldForWriting held(path("held.txt"));
+        QVERIFY(held.locked());
+
+        const QString first = setup.section(',', 0, 0);
+        if (first.startsWith("open "))
+            QVERIFY(open(path(first.mid(5))).isEmpty());
+        if (setup.contains("choose huge.txt"))
+            writeBytes(path("huge.txt"), QByteArray(9 * 1024 * 1024, 'x'));
+        if (setup.contains("remove gone"))
+            QVERIFY(QDir(path("gone")).removeRecursively());
+        if (setup.contains("test.txt is a folder"))
+            QDir(m_dir->path()).mkdir("test.txt");
+        if (setup.contains("quiz.htm is a folder")) {
+            QFile::remove(path("quiz.htm"));
+            QDir(m_dir->path()).mkdir("quiz.htm");
+        }
+        if (setup.contains("type 中")) {
+            m_window->SrcText->moveCursor(QTextCursor::End);
+            m_window->SrcText->insertPlainText("中"); // typed through an input method
+        }
+        m_window->HtmText->setText("page before");
+        const QString fileNameBefore = m_window->OpenDialog1->FileName;
+        const QString paneBefore = m_window->SrcText->text();
+        const QByteArray questionFileBefore = readBytes(fileNameBefore);
+
+        BoxCloser closer;
+        if (command == "open")
+            answerDialog(path(setup.section("choose ", 1)));
+        if (command == "cancel")
+            answerDialog(std::nullopt);
+        (command == "create" ? m_window->Txt2HtmButton : m_window->OpenFileButton)->click();
+
+        const QList<test::Box> boxes = closer.boxes();
+        QVERIFY(!boxes.isEmpty());
+        QVERIFY(boxes.last().error);
+        if (message.isEmpty()) // the unencodable character and the file are named
+            QVERIFY2(boxes.last().text.contains("中") && boxes.last().text.contains(fileNameBefore),
+                     qPrintable(boxes.last().text));
+        else
+            QCOMPARE(boxes.last().text, QString(message).replace("%1", m_dir->path()));
+        QCOMPARE(m_window->OpenDialog1->FileName, fileNameBefore);
+        QCOMPARE(m_window->SrcText->text(), paneBefore);
+        QCOMPARE(m_window->HtmText->text(), "page before");
+        // The question file is never left shortened: as before, or the pane's text when the save was done.
+        if (!fileNameBefore.isEmpty() && QFile::exists(fileNameBefore)) {
+            const QByteArray now = readBytes(fileNameBefore);
+            QVERIFY(now == questionFileBefore || now == paneBefore.toUtf8());
+        }
+        if (command == "create" && fileNameBefore.isEmpty())
+            QCOMPARE(QDir(m_dir->path()).entryList({"*.htm"}, QDir::Files), QStringList{"quiz.htm"});
+    }
+
+    // What comes from a file goes back to it byte for byte.
+
+    void bytesRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("saved"); // after open and create
+        QTest::addColumn<QString>("shown");    // the pane's first line as the user reads it
+        QByteArray all;
+        for (int b = 1; b < 256; ++b)
+            if (b != '\r' && b != '\n')
+                all += char(b);
+        QTest::newRow("every byte in Windows-1251") << all + "\r\n" << all + "\r\n" << QString();
+        QTest::newRow("Russian in Windows-1251") << QByteArray("\xD2\xE5\xF1\xF2\r\n?\xC2\xEE\xEF\xF0\xEE\xF1")
+                                                 << QByteArray("\xD2\xE5\xF1\xF2\r\n?\xC2\xEE\xEF\xF0\xEE\xF1")
+                                                 << "Тест";
+        QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBFТест\r\n?Вопрос\r\n")
+                                                      << QByteArray("\xEF\xBB\xBFТест\r\n?Вопрос\r\n")
+                                                      << QChar(0xFEFF) + QString("Тест");
+        QTest::newRow("LF only") << QByteArray("T\n?Q\n+A\n") << QByteArray("T\r\n?Q\r\n+A\r\n") << "T";
+        QTest::newRow("CR only") << QByteArray("T\r?Q\r+A") << QByteArray("T\r\n?Q\r\n+A") << "T";
+        QTest::newRow("mixed") << QByteArray("T\r\n?Q\n+A\r\rB\n\r") << QByteArray("T\r\n?Q\r\n+A\r\n\r\nB\r\n\r\n")
+                               << "T";
+        QTest::newRow("no final line break") << QByteArray("T\r\n?Q") << QByteArray("T\r\n?Q") << "T";
+        QTest::newRow("NUL ends the text") << QByteArray("T\r\n?Q\0rest", 10) << QByteArray("T\r\n?Q") << "T";
+        QTest::newRow("Ctrl-Z is ordinary") << QByteArray("T\r\n\x1A?Q\r\n") << QByteArray("T\r\n\x1A?Q\r\n") << "T";
+        QTest::newRow("no-break space in UTF-8") << QByteArray("T\xC2\xA0x\r\n") << QByteArray("T\xC2\xA0x\r\n")
+                                                 << QString("T") + QChar(0xA0) + "x";
+    }
+
+    void bytesRoundTrip()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, saved);
+        QFETCH(QString, shown);
+        writeBytes(path("quiz.txt"), file);
+        QVERIFY(open(path("quiz.txt")).isEmpty());
+        if (!shown.isEmpty())
+            QCOMPARE(m_window->SrcText->text().section("\r\n", 0, 0), shown);
+        const QList<test::Box> boxes = create();
+        QVERIFY2(boxes.isEmpty(), boxes.isEmpty() ? "" : qPrintable(boxes[0].text));
+        QCOMPARE(readBytes(path("quiz.txt")), saved);
+    }
+
+    void resultPaneShowsCyrillicOfBothKindsOfPage_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("Windows-1251") << QByteArray("\xD2\xE5\xF1\xF2\r\n?\xC2\xEE\xEF\xF0\xEE\xF1\r\n+\xC4\xE0\r\n");
+        QTest::newRow("UTF-8") << QByteArray("Тест\r\n?Вопрос\r\n+Да\r\n");
+    }
+
+    void resultPaneShowsCyrillicOfBothKindsOfPage()
+    {
+        QFETCH(QByteArray, file);
+        writeBytes(path("quiz.txt"), file);
+        open(path("quiz.txt"));
+        QVERIFY(create().isEmpty());
+        const QString page = m_window->HtmText->text();
+        QVERIFY(page.contains("Тест") && page.contains("Вопрос") && page.contains("Да"));
+    }
+
+    // Preview and notices.
+
+    void previewShowsAndStartsTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("pageName");
+        QTest::newRow("txt") << "C:\\tests\\quiz.txt" << "C:\\tests\\quiz.htm";
+        QTest::newRow("text") << "C:\\tests\\quiz.text" << "C:\\tests\\quiz.thtm";
+        QTest::newRow("md") << "C:\\tests\\quiz.md" << "C:\\tests\\quizhtm";
+        QTest::newRow("t") << "C:\\tests\\quiz.t" << "C:\\tests\\quihtm";
+        QTest::newRow("no extension") << "C:\\tests\\quiz" << "C:\\tests\\qhtm";
+        QTest::newRow("no file chosen") << "" << "htm";
+        QTest::newRow("spaces stay unquoted") << "/home/t/my tests/quiz.txt" << "/home/t/my tests/quiz.htm";
+        QTest::newRow("shell characters are plain text") << "/tmp/a;$(x)`y`'q\".txt" << "/tmp/a;$(x)`y`'q\".htm";
+        const QString longPath = "/tmp/" + QString("к").repeated(300) + ".txt";
+        QTest::newRow("300 characters pass whole") << longPath << longPath.chopped(3) + "htm";
+    }
+
+    void previewShowsAndStartsTheCommandLine()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, pageName);
+        m_window->OpenDialog1->FileName = fileName;
+        BoxCloser closer;
+        m_window->ExecButton->click();
+        const QString commandLine = "c:\\progra~1\\intern~1\\iexplore.exe " + pageName;
+        QCOMPARE(closer.boxes().size(), 1);
+        QCOMPARE(closer.boxes()[0].text, "Просмотр Internet Explorer\r\n" + commandLine);
+        QCOMPARE(m_started, QList<std::string>{QFile::encodeName(commandLine).toStdString()});
+    }
+
+    void previewWithoutTheBrowserShowsTheFailureNotice()
+    {
+        m_window->setProgramStarter(&startProgram); // the fixed browser path does not exist here
+        m_window->OpenDialog1->FileName = path("quiz.txt");
+        BoxCloser closer;
+        m_window->ExecButton->click();
+        QCOMPARE(closer.boxes().size(), 2);
+        QVERIFY(closer.boxes()[0].text.startsWith("Просмотр Internet Explorer\r\n"));
+        QCOMPARE(closer.boxes()[1].text, "Да у Вас батенька, Интернет Explorer найти на компе низя:-(\r\n"
+                                         "Выйдите из программы и откройте Проводником файл имя_текста.htm");
+        QVERIFY(!closer.boxes()[1].error);
+    }
+
+    void noticesShowTheirTextAndChangeNothing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("lines"); // the last: a line that must appear in the box
+        QTest::newRow("help") << "spravka"
+                              << QStringList{"Преобразование текстового файла",
+                                             "в тест в формате HTML",
+                                             "Формат исходного текста:",
+                                             "",
+                                             "Название теста",
+                                             "?Вопрос 1",
+                                             "Ответ 1",
+                                             "+Ответ 2 (верный)",
+                                             "Ответ 3",
+                                             "и т.д.",
+                                             "=Баллы 1 Вывод 1",
+                                             "",
+                                             "Пример см. в файле test.txt"};
+        QTest::newRow("licence") << "BitBtn1" << QStringList{};
+    }
+
+    void noticesShowTheirTextAndChangeNothing()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, lines);
+        m_window->SrcText->setText("source");
+        m_window->OpenDialog1->FileName = path("quiz.txt");
+        BoxCloser closer;
+        m_window->client()->findChild<QAbstractButton*>(button)->click();
+        QCOMPARE(closer.boxes().size(), 1);
+        const QStringList shown = closer.boxes()[0].text.split("\r\n");
+        QCOMPARE(shown.mid(0, lines.size()), lines);
+        // Both end with whom to write to, and name no one but the project.
+        QVERIFY(shown.join(' ').contains(QString::fromUtf8(maker::Email.data(), qsizetype(maker::Email.size()))));
+        if (!lines.isEmpty())
+            QCOMPARE(shown.size(), lines.size() + 1);
+        QCOMPARE(closer.boxes()[0].title, QGuiApplication::applicationDisplayName());
+        QCOMPARE(m_window->SrcText->text(), "source");
+        QCOMPARE(m_window->HtmText->text(), test::EmptyPane);
+        QCOMPARE(m_window->OpenDialog1->FileName, path("quiz.txt"));
+        QVERIFY(m_started.isEmpty());
+        QVERIFY(m_window->isVisible());
+    }
+};
+
+ORBELIN_UI_TEST_MAIN(CommandsTest)
+#include "CommandsTest.moc"
