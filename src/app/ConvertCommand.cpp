@@ -51,9 +51,9 @@ struct Totals
     std::uint64_t files = 0;
     std::uint64_t questions = 0;
     std::uint64_t answers = 0;
-    std::size_t errors = 0;
-    std::size_t warnings = 0;
-    std::size_t notes = 0;
+    std::uint64_t errors = 0;
+    std::uint64_t warnings = 0;
+    std::uint64_t notes = 0;
     std::uint64_t failed = 0; // unread files with --check, pages not written otherwise
 
     void add(const CheckReport& report)
@@ -161,6 +161,10 @@ int runCheck(const FileList& list, std::ostream& out, std::ostream& err)
             const CheckReport report = Checker().check(file);
             for (const Finding& finding : report.findings) {
                 out << formatFinding(file, finding) << '\n';
+            }
+            if (report.unshown() > 0) {
+                out << file << ": не показано сообщений: " << report.unshown() << " (показаны первые "
+                    << CheckReport::MaxShown << ")\n";
             }
             totals.add(report);
         } catch (const TextFileError& e) {

@@ -42,15 +42,6 @@ std::string listOf(const std::vector<std::string>& items)
     return text;
 }
 
-std::string lineList(const std::vector<Number>& lines)
-{
-    std::vector<std::string> items;
-    for (Number line : lines) {
-        items.push_back(str(line));
-    }
-    return listOf(items);
-}
-
 // A score band written as a number or a range before a colon: "3:", "0-2:", "0 – 2:".
 struct Band
 {
@@ -161,31 +152,45 @@ public:
     void finish();
 
 private:
-    struct Answer
+    // Answers on consecutive lines: a question of any length, or a whole file of answers, takes a few runs.
+    struct Run
+    {
+        Number firstLine = 0;
+        Number firstPlace = 0; // 0 for the question's first answer
+    };
+    // A correct answer whose scoring line points past it, settled once the question's length is known.
+    struct Pending
     {
         Number line = 0;
-        Number number = 0; // the answer number the page gives it
-        bool correct = false;
-        std::size_t separatorsBefore = 0; // separator lines among the question's answers before it
+        Number index = 0;
     };
+    static constexpr std::size_t NamedSeparators = 5;
 
     void add(Number line, Severity severity, std::string message)
     {
-        m_report.findings.push_back({line, severity, std::move(message)});
+        m_report.add({line, severity, std::move(message)});
     }
 
     void checkSeparator(const QuestionLine& line, std::string_view whole);
     void checkAnswer(const QuestionLine& line, std::string_view whole);
+    void checkBlankBeforeMarker(const QuestionLine& line, std::string_view whole);
+    void checkCorrectAnswer(const QuestionLine& line, Number place);
     void checkScore(const QuestionLine& line);
     void closeQuestion();
-    void checkCorrectAnswer(std::size_t place);
     void checkBands();
+    Number answerLine(Number place) const;
 
     CheckReport& m_report;
     EncodingMix m_encoding;
-    Number m_questionLine = 0; // 0 while the answers before the first question are read
-    std::vector<Answer> m_answers;
-    std::vector<Number> m_separators; // separator lines after the current question's first answer
+    // The current question; while m_questionLine is 0, the answers before the first question.
+    Number m_questionLine = 0;
+    Number m_answers = 0;
+    bool m_hasCorrect = false;
+    std::vector<Run> m_runs;
+    std::vector<Pending> m_pending;
+    Number m_separators = 0;               // separator lines after the question's first answer
+    std::vector<Number> m_firstSeparators; // the first NamedSeparators of them
+    // The score bands.
     Number m_scoreLines = 0;
     bool m_bandsAreNumbers = true;
     bool m_zeroScores = false; // an answer before the first question is marked correct
@@ -195,7 +200,7 @@ private:
 void LineChecker::title(std::string_view title)
 {
     if (auto note = m_encoding.feed(1, title)) {
-        m_report.findings.push_back(*note);
+        m_report.add(*note);
     }
     if (title.starts_with('?')) {
         add(1, Severity::Warning,
@@ -207,7 +212,7 @@ void LineChecker::title(std::string_view title)
 void LineChecker::take(const QuestionLine& line, std::string_view whole)
 {
     if (auto note = m_encoding.feed(line.lineNumber, line.text)) {
-        m_report.findings.push_back(*note);
+        m_report.add(*note);
     }
     switch (line.kind) {
     case LineKind::Separator:
@@ -230,8 +235,8 @@ void LineChecker::take(const QuestionLine& line, std::string_view whole)
 
 void LineChecker::checkSeparator(const QuestionLine& line, std::string_view whole)
 {
-    if (!m_answers.empty()) {
-        m_separators.push_back(line.lineNumber);
+    if (m_answers > 0 && m_separators++ < NamedSeparators) {
+        m_firstSeparators.push_back(line.lineNumber);
     }
     if (whole.size() != 1 || isBlank(whole[0])) {
         return;
@@ -254,10 +259,20 @@ void LineChecker::checkSeparator(const QuestionLine& line, std::string_view whol
 void LineChecker::checkAnswer(const QuestionLine& line, std::string_view whole)
 {
     ++m_report.answers;
-    m_answers.push_back({line.lineNumber, line.answer, line.kind == LineKind::CorrectAnswer, m_separators.size()});
-    if (line.kind != LineKind::PlainAnswer) {
-        return;
+    const Number place = m_answers++;
+    if (place == 0 || line.lineNumber != answerLine(place - 1) + 1) {
+        m_runs.push_back({line.lineNumber, place});
     }
+    if (line.kind == LineKind::CorrectAnswer) {
+        m_hasCorrect = true;
+        checkCorrectAnswer(line, place);
+    } else {
+        checkBlankBeforeMarker(line, whole);
+    }
+}
+
+void LineChecker::checkBlankBeforeMarker(const QuestionLine& line, std::string_view whole)
+{
     const std::size_t marker = whole.find_first_not_of(" \t");
     if (marker == 0 || marker == std::string_view::npos) {
         return;
@@ -276,6 +291,33 @@ void LineChecker::checkAnswer(const QuestionLine& line, std::string_view whole)
             "; уберите всё, что стоит перед «" + c + "»");
 }
 
+// The page scores a correct answer by the button at its answer number minus one among the question's
+// buttons; that is the answer itself only when the numbering restarted just before the question and
+// not again among its answers.
+void LineChecker::checkCorrectAnswer(const QuestionLine& line, Number place)
+{
+    const Number index = line.answer - 1;
+    if (index > place) {
+        m_pending.push_back({line.lineNumber, index});
+    }
+    if (index >= place) {
+        return;
+    }
+    std::vector<std::string> named;
+    for (Number separator : m_firstSeparators) {
+        named.push_back(str(separator));
+    }
+    if (m_separators > named.size()) {
+        named.push_back("ещё " + str(m_separators - named.size()));
+    }
+    const bool one = m_separators == 1;
+    add(line.lineNumber, Severity::Error,
+        "страница засчитает не этот ответ, а ответ в строке " + str(answerLine(index)) + ": посреди ответов вопроса " +
+            (one ? "строка " : "строки ") + listOf(named) +
+            (one ? " считается пустой, и после неё" : " считаются пустыми, и после них") +
+            " нумерация ответов начинается заново; " + (one ? "удалите эту строку" : "удалите эти строки"));
+}
+
 void LineChecker::checkScore(const QuestionLine& line)
 {
     ++m_scoreLines;
@@ -289,69 +331,58 @@ void LineChecker::checkScore(const QuestionLine& line)
 
 void LineChecker::closeQuestion()
 {
-    const bool scores = std::any_of(m_answers.begin(), m_answers.end(), [](const Answer& a) { return a.correct; });
     if (m_questionLine == 0) {
-        m_zeroScores = scores;
-        if (!m_answers.empty()) {
-            add(m_answers.front().line, Severity::Warning,
+        m_zeroScores = m_hasCorrect;
+        if (m_answers > 0) {
+            add(m_runs.front().firstLine, Severity::Warning,
                 "ответ стоит до первого вопроса, и на странице он окажется без вопроса; поставьте над ним строку "
                 "вопроса, которая начинается с «?», или удалите его");
         }
-    } else if (m_answers.empty()) {
+    } else if (m_answers == 0) {
         add(m_questionLine, Severity::Warning, "у вопроса нет ни одного ответа; напишите ответы в строках под ним");
-    } else if (!scores) {
+    } else if (!m_hasCorrect) {
         add(m_questionLine, Severity::Warning,
             "у вопроса нет правильного ответа, и балла за него не получить; поставьте «+» в начале строки "
             "правильного ответа");
     }
-    for (std::size_t place = 0; place < m_answers.size(); ++place) {
-        if (m_answers[place].correct) {
-            checkCorrectAnswer(place);
-        }
-    }
-    m_answers.clear();
-    m_separators.clear();
-}
 
-// The page scores a correct answer by the button at its answer number minus one among the question's
-// buttons; that is the answer itself only when the numbering restarted just before the question.
-void LineChecker::checkCorrectAnswer(std::size_t place)
-{
-    const Answer& answer = m_answers[place];
-    if (m_answers.size() == 1) {
-        add(answer.line, Severity::Error,
+    if (m_answers == 1 && m_hasCorrect) {
+        add(m_runs.front().firstLine, Severity::Error,
             "это единственный ответ вопроса, а одна кнопка на странице не образует группу, и страница никогда не "
             "покажет счёт; добавьте к вопросу ещё хотя бы один ответ");
-        return;
-    }
-    const Number index = answer.number - 1;
-    if (index == place) {
-        return;
-    }
-    if (index > place) {
+    } else if (!m_pending.empty()) {
         const std::string question = str(m_questionLine);
         const std::string cause = "ответы вопроса в строке " + question +
                                   " нумеруются дальше ответов над ним; вставьте пустую строку перед строкой " +
                                   question;
-        if (index >= m_answers.size()) {
-            add(answer.line, Severity::Error,
-                "этот правильный ответ указывает на кнопку, которой на странице нет, и страница никогда не "
-                "покажет счёт: " +
-                    cause);
-        } else {
-            add(answer.line, Severity::Error,
-                "страница засчитает не этот ответ, а ответ в строке " + str(m_answers[index].line) + ": " + cause);
+        for (const Pending& answer : m_pending) {
+            if (answer.index >= m_answers) {
+                add(answer.line, Severity::Error,
+                    "этот правильный ответ указывает на кнопку, которой на странице нет, и страница никогда не "
+                    "покажет счёт: " +
+                        cause);
+            } else {
+                add(answer.line, Severity::Error,
+                    "страница засчитает не этот ответ, а ответ в строке " + str(answerLine(answer.index)) + ": " +
+                        cause);
+            }
         }
-        return;
     }
-    const std::vector<Number> separators(m_separators.begin(),
-                                         m_separators.begin() + static_cast<std::ptrdiff_t>(answer.separatorsBefore));
-    const bool one = separators.size() == 1;
-    add(answer.line, Severity::Error,
-        "страница засчитает не этот ответ, а ответ в строке " + str(m_answers[index].line) +
-            ": посреди ответов вопроса " + (one ? "строка " : "строки ") + lineList(separators) +
-            (one ? " считается пустой, и после неё" : " считаются пустыми, и после них") +
-            " нумерация ответов начинается заново; " + (one ? "удалите эту строку" : "удалите эти строки"));
+
+    m_answers = 0;
+    m_hasCorrect = false;
+    m_runs.clear();
+    m_pending.clear();
+    m_separators = 0;
+    m_firstSeparators.clear();
+}
+
+Number LineChecker::answerLine(Number place) const
+{
+    const auto after = std::upper_bound(m_runs.begin(), m_runs.end(), place,
+                                        [](Number p, const Run& run) { return p < run.firstPlace; });
+    const Run& run = *std::prev(after);
+    return run.firstLine + (place - run.firstPlace);
 }
 
 void LineChecker::finish()
@@ -516,9 +547,7 @@ void ByteScan::report(CheckReport& report)
     if (m_afterCr) {
         loneCrEnded();
     }
-    auto add = [&](Number line, std::string message) {
-        report.findings.push_back({line, Severity::Note, std::move(message)});
-    };
+    auto add = [&](Number line, std::string message) { report.add({line, Severity::Note, std::move(message)}); };
     const bool utf16 =
         m_offset >= 2 && ((m_start[0] == 0xFF && m_start[1] == 0xFE) || (m_start[0] == 0xFE && m_start[1] == 0xFF));
     if (utf16) {
@@ -593,10 +622,12 @@ std::string_view severityName(Severity severity)
     return "note";
 }
 
-std::size_t CheckReport::count(Severity severity) const
+void CheckReport::add(Finding finding)
 {
-    return static_cast<std::size_t>(std::count_if(findings.begin(), findings.end(),
-                                                  [severity](const Finding& f) { return f.severity == severity; }));
+    ++m_counts[static_cast<std::size_t>(finding.severity)];
+    if (findings.size() < MaxShown) {
+        findings.push_back(std::move(finding));
+    }
 }
 
 std::string formatFinding(std::string_view file, const Finding& finding)

@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,11 +29,20 @@ struct Finding
 
 struct CheckReport
 {
+    // A file of any size keeps a report of bounded size: findings beyond these are only counted.
+    static constexpr std::size_t MaxShown = 1000;
+
     std::vector<Finding> findings; // by line, errors before warnings before notes on one line
     std::uint64_t questions = 0;
     std::uint64_t answers = 0;
 
-    std::size_t count(Severity severity) const;
+    void add(Finding finding);
+    // Every finding of the file, shown or not.
+    std::uint64_t count(Severity severity) const { return m_counts[static_cast<std::size_t>(severity)]; }
+    std::uint64_t unshown() const { return m_counts[0] + m_counts[1] + m_counts[2] - findings.size(); }
+
+private:
+    std::array<std::uint64_t, 3> m_counts{};
 };
 
 // "FILE:LINE: error: message", the form editors and build tools understand.

@@ -3,6 +3,7 @@
 #include "QuestionFile.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -104,6 +105,25 @@ TEST(CheckCommand, FolderStandsForItsTxtFilesInNameOrder)
     const Outcome none = runInProcess({"--check", dir.path("sub")});
     EXPECT_EQ(none.status, 0);
     EXPECT_EQ(none.err, dir.path("sub") + ": в папке нет файлов .txt\n");
+}
+
+TEST(CheckCommand, ShowsTheFirstThousandFindingsAndCountsTheRest)
+{
+    TempDir dir;
+    const std::string file = dir.path("letters.txt");
+    std::string text = "Letters\r\n?Q\r\n+yes\r\nno\r\n\r\n=0-1: ok\r\n";
+    for (int i = 0; i < 1200; ++i) {
+        text += "x\r\n";
+    }
+    writeBytes(file, text);
+
+    const Outcome run = runInProcess({"--check", file});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1002);
+    EXPECT_TRUE(run.out.ends_with(file + ": не показано сообщений: 200 (показаны первые 1000)\n"
+                                         "Итого: файлов 1, вопросов 1, ответов 2, ошибок 0, предупреждений 1200, "
+                                         "заметок 0\n"))
+        << run.out.substr(run.out.size() - 300);
 }
 
 class ConvertWithChecker : public testing::Test
