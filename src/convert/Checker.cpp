@@ -177,6 +177,8 @@ private:
     void checkCorrectAnswer(const QuestionLine& line, Number place);
     void checkScore(const QuestionLine& line);
     void closeQuestion();
+    void checkQuestionShape();
+    void settleCorrectAnswers();
     void checkBands();
     Number answerLine(Number place) const;
 
@@ -331,6 +333,18 @@ void LineChecker::checkScore(const QuestionLine& line)
 
 void LineChecker::closeQuestion()
 {
+    checkQuestionShape();
+    settleCorrectAnswers();
+    m_answers = 0;
+    m_hasCorrect = false;
+    m_runs.clear();
+    m_pending.clear();
+    m_separators = 0;
+    m_firstSeparators.clear();
+}
+
+void LineChecker::checkQuestionShape()
+{
     if (m_questionLine == 0) {
         m_zeroScores = m_hasCorrect;
         if (m_answers > 0) {
@@ -345,36 +359,34 @@ void LineChecker::closeQuestion()
             "у вопроса нет правильного ответа, и балла за него не получить; поставьте «+» в начале строки "
             "правильного ответа");
     }
+}
 
+// A question's scoring lines that could not be judged before its last answer.
+void LineChecker::settleCorrectAnswers()
+{
     if (m_answers == 1 && m_hasCorrect) {
         add(m_runs.front().firstLine, Severity::Error,
             "это единственный ответ вопроса, а одна кнопка на странице не образует группу, и страница никогда не "
             "покажет счёт; добавьте к вопросу ещё хотя бы один ответ");
-    } else if (!m_pending.empty()) {
-        const std::string question = str(m_questionLine);
-        const std::string cause = "ответы вопроса в строке " + question +
-                                  " нумеруются дальше ответов над ним; вставьте пустую строку перед строкой " +
-                                  question;
-        for (const Pending& answer : m_pending) {
-            if (answer.index >= m_answers) {
-                add(answer.line, Severity::Error,
-                    "этот правильный ответ указывает на кнопку, которой на странице нет, и страница никогда не "
-                    "покажет счёт: " +
-                        cause);
-            } else {
-                add(answer.line, Severity::Error,
-                    "страница засчитает не этот ответ, а ответ в строке " + str(answerLine(answer.index)) + ": " +
-                        cause);
-            }
+        return;
+    }
+    if (m_pending.empty()) {
+        return;
+    }
+    const std::string question = str(m_questionLine);
+    const std::string cause = "ответы вопроса в строке " + question +
+                              " нумеруются дальше ответов над ним; вставьте пустую строку перед строкой " + question;
+    for (const Pending& answer : m_pending) {
+        if (answer.index >= m_answers) {
+            add(answer.line, Severity::Error,
+                "этот правильный ответ указывает на кнопку, которой на странице нет, и страница никогда не покажет "
+                "счёт: " +
+                    cause);
+        } else {
+            add(answer.line, Severity::Error,
+                "страница засчитает не этот ответ, а ответ в строке " + str(answerLine(answer.index)) + ": " + cause);
         }
     }
-
-    m_answers = 0;
-    m_hasCorrect = false;
-    m_runs.clear();
-    m_pending.clear();
-    m_separators = 0;
-    m_firstSeparators.clear();
 }
 
 Number LineChecker::answerLine(Number place) const
