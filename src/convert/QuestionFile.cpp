@@ -1,6 +1,21 @@
 #include "QuestionFile.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace orbelin {
+
+namespace {
+
+// True when none of the eight bytes at `p` is above 127.
+bool isAsciiWord(const char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word & 0x8080808080808080) == 0;
+}
+
+} // namespace
 
 LineKind classify(std::string_view line)
 {
@@ -37,6 +52,14 @@ void Utf8Detector::feed(std::string_view bytes)
     std::size_t i = 0;
     const std::size_t n = bytes.size();
     while (m_valid && i < n) {
+        // Plain ASCII, most of most files, is passed over eight bytes at a time; fewer than eight
+        // left are tested as the line's last eight bytes, overlapping bytes already passed.
+        while (n - i >= 8 && isAsciiWord(bytes.data() + i)) {
+            i += 8;
+        }
+        if (i == n || (n - i < 8 && n >= 8 && isAsciiWord(bytes.data() + n - 8))) {
+            break;
+        }
         const auto lead = static_cast<unsigned char>(bytes[i]);
         if (lead < 0x80) {
             ++i;
@@ -92,18 +115,28 @@ bool QuestionPass::next(QuestionLine& line)
     m_file.readLine(m_line);
     m_utf8.feed(m_line);
 
-    QuestionLine& s = m_state;
-    ++s.lineNumber;
-    s.kind = classify(m_line);
-    s.text = handedText(s.kind, m_line);
-    if (s.kind == LineKind::Separator) {
-        s.answer = 0;
-    } else if (s.kind == LineKind::Question) {
-        ++s.question;
-    } else if (isAnswer(s.kind)) {
-        ++s.answer;
+    const LineKind kind = classify(m_line);
+    std::uint64_t question = m_state.question;
+    std::uint64_t answer = m_state.answer;
+    if (kind == LineKind::Separator) {
+        answer = 0;
+    } else if (kind == LineKind::Question) {
+        ++question;
+    } else if (isAnswer(kind)) {
+        ++answer;
     }
-    line = s;
+    const std::string_view text = handedText(kind, m_line);
+    const std::uint64_t lineNumber = m_state.lineNumber + 1;
+    // Both copies are stored field by field from the values at hand. Copying one struct into the
+    // other reads fields back right after they were stored, in wider pieces than they were
+    // written, and that stalls the processor on every line.
+    for (QuestionLine* counted : {&m_state, &line}) {
+        counted->kind = kind;
+        counted->text = text;
+        counted->lineNumber = lineNumber;
+        counted->question = question;
+        counted->answer = answer;
+    }
     return true;
 }
 

@@ -1,9 +1,10 @@
 #include "TextFile.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 namespace orbelin {
 
@@ -39,6 +40,39 @@ bool endsInput(char c, LineEnds lineEnds)
     return c == CtrlZ || (lineEnds == LineEnds::AsLoaded && c == NUL);
 }
 
+// Every byte that can end a line or the input (CR, LF, NUL, Ctrl-Z) is below 0x1B, and text is
+// mostly bytes above it, so lines are searched eight bytes at a time. The lowest high bit set in
+// the result marks the first byte below 0x1B among the eight (higher ones may be set by a borrow).
+std::uint64_t lowBytes(const char* p)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101;
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word - Ones * 0x1B) & ~word & (Ones * 0x80);
+}
+
+const char* findStop(const char* p, const char* last, const StopTable& stops)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        while (last - p >= 8) {
+            const std::uint64_t low = lowBytes(p);
+            if (low == 0) {
+                p += 8;
+                continue;
+            }
+            const char* first = p + std::countr_zero(low) / 8;
+            if (stops[static_cast<unsigned char>(*first)]) {
+                return first;
+            }
+            p = first + 1; // a tab or another control byte that ends nothing
+        }
+    }
+    while (p != last && !stops[static_cast<unsigned char>(*p)]) {
+        ++p;
+    }
+    return p;
+}
+
 } // namespace
 
 struct TextFile::State {
@@ -46,7 +80,8 @@ struct TextFile::State {
     FileSystem::Handle handle;
     LineEnds lineEnds = LineEnds::Stored;
     bool writing = false;
-    std::vector<char> buffer = std::vector<char>(BufferSize);
+    // Left uninitialised: only bytes read or written are ever looked at.
+    std::array<char, BufferSize> buffer;
     std::size_t pos = 0; // next unread byte, or the end of buffered output
     std::size_t end = 0; // end of buffered input
     bool atEnd = false;  // the file has no bytes left beyond the buffer
@@ -116,11 +151,8 @@ void TextFile::readLine(std::string& line)
         }
         const char* begin = s.buffer.data() + s.pos;
         const char* last = s.buffer.data() + s.end;
-        const char* stop = begin;
-        while (stop != last && !stops[static_cast<unsigned char>(*stop)]) {
-            ++stop;
-        }
-        line.append(begin, stop);
+        const char* stop = findStop(begin, last, stops);
+        line.append(begin, static_cast<std::size_t>(stop - begin));
         s.pos += static_cast<std::size_t>(stop - begin);
         if (stop != last) {
             break;
@@ -139,21 +171,34 @@ void TextFile::readLine(std::string& line)
 void TextFile::write(std::string_view text)
 {
     State& s = *m_state;
-    while (!text.empty()) {
-        if (s.pos == s.buffer.size()) {
-            flush();
-        }
-        const std::size_t n = std::min(text.size(), s.buffer.size() - s.pos);
+    while (text.size() > s.buffer.size() - s.pos) { // rarely: the text fills the buffer
+        const std::size_t n = s.buffer.size() - s.pos;
         std::memcpy(s.buffer.data() + s.pos, text.data(), n);
         s.pos += n;
         text.remove_prefix(n);
+        flush();
+    }
+    if (!text.empty()) {
+        std::memcpy(s.buffer.data() + s.pos, text.data(), text.size());
+        s.pos += text.size();
     }
 }
 
 void TextFile::writeLine(std::string_view text)
 {
-    write(text);
-    write("\r\n");
+    State& s = *m_state;
+    if (text.size() + 2 > s.buffer.size() - s.pos) {
+        write(text);
+        write("\r\n");
+        return;
+    }
+    char* at = s.buffer.data() + s.pos;
+    if (!text.empty()) {
+        std::memcpy(at, text.data(), text.size());
+    }
+    at[text.size()] = CR;
+    at[text.size() + 1] = LF;
+    s.pos += text.size() + 2;
 }
 
 void TextFile::flush()

@@ -10,12 +10,44 @@ namespace orbelin {
 
 namespace {
 
-void writeNumber(TextFile& page, std::uint64_t n)
+// A number in decimal. A question's number is written twice in each of its button lines, so it is
+// worked out once; answer numbers are mostly one digit.
+class Decimal
 {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, n);
-    page.write(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
-}
+public:
+    explicit Decimal(std::uint64_t n)
+    {
+        if (n < 10) {
+            m_digits[0] = static_cast<char>('0' + n);
+            m_size = 1;
+        } else {
+            m_size = static_cast<std::size_t>(std::to_chars(m_digits, m_digits + sizeof m_digits, n).ptr - m_digits);
+        }
+    }
+    operator std::string_view() const { return {m_digits, m_size}; }
+
+private:
+    char m_digits[20];
+    std::size_t m_size;
+};
+
+// A piece of a page line put together before it is written: a numbered line goes to the page in
+// three pieces rather than eight, which counts on a file of hundreds of thousands of questions.
+class Piece
+{
+public:
+    Piece& operator<<(std::string_view text)
+    {
+        text.copy(m_end, text.size());
+        m_end += text.size();
+        return *this;
+    }
+    std::string_view text() const { return {m_text, static_cast<std::size_t>(m_end - m_text)}; }
+
+private:
+    char m_text[128]; // room for the longest piece: 38 fixed characters and three 20-digit numbers
+    char* m_end = m_text;
+};
 
 void writeHead(TextFile& page, const std::string& title)
 {
@@ -31,11 +63,10 @@ void writeHead(TextFile& page, const std::string& title)
 // One test per correct answer: the button at its place among the answers counted since the last separator.
 void writeScoringLine(TextFile& page, const QuestionLine& line)
 {
-    page.write("     if (test.q");
-    writeNumber(page, line.question);
-    page.write("[");
-    writeNumber(page, line.answer - 1);
-    page.writeLine("].checked) {counter++;}");
+    Piece piece;
+    piece << "     if (test.q" << Decimal(line.question) << "[" << Decimal(line.answer - 1)
+          << "].checked) {counter++;}";
+    page.writeLine(piece.text());
 }
 
 void writeHeadEnd(TextFile& page)
@@ -77,12 +108,10 @@ void writeQuestion(TextFile& page, const QuestionLine& line)
 
 void writeAnswer(TextFile& page, const QuestionLine& line)
 {
-    page.write("<input name=\"q");
-    writeNumber(page, line.question);
-    page.write("\" type=\"radio\" value=\"");
-    writeNumber(page, line.question);
-    writeNumber(page, line.answer);
-    page.write("\">");
+    Piece piece;
+    const Decimal question(line.question);
+    piece << "<input name=\"q" << question << "\" type=\"radio\" value=\"" << question << Decimal(line.answer) << "\">";
+    page.write(piece.text());
     page.write(line.text);
     page.writeLine("<br>");
 }

@@ -108,7 +108,8 @@ public:
     }
 
 private:
-    struct OpenFile {
+    struct OpenFile
+    {
         std::string path;
         bool writing = false;
         std::size_t position = 0;
@@ -222,7 +223,8 @@ bool isUtf8Text(std::string_view s)
     return high;
 }
 
-struct ExpectedPage {
+struct ExpectedPage
+{
     std::string title;
     std::vector<std::string> scoring; // page line 8, in order
     std::vector<std::string> blocks;  // page line 20, in order
@@ -258,7 +260,8 @@ ExpectedPage model(std::string_view fileBytes, LineEnds lineEnds)
             ++answer;
             const std::string q = std::to_string(question);
             if (line[0] == '+') {
-                page.scoring.push_back("     if (test.q" + q + "[" + std::to_string(answer - 1) + "].checked) {counter++;}");
+                page.scoring.push_back("     if (test.q" + q + "[" + std::to_string(answer - 1) +
+                                       "].checked) {counter++;}");
             }
             page.blocks.push_back("<input name=\"q" + q + "\" type=\"radio\" value=\"" + q + std::to_string(answer) +
                                   "\">" + (line[0] == '+' ? rest : std::string(line)) + "<br>");
@@ -369,7 +372,8 @@ int checkConversion(const std::string& bytes, LineEnds lineEnds, std::size_t max
 
     const ExpectedPage expected = model(bytes, lineEnds);
     const std::vector<std::string> lines = pageLines(page);
-    require(lines.size() == FixedLines + expected.scoring.size() + expected.blocks.size(), "wrong number of page lines");
+    require(lines.size() == FixedLines + expected.scoring.size() + expected.blocks.size(),
+            "wrong number of page lines");
     requireSamePage(page, expectedPage(expected), "the page differs from the model");
     return fs.calls;
 }
