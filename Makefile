@@ -29,6 +29,13 @@ bench: test-deps
 	cmake --build $(BUILD) -j $(JOBS)
 	bench/convert-bench.sh $(BUILD)
 
+# The conversion's fuzz target for FUZZ_SECONDS (10 minutes unless given), one job per core.
+FUZZ_SECONDS ?= 600
+fuzz: test-deps
+	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON
+	cmake --build $(BUILD) -j $(JOBS) --target orbelin_fuzz_convert
+	tests/fuzz/run-fuzz $(BUILD) $(FUZZ_SECONDS) -fork=$(JOBS)
+
 # The Debian package, $(BUILD)/orbelin_<version>_<arch>.deb: sudo apt-get install ./$(BUILD)/orbelin_*.deb
 package: deps build
 	cd $(BUILD) && cpack -G DEB

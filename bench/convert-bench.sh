@@ -39,16 +39,20 @@ generate() {
             }
             print ""; total += 2
         }
-        print "=0-100000: keep practising"; print "=100001-700000: well done"
+        half = int((q - 1) / 2)
+        printf "=0-%d: keep practising\r\n=%d-%d: well done\r\n", half, half + 1, q - 1
     }' > "$questions.tmp"
     mv "$questions.tmp" "$questions"
+    stamp > "$questions.stamp"
 }
+stamp() { declare -f generate | md5sum; }
 
-if [[ ! -f $questions ]] || (($(stat -c %s "$questions") < size)); then
+if [[ ! -f $questions || "$(cat "$questions.stamp" 2>/dev/null)" != "$(stamp)" ]]; then
     echo "generating $questions ..."
     generate
 fi
 echo "question file: $questions, $(stat -c %s "$questions") bytes, $(grep -c '^?' "$questions") questions"
+echo "converter: $convert"
 
 now() { echo "$EPOCHREALTIME"; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
@@ -60,9 +64,9 @@ for ((run = 1; run <= runs; ++run)); do
     rm -f "$page"
     sync
     start=$(now)
-    /usr/bin/time -f %M -o "$dir/peak" "$convert" "$questions" > /dev/null
+    /usr/bin/time -f '%M %U %S' -o "$dir/peak" "$convert" "$questions" > /dev/null
     converted=$(elapsed "$start" "$(now)")
-    peak=$(tail -n 1 "$dir/peak")
+    read -r peak user system < <(tail -n 1 "$dir/peak")
 
     sync
     start=$(now)
@@ -72,9 +76,8 @@ for ((run = 1; run <= runs; ++run)); do
     rm -f "$copy"
 
     ratio=$(awk -v c="$converted" -v f="$floor" 'BEGIN { printf "%.2f", c / f }')
-    printf 'run %d: converter %s s, floor %s s, ratio %s, peak memory %.1f MiB (page %d bytes)\n' \
-        "$run" "$converted" "$floor" "$ratio" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" \
-        "$(stat -c %s "$page")"
+    printf 'run %d: converter %s s (cpu %s user + %s system), floor %s s, ratio %s, peak memory %.1f MiB\n' \
+        "$run" "$converted" "$user" "$system" "$floor" "$ratio" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
     results+=("$converted $floor $ratio $peak")
 done
 
