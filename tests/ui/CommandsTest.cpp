@@ -192,6 +192,11 @@ private slots:
         BoxCloser closer; // cancels the file dialog with Esc, then closes the notice
         m_window->OpenFileButton->click();
         QVERIFY(closer.sawFileDialog());
+        // Centred across the window's screen, a third of the free height above it.
+        const QRect area = m_window->screen()->availableGeometry();
+        const QRect dialog = closer.fileDialogFrame();
+        QCOMPARE(dialog.left() - area.left(), (area.width() - dialog.width()) / 2);
+        QCOMPARE(dialog.top() - area.top(), (area.height() - dialog.height()) / 3);
         QCOMPARE(closer.boxes().size(), 1);
         QCOMPARE(readBytes(path("test.txt")), "from the pane");
     }

@@ -36,6 +36,7 @@ void BoxCloser::poll()
         return;
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
         m_sawFileDialog = true;
+        m_fileDialogFrame = dialog->frameGeometry();
         dialog->reject();
         return;
     }

@@ -28,6 +28,7 @@ public:
     const QList<Box>& boxes() const { return m_boxes; }
     // The file dialog, when it comes, is cancelled with Esc.
     bool sawFileDialog() const { return m_sawFileDialog; }
+    QRect fileDialogFrame() const { return m_fileDialogFrame; }
 
 private:
     void poll();
@@ -36,6 +37,7 @@ private:
     QTimer m_timer;
     QList<Box> m_boxes;
     bool m_sawFileDialog = false;
+    QRect m_fileDialogFrame;
 };
 
 // One empty line: a fresh pane's whole text.

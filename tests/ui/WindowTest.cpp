@@ -169,6 +169,13 @@ private slots:
         QCOMPARE(closer.boxes()[1].title, title);
     }
 
+    void applicationHasItsIcon()
+    {
+        const QIcon icon = QApplication::windowIcon();
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.availableSizes().value(0), QSize(32, 32));
+    }
+
     void panesStartWithOneEmptyLineAndBehaveAlike()
     {
         for (Memo* pane : {m_window->SrcText, m_window->HtmText}) {
