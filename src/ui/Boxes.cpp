@@ -71,7 +71,8 @@ class NoticeBox : public QDialog
 {
 public:
     explicit NoticeBox(const QString& text)
-        : QDialog(boxParent(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+        : QDialog(boxParent(),
+                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     {
         setWindowTitle(QGuiApplication::applicationDisplayName());
         setWindowModality(Qt::ApplicationModal);

@@ -3,7 +3,6 @@
 #include "Boxes.h"
 
 #include <QString>
-
 #include <exception>
 
 namespace orbelin {

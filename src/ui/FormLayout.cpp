@@ -4,7 +4,7 @@ namespace orbelin {
 
 namespace {
 using enum ControlKind;
-const QColor windowText;                // invalid: the palette's window-text colour
+const QColor windowText;                 // invalid: the palette's window-text colour
 const QColor teal = QColor(0, 128, 128); // clTeal
 
 // clang-format off

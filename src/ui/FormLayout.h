@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QSize>
 #include <QString>
-
 #include <span>
 
 namespace orbelin {
@@ -12,7 +11,8 @@ namespace orbelin {
 // Pixels at 96 dots per inch, in the client area.
 enum class ControlKind { Label, PushButton, Memo, HelpButton, AllButton };
 
-struct ControlLayout {
+struct ControlLayout
+{
     const char* name;
     ControlKind kind;
     int left;

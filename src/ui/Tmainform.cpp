@@ -15,7 +15,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWindow>
-
 #include <algorithm>
 #include <vector>
 
@@ -144,9 +143,8 @@ void Tmainform::createControls()
 
 void Tmainform::connectClick(QAbstractButton* button, void (Tmainform::*handler)(QObject*))
 {
-    connect(button, &QAbstractButton::clicked, this, [this, button, handler] {
-        runCommand([&] { (this->*handler)(button); });
-    });
+    connect(button, &QAbstractButton::clicked, this,
+            [this, button, handler] { runCommand([&] { (this->*handler)(button); }); });
 }
 
 void Tmainform::showEvent(QShowEvent* event)

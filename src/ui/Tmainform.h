@@ -7,7 +7,6 @@
 #include "PushButton.h"
 
 #include <QWidget>
-
 #include <functional>
 #include <string>
 

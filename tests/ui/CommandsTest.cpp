@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -49,7 +48,8 @@ private:
     bool m_locked = false;
 };
 
-const QByteArray Capitals = "Capitals\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n=0: try again\r\n=1: well done\r\n";
+const QByteArray Capitals =
+    "Capitals\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n=0: try again\r\n=1: well done\r\n";
 
 } // namespace
 
@@ -156,10 +156,12 @@ private slots:
 
     void cancelWritesThePaneIntoTestTxt_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("openedBefore");
         QTest::addColumn<QByteArray>("testTxt");
         QTest::newRow("at once after start") << false << QByteArray("\r\n");
         QTest::newRow("after a file was opened and edited") << true << QByteArray("Edited\r\nT\r\n?Q");
+        // clang-format on
     }
 
     void cancelWritesThePaneIntoTestTxt()
@@ -213,6 +215,7 @@ private slots:
 
     void failures_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("message"); // %1: the temporary folder
@@ -233,6 +236,7 @@ private slots:
             << "open quiz.htm" << "create" << "I/O error 32.";
         QTest::newRow("create: the page cannot be written")
             << "open quiz.txt, quiz.htm is a folder" << "create" << "File access denied.";
+        // clang-format on
     }
 
     void failures()
@@ -302,6 +306,7 @@ private slots:
 
     void bytesRoundTrip_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QByteArray>("saved"); // after open and create
         QTest::addColumn<QString>("shown");    // the pane's first line as the user reads it
@@ -325,6 +330,7 @@ private slots:
         QTest::newRow("Ctrl-Z is ordinary") << QByteArray("T\r\n\x1A?Q\r\n") << QByteArray("T\r\n\x1A?Q\r\n") << "T";
         QTest::newRow("no-break space in UTF-8") << QByteArray("T\xC2\xA0x\r\n") << QByteArray("T\xC2\xA0x\r\n")
                                                  << QString("T") + QChar(0xA0) + "x";
+        // clang-format on
     }
 
     void bytesRoundTrip()
@@ -343,9 +349,11 @@ private slots:
 
     void resultPaneShowsCyrillicOfBothKindsOfPage_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("Windows-1251") << QByteArray("\xD2\xE5\xF1\xF2\r\n?\xC2\xEE\xEF\xF0\xEE\xF1\r\n+\xC4\xE0\r\n");
         QTest::newRow("UTF-8") << QByteArray("Тест\r\n?Вопрос\r\n+Да\r\n");
+        // clang-format on
     }
 
     void resultPaneShowsCyrillicOfBothKindsOfPage()
@@ -362,6 +370,7 @@ private slots:
 
     void previewShowsAndStartsTheCommandLine_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("pageName");
         QTest::newRow("txt") << "C:\\tests\\quiz.txt" << "C:\\tests\\quiz.htm";
@@ -374,6 +383,7 @@ private slots:
         QTest::newRow("shell characters are plain text") << "/tmp/a;$(x)`y`'q\".txt" << "/tmp/a;$(x)`y`'q\".htm";
         const QString longPath = "/tmp/" + QString("к").repeated(300) + ".txt";
         QTest::newRow("300 characters pass whole") << longPath << longPath.chopped(3) + "htm";
+        // clang-format on
     }
 
     void previewShowsAndStartsTheCommandLine()
@@ -404,6 +414,7 @@ private slots:
 
     void noticesShowTheirTextAndChangeNothing_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("lines"); // the last: a line that must appear in the box
         QTest::newRow("help") << "spravka"
@@ -421,6 +432,7 @@ private slots:
                                              "",
                                              "Пример см. в файле test.txt"};
         QTest::newRow("licence") << "BitBtn1" << QStringList{};
+        // clang-format on
     }
 
     void noticesShowTheirTextAndChangeNothing()

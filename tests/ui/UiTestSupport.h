@@ -6,16 +6,16 @@
 #include <QList>
 #include <QMessageBox>
 #include <QTimer>
-
 #include <memory>
 
 namespace orbelin::test {
 
 // What a modal box showed before a test closed it.
-struct Box {
+struct Box
+{
     QString title;
-    QString text;     // a notice as the program gave it, an error as the box shows it
-    bool error;       // the error box (a stop icon) rather than a notice box
+    QString text; // a notice as the program gave it, an error as the box shows it
+    bool error;   // the error box (a stop icon) rather than a notice box
 };
 
 // Watches for modal boxes and closes each with a key (Enter unless told otherwise), the way Qt's own

@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +23,8 @@ QByteArray questionFile(qsizetype size, int answerLength)
     const QByteArray answer(answerLength, 'a');
     QByteArray text = "Benchmark\r\n";
     for (int n = 1; text.size() < size; ++n)
-        text += "?Question " + QByteArray::number(n) + "\r\n" + answer + "1\r\n+" + answer + "2\r\n" + answer + "3\r\n\r\n";
+        text +=
+            "?Question " + QByteArray::number(n) + "\r\n" + answer + "1\r\n+" + answer + "2\r\n" + answer + "3\r\n\r\n";
     text += "=0-100: done\r\n";
     return text;
 }
@@ -77,7 +77,8 @@ int main(int argc, char* argv[])
     }
     std::printf("question file      %lld bytes (answers of %d characters)\n",
                 static_cast<long long>(QFileInfo(quiz).size()), answerLength + 1);
-    std::printf("test page          %lld bytes\n", static_cast<long long>(QFileInfo(work.filePath("bench.htm")).size()));
+    std::printf("test page          %lld bytes\n",
+                static_cast<long long>(QFileInfo(work.filePath("bench.htm")).size()));
     std::printf("open               %lld ms\n", static_cast<long long>(bestOpen));
     std::printf("create             %lld ms%s%s\n", static_cast<long long>(bestCreate),
                 lastError.isEmpty() ? "" : ", failed: ", qPrintable(lastError));

@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <stdexcept>
 
 using namespace orbelin;
@@ -38,6 +37,7 @@ private slots:
 
     void controlsFollowTheLayoutTable_data()
     {
+        // clang-format off
         QTest::addColumn<QRect>("geometry"); // labels: left and top only
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("fontPixels");
@@ -55,6 +55,7 @@ private slots:
         QTest::newRow("CloseButton") << QRect(400, 376, 75, 25) << "Закрыть" << 11 << black;
         QTest::newRow("spravka") << QRect(328, 8, 89, 33) << "&Справка" << 13 << teal;
         QTest::newRow("BitBtn1") << QRect(432, 8, 97, 33) << "&Лицензия" << 13 << black;
+        // clang-format on
     }
 
     void controlsFollowTheLayoutTable()
@@ -87,12 +88,12 @@ private slots:
     void memberNamesAreTheControlsNames()
     {
         const QList<std::pair<QObject*, const char*>> members = {
-            {m_window->Label1, "Label1"},         {m_window->Txt2HtmButton, "Txt2HtmButton"},
-            {m_window->HtmText, "HtmText"},       {m_window->OpenFileButton, "OpenFileButton"},
-            {m_window->Label3, "Label3"},         {m_window->SrcText, "SrcText"},
+            {m_window->Label1, "Label1"},           {m_window->Txt2HtmButton, "Txt2HtmButton"},
+            {m_window->HtmText, "HtmText"},         {m_window->OpenFileButton, "OpenFileButton"},
+            {m_window->Label3, "Label3"},           {m_window->SrcText, "SrcText"},
             {m_window->OpenDialog1, "OpenDialog1"}, {m_window->Label2, "Label2"},
-            {m_window->ExecButton, "ExecButton"}, {m_window->CloseButton, "CloseButton"},
-            {m_window->spravka, "spravka"},       {m_window->BitBtn1, "BitBtn1"}};
+            {m_window->ExecButton, "ExecButton"},   {m_window->CloseButton, "CloseButton"},
+            {m_window->spravka, "spravka"},         {m_window->BitBtn1, "BitBtn1"}};
         for (const auto& [member, name] : members) {
             QVERIFY2(member, name);
             QCOMPARE(member->objectName(), QString(name));
@@ -111,6 +112,7 @@ private slots:
 
     void centringFormula_data()
     {
+        // clang-format off
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<QPoint>("topLeft");
         QTest::newRow("1024x768") << QSize(1024, 768) << QPoint(216, 155);
@@ -119,6 +121,7 @@ private slots:
         QTest::newRow("odd sizes truncate") << QSize(1025, 770) << QPoint(216, 156);
         QTest::newRow("narrower than the window") << QSize(500, 768) << QPoint(0, 155);
         QTest::newRow("lower than the window") << QSize(1024, 400) << QPoint(216, 0);
+        // clang-format on
     }
 
     void centringFormula()
@@ -139,6 +142,7 @@ private slots:
 
     void applicationTitle_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
         QTest::newRow("as built") << "/opt/orbelin/Orbelin.exe" << "Orbelin";
@@ -148,6 +152,7 @@ private slots:
         QTest::newRow("period in a folder") << "/opt/v1.0/TOOL" << "Tool";
         QTest::newRow("Cyrillic") << "/opt/ТЕСТЫ.exe" << "Тесты";
         QTest::newRow("leading period") << "/opt/.hidden" << "";
+        // clang-format on
     }
 
     void applicationTitle()
@@ -211,8 +216,8 @@ private slots:
 
     void tabCyclesThroughTheTabOrder()
     {
-        const QStringList order = {"HtmText", "OpenFileButton", "SrcText", "ExecButton",
-                                   "CloseButton", "spravka", "BitBtn1", "Txt2HtmButton"};
+        const QStringList order = {"HtmText",     "OpenFileButton", "SrcText", "ExecButton",
+                                   "CloseButton", "spravka",        "BitBtn1", "Txt2HtmButton"};
         QStringList forward;
         for (int i = 0; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -232,6 +237,7 @@ private slots:
 
     void keysClickButtons_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
@@ -247,6 +253,7 @@ private slots:
         QTest::newRow("С alone in a pane is typed") << "SrcText" << 0x0421 << none << "" << "С";
         QTest::newRow("Esc does nothing") << "Txt2HtmButton" << int(Qt::Key_Escape) << none << "" << "";
         QTest::newRow("F1 does nothing") << "SrcText" << int(Qt::Key_F1) << none << "" << "";
+        // clang-format on
     }
 
     void keysClickButtons()
@@ -278,10 +285,12 @@ private slots:
 
     void glyphsHaveTwoHalvesAndATransparentBackground_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("button");
         QTest::addColumn<QSize>("size");
         QTest::newRow("help") << "spravka" << QSize(18, 18);
         QTest::newRow("all") << "BitBtn1" << QSize(18, 19);
+        // clang-format on
     }
 
     void glyphsHaveTwoHalvesAndATransparentBackground()
@@ -299,9 +308,11 @@ private slots:
 
     void closingEndsWithoutAQuestion_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("byButton");
         QTest::newRow("Закрыть") << true;
         QTest::newRow("the window's close button") << false;
+        // clang-format on
     }
 
     void closingEndsWithoutAQuestion()
@@ -326,6 +337,7 @@ private slots:
 
     void periodRule_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
         QTest::newRow("letter") << "File not found" << "File not found.";
@@ -340,6 +352,7 @@ private slots:
         QTest::newRow("blank") << "Cannot create file " << "Cannot create file ";
         QTest::newRow("line break") << "two\r\n" << "two\r\n";
         QTest::newRow("empty") << "" << "";
+        // clang-format on
     }
 
     void periodRule()
@@ -366,9 +379,11 @@ private slots:
 
     void noticeBoxClosesWithEnterAndEsc_data()
     {
+        // clang-format off
         QTest::addColumn<int>("key");
         QTest::newRow("Enter") << int(Qt::Key_Return);
         QTest::newRow("Esc") << int(Qt::Key_Escape);
+        // clang-format on
     }
 
     void noticeBoxClosesWithEnterAndEsc()
