@@ -6,9 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace orbelin;
@@ -46,6 +49,26 @@ public:
 private:
     int m_fd;
     bool m_locked = false;
+};
+
+// Files written by this process stop at `bytes` while it lives, as on a full disk; -1: no limit.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        if (bytes == rlim_t(-1))
+            return;
+        ::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of ending the process
+        struct rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    struct rlimit m_saved = {};
 };
 
 const QByteArray Capitals =
@@ -236,6 +259,10 @@ private slots:
             << "open quiz.htm" << "create" << "I/O error 32.";
         QTest::newRow("create: the page cannot be written")
             << "open quiz.txt, quiz.htm is a folder" << "create" << "File access denied.";
+        QTest::newRow("create: the page is more than the pane takes")
+            << "open dense.txt" << "create" << "Text exceeds memo capacity.";
+        QTest::newRow("create: the disk is full")
+            << "open quiz.txt, type 8000 characters, limit files to 4 KiB" << "create" << "Stream write error.";
         // clang-format on
     }
 
@@ -250,6 +277,12 @@ private slots:
         QDir(m_dir->path()).mkdir("gone");
         writeBytes(path("gone/quiz.txt"), Capitals);
         writeBytes(path("cp1251.txt"), "\xD2\xE5\xF1\xF2\r\n"); // "Тест" in Windows-1251
+        if (setup.contains("dense.txt")) {                      // a page of more than 8 MiB: many short answers
+            QByteArray dense = "Dense\r\n";
+            while (dense.size() < (1 << 20))
+                dense += "?Q\r\nab\r\n+cd\r\nef\r\n\r\n";
+            writeBytes(path("dense.txt"), dense);
+        }
         const HeldForWriting held(path("held.txt"));
         QVERIFY(held.locked());
 
@@ -270,6 +303,10 @@ private slots:
             m_window->SrcText->moveCursor(QTextCursor::End);
             m_window->SrcText->insertPlainText("中"); // typed through an input method
         }
+        if (setup.contains("type 8000 characters")) {
+            m_window->SrcText->moveCursor(QTextCursor::End);
+            m_window->SrcText->insertPlainText(QString(8000, 'x'));
+        }
         m_window->HtmText->setText("page before");
         const QString fileNameBefore = m_window->OpenDialog1->FileName;
         const QString paneBefore = m_window->SrcText->text();
@@ -280,7 +317,10 @@ private slots:
             answerDialog(path(setup.section("choose ", 1)));
         if (command == "cancel")
             answerDialog(std::nullopt);
-        (command == "create" ? m_window->Txt2HtmButton : m_window->OpenFileButton)->click();
+        {
+            const FileSizeLimit limit(setup.contains("limit files to 4 KiB") ? 4096 : -1);
+            (command == "create" ? m_window->Txt2HtmButton : m_window->OpenFileButton)->click();
+        }
 
         const QList<test::Box> boxes = closer.boxes();
         QVERIFY(!boxes.isEmpty());
@@ -298,6 +338,9 @@ private slots:
             const QByteArray now = readBytes(fileNameBefore);
             QVERIFY(now == questionFileBefore || now == paneBefore.toUtf8());
         }
+        if (setup.contains("dense.txt")) // the page is complete on disk
+            QVERIFY(readBytes(path("dense.htm")).endsWith("</HTML>\r\n") &&
+                    QFileInfo(path("dense.htm")).size() > (8 << 20));
         if (command == "create" && fileNameBefore.isEmpty())
             QCOMPARE(QDir(m_dir->path()).entryList({"*.htm"}, QDir::Files), QStringList{"quiz.htm"});
     }
