@@ -390,6 +390,21 @@ private slots:
         QCOMPARE(readBytes(path("quiz.txt")), saved);
     }
 
+    void anEditKeepsEveryOtherByte()
+    {
+        // After an edit the pane's text comes from the editor, not from what was loaded.
+        QByteArray all;
+        for (int b = 1; b < 256; ++b)
+            if (b != '\r' && b != '\n')
+                all += char(b);
+        writeBytes(path("quiz.txt"), "T\r\n" + all);
+        open(path("quiz.txt"));
+        m_window->SrcText->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(m_window->SrcText, "Edited ");
+        QVERIFY(create().isEmpty());
+        QCOMPARE(readBytes(path("quiz.txt")), "Edited T\r\n" + all);
+    }
+
     void resultPaneShowsCyrillicOfBothKindsOfPage_data()
     {
         // clang-format off
