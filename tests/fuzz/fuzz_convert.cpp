@@ -202,8 +202,9 @@ bool isUtf8Text(std::string_view s)
             continue;
         }
         high = true;
-        const std::size_t more = lead >= 0xF8 ? 9 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 9;
-        if (more == 9 || i + more >= s.size()) {
+        // How many continuation bytes follow; 0 for a byte that cannot begin a character.
+        const std::size_t more = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        if (more == 0 || i + more >= s.size()) {
             return false;
         }
         std::uint32_t code = lead & (0x3Fu >> more);
