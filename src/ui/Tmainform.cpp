@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -78,6 +79,8 @@ Tmainform::Tmainform(QWidget* parent) : QWidget(parent), m_startProgram(&startPr
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    m_scroll->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     m_scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_scroll->viewport()->setBackgroundRole(QPalette::Window);
     m_client = new QWidget;

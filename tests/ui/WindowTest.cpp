@@ -110,6 +110,16 @@ private slots:
         QVERIFY(!m_window->isMaximized() && !m_window->isMinimized());
     }
 
+    // Qt scales the whole window by the screen's density: the same layout in more pixels.
+    void drawsAtTheScreensDensity()
+    {
+        const qreal ratio = m_window->devicePixelRatioF();
+        QCOMPARE(ratio, QGuiApplication::primaryScreen()->devicePixelRatio());
+        const QPixmap picture = m_window->client()->grab();
+        QCOMPARE(picture.size(), (m_window->client()->size() * ratio));
+        QCOMPARE(control("spravka")->geometry(), QRect(328, 8, 89, 33));
+    }
+
     void centringFormula_data()
     {
         // clang-format off
