@@ -179,6 +179,17 @@ int runCheck(const FileList& list, std::ostream& out, std::ostream& err)
     return totals.errors > 0 ? 1 : 0;
 }
 
+// Counts the file's findings and shows its errors, the ones that spoil the page.
+void reportErrors(const std::string& file, const CheckReport& report, Totals& totals, std::ostream& err)
+{
+    totals.add(report);
+    for (const Finding& finding : report.findings) {
+        if (finding.severity == Severity::Error) {
+            err << formatFinding(file, finding) << '\n';
+        }
+    }
+}
+
 int runConvert(const FileList& list, bool strict, std::ostream& out, std::ostream& err)
 {
     Totals totals;
@@ -186,28 +197,34 @@ int runConvert(const FileList& list, bool strict, std::ostream& out, std::ostrea
     for (const std::string& file : list.files) {
         ++totals.files;
         std::optional<CheckReport> report;
-        try {
-            report = Checker().check(file);
-        } catch (const TextFileError&) {
-            // The conversion meets the same failure and reports it in its own words.
-        }
-        if (report) {
-            totals.add(*report);
-            for (const Finding& finding : report->findings) {
-                if (finding.severity == Severity::Error) {
-                    err << formatFinding(file, finding) << '\n';
-                }
+        if (strict) {
+            // The page may be written only once the file is known to be free of errors.
+            try {
+                report = Checker().check(file);
+            } catch (const TextFileError&) {
+                // The conversion meets the same failure and reports it in its own words.
+            }
+            if (report && report->count(Severity::Error) > 0) {
+                reportErrors(file, *report, totals, err);
+                err << file << ": страница не записана: в файле есть ошибки (--strict)\n";
+                ++totals.failed;
+                status = 1;
+                continue;
             }
         }
-        if (strict && report && report->count(Severity::Error) > 0) {
-            err << file << ": страница не записана: в файле есть ошибки (--strict)\n";
-            ++totals.failed;
-            status = 1;
-            continue;
-        }
+        // Otherwise the conversion's own first pass checks the lines as it reads them.
+        LineCheck lines;
         try {
-            out << Txt2Htm(file, {.lineEnds = LineEnds::AsLoaded}) << '\n';
+            const std::string page = Txt2Htm(file, {.lineEnds = LineEnds::AsLoaded, .firstPass = &lines});
+            if (!report) {
+                report = lines.finish();
+            }
+            reportErrors(file, *report, totals, err);
+            out << page << '\n';
         } catch (const TextFileError& e) {
+            if (report) {
+                reportErrors(file, *report, totals, err);
+            }
             err << file << ": " << e.what() << '\n';
             ++totals.failed;
             status = 1;

@@ -141,6 +141,8 @@ private:
     bool m_reported = false;
 };
 
+} // namespace
+
 // Follows the classified lines of one reading pass, a question at a time.
 class LineChecker
 {
@@ -445,6 +447,8 @@ void LineChecker::checkBands()
     }
 }
 
+namespace {
+
 // What the bytes of the file hold beyond its lines: line ends, Ctrl-Z, NUL, a UTF-16 byte-order mark.
 class ByteScan
 {
@@ -654,26 +658,50 @@ std::string formatFinding(std::string_view file, const Finding& finding)
     return text;
 }
 
+void sortFindings(CheckReport& report)
+{
+    std::stable_sort(report.findings.begin(), report.findings.end(), [](const Finding& a, const Finding& b) {
+        return a.line != b.line ? a.line < b.line : a.severity < b.severity;
+    });
+}
+
+LineCheck::LineCheck() : m_checker(std::make_unique<LineChecker>(m_report)) {}
+
+LineCheck::~LineCheck() = default;
+
+void LineCheck::title(std::string_view title)
+{
+    m_checker->title(title);
+}
+
+void LineCheck::line(const QuestionLine& line, std::string_view whole)
+{
+    m_checker->take(line, whole);
+}
+
+CheckReport LineCheck::finish()
+{
+    m_checker->finish();
+    sortFindings(m_report);
+    return std::move(m_report);
+}
+
 CheckReport Checker::check(const std::string& path)
 {
-    CheckReport report;
-    LineChecker lines(report);
+    LineCheck lines;
     QuestionPass pass(path, m_fs, LineEnds::AsLoaded);
     lines.title(pass.title());
     QuestionLine line;
     while (pass.next(line)) {
-        lines.take(line, pass.line());
+        lines.line(line, pass.line());
     }
-    lines.finish();
     pass.close();
+    CheckReport report = lines.finish();
 
     ByteScan bytes;
     scanBytes(m_fs, path, bytes);
     bytes.report(report);
-
-    std::stable_sort(report.findings.begin(), report.findings.end(), [](const Finding& a, const Finding& b) {
-        return a.line != b.line ? a.line < b.line : a.severity < b.severity;
-    });
+    sortFindings(report);
     return report;
 }
 

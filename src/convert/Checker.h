@@ -1,9 +1,11 @@
 #pragma once
 
 #include "FileSystem.h"
+#include "QuestionFile.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +49,26 @@ private:
 
 // "FILE:LINE: error: message", the form editors and build tools understand.
 std::string formatFinding(std::string_view file, const Finding& finding);
+
+class LineChecker;
+
+// Checks the lines of a reading pass as they go by, such as the conversion's own first pass, so a
+// file need not be read again to be checked. Makes every finding but the notes on raw bytes.
+class LineCheck : public LineObserver
+{
+public:
+    LineCheck();
+    ~LineCheck() override;
+
+    void title(std::string_view title) override;
+    void line(const QuestionLine& line, std::string_view whole) override;
+    // The report, its findings in order; once, after the last line.
+    CheckReport finish();
+
+private:
+    CheckReport m_report;
+    std::unique_ptr<LineChecker> m_checker;
+};
 
 // Reads a question file the way the window reads it after opening (the same reading and classifying
 // as the conversion), and reports what would make its test page behave otherwise than its author

@@ -37,6 +37,16 @@ struct QuestionLine {
     std::uint64_t answer = 0;     // answers since the last separator line
 };
 
+// Sees the title and every later line of a reading pass as it is read.
+class LineObserver
+{
+public:
+    virtual ~LineObserver() = default;
+    virtual void title(std::string_view title) = 0;
+    // `whole` is the line as read, marker included.
+    virtual void line(const QuestionLine& line, std::string_view whole) = 0;
+};
+
 // Tracks whether a byte stream is UTF-8 with at least one byte above 127.
 class Utf8Detector
 {

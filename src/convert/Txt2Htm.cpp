@@ -151,10 +151,16 @@ void writeTail(TextFile& page, const std::string& results, const PagePhrases& ph
 }
 
 // Pass 1: the scoring function's tests, in the page's head.
-void writeScoring(QuestionPass& pass, TextFile& page)
+void writeScoring(QuestionPass& pass, TextFile& page, LineObserver* observer)
 {
+    if (observer) {
+        observer->title(pass.title());
+    }
     QuestionLine line;
     while (pass.next(line)) {
+        if (observer) {
+            observer->line(line, pass.line());
+        }
         if (line.kind == LineKind::CorrectAnswer) {
             writeScoringLine(page, line);
         }
@@ -219,7 +225,7 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
 
     BeginHtm(out);
     writeHead(out, pass->title());
-    writeScoring(*pass, out);
+    writeScoring(*pass, out, options.firstPass);
     writeHeadEnd(out);
     // A page of a UTF-8 question file gets its fixed phrases in UTF-8 too: a browser reads the
     // whole page in one encoding. The first pass has seen every byte by now.

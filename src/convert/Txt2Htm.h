@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QuestionFile.h"
 #include "TextFile.h"
 
 #include <string>
@@ -18,6 +19,7 @@ void EndHtm(TextFile& page);
 struct ConvertOptions {
     LineEnds lineEnds = LineEnds::Stored;
     FileSystem* fileSystem = nullptr; // the real one when null
+    LineObserver* firstPass = nullptr; // sees the lines of the first pass, e.g. to check them on the way
 };
 
 // Writes the test page of the question file `fileName` under its page name and returns that name.
