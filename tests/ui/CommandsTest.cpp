@@ -226,6 +226,29 @@ private slots:
         QCOMPARE(readBytes(path("test.txt")), "from the pane");
     }
 
+    void realDialogOffersTheLastFilterAndName()
+    {
+        writeBytes(path("quiz.md"), "T\r\n?Q\r\n");
+        {
+            BoxCloser closer;
+            closer.chooseInFileDialog(path("quiz.md"), 2);
+            m_window->OpenFileButton->click();
+            QCOMPARE(closer.offeredFilter(), "Текстовые файлы (*.txt)");
+            QVERIFY(closer.boxes().isEmpty());
+        }
+        QCOMPARE(m_window->OpenDialog1->FileName, path("quiz.md"));
+        QCOMPARE(m_window->SrcText->text(), "T\r\n?Q\r\n");
+        {
+            BoxCloser closer; // cancels this time
+            m_window->OpenFileButton->click();
+            QCOMPARE(closer.offeredFilter(), "Все файлы (*)");
+            QCOMPARE(closer.offeredName(), path("quiz.md"));
+            // A name typed without an extension gets ".txt".
+            QCOMPARE(closer.offeredSuffix(), "txt");
+        }
+        QCOMPARE(m_window->OpenDialog1->FileName, path("quiz.md"));
+    }
+
     void realDialogHasTheFilterList()
     {
         const QStringList filters = m_window->OpenDialog1->nameFilters();

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 namespace orbelin::test {
@@ -29,6 +30,12 @@ BoxCloser::~BoxCloser()
     m_timer.stop();
 }
 
+void BoxCloser::chooseInFileDialog(const QString& name, int filterIndex)
+{
+    m_choice = name;
+    m_choiceFilter = filterIndex;
+}
+
 void BoxCloser::poll()
 {
     QWidget* modal = QApplication::activeModalWidget();
@@ -37,7 +44,19 @@ void BoxCloser::poll()
     if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
         m_sawFileDialog = true;
         m_fileDialogFrame = dialog->frameGeometry();
-        dialog->reject();
+        m_offeredFilter = dialog->selectedNameFilter();
+        m_offeredName = dialog->selectedFiles().value(0);
+        m_offeredSuffix = dialog->defaultSuffix();
+        if (m_choice.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectNameFilter(dialog->nameFilters().value(m_choiceFilter - 1));
+        // Typed, as the user would; selectFile() takes effect only once the folder has been read.
+        if (auto* field = dialog->findChild<QLineEdit*>("fileNameEdit"))
+            field->setText(m_choice);
+        m_choice.clear();
+        static_cast<QDialog*>(dialog)->accept(); // as the Open button does
         return;
     }
     if (auto* message = qobject_cast<QMessageBox*>(modal)) {

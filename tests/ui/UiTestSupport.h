@@ -29,6 +29,12 @@ public:
     // The file dialog, when it comes, is cancelled with Esc.
     bool sawFileDialog() const { return m_sawFileDialog; }
     QRect fileDialogFrame() const { return m_fileDialogFrame; }
+    // Answers the next file dialog with this name, under the filter of this 1-based index, instead
+    // of cancelling it. What the dialog offered at opening is kept.
+    void chooseInFileDialog(const QString& name, int filterIndex);
+    QString offeredFilter() const { return m_offeredFilter; }
+    QString offeredName() const { return m_offeredName; }
+    QString offeredSuffix() const { return m_offeredSuffix; }
 
 private:
     void poll();
@@ -38,6 +44,11 @@ private:
     QList<Box> m_boxes;
     bool m_sawFileDialog = false;
     QRect m_fileDialogFrame;
+    QString m_choice;
+    int m_choiceFilter = 1;
+    QString m_offeredFilter;
+    QString m_offeredName;
+    QString m_offeredSuffix;
 };
 
 // One empty line: a fresh pane's whole text.
