@@ -10,6 +10,9 @@ int main(int argc, char* argv[])
     orbelin::setupApplication(app);
     orbelin::closeMainWindowOnTermination();
     orbelin::Tmainform window;
+    window.setWindowState(orbelin::startWindowState());
+    if (window.windowState() & Qt::WindowMinimized)
+        window.setAttribute(Qt::WA_ShowWithoutActivating);
     window.show();
     app.exec();
     return 0;

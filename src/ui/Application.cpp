@@ -7,6 +7,9 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <fcntl.h>
@@ -56,6 +59,22 @@ void setupApplication(QApplication& app)
 QPoint centredTopLeft(QSize screen, QSize outer)
 {
     return {std::max(0, (screen.width() - outer.width()) / 2), std::max(0, (screen.height() - outer.height()) / 2)};
+}
+
+Qt::WindowStates startWindowState()
+{
+#ifdef Q_OS_WIN
+    STARTUPINFOW info = {};
+    info.cb = sizeof info;
+    ::GetStartupInfoW(&info);
+    if (info.dwFlags & STARTF_USESHOWWINDOW) {
+        if (info.wShowWindow == SW_SHOWMAXIMIZED)
+            return Qt::WindowMaximized;
+        if (info.wShowWindow == SW_SHOWMINNOACTIVE)
+            return Qt::WindowMinimized;
+    }
+#endif
+    return Qt::WindowNoState;
 }
 
 #ifdef Q_OS_UNIX

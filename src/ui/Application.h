@@ -26,6 +26,10 @@ QFont uiFont(int pixelHeight);
 // coordinate truncated towards zero, never negative.
 QPoint centredTopLeft(QSize screen, QSize outer);
 
+// The state the main window starts in: maximised or minimised when the process was started with
+// that show command (Windows); normal otherwise.
+Qt::WindowStates startWindowState();
+
 // Ends the main window's session on SIGTERM, SIGHUP and SIGINT the way closing the window does, so
 // that a logout or shutdown ends the program with exit status 0. Call before the window exists.
 void closeMainWindowOnTermination();

@@ -60,9 +60,10 @@ void BoxCloser::poll()
         return;
     }
     if (auto* message = qobject_cast<QMessageBox*>(modal)) {
-        m_boxes.append({message->windowTitle(), message->text(), message->icon() == QMessageBox::Critical});
+        m_boxes.append({message->windowTitle(), message->text(), message->icon() == QMessageBox::Critical,
+                        message->frameGeometry()});
     } else if (modal->findChild<QLabel*>("text")) {
-        m_boxes.append({modal->windowTitle(), modal->property("message").toString(), false});
+        m_boxes.append({modal->windowTitle(), modal->property("message").toString(), false, modal->frameGeometry()});
     }
     QTest::keyClick(modal, m_key);
 }

@@ -16,6 +16,7 @@ struct Box
     QString title;
     QString text; // a notice as the program gave it, an error as the box shows it
     bool error;   // the error box (a stop icon) rather than a notice box
+    QRect frame = {};
 };
 
 // Watches for modal boxes and closes each with a key (Enter unless told otherwise), the way Qt's own

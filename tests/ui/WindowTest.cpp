@@ -404,6 +404,8 @@ private slots:
         QCOMPARE(closer.boxes().size(), 1);
         QCOMPARE(closer.boxes()[0].text, "first\r\nsecond");
         QVERIFY(!closer.boxes()[0].error);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(closer.boxes()[0].frame.topLeft(), centredTopLeft(screen.size(), closer.boxes()[0].frame.size()));
     }
 
     void noticeTextExpandsTabsAndWrapsLongLines()
