@@ -36,6 +36,10 @@ fuzz: test-deps
 	cmake --build $(BUILD) -j $(JOBS) --target orbelin_fuzz_convert
 	tests/fuzz/run-fuzz $(BUILD) $(FUZZ_SECONDS) -fork=$(JOBS)
 
+# The README's picture of the window, docs/window.png, rendered without a display.
+screenshot: test-deps
+	scripts/screenshot $(BUILD)
+
 # The Debian package, $(BUILD)/orbelin_<version>_<arch>.deb: sudo apt-get install ./$(BUILD)/orbelin_*.deb
 package: deps build
 	cd $(BUILD) && cpack -G DEB
