@@ -1,48 +1,16 @@
 // orbelin-convert --check and the checker's part in a plain conversion, in-process and as the built executable.
-#include "ConvertCommand.h"
+#include "CommandRun.h"
 #include "QuestionFile.h"
 #include "TestSupport.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <sstream>
-#include <sys/wait.h>
 
 using namespace orbelin;
 using namespace orbelin::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Outcome
-{
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome runInProcess(const std::vector<std::string>& args)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runConvertCommand(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-// The executable through the shell; stderr is dropped unless the arguments redirect it.
-Outcome runExecutable(const std::string& args)
-{
-    const std::string command = std::string(ORBELIN_CONVERT_EXE) + " " + args;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string output;
-    char chunk[4096];
-    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
-        output.append(chunk, n);
-    }
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output, ""};
-}
 
 const std::string NoEmptyLine = "fixtures/never-scores-no-empty-line.txt";
 const std::string NoEmptyLineError =
@@ -52,7 +20,7 @@ const std::string NoEmptyLineError =
 
 TEST(CheckCommand, PrintsTheFindingsThenASummary)
 {
-    const Outcome run = runInProcess({"--check", "fixtures/clean-capitals.txt", NoEmptyLine});
+    const CommandOutcome run = runConvertInProcess({"--check", "fixtures/clean-capitals.txt", NoEmptyLine});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
               NoEmptyLineError + "Итого: файлов 2, вопросов 4, ответов 10, ошибок 1, предупреждений 0, заметок 0\n");
@@ -71,13 +39,13 @@ TEST(CheckCommand, ExitStatusTellsErrorsFromUnreadableFiles)
     for (const auto& [files, status] : cases) {
         std::vector<std::string> args{"--check"};
         args.insert(args.end(), files.begin(), files.end());
-        EXPECT_EQ(runInProcess(args).status, status) << files.front();
+        EXPECT_EQ(runConvertInProcess(args).status, status) << files.front();
     }
 }
 
 TEST(CheckCommand, UnreadableFileIsReportedInRussianAndTheOthersAreStillChecked)
 {
-    const Outcome run = runInProcess({"--check", "fixtures/absent.txt", "fixtures/no-such-folder/x.txt", NoEmptyLine});
+    const CommandOutcome run = runConvertInProcess({"--check", "fixtures/absent.txt", "fixtures/no-such-folder/x.txt", NoEmptyLine});
     EXPECT_EQ(run.err, "fixtures/absent.txt: error: файл не найден\n"
                        "fixtures/no-such-folder/x.txt: error: неверное имя файла или папки\n");
     EXPECT_EQ(run.out, NoEmptyLineError + "Итого: файлов 3, вопросов 2, ответов 5, ошибок 1, предупреждений 0, "
@@ -93,7 +61,7 @@ TEST(CheckCommand, FolderStandsForItsTxtFilesInNameOrder)
     writeBytes(dir.path("notes.htm"), "?not a question file\r\n");
     writeBytes(dir.path("readme"), "?not a question file\r\n");
 
-    const Outcome run = runInProcess({"--check", dir.root().string()});
+    const CommandOutcome run = runConvertInProcess({"--check", dir.root().string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, dir.path("b.txt") +
                            ":1: warning: в файле нет ни одного вопроса; вопрос — это строка, которая начинается с "
@@ -102,7 +70,7 @@ TEST(CheckCommand, FolderStandsForItsTxtFilesInNameOrder)
                            "Итого: файлов 2, вопросов 2, ответов 5, ошибок 1, предупреждений 1, заметок 0\n");
 
     fs::remove(dir.path("sub/A.TXT"));
-    const Outcome none = runInProcess({"--check", dir.path("sub")});
+    const CommandOutcome none = runConvertInProcess({"--check", dir.path("sub")});
     EXPECT_EQ(none.status, 0);
     EXPECT_EQ(none.err, dir.path("sub") + ": в папке нет файлов .txt\n");
 }
@@ -117,7 +85,7 @@ TEST(CheckCommand, ShowsTheFirstThousandFindingsAndCountsTheRest)
     }
     writeBytes(file, text);
 
-    const Outcome run = runInProcess({"--check", file});
+    const CommandOutcome run = runConvertInProcess({"--check", file});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1002);
     EXPECT_TRUE(run.out.ends_with(file + ": не показано сообщений: 200 (показаны первые 1000)\n"
@@ -140,7 +108,7 @@ protected:
 TEST_F(ConvertWithChecker, ErrorsGoToStderrAndThePageIsStillWritten)
 {
     writeBytes(dir.path("warned.txt"), readBytes("fixtures/no-correct-answer.txt"));
-    const Outcome run = runInProcess({question, dir.path("warned.txt")});
+    const CommandOutcome run = runConvertInProcess({question, dir.path("warned.txt")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, page + "\n" + dir.path("warned.htm") + "\n");
     EXPECT_EQ(run.err, error) << "warnings are left to --check";
@@ -150,7 +118,7 @@ TEST_F(ConvertWithChecker, ErrorsGoToStderrAndThePageIsStillWritten)
 TEST_F(ConvertWithChecker, StrictFailsAFileWithErrorsAndWritesNoPage)
 {
     writeBytes(dir.path("good.txt"), readBytes("fixtures/clean-capitals.txt"));
-    const Outcome run = runInProcess({"--strict", question, dir.path("good.txt")});
+    const CommandOutcome run = runConvertInProcess({"--strict", question, dir.path("good.txt")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, dir.path("good.htm") + "\n");
     EXPECT_EQ(run.err, error + question + ": страница не записана: в файле есть ошибки (--strict)\n");
@@ -160,7 +128,7 @@ TEST_F(ConvertWithChecker, StrictFailsAFileWithErrorsAndWritesNoPage)
 TEST_F(ConvertWithChecker, FolderRunEndsWithASummaryOnStderr)
 {
     writeBytes(dir.path("warned.txt"), readBytes("fixtures/no-correct-answer.txt"));
-    const Outcome run = runInProcess({dir.root().string()});
+    const CommandOutcome run = runConvertInProcess({dir.root().string()});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, page + "\n" + dir.path("warned.htm") + "\n");
     EXPECT_EQ(run.err, error + "Итого: файлов 2, вопросов 3, ответов 7, ошибок 1, предупреждений 1, заметок 0; "
@@ -169,7 +137,7 @@ TEST_F(ConvertWithChecker, FolderRunEndsWithASummaryOnStderr)
 
 TEST(CheckCommand, HelpNamesTheNewOptions)
 {
-    const std::string help = runInProcess({"--help"}).out;
+    const std::string help = runConvertInProcess({"--help"}).out;
     for (const char* text : {"--check", "--strict", "FILE:LINE: error", "folder"}) {
         EXPECT_NE(help.find(text), std::string::npos) << text;
     }
@@ -177,15 +145,15 @@ TEST(CheckCommand, HelpNamesTheNewOptions)
 
 TEST(CheckCommandExecutable, ReportsInUtf8WithTheRightStatus)
 {
-    const Outcome bad = runExecutable("--check " + NoEmptyLine);
+    const CommandOutcome bad = runConvertExecutable("--check " + NoEmptyLine);
     EXPECT_EQ(bad.status, 1);
     EXPECT_TRUE(bad.out.starts_with(NoEmptyLineError)) << bad.out;
     Utf8Detector utf8;
     utf8.feed(bad.out);
     EXPECT_TRUE(utf8.isUtf8());
 
-    EXPECT_EQ(runExecutable("--check fixtures/clean-capitals.txt").status, 0);
-    const Outcome missing = runExecutable("--check fixtures/absent.txt 2>&1 >/dev/null");
+    EXPECT_EQ(runConvertExecutable("--check fixtures/clean-capitals.txt").status, 0);
+    const CommandOutcome missing = runConvertExecutable("--check fixtures/absent.txt 2>&1 >/dev/null");
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.out, "fixtures/absent.txt: error: файл не найден\n");
 }
@@ -195,9 +163,9 @@ TEST(CheckCommandExecutable, StrictConversionFailsOnErrors)
     TempDir dir;
     writeBytes(dir.path("quiz.txt"), readBytes(NoEmptyLine));
     const std::string quoted = "'" + dir.path("quiz.txt") + "'";
-    EXPECT_EQ(runExecutable("--strict " + quoted + " 2>/dev/null").status, 1);
+    EXPECT_EQ(runConvertExecutable("--strict " + quoted + " 2>/dev/null").status, 1);
     EXPECT_FALSE(fs::exists(dir.path("quiz.htm")));
-    EXPECT_EQ(runExecutable(quoted + " 2>/dev/null").out, dir.path("quiz.htm") + "\n");
+    EXPECT_EQ(runConvertExecutable(quoted + " 2>/dev/null").out, dir.path("quiz.htm") + "\n");
 }
 
 } // namespace

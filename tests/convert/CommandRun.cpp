@@ -1,0 +1,35 @@
+#include "CommandRun.h"
+
+#include "ConvertCommand.h"
+
+#include <cstdio>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace orbelin::test {
+
+CommandOutcome runConvertInProcess(const std::vector<std::string>& args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runConvertCommand(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+CommandOutcome runConvertExecutable(const std::string& args)
+{
+    const std::string command = std::string(ORBELIN_CONVERT_EXE) + " " + args;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        return {};
+    }
+    std::string output;
+    char chunk[4096];
+    while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
+        output.append(chunk, n);
+    }
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output, ""};
+}
+
+} // namespace orbelin::test
