@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -54,6 +57,10 @@ void setupApplication(QApplication& app)
     app.setFont(uiFont(11));
     app.setWindowIcon(QIcon(":/orbelin/orbelin.png"));
     app.setQuitOnLastWindowClosed(true);
+    // The file chooser and the standard buttons speak the user's language, as the system's own do.
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale::system(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
 }
 
 QPoint centredTopLeft(QSize screen, QSize outer)
