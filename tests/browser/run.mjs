@@ -19,7 +19,7 @@ if (missing.length > 0) {
   process.exit(77);
 }
 
-const run = spawnSync(process.execPath, ['--test', '--test-reporter=spec', path.join(here, 'pages.test.mjs')], {
+const run = spawnSync(process.execPath, ['--test', '--test-reporter=tap', path.join(here, 'pages.test.mjs')], {
   cwd: here,
   stdio: 'inherit',
 });
