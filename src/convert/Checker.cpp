@@ -595,32 +595,18 @@ void ByteScan::report(CheckReport& report)
     }
 }
 
-// The bytes of a file, a buffer at a time; the file is closed on every path.
+// The bytes of a file, a buffer at a time.
 void scanBytes(FileSystem& fs, const std::string& path, ByteScan& scan)
 {
-    struct Open
-    {
-        FileSystem& fs;
-        FileSystem::Handle handle;
-        bool open = true;
-        ~Open()
-        {
-            if (open) {
-                try {
-                    fs.close(handle);
-                } catch (...) {
-                    // Only reached when an error is already on its way; that one is the one to report.
-                }
-            }
+    TextFile file = TextFile::openRead(path, fs);
+    while (true) {
+        const std::string_view bytes = file.readRaw();
+        if (bytes.empty()) {
+            break;
         }
-    } file{fs, fs.openRead(path)};
-
-    std::array<char, 16 * 1024> buffer;
-    while (const std::size_t n = fs.read(file.handle, buffer.data(), buffer.size())) {
-        scan.feed(std::string_view(buffer.data(), n));
+        scan.feed(bytes);
     }
-    file.open = false;
-    fs.close(file.handle);
+    file.close();
 }
 
 } // namespace

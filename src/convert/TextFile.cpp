@@ -98,11 +98,8 @@ TextFile::~TextFile()
     if (!m_state) {
         return;
     }
-    try {
-        m_state->fs.close(m_state->handle);
-    } catch (...) {
-        // Only reached when an error is already on its way; that one is the one to report.
-    }
+    // Only reached when an error is on its way, or a file was given up: a page started is thrown away.
+    m_state->fs.discard(m_state->handle);
 }
 
 TextFile TextFile::openRead(const std::string& path, FileSystem& fs, LineEnds lineEnds)
@@ -114,7 +111,7 @@ TextFile TextFile::openRead(const std::string& path, FileSystem& fs, LineEnds li
 
 TextFile TextFile::create(const std::string& path, FileSystem& fs)
 {
-    auto state = std::make_unique<State>(fs, fs.create(path));
+    auto state = std::make_unique<State>(fs, fs.openReplacement(path, ReplaceMode::Name));
     state->writing = true;
     return TextFile(std::move(state));
 }
@@ -166,6 +163,17 @@ void TextFile::readLine(std::string& line)
     if (terminator == CR && (s.pos < s.end || fill()) && s.buffer[s.pos] == LF) {
         ++s.pos;
     }
+}
+
+std::string_view TextFile::readRaw()
+{
+    State& s = *m_state;
+    if (s.pos == s.end && !fill()) {
+        return {};
+    }
+    const std::string_view bytes(s.buffer.data() + s.pos, s.end - s.pos);
+    s.pos = s.end;
+    return bytes;
 }
 
 void TextFile::write(std::string_view text)
@@ -222,10 +230,7 @@ void TextFile::close()
             state->fs.write(state->handle, state->buffer.data(), state->pos);
         }
     } catch (...) {
-        try {
-            state->fs.close(state->handle);
-        } catch (...) {
-        }
+        state->fs.discard(state->handle);
         throw;
     }
     state->fs.close(state->handle);

@@ -18,13 +18,15 @@ enum class LineEnds {
 };
 
 // A text file of 8-bit characters, opened either for reading lines or for writing text. Every
-// operation that fails throws TextFileError; the destructor closes the file quietly, so a file is
-// released on every path.
+// operation that fails throws TextFileError; the destructor releases the file quietly, so a file is
+// released on every path. A file written takes the place of the old one of its name only when
+// closed: one given up on the way (an error, a signal) leaves the old one as it was.
 class TextFile
 {
 public:
     static TextFile openRead(const std::string& path, FileSystem& fs = FileSystem::system(),
                              LineEnds lineEnds = LineEnds::Stored);
+    // Starts the file that replaces `path` when closed.
     static TextFile create(const std::string& path, FileSystem& fs = FileSystem::system());
 
     TextFile(TextFile&& other) noexcept;
@@ -35,6 +37,10 @@ public:
     bool eof();
     // Reads the next line into `line`, without its terminator. At the end of input the line is empty.
     void readLine(std::string& line);
+
+    // The next bytes of the file as they are stored, as many as come at once; empty at the end.
+    // For a reader that looks at bytes rather than lines.
+    std::string_view readRaw();
 
     void write(std::string_view text);
     // Writes `text` and CR LF.

@@ -1,58 +1,8 @@
 #include "TextFileError.h"
 
-#include <cerrno>
-#include <sys/stat.h>
+#include <utility>
 
 namespace orbelin {
-
-namespace {
-
-bool folderExists(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return true; // the current directory
-    }
-    const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-    struct stat st {};
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-} // namespace
-
-int windowsCode(int posixErrno, const std::string& path)
-{
-    if (path.empty()) {
-        return oscode::PathNotFound;
-    }
-    switch (posixErrno) {
-    case ENOENT:
-        return folderExists(path) ? oscode::FileNotFound : oscode::PathNotFound;
-    case ENOTDIR:
-        return oscode::PathNotFound;
-    case EMFILE:
-    case ENFILE:
-        return oscode::TooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-    case ETXTBSY:
-        return oscode::AccessDenied;
-    case EAGAIN:
-        return oscode::SharingViolation;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return oscode::DiskFull;
-    case ENAMETOOLONG:
-        return oscode::FileNameTooLong;
-    case EIO:
-        return oscode::DeviceError;
-    default:
-        return oscode::GeneralFailure;
-    }
-}
 
 std::string textFileMessage(int code)
 {
@@ -70,6 +20,35 @@ std::string textFileMessage(int code)
     }
 }
 
-TextFileError::TextFileError(int code) : std::runtime_error(textFileMessage(code)), m_code(code) {}
+std::string_view fileOpName(FileOp op)
+{
+    switch (op) {
+    case FileOp::Open:
+        return "open";
+    case FileOp::Create:
+        return "create";
+    case FileOp::Read:
+        return "read";
+    case FileOp::Write:
+        return "write";
+    case FileOp::Close:
+        return "close";
+    case FileOp::Status:
+        return "status";
+    case FileOp::List:
+        return "list";
+    }
+    return "open";
+}
+
+TextFileError::TextFileError(int code, FileOp op, std::string path)
+    : TextFileError(code, op, std::move(path), textFileMessage(code))
+{
+}
+
+TextFileError::TextFileError(int code, FileOp op, std::string path, const std::string& message)
+    : std::runtime_error(message), m_code(code), m_op(op), m_path(std::move(path))
+{
+}
 
 } // namespace orbelin

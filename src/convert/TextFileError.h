@@ -2,16 +2,19 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace orbelin {
 
 // Error codes of file operations. They follow the Windows numbering on every platform, so a
 // teacher sees the same message whatever system the program runs on.
 namespace oscode {
+inline constexpr int NotAFile = 1; // a FIFO, device or socket where a file was expected
 inline constexpr int FileNotFound = 2;
 inline constexpr int PathNotFound = 3;
 inline constexpr int TooManyOpenFiles = 4;
 inline constexpr int AccessDenied = 5;
+inline constexpr int NotEnoughMemory = 8;
 inline constexpr int GeneralFailure = 31;
 inline constexpr int SharingViolation = 32;
 inline constexpr int DiskFull = 112;
@@ -19,11 +22,25 @@ inline constexpr int FileNameTooLong = 206;
 inline constexpr int DeviceError = 1117;
 } // namespace oscode
 
+// What was being done when a file operation failed.
+enum class FileOp {
+    Open,    // opening a file to read it
+    Create,  // starting the file that replaces another
+    Read,
+    Write,
+    Close,   // closing, which for a replacement puts it in place of the old file
+    Status,  // looking at what a path names
+    List,    // reading a folder's entries
+};
+
+std::string_view fileOpName(FileOp op);
+
 // Maps a POSIX errno of a failed call on `path` to the numbering above:
 //   ENOENT                                    2, or 3 when the folder itself is missing
 //   ENOTDIR, an empty path                    3
 //   EMFILE, ENFILE                            4
 //   EACCES, EPERM, EISDIR, EROFS, ETXTBSY     5
+//   ENOMEM                                    8
 //   EAGAIN, EWOULDBLOCK (a lock held)         32
 //   ENOSPC, EDQUOT, EFBIG                     112
 //   ENAMETOOLONG                              206
@@ -34,16 +51,23 @@ int windowsCode(int posixErrno, const std::string& path);
 // The message of a text-file error depends on its code alone.
 std::string textFileMessage(int code);
 
-// Raised by the first failing operation on a question file or a test page.
+// The one error of every failing file operation of the program: the operation, the code in the
+// Windows numbering and the path that failed. what() is the message of the code, unless whoever
+// raised it gave one of its own (the panes name the file in theirs).
 class TextFileError : public std::runtime_error
 {
 public:
-    explicit TextFileError(int code);
+    explicit TextFileError(int code, FileOp op = FileOp::Open, std::string path = {});
+    TextFileError(int code, FileOp op, std::string path, const std::string& message);
 
     int code() const noexcept { return m_code; }
+    FileOp operation() const noexcept { return m_op; }
+    const std::string& path() const noexcept { return m_path; }
 
 private:
     int m_code;
+    FileOp m_op;
+    std::string m_path;
 };
 
 } // namespace orbelin

@@ -112,8 +112,9 @@ TEST_F(ConversionFailure, PageLockedByAnotherProgramIsASharingViolation)
     EXPECT_EQ(readBytes(page), OldPage);
 }
 
-TEST_F(ConversionFailure, FullDiskStopsWithIOError112)
+TEST_F(ConversionFailure, FullDiskStopsWithIOError112AndKeepsTheOldPage)
 {
+    writeBytes(page, OldPage);
     // A child process whose files may not grow past 100 bytes stands in for a full disk.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -133,7 +134,8 @@ TEST_F(ConversionFailure, FullDiskStopsWithIOError112)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(readBytes(question), Question);
-    EXPECT_LE(readBytes(page).size(), 100u);
+    EXPECT_EQ(readBytes(page), OldPage);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"quiz.htm", "quiz.txt"})); // no temporary left
 }
 
 // Fails each file operation of a conversion in turn: every one is checked, the error carries the

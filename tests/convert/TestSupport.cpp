@@ -2,6 +2,7 @@
 
 #include "TextFileError.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +29,16 @@ TempDir::~TempDir()
                                      std::filesystem::perm_options::add, ignored);
     }
     std::filesystem::remove_all(m_path, ignored);
+}
+
+std::vector<std::string> TempDir::names() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_path)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string readBytes(const std::string& path)
@@ -95,47 +106,76 @@ std::string visible(const std::string& bytes)
     return out;
 }
 
-void FaultyFileSystem::step()
+void FaultyFileSystem::step(FileOp op, const std::string& path)
 {
     if (++m_calls == failAt) {
-        throw TextFileError(failCode);
+        throw TextFileError(failCode, op, path);
     }
 }
 
 FileSystem::Handle FaultyFileSystem::openRead(const std::string& path)
 {
-    step();
+    step(FileOp::Open, path);
     const Handle h = FileSystem::system().openRead(path);
     ++m_open;
     return h;
 }
 
-FileSystem::Handle FaultyFileSystem::create(const std::string& path)
+FileSystem::Handle FaultyFileSystem::openReplacement(const std::string& path, ReplaceMode mode, std::uint64_t sizeHint)
 {
-    step();
-    const Handle h = FileSystem::system().create(path);
+    step(FileOp::Create, path);
+    const Handle h = FileSystem::system().openReplacement(path, mode, sizeHint);
     ++m_open;
     return h;
 }
 
 std::size_t FaultyFileSystem::read(Handle file, char* buffer, std::size_t size)
 {
-    step();
+    step(FileOp::Read);
     return FileSystem::system().read(file, buffer, maxRead ? std::min(size, maxRead) : size);
 }
 
 void FaultyFileSystem::write(Handle file, const char* data, std::size_t size)
 {
-    step();
+    step(FileOp::Write);
     FileSystem::system().write(file, data, size);
 }
 
 void FaultyFileSystem::close(Handle file)
 {
-    // Like a real close that reports an error: the handle is gone all the same.
+    // Like a real close that reports an error: the handle is gone all the same, and a replacement
+    // whose close fails is thrown away.
     --m_open;
+    try {
+        step(FileOp::Close);
+    } catch (...) {
+        FileSystem::system().discard(file);
+        throw;
+    }
     FileSystem::system().close(file);
-    step();
+}
+
+void FaultyFileSystem::discard(Handle file) noexcept
+{
+    --m_open;
+    FileSystem::system().discard(file);
+}
+
+FileStatus FaultyFileSystem::status(const std::string& path)
+{
+    step(FileOp::Status, path);
+    return FileSystem::system().status(path);
+}
+
+std::vector<FolderEntry> FaultyFileSystem::list(const std::string& folder)
+{
+    step(FileOp::List, folder);
+    return FileSystem::system().list(folder);
+}
+
+std::string FaultyFileSystem::resolve(const std::string& path)
+{
+    return FileSystem::system().resolve(path);
 }
 
 } // namespace orbelin::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileSystem.h"
+#include "TextFileError.h"
 
 #include <filesystem>
 #include <string>
@@ -19,6 +20,8 @@ public:
 
     std::string path(const std::string& name) const { return (m_path / name).string(); }
     const std::filesystem::path& root() const { return m_path; }
+    // The names in the folder, sorted: what a test left behind.
+    std::vector<std::string> names() const;
 
 private:
     std::filesystem::path m_path;
@@ -45,13 +48,17 @@ public:
     int openHandles() const { return m_open; }
 
     Handle openRead(const std::string& path) override;
-    Handle create(const std::string& path) override;
+    Handle openReplacement(const std::string& path, ReplaceMode mode, std::uint64_t sizeHint) override;
     std::size_t read(Handle file, char* buffer, std::size_t size) override;
     void write(Handle file, const char* data, std::size_t size) override;
     void close(Handle file) override;
+    void discard(Handle file) noexcept override;
+    FileStatus status(const std::string& path) override;
+    std::vector<FolderEntry> list(const std::string& folder) override;
+    std::string resolve(const std::string& path) override;
 
 private:
-    void step();
+    void step(FileOp op, const std::string& path = {});
 
     int m_calls = 0;
     int m_open = 0;

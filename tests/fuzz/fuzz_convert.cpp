@@ -64,7 +64,8 @@ public:
         return add(path, false);
     }
 
-    Handle create(const std::string& path) override
+    // The new content is kept aside and takes the file's place only when closed.
+    Handle openReplacement(const std::string& path, ReplaceMode, std::uint64_t) override
     {
         step();
         for (const auto& [handle, file] : m_open) {
@@ -72,7 +73,6 @@ public:
                 throw TextFileError(oscode::SharingViolation);
             }
         }
-        files[path].clear();
         return add(path, true);
     }
 
@@ -96,16 +96,30 @@ public:
         OpenFile& file = opened(handle);
         require(file.writing, "write to a file opened for reading");
         step();
-        files[file.path].append(data, size);
+        file.content.append(data, size);
     }
 
     void close(Handle handle) override
     {
-        opened(handle);
-        // A close that reports an error releases the handle all the same.
+        OpenFile file = opened(handle);
+        // A close that reports an error releases the handle all the same, and puts nothing in place.
         m_open.erase(handle);
         step();
+        if (file.writing) {
+            files[file.path] = std::move(file.content);
+        }
     }
+
+    void discard(Handle handle) noexcept override { m_open.erase(handle); }
+
+    FileStatus status(const std::string& path) override
+    {
+        const auto it = files.find(path);
+        return it == files.end() ? FileStatus{} : FileStatus{FileKind::Regular, it->second.size(), false};
+    }
+
+    std::vector<FolderEntry> list(const std::string&) override { return {}; }
+    std::string resolve(const std::string& path) override { return path; }
 
 private:
     struct OpenFile
@@ -113,6 +127,7 @@ private:
         std::string path;
         bool writing = false;
         std::size_t position = 0;
+        std::string content; // what a replacement has written so far
     };
 
     void step()
@@ -124,7 +139,7 @@ private:
 
     Handle add(const std::string& path, bool writing)
     {
-        m_open[++m_last] = OpenFile{path, writing, 0};
+        m_open[++m_last] = OpenFile{path, writing, 0, {}};
         return m_last;
     }
 
@@ -396,6 +411,7 @@ void checkFailure(const std::string& bytes, LineEnds lineEnds, std::size_t maxRe
     }
     require(fs.openCount() == 0, "a file left open after a failure");
     require(fs.files[QuestionFile] == bytes, "the question file changed after a failure");
+    require(fs.files.count(PageFile) == 0, "a failed conversion left a page");
 }
 
 } // namespace

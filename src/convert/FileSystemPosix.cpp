@@ -1,0 +1,612 @@
+// The file system on Linux and other POSIX systems.
+#include "FileSystem.h"
+
+#include "TextFileError.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <utility>
+
+namespace orbelin {
+
+namespace {
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool folderExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(folderOf(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+[[noreturn]] void fail(int posixErrno, FileOp op, const std::string& path)
+{
+    throw TextFileError(windowsCode(posixErrno, path), op, path);
+}
+
+[[noreturn]] void failCode(int code, FileOp op, const std::string& path)
+{
+    throw TextFileError(code, op, path);
+}
+
+// POSIX has no share modes. Open-file-description locks stand in for them: they conflict between
+// any two opens, within one process too, so a page cannot replace the question file that the
+// conversion holds open, nor a pane save the file another program holds.
+bool lockWhole(int fd, short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Whether somebody holds a lock that a writer would conflict with; needs no write access.
+bool lockedElsewhere(int fd)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+class Fd
+{
+public:
+    explicit Fd(int fd = -1) noexcept : m_fd(fd) {}
+    Fd(Fd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Fd& operator=(Fd&& other) noexcept
+    {
+        reset(std::exchange(other.m_fd, -1));
+        return *this;
+    }
+    ~Fd() { reset(); }
+
+    int get() const noexcept { return m_fd; }
+    bool valid() const noexcept { return m_fd >= 0; }
+    int release() noexcept { return std::exchange(m_fd, -1); }
+    void reset(int fd = -1) noexcept
+    {
+        if (m_fd >= 0) {
+            const int saved = errno;
+            ::close(m_fd);
+            errno = saved;
+        }
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+// O_NONBLOCK keeps a FIFO from hanging the open; a plain file is read and written as usual.
+constexpr int OpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+FileKind kindOf(mode_t mode)
+{
+    if (S_ISREG(mode)) {
+        return FileKind::Regular;
+    }
+    return S_ISDIR(mode) ? FileKind::Folder : FileKind::Other;
+}
+
+// The code for a path that is there but is no regular file: a folder is denied as on Windows.
+int notAFileCode(mode_t mode)
+{
+    return S_ISDIR(mode) ? oscode::AccessDenied : oscode::NotAFile;
+}
+
+bool isReadOnly(mode_t mode)
+{
+    return (mode & 0222) == 0;
+}
+
+void writeAll(int fd, const char* data, std::size_t size, const std::string& path)
+{
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            fail(put < 0 ? errno : ENOSPC, FileOp::Write, path);
+        }
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+}
+
+// A file opened by openRead or openReplacement.
+struct OpenFile
+{
+    Fd fd;           // what is read or written
+    std::string path; // as the caller named it, for errors
+    bool replacement = false;
+    ReplaceMode mode = ReplaceMode::Name;
+    Fd existing;        // the file being replaced, locked; invalid when there was none
+    std::string target; // where the replacement goes: `path`, or a symbolic link's target
+    std::string temporary; // the new file beside the target; empty when rewriting in place
+    std::uint64_t written = 0;
+};
+
+class PosixFileSystem final : public FileSystem
+{
+public:
+    Handle openRead(const std::string& path) override
+    {
+        if (path.empty()) {
+            failCode(oscode::PathNotFound, FileOp::Open, path);
+        }
+        Fd fd(::open(path.c_str(), O_RDONLY | OpenFlags));
+        if (!fd.valid()) {
+            fail(errno, FileOp::Open, path);
+        }
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0) {
+            fail(errno, FileOp::Open, path);
+        }
+        if (!S_ISREG(st.st_mode)) {
+            failCode(notAFileCode(st.st_mode), FileOp::Open, path);
+        }
+        if (!lockWhole(fd.get(), F_RDLCK)) {
+            fail(EAGAIN, FileOp::Open, path);
+        }
+        // Back to blocking reads: a regular file never blocks, and a read is then a plain read.
+        ::fcntl(fd.get(), F_SETFL, O_RDONLY);
+        auto file = std::make_unique<OpenFile>();
+        file->fd = std::move(fd);
+        file->path = path;
+        return add(std::move(file));
+    }
+
+    Handle openReplacement(const std::string& path, ReplaceMode mode, std::uint64_t sizeHint) override
+    {
+        if (path.empty()) {
+            failCode(oscode::PathNotFound, FileOp::Create, path);
+        }
+        auto file = std::make_unique<OpenFile>();
+        file->path = path;
+        file->replacement = true;
+        file->mode = mode;
+        file->target = path;
+        struct stat existing {};
+        const bool exists = mode == ReplaceMode::Name ? checkName(*file, existing) : lockContents(*file, existing);
+        createTemporary(*file, exists ? &existing : nullptr, sizeHint);
+        return add(std::move(file));
+    }
+
+    std::size_t read(Handle handle, char* buffer, std::size_t size) override
+    {
+        OpenFile& file = get(handle);
+        for (;;) {
+            const ssize_t got = ::read(file.fd.get(), buffer, size);
+            if (got >= 0) {
+                return static_cast<std::size_t>(got);
+            }
+            if (errno != EINTR) {
+                fail(errno, FileOp::Read, file.path);
+            }
+        }
+    }
+
+    void write(Handle handle, const char* data, std::size_t size) override
+    {
+        OpenFile& file = get(handle);
+        if (!file.temporary.empty()) {
+            writeAll(file.fd.get(), data, size, file.path);
+        } else {
+            writeInPlace(file, data, size);
+        }
+        file.written += size;
+    }
+
+    void close(Handle handle) override
+    {
+        std::unique_ptr<OpenFile> file = take(handle);
+        if (!file->replacement) {
+            if (::close(file->fd.release()) != 0 && errno != EINTR) {
+                fail(errno, FileOp::Close, file->path);
+            }
+            return;
+        }
+        try {
+            commit(*file);
+        } catch (...) {
+            throwAway(*file);
+            throw;
+        }
+    }
+
+    void discard(Handle handle) noexcept override
+    {
+        std::unique_ptr<OpenFile> file = take(handle);
+        if (file && file->replacement) {
+            throwAway(*file);
+        }
+    }
+
+    FileStatus status(const std::string& path) override
+    {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR) {
+                return {};
+            }
+            fail(errno, FileOp::Status, path);
+        }
+        return {kindOf(st.st_mode), static_cast<std::uint64_t>(st.st_size), isReadOnly(st.st_mode)};
+    }
+
+    std::vector<FolderEntry> list(const std::string& folder) override
+    {
+        std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+        if (!dir) {
+            fail(errno, FileOp::List, folder);
+        }
+        std::vector<FolderEntry> entries;
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(dir.get());
+            if (!entry) {
+                if (errno != 0) {
+                    fail(errno, FileOp::List, folder);
+                }
+                return entries;
+            }
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") {
+                continue;
+            }
+            struct stat st {};
+            const std::string path = folder + (folder.ends_with('/') ? "" : "/") + name;
+            const FileKind kind = ::stat(path.c_str(), &st) == 0 ? kindOf(st.st_mode) : FileKind::Missing;
+            entries.push_back({name, kind});
+        }
+    }
+
+    std::string resolve(const std::string& path) override
+    {
+        const std::unique_ptr<char, void (*)(void*)> real(::realpath(folderOf(path).c_str(), nullptr), &std::free);
+        if (!real) {
+            return path;
+        }
+        const std::string folder = real.get();
+        return folder + (folder == "/" ? "" : "/") + nameOf(path);
+    }
+
+private:
+    // A page replaces the name: only a regular file there can be refused (read-only), and the file
+    // the name leads to is looked at so that the question file itself is never replaced.
+    static bool checkName(OpenFile& file, struct stat& existing)
+    {
+        struct stat link {};
+        if (::lstat(file.path.c_str(), &link) != 0) {
+            if (errno == ENOENT) {
+                if (!folderExists(file.path)) {
+                    failCode(oscode::PathNotFound, FileOp::Create, file.path);
+                }
+                return false;
+            }
+            fail(errno, FileOp::Create, file.path);
+        }
+        if (S_ISLNK(link.st_mode)) {
+            // The link is replaced; its target only matters when it is a file somebody holds open.
+            Fd target(::open(file.path.c_str(), O_RDONLY | OpenFlags));
+            struct stat st {};
+            if (target.valid() && ::fstat(target.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+                lockedElsewhere(target.get())) {
+                fail(EAGAIN, FileOp::Create, file.path);
+            }
+            return false;
+        }
+        if (!S_ISREG(link.st_mode)) {
+            failCode(notAFileCode(link.st_mode), FileOp::Create, file.path);
+        }
+        if (isReadOnly(link.st_mode)) {
+            failCode(oscode::AccessDenied, FileOp::Create, file.path);
+        }
+        Fd fd(::open(file.path.c_str(), O_RDONLY | OpenFlags));
+        if (!fd.valid()) {
+            fail(errno, FileOp::Create, file.path);
+        }
+        if (lockedElsewhere(fd.get())) {
+            fail(EAGAIN, FileOp::Create, file.path);
+        }
+        existing = link;
+        return true;
+    }
+
+    // A pane save writes the file the name leads to, and holds it against every other open meanwhile.
+    static bool lockContents(OpenFile& file, struct stat& existing)
+    {
+        Fd fd(::open(file.path.c_str(), O_WRONLY | OpenFlags));
+        if (!fd.valid()) {
+            if (errno == ENOENT) {
+                if (!folderExists(file.path)) {
+                    failCode(oscode::PathNotFound, FileOp::Create, file.path);
+                }
+                return false;
+            }
+            fail(errno, FileOp::Create, file.path);
+        }
+        if (::fstat(fd.get(), &existing) != 0) {
+            fail(errno, FileOp::Create, file.path);
+        }
+        if (!S_ISREG(existing.st_mode)) {
+            failCode(notAFileCode(existing.st_mode), FileOp::Create, file.path);
+        }
+        // A file without any write permission is read-only, for the superuser as well.
+        if (isReadOnly(existing.st_mode)) {
+            failCode(oscode::AccessDenied, FileOp::Create, file.path);
+        }
+        if (!lockWhole(fd.get(), F_WRLCK)) {
+            fail(EAGAIN, FileOp::Create, file.path);
+        }
+        const std::unique_ptr<char, void (*)(void*)> real(::realpath(file.path.c_str(), nullptr), &std::free);
+        if (real) {
+            file.target = real.get();
+        }
+        file.existing = std::move(fd);
+        return true;
+    }
+
+    static std::string temporaryName(const std::string& target)
+    {
+        static std::mutex mutex;
+        static std::mt19937_64 random(std::random_device{}() ^ static_cast<std::uint64_t>(::getpid()));
+        std::uint64_t n;
+        {
+            const std::lock_guard lock(mutex);
+            n = random();
+        }
+        const std::string name = nameOf(target);
+        std::string folder = folderOf(target);
+        folder += folder == "/" ? "" : "/";
+        std::array<char, 17> digits{};
+        static constexpr char Hex[] = "0123456789abcdef";
+        for (int i = 0; i < 16; ++i) {
+            digits[static_cast<std::size_t>(i)] = Hex[(n >> (4 * i)) & 15];
+        }
+        // Hidden, and never a name the program reads: no question file ends in ".part".
+        return folder + "." + name.substr(0, 200) + "." + digits.data() + ".part";
+    }
+
+    static void createTemporary(OpenFile& file, const struct stat* existing, std::uint64_t sizeHint)
+    {
+        const mode_t mode = existing ? (existing->st_mode & 0777) : 0666;
+        for (int attempt = 0;; ++attempt) {
+            std::string name = temporaryName(file.target);
+            Fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
+            if (fd.valid()) {
+                if (existing) {
+                    keepOwnerAndMode(fd.get(), *existing, file.mode);
+                }
+                file.fd = std::move(fd);
+                file.temporary = std::move(name);
+                return;
+            }
+            if (errno == EEXIST && attempt < 100) {
+                continue;
+            }
+            const int err = errno;
+            if (file.mode == ReplaceMode::Contents && file.existing.valid() &&
+                (err == EACCES || err == EPERM || err == EROFS)) {
+                startInPlace(file, *existing, sizeHint);
+                return;
+            }
+            fail(err, FileOp::Create, file.path);
+        }
+    }
+
+    // The new file gets the old one's permissions; a pane save also gives it the owner and group,
+    // where this process may.
+    static void keepOwnerAndMode(int fd, const struct stat& existing, ReplaceMode mode)
+    {
+        if (mode == ReplaceMode::Contents && ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+            return; // not ours to give; the file stays this process's, with the old permissions
+        }
+        ::fchmod(fd, existing.st_mode & 07777);
+    }
+
+    // For a file whose folder takes no new file: written over, its growth reserved before a byte
+    // changes, so a full disk leaves it whole.
+    static void startInPlace(OpenFile& file, const struct stat& existing, std::uint64_t sizeHint)
+    {
+        if (sizeHint > static_cast<std::uint64_t>(existing.st_size)) {
+            const int err = ::posix_fallocate(file.existing.get(), existing.st_size,
+                                              static_cast<off_t>(sizeHint) - existing.st_size);
+            if (err != 0) {
+                [[maybe_unused]] const int restored = ::ftruncate(file.existing.get(), existing.st_size);
+                fail(err, FileOp::Create, file.path);
+            }
+        }
+        ::fcntl(file.existing.get(), F_SETFL, O_WRONLY);
+        file.temporary.clear();
+    }
+
+    static void writeInPlace(OpenFile& file, const char* data, std::size_t size)
+    {
+        std::uint64_t offset = file.written;
+        while (size > 0) {
+            const ssize_t put = ::pwrite(file.existing.get(), data, size, static_cast<off_t>(offset));
+            if (put < 0 && errno == EINTR) {
+                continue;
+            }
+            if (put <= 0) {
+                fail(put < 0 ? errno : ENOSPC, FileOp::Write, file.path);
+            }
+            data += put;
+            size -= static_cast<std::size_t>(put);
+            offset += static_cast<std::uint64_t>(put);
+        }
+    }
+
+    static void commit(OpenFile& file)
+    {
+        if (file.temporary.empty()) { // rewritten in place
+            if (::ftruncate(file.existing.get(), static_cast<off_t>(file.written)) != 0 ||
+                ::fsync(file.existing.get()) != 0) {
+                fail(errno, FileOp::Close, file.path);
+            }
+            file.existing.reset();
+            return;
+        }
+        // The teacher's own file reaches the disk before it replaces the old one; a page is made
+        // again at will, and a rename never leaves a torn one behind, even when the process dies.
+        if (file.mode == ReplaceMode::Contents && ::fsync(file.fd.get()) != 0) {
+            fail(errno, FileOp::Close, file.path);
+        }
+        if (::close(file.fd.release()) != 0 && errno != EINTR) {
+            fail(errno, FileOp::Close, file.path);
+        }
+        if (::rename(file.temporary.c_str(), file.target.c_str()) == 0) {
+            file.temporary.clear();
+            file.existing.reset();
+            return;
+        }
+        const int err = errno;
+        // A sticky folder lets nobody but the owner replace a file: the copy is written over it.
+        if (file.mode == ReplaceMode::Contents && file.existing.valid() && (err == EPERM || err == EACCES)) {
+            copyInPlace(file);
+            return;
+        }
+        fail(err, FileOp::Close, file.path);
+    }
+
+    static void copyInPlace(OpenFile& file)
+    {
+        struct stat st {};
+        if (::fstat(file.existing.get(), &st) != 0) {
+            fail(errno, FileOp::Close, file.path);
+        }
+        startInPlace(file, st, file.written);
+        Fd copy(::open(file.temporary.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!copy.valid()) {
+            fail(errno, FileOp::Close, file.path);
+        }
+        std::array<char, 64 * 1024> buffer;
+        const std::uint64_t total = file.written;
+        file.written = 0;
+        while (file.written < total) {
+            const ssize_t got = ::read(copy.get(), buffer.data(), buffer.size());
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                fail(got < 0 ? errno : EIO, FileOp::Close, file.path);
+            }
+            writeInPlace(file, buffer.data(), static_cast<std::size_t>(got));
+            file.written += static_cast<std::uint64_t>(got);
+        }
+        ::unlink(file.temporary.c_str());
+        file.temporary.clear();
+        commit(file);
+    }
+
+    static void throwAway(OpenFile& file) noexcept
+    {
+        file.fd.reset();
+        if (!file.temporary.empty()) {
+            ::unlink(file.temporary.c_str());
+        }
+    }
+
+    Handle add(std::unique_ptr<OpenFile> file)
+    {
+        const std::lock_guard lock(m_mutex);
+        const Handle handle = ++m_last;
+        m_files.emplace(handle, std::move(file));
+        return handle;
+    }
+
+    OpenFile& get(Handle handle)
+    {
+        const std::lock_guard lock(m_mutex);
+        return *m_files.at(handle);
+    }
+
+    std::unique_ptr<OpenFile> take(Handle handle)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto it = m_files.find(handle);
+        if (it == m_files.end()) {
+            return nullptr;
+        }
+        std::unique_ptr<OpenFile> file = std::move(it->second);
+        m_files.erase(it);
+        return file;
+    }
+
+    std::mutex m_mutex;
+    Handle m_last = 0;
+    std::unordered_map<Handle, std::unique_ptr<OpenFile>> m_files;
+};
+
+} // namespace
+
+int windowsCode(int posixErrno, const std::string& path)
+{
+    if (path.empty()) {
+        return oscode::PathNotFound;
+    }
+    switch (posixErrno) {
+    case ENOENT:
+        return folderExists(path) ? oscode::FileNotFound : oscode::PathNotFound;
+    case ENOTDIR:
+        return oscode::PathNotFound;
+    case EMFILE:
+    case ENFILE:
+        return oscode::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+        return oscode::AccessDenied;
+    case ENOMEM:
+        return oscode::NotEnoughMemory;
+    case EAGAIN:
+        return oscode::SharingViolation;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return oscode::DiskFull;
+    case ENAMETOOLONG:
+        return oscode::FileNameTooLong;
+    case EIO:
+        return oscode::DeviceError;
+    default:
+        return oscode::GeneralFailure;
+    }
+}
+
+FileSystem& FileSystem::system()
+{
+    static PosixFileSystem posix;
+    return posix;
+}
+
+} // namespace orbelin
