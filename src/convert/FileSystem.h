@@ -25,8 +25,16 @@ struct FileStatus
 struct FolderEntry
 {
     std::string name; // the entry's own name, without its folder
-    FileKind kind = FileKind::Missing;
+    FileKind kind = FileKind::Missing; // of what it leads to
+    bool link = false; // a symbolic link (a junction on Windows)
 };
+
+// What joins a folder and a name in the paths the program shows.
+#ifdef _WIN32
+inline constexpr char PathSeparator = '\\';
+#else
+inline constexpr char PathSeparator = '/';
+#endif
 
 // How a finished replacement takes the place of the file it replaces.
 enum class ReplaceMode {

@@ -289,8 +289,9 @@ public:
             }
             struct stat st {};
             const std::string path = folder + (folder.ends_with('/') ? "" : "/") + name;
+            const bool link = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
             const FileKind kind = ::stat(path.c_str(), &st) == 0 ? kindOf(st.st_mode) : FileKind::Missing;
-            entries.push_back({name, kind});
+            entries.push_back({name, kind, link});
         }
     }
 

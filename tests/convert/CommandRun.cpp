@@ -8,17 +8,18 @@
 
 namespace orbelin::test {
 
-CommandOutcome runConvertInProcess(const std::vector<std::string>& args)
+CommandOutcome runConvertInProcess(const std::vector<std::string>& args, Language language)
 {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = runConvertCommand(args, out, err);
+    const int status = runConvertCommand(args, out, err, language);
     return {status, out.str(), err.str()};
 }
 
-CommandOutcome runConvertExecutable(const std::string& args)
+CommandOutcome runConvertExecutable(const std::string& args, Language language)
 {
-    const std::string command = std::string(ORBELIN_CONVERT_EXE) + " " + args;
+    const std::string locale = language == Language::Russian ? "LC_ALL=ru_RU.UTF-8 " : "LC_ALL=C.UTF-8 ";
+    const std::string command = locale + ORBELIN_CONVERT_EXE + " " + args;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {
         return {};
