@@ -9,7 +9,9 @@
 namespace orbelin {
 
 // The test page's path: the question file's path with its last three characters replaced by "htm"
-// (a path shorter than three characters loses nothing). No dot is looked for.
+// (a path shorter than three characters loses nothing). No dot is looked for. Characters are
+// UTF-8 characters where the path is valid UTF-8 (UTF-16 ones on Windows), bytes otherwise, so
+// "вопрос" gives "вопhtm" and a name is never cut inside a letter.
 std::string pageName(std::string_view questionFile);
 
 // The page's first two lines, and its last two.
