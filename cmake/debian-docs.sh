@@ -30,6 +30,7 @@ changelog() {
             next
         }
         version == "" || /^$/ { next }
+        length($0) > 78 { fail("a line longer than 78 characters: the changelog allows 80, two more for its indent") }
         /^- / { items++; print "  * " substr($0, 3); next }
         /^  [^ ]/ && items > 0 { print "    " substr($0, 3); next }
         { fail("an item starts with \"- \" and goes on in lines indented by two spaces") }
