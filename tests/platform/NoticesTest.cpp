@@ -52,11 +52,12 @@ TEST(Notices, FixedTextsReadExactly)
     }
 }
 
-TEST(Notices, LicenceNamesTheMakersInCrLfLines)
+TEST(Notices, LicenceNamesTheMakersAndTheMitLicenceInCrLfLines)
 {
     const QString licence = licenceNotice();
     EXPECT_TRUE(licence.contains(QString::fromUtf8(maker::Name.data(), maker::Name.size())));
     EXPECT_TRUE(licence.contains(QString::fromUtf8(maker::Email.data(), maker::Email.size())));
+    EXPECT_TRUE(licence.contains(QStringLiteral("\r\nЭто свободная программа под лицензией MIT.\r\n")));
     EXPECT_GE(licence.count("\r\n"), 4);
     EXPECT_EQ(licence.count('\n'), licence.count("\r\n"));
     EXPECT_EQ(licence.count('\r'), licence.count("\r\n"));

@@ -69,6 +69,7 @@ QString licenceNotice()
 {
     return lines({
         QStringLiteral("Orbelin %1 распространяется бесплатно.").arg(fromMaker(maker::Version)),
+        QStringLiteral("Это свободная программа под лицензией MIT."),
         QStringLiteral("Если программа помогла Вам в работе, Вы можете"),
         QStringLiteral("поддержать её развитие добровольным взносом."),
         QStringLiteral("Как это сделать, рассказано на странице проекта:"),
