@@ -42,7 +42,7 @@ TEST(ConvertCommand, AnswersHelpVersionAndBadUsage)
 {
     EXPECT_EQ(runConvertInProcess({"--help"}).status, 0);
     EXPECT_NE(runConvertInProcess({"--help"}).out.find("Usage: orbelin-convert"), std::string::npos);
-    EXPECT_EQ(runConvertInProcess({"--version"}).out, "orbelin-convert 1.0.0\n");
+    EXPECT_EQ(runConvertInProcess({"--version"}).out, "orbelin-convert " ORBELIN_VERSION "\n");
     EXPECT_EQ(runConvertInProcess({}).status, 2);
     EXPECT_EQ(runConvertInProcess({"--bogus"}).status, 2);
 }
