@@ -15,7 +15,7 @@ namespace orbelin {
 
 namespace {
 
-constexpr const char* Usage = R"(Usage: orbelin-convert [--strict] FILE...
+constexpr const char* Usage = R"(Usage: orbelin-convert [--strict] [--page classic|modern] FILE...
        orbelin-convert --check FILE...
 
 Turns each question file into a test page: an HTML file beside it whose name is the
@@ -35,6 +35,11 @@ Options:
               as FILE:LINE: error|warning|note: ..., then a summary line. Exit status
               0 when no file has errors, 1 when one has, 2 when a file cannot be read
   --strict    a file with errors gets no page and counts as failed
+  --page STYLE
+              classic (the default): the page as it has always been, in the question
+              file's own encoding; modern: a UTF-8 page for phones and screen readers
+              that counts the answers marked "+" under each question, shows which
+              answers were right, and keeps the answers when the page is reopened
   --help      show this text
   --version   show the version
 )";
@@ -43,6 +48,7 @@ struct Options
 {
     bool check = false;
     bool strict = false;
+    PageStyle style = PageStyle::Classic;
     std::vector<std::string> paths;
 };
 
@@ -190,7 +196,7 @@ void reportErrors(const std::string& file, const CheckReport& report, Totals& to
     }
 }
 
-int runConvert(const FileList& list, bool strict, std::ostream& out, std::ostream& err)
+int runConvert(const FileList& list, bool strict, PageStyle style, std::ostream& out, std::ostream& err)
 {
     Totals totals;
     int status = list.unreadableFolder ? 1 : 0;
@@ -215,7 +221,7 @@ int runConvert(const FileList& list, bool strict, std::ostream& out, std::ostrea
         // Otherwise the conversion's own first pass checks the lines as it reads them.
         LineCheck lines;
         try {
-            const std::string page = Txt2Htm(file, {.lineEnds = LineEnds::AsLoaded, .firstPass = &lines});
+            const std::string page = Txt2Htm(file, {.lineEnds = LineEnds::AsLoaded, .style = style, .firstPass = &lines});
             if (!report) {
                 report = lines.finish();
             }
@@ -236,14 +242,37 @@ int runConvert(const FileList& list, bool strict, std::ostream& out, std::ostrea
     return status;
 }
 
+bool pageStyle(const std::string& name, PageStyle& style)
+{
+    if (name == "classic") {
+        style = PageStyle::Classic;
+    } else if (name == "modern") {
+        style = PageStyle::Modern;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     Options options;
     bool optionsEnded = false;
+    bool styleNext = false;
     for (const std::string& arg : args) {
-        if (!optionsEnded && arg == "--") {
+        if (styleNext || (!optionsEnded && arg.starts_with("--page="))) {
+            const std::string name = styleNext ? arg : arg.substr(7);
+            styleNext = false;
+            if (!pageStyle(name, options.style)) {
+                err << "orbelin-convert: unknown page style " << name << " (classic or modern)\n"
+                    << "Try 'orbelin-convert --help'.\n";
+                return 2;
+            }
+        } else if (!optionsEnded && arg == "--page") {
+            styleNext = true;
+        } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg == "--help") {
             out << Usage;
@@ -263,6 +292,11 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
             options.paths.push_back(arg);
         }
     }
+    if (styleNext) {
+        err << "orbelin-convert: --page needs a style: classic or modern\n"
+            << "Try 'orbelin-convert --help'.\n";
+        return 2;
+    }
     if (options.paths.empty()) {
         err << "orbelin-convert: no question file given\n"
             << "Try 'orbelin-convert --help'.\n";
@@ -270,7 +304,7 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
 
     const FileList list = questionFiles(options.paths, err);
-    return options.check ? runCheck(list, out, err) : runConvert(list, options.strict, out, err);
+    return options.check ? runCheck(list, out, err) : runConvert(list, options.strict, options.style, out, err);
 }
 
 } // namespace orbelin
