@@ -211,7 +211,7 @@ form.addEventListener("change", function (event) {
   save();
 });
 pupil.addEventListener("input", save);
-document.getElementById("reset").addEventListener("click", function () {
+document.getElementById("clear").addEventListener("click", function () {
   if (!window.confirm(T.confirmReset)) return;
   form.reset();
   clearResult();
@@ -505,7 +505,7 @@ void ModernWriter::end()
     m_page.write("<button type=\"submit\">");
     m_page.write(m_words.check);
     m_page.writeLine("</button>");
-    m_page.write("<button type=\"button\" id=\"reset\">");
+    m_page.write("<button type=\"button\" id=\"clear\">");
     m_page.write(m_words.reset);
     m_page.writeLine("</button>");
     m_page.writeLine("</div>");

@@ -1,5 +1,6 @@
 // Runs the browser cases with node's test runner, or skips them (exit 77) when Chromium or the
-// npm packages are not installed: scripts/install-deps --test installs both.
+// npm packages are not installed: scripts/install-deps --test installs both. Debian's Firefox ESR
+// is optional: the modern page's cases run in it too when it is there.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -19,7 +20,9 @@ if (missing.length > 0) {
   process.exit(77);
 }
 
-const run = spawnSync(process.execPath, ['--test', '--test-reporter=tap', path.join(here, 'pages.test.mjs')], {
+// One file after the other: both make their pages in the same scratch folder.
+const files = ['pages.test.mjs', 'modern.test.mjs'].map((name) => path.join(here, name));
+const run = spawnSync(process.execPath, ['--test', '--test-concurrency=1', '--test-reporter=tap', ...files], {
   cwd: here,
   stdio: 'inherit',
 });
