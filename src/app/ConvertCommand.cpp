@@ -221,7 +221,8 @@ int runConvert(const FileList& list, bool strict, PageStyle style, std::ostream&
         // Otherwise the conversion's own first pass checks the lines as it reads them.
         LineCheck lines;
         try {
-            const std::string page = Txt2Htm(file, {.lineEnds = LineEnds::AsLoaded, .style = style, .firstPass = &lines});
+            const ConvertOptions options{.lineEnds = LineEnds::AsLoaded, .style = style, .firstPass = &lines};
+            const std::string page = Txt2Htm(file, options);
             if (!report) {
                 report = lines.finish();
             }

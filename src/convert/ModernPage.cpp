@@ -260,7 +260,8 @@ std::string decimal(std::uint64_t n)
 }
 
 // What the first pass learns about the whole file before the page's first byte is written.
-struct FileFacts {
+struct FileFacts
+{
     bool utf8 = false;
     bool cyrillic = false;
     std::string salt;
@@ -332,10 +333,8 @@ class ModernWriter
 {
 public:
     ModernWriter(TextFile& page, const FileFacts& facts)
-        : m_page(page), m_facts(facts),
-          m_words(facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english())
-    {
-    }
+        : m_page(page), m_facts(facts), m_words(facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english())
+    {}
 
     void begin(std::string_view rawTitle);
     void line(const QuestionLine& line);

@@ -19,7 +19,8 @@ std::string writeModernPage(const std::string& fileName, const ConvertOptions& o
 std::string answerKey(std::string_view salt, std::uint64_t question, std::uint64_t answer);
 
 // A score band's range, read from the start of a score line's text ("2: ...", "0-1: ...").
-struct ScoreBand {
+struct ScoreBand
+{
     bool found = false;
     std::uint64_t low = 0;
     std::uint64_t high = 0;

@@ -20,10 +20,14 @@ if (missing.length > 0) {
   process.exit(77);
 }
 
-// One file after the other: both make their pages in the same scratch folder.
-const files = ['pages.test.mjs', 'modern.test.mjs'].map((name) => path.join(here, name));
-const run = spawnSync(process.execPath, ['--test', '--test-concurrency=1', '--test-reporter=tap', ...files], {
-  cwd: here,
-  stdio: 'inherit',
-});
-process.exit(run.status ?? 1);
+// One file after the other (both make their pages in the same scratch folder), each in a runner of
+// its own: node 18's runner has no option to keep files from running side by side.
+let status = 0;
+for (const name of ['pages.test.mjs', 'modern.test.mjs']) {
+  const run = spawnSync(process.execPath, ['--test', '--test-reporter=tap', path.join(here, name)], {
+    cwd: here,
+    stdio: 'inherit',
+  });
+  status = status || (run.status ?? 1);
+}
+process.exit(status);

@@ -1,5 +1,6 @@
 // The modern page: what it is made of, byte facts that the browser suite cannot see, and failures.
 #include "ModernPage.h"
+
 #include "QuestionFile.h"
 #include "TestSupport.h"
 #include "TextFileError.h"
@@ -8,7 +9,6 @@
 
 #include <gtest/gtest.h>
 #include <iconv.h>
-
 #include <regex>
 
 using namespace orbelin;
@@ -64,7 +64,8 @@ TEST_F(ModernPage, SameQuestionFileGivesTheSameBytesAndAnotherFileAnotherSalt)
 
 TEST_F(ModernPage, IsUtf8InStandardsModeWithTheLanguageOfItsText)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         std::string question;
         const char* lang;
@@ -74,7 +75,10 @@ TEST_F(ModernPage, IsUtf8InStandardsModeWithTheLanguageOfItsText)
         {"utf-8 cyrillic", "Столицы\r\n?Франция\r\n+Париж\r\n", "ru", "Столицы"},
         {"windows-1251 cyrillic", "\xD1\xF2\xEE\xEB\xE8\xF6\xFB\r\n?\xD4\xF0\xE0\xED\xF6\xE8\xFF\r\n+Paris\r\n", "ru",
          "Столицы"},
-        {"byte-order mark dropped", "\xEF\xBB\xBF" "Ёлки\r\n", "ru", "Ёлки"},
+        {"byte-order mark dropped",
+         "\xEF\xBB\xBF"
+         "Ёлки\r\n",
+         "ru", "Ёлки"},
         {"cyrillic only in an answer", "Quiz\r\n?Q\r\n+\xE4\xE0\r\n", "ru", "Quiz"},
         {"latin-1 looking bytes read as windows-1251", "Caf\xE9\r\n", "ru", "Cafй"},
         {"empty title", "\r\n?Q\r\n+A\r\n", "en", "Test"},
@@ -82,7 +86,8 @@ TEST_F(ModernPage, IsUtf8InStandardsModeWithTheLanguageOfItsText)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string html = page(c.question);
-        EXPECT_TRUE(html.starts_with("<!DOCTYPE html>\r\n<html lang=\"" + std::string(c.lang) + "\">\r\n<head>\r\n"
+        EXPECT_TRUE(html.starts_with("<!DOCTYPE html>\r\n<html lang=\"" + std::string(c.lang) +
+                                     "\">\r\n<head>\r\n"
                                      "<meta charset=\"utf-8\">\r\n"));
         EXPECT_TRUE(contains(html, "<title>" + std::string(c.title) + "</title>"));
         EXPECT_TRUE(contains(html, "<h1>" + std::string(c.title) + "</h1>"));
@@ -108,12 +113,16 @@ TEST_F(ModernPage, AnswersBelongToTheQuestionAboveThemAndTheTeachersMarkupStays)
     // No empty line between the questions: their answers are still numbered from 1 each.
     const std::string html = page("T\r\nWarm <i>up</i>\r\n+Yes\r\n?Which is <b>bold</b>?\r\n<i>it</i>\r\n"
                                   "+<b>bold</b>\r\n?Second\r\n+ one\r\ntwo  \r\n");
-    EXPECT_TRUE(contains(html, "<fieldset id=\"f0\">\r\n<legend><span class=\"n\">0.</span> </legend>\r\n"
-                               "<label class=\"a\"><input type=\"radio\" name=\"q0\" value=\"1\"> <span>Warm <i>up</i></span></label>\r\n"
-                               "<label class=\"a\"><input type=\"radio\" name=\"q0\" value=\"2\"> <span>Yes</span></label>\r\n"));
-    EXPECT_TRUE(contains(html, "<legend><span class=\"n\">1.</span> Which is <b>bold</b>?</legend>\r\n"
-                               "<label class=\"a\"><input type=\"radio\" name=\"q1\" value=\"1\"> <span><i>it</i></span></label>\r\n"
-                               "<label class=\"a\"><input type=\"radio\" name=\"q1\" value=\"2\"> <span><b>bold</b></span></label>\r\n"));
+    EXPECT_TRUE(contains(
+        html,
+        "<fieldset id=\"f0\">\r\n<legend><span class=\"n\">0.</span> </legend>\r\n"
+        "<label class=\"a\"><input type=\"radio\" name=\"q0\" value=\"1\"> <span>Warm <i>up</i></span></label>\r\n"
+        "<label class=\"a\"><input type=\"radio\" name=\"q0\" value=\"2\"> <span>Yes</span></label>\r\n"));
+    EXPECT_TRUE(contains(
+        html,
+        "<legend><span class=\"n\">1.</span> Which is <b>bold</b>?</legend>\r\n"
+        "<label class=\"a\"><input type=\"radio\" name=\"q1\" value=\"1\"> <span><i>it</i></span></label>\r\n"
+        "<label class=\"a\"><input type=\"radio\" name=\"q1\" value=\"2\"> <span><b>bold</b></span></label>\r\n"));
     EXPECT_TRUE(contains(html, "name=\"q2\" value=\"1\"> <span> one</span>"));
     EXPECT_TRUE(contains(html, "name=\"q2\" value=\"2\"> <span>two  </span>"));
 
@@ -145,7 +154,8 @@ TEST_F(ModernPage, AnswerKeyIsTheScriptsHash)
 
 TEST_F(ModernPage, ScoreBandsKeepTheirOrderAndKnowTheirRange)
 {
-    const std::string html = page("T\r\n=2: good\r\n?Q\r\n+A\r\n=0-1 : again\r\n= 3 - 5: fine\r\n=all: wow\r\n=7-6: odd\r\n");
+    const std::string html =
+        page("T\r\n=2: good\r\n?Q\r\n+A\r\n=0-1 : again\r\n= 3 - 5: fine\r\n=all: wow\r\n=7-6: odd\r\n");
     EXPECT_TRUE(contains(html, "<ul id=\"bands\">\r\n"
                                "<li data-min=\"2\" data-max=\"2\">2: good</li>\r\n"
                                "<li data-min=\"0\" data-max=\"1\">0-1 : again</li>\r\n"
@@ -168,7 +178,8 @@ TEST_F(ModernPage, NeedsNothingFromElsewhere)
 
 TEST_F(ModernPage, FirstPassIsSeenByTheObserverLikeTheClassicOne)
 {
-    struct Lines : LineObserver {
+    struct Lines : LineObserver
+    {
         std::string seen;
         void title(std::string_view title) override { seen += std::string(title) + "|"; }
         void line(const QuestionLine& line, std::string_view whole) override

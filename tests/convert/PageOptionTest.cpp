@@ -17,7 +17,8 @@ TEST(PageOption, ChoosesTheStyleAndClassicStaysTheDefault)
 {
     TempDir dir;
     writeBytes(dir.path("quiz.txt"), "Quiz\r\n?Q\r\n+yes\r\nno\r\n");
-    const struct {
+    const struct
+    {
         std::vector<std::string> options;
         bool modern;
     } cases[] = {
@@ -50,7 +51,8 @@ TEST(PageOption, RefusesAnUnknownOrMissingStyle)
 {
     TempDir dir;
     writeBytes(dir.path("quiz.txt"), "Quiz\r\n");
-    const struct {
+    const struct
+    {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
