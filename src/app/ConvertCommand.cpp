@@ -15,7 +15,7 @@ namespace orbelin {
 
 namespace {
 
-constexpr const char* Usage = R"(Usage: orbelin-convert [--strict] FILE...
+constexpr const char* Usage = R"(Usage: orbelin-convert [--strict] [--page classic|modern] FILE...
        orbelin-convert --check FILE...
 
 Turns each question file into a test page: an HTML file beside it whose name is the
@@ -41,6 +41,11 @@ Options:
               as FILE:LINE: error|warning|note: ..., then a summary line. Exit status
               0 when no file has errors, 1 when one has, 2 when a file cannot be read
   --strict    a file with errors gets no page and counts as failed
+  --page STYLE
+              classic (the default): the page as it has always been, in the question
+              file's own encoding; modern: a UTF-8 page for phones and screen readers
+              that counts the answers marked "+" under each question, shows which
+              answers were right, and keeps the answers when the page is reopened
   --help      show this text
   --version   show the version
 
@@ -56,6 +61,7 @@ struct Options
 {
     bool check = false;
     bool strict = false;
+    PageStyle style = PageStyle::Classic;
     std::vector<std::string> paths;
 };
 
@@ -295,7 +301,10 @@ void reportErrors(const Console& console, const std::string& file, const CheckRe
 class Conversions
 {
 public:
-    Conversions(const Console& console, FileSystem& fs, bool strict) : m_console(console), m_fs(fs), m_strict(strict) {}
+    Conversions(const Console& console, FileSystem& fs, bool strict, PageStyle style)
+        : m_console(console), m_fs(fs), m_strict(strict), m_style(style)
+    {
+    }
 
     void convert(const std::string& file)
     {
@@ -347,7 +356,9 @@ private:
         LineCheck lines;
         std::optional<CheckReport> report = std::move(m_report);
         m_report.reset();
-        const std::string page = Txt2Htm(file, {.lineEnds = LineEnds::AsLoaded, .fileSystem = &m_fs, .firstPass = &lines});
+        const ConvertOptions options{
+            .lineEnds = LineEnds::AsLoaded, .style = m_style, .fileSystem = &m_fs, .firstPass = &lines};
+        const std::string page = Txt2Htm(file, options);
         reportErrors(m_console, file, report ? *report : lines.finish(), m_totals);
         m_console.print(page);
     }
@@ -362,15 +373,16 @@ private:
     const Console& m_console;
     FileSystem& m_fs;
     bool m_strict;
+    PageStyle m_style;
     Totals m_totals;
     int m_status = 0;
     std::map<std::string, std::string> m_pages; // resolved page name -> the file that gave it
     std::optional<CheckReport> m_report;
 };
 
-int runConvert(const Console& console, const FileList& list, FileSystem& fs, bool strict)
+int runConvert(const Console& console, const FileList& list, FileSystem& fs, const Options& options)
 {
-    Conversions conversions(console, fs, strict);
+    Conversions conversions(console, fs, options.strict, options.style);
     for (const std::string& file : list.files()) {
         conversions.convert(file);
     }
@@ -378,6 +390,18 @@ int runConvert(const Console& console, const FileList& list, FileSystem& fs, boo
         printSummary(console, conversions.totals(), false, console.err);
     }
     return list.unreadableFolder() ? Unreadable : conversions.status();
+}
+
+bool pageStyle(const std::string& name, PageStyle& style)
+{
+    if (name == "classic") {
+        style = PageStyle::Classic;
+    } else if (name == "modern") {
+        style = PageStyle::Modern;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -388,8 +412,20 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
     const Console console{out, err, language};
     Options options;
     bool optionsEnded = false;
+    bool styleNext = false;
     for (const std::string& arg : args) {
-        if (!optionsEnded && arg == "--") {
+        if (styleNext || (!optionsEnded && arg.starts_with("--page="))) {
+            const std::string name = styleNext ? arg : arg.substr(7);
+            styleNext = false;
+            if (!pageStyle(name, options.style)) {
+                err << "orbelin-convert: " << console.say("неизвестный вид страницы ", "unknown page style ") << name
+                    << console.say(" (classic или modern)\n", " (classic or modern)\n")
+                    << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
+                return Unreadable;
+            }
+        } else if (!optionsEnded && arg == "--page") {
+            styleNext = true;
+        } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg == "--help") {
             out << Usage;
@@ -409,6 +445,12 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
             options.paths.push_back(arg);
         }
     }
+    if (styleNext) {
+        err << "orbelin-convert: " << console.say("после --page нужен вид страницы: classic или modern\n",
+                                                  "--page needs a style: classic or modern\n")
+            << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
+        return Unreadable;
+    }
     if (options.paths.empty()) {
         err << "orbelin-convert: " << console.say("не указан файл вопросов\n", "no question file given\n")
             << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
@@ -420,7 +462,7 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
         for (const std::string& path : options.paths) {
             list.add(path);
         }
-        return options.check ? runCheck(console, list, fs) : runConvert(console, list, fs, options.strict);
+        return options.check ? runCheck(console, list, fs) : runConvert(console, list, fs, options);
     } catch (const OutputError&) {
         err << "orbelin-convert: " << console.say("не удалось вывести результат; работа прервана\n",
                                                   "cannot write the output; stopped\n");

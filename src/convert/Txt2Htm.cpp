@@ -1,5 +1,6 @@
 #include "Txt2Htm.h"
 
+#include "ModernPage.h"
 #include "PagePhrases.h"
 #include "QuestionFile.h"
 
@@ -256,6 +257,9 @@ void EndHtm(TextFile& page)
 
 std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
 {
+    if (options.style == PageStyle::Modern) {
+        return writeModernPage(fileName, options);
+    }
     FileSystem& fs = options.fileSystem ? *options.fileSystem : FileSystem::system();
 
     // The question file stays open while the page is created, so a page name that is the question

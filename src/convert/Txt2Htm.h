@@ -18,8 +18,16 @@ std::string pageName(std::string_view questionFile);
 void BeginHtm(TextFile& page);
 void EndHtm(TextFile& page);
 
+// Which page a question file gives: the classic page, or the modern one (UTF-8, for phones and
+// screen readers, scored per question).
+enum class PageStyle {
+    Classic,
+    Modern,
+};
+
 struct ConvertOptions {
     LineEnds lineEnds = LineEnds::Stored;
+    PageStyle style = PageStyle::Classic;
     FileSystem* fileSystem = nullptr; // the real one when null
     LineObserver* firstPass = nullptr; // sees the lines of the first pass, e.g. to check them on the way
 };

@@ -8,12 +8,14 @@
 #include "Notices.h"
 #include "Txt2Htm.h"
 
+#include <QAction>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -90,6 +92,7 @@ Tmainform::Tmainform(QWidget* parent) : QWidget(parent), m_startProgram(&startPr
     layout->addWidget(m_scroll);
 
     createControls();
+    createPageStyleChoice();
     m_scroll->setWidget(m_client);
     resize(form::OuterSize);
     Txt2HtmButton->setFocus();
@@ -144,6 +147,19 @@ void Tmainform::createControls()
     connectClick(BitBtn1, &Tmainform::BitBtn1Click);
 }
 
+// A choice kept out of sight, so the window's layout stays as it is: a check item in the button's
+// context menu (right click, or the menu key while it has the focus).
+void Tmainform::createPageStyleChoice()
+{
+    m_modernPage = new QAction(QStringLiteral("Современная страница"), Txt2HtmButton);
+    m_modernPage->setCheckable(true);
+    m_modernPage->setChecked(QSettings("Orbelin", "Orbelin").value("page/modern", false).toBool());
+    connect(m_modernPage, &QAction::toggled, this,
+            [](bool modern) { QSettings("Orbelin", "Orbelin").setValue("page/modern", modern); });
+    Txt2HtmButton->addAction(m_modernPage);
+    Txt2HtmButton->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
 void Tmainform::connectClick(QAbstractButton* button, void (Tmainform::*handler)(QObject*))
 {
     connect(button, &QAbstractButton::clicked, this,
@@ -188,7 +204,8 @@ void Tmainform::Txt2HtmButtonClick([[maybe_unused]] QObject* Sender)
     // Each step runs only when the one before it succeeded; an empty name fails at the save.
     const QString fileName = OpenDialog1->FileName;
     SrcText->Lines.SaveToFile(fileName);
-    const std::string page = Txt2Htm(QFile::encodeName(fileName).toStdString());
+    const PageStyle style = m_modernPage->isChecked() ? PageStyle::Modern : PageStyle::Classic;
+    const std::string page = Txt2Htm(QFile::encodeName(fileName).toStdString(), {.style = style});
     HtmText->Lines.LoadFromFile(QFile::decodeName(QByteArray::fromStdString(page)));
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+class QAction;
 class QScrollArea;
 
 namespace orbelin {
@@ -49,6 +50,10 @@ public:
     // The widget that holds the controls at their design places, inside the scrolling area.
     QWidget* client() const { return m_client; }
 
+    // "Современная страница" in the context menu of "Создать тест": checked, create writes the
+    // modern page. The choice is remembered between runs.
+    QAction* modernPageAction() const { return m_modernPage; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -57,11 +62,13 @@ private:
     void createControls();
     void connectClick(QAbstractButton* button, void (Tmainform::*handler)(QObject*));
     template <class T> T* control(const char* name) const;
+    void createPageStyleChoice();
 
     QScrollArea* m_scroll;
     QWidget* m_client;
     bool m_shownBefore = false;
     ProgramStarter m_startProgram;
+    QAction* m_modernPage = nullptr;
 };
 
 // The one main window, from its construction to its destruction.
