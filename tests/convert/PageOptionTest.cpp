@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace orbelin::test;
+using orbelin::Language;
 
 namespace {
 
