@@ -12,5 +12,6 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    orbelin::FileSystem::removeUnfinishedOnSignals();
     return orbelin::runConvertCommand({argv + 1, argv + argc}, std::cout, std::cerr, orbelin::systemLanguage());
 }

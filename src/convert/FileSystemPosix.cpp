@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <csignal>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -146,6 +148,80 @@ struct Unlink
     ~Unlink() { ::unlink(path.c_str()); }
 };
 
+// Temporary files not yet in place, by slot, for a signal handler to remove: plain arrays and atomic
+// flags, which a handler may touch.
+class Unfinished
+{
+public:
+    static int remember(const std::string& path) noexcept
+    {
+        for (int slot = 0; slot < Slots; ++slot) {
+            bool expected = false;
+            if (path.size() < PathMax && s_taken[slot].compare_exchange_strong(expected, true)) {
+                path.copy(s_paths[slot], path.size());
+                s_paths[slot][path.size()] = '\0';
+                s_ready[slot].store(true);
+                return slot;
+            }
+        }
+        return -1; // a rare extra file is merely not removed on a signal
+    }
+
+    static void forget(int slot) noexcept
+    {
+        if (slot >= 0) {
+            s_ready[slot].store(false);
+            s_taken[slot].store(false);
+        }
+    }
+
+    static void removeAll() noexcept
+    {
+        for (int slot = 0; slot < Slots; ++slot) {
+            if (s_ready[slot].load()) {
+                ::unlink(s_paths[slot]);
+            }
+        }
+    }
+
+private:
+    static constexpr int Slots = 8;
+    static constexpr std::size_t PathMax = 4096;
+    static inline std::atomic<bool> s_taken[Slots];
+    static inline std::atomic<bool> s_ready[Slots];
+    static inline char s_paths[Slots][PathMax];
+};
+
+// The name of a temporary file while it is there, known to the signal handler.
+class TemporaryName
+{
+public:
+    TemporaryName() = default;
+    TemporaryName(const TemporaryName&) = delete;
+    TemporaryName& operator=(const TemporaryName&) = delete;
+    ~TemporaryName() { clear(); }
+
+    void assign(std::string path)
+    {
+        clear();
+        m_path = std::move(path);
+        m_slot = Unfinished::remember(m_path);
+    }
+    // The file is gone or in place: nothing to remove any more.
+    std::string release()
+    {
+        Unfinished::forget(std::exchange(m_slot, -1));
+        return std::exchange(m_path, {});
+    }
+    void clear() { release(); }
+    bool empty() const { return m_path.empty(); }
+    const char* c_str() const { return m_path.c_str(); }
+
+private:
+    std::string m_path;
+    int m_slot = -1;
+};
+
 // A file opened by openRead or openReplacement.
 struct OpenFile
 {
@@ -155,7 +231,7 @@ struct OpenFile
     ReplaceMode mode = ReplaceMode::Name;
     Fd existing;        // the file being replaced, locked; invalid when there was none
     std::string target; // where the replacement goes: `path`, or a symbolic link's target
-    std::string temporary; // the new file beside the target; empty when rewriting in place
+    TemporaryName temporary; // the new file beside the target; empty when rewriting in place
     std::uint64_t written = 0;
 };
 
@@ -413,7 +489,7 @@ private:
                     keepOwnerAndMode(fd.get(), *existing, file.mode);
                 }
                 file.fd = std::move(fd);
-                file.temporary = std::move(name);
+                file.temporary.assign(std::move(name));
                 return;
             }
             if (errno == EEXIST && attempt < 100) {
@@ -511,8 +587,7 @@ private:
             fail(errno, FileOp::Close, file.path);
         }
         Fd copy(::open(file.temporary.c_str(), O_RDONLY | O_CLOEXEC));
-        const std::string temporary = std::move(file.temporary);
-        file.temporary.clear();
+        const std::string temporary = file.temporary.release();
         const Unlink removeCopy{temporary};
         startInPlace(file, st, file.written);
         if (!copy.valid()) {
@@ -539,7 +614,7 @@ private:
     {
         file.fd.reset();
         if (!file.temporary.empty()) {
-            ::unlink(file.temporary.c_str());
+            ::unlink(file.temporary.release().c_str());
         }
     }
 
@@ -609,6 +684,20 @@ int windowsCode(int posixErrno, const std::string& path)
         return oscode::DeviceError;
     default:
         return oscode::GeneralFailure;
+    }
+}
+
+void FileSystem::removeUnfinishedOnSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = [](int signal) {
+        Unfinished::removeAll();
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+    };
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        ::sigaction(signal, &action, nullptr);
     }
 }
 

@@ -1,12 +1,17 @@
 // orbelin-convert, in-process and as the built executable.
 #include "CommandRun.h"
+#include "ConvertCommand.h"
 #include "TestSupport.h"
+#include "TextFileError.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 using namespace orbelin;
 using namespace orbelin::test;
 using namespace std::string_literals;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -36,6 +41,38 @@ TEST(ConvertCommand, ReportsAFailureAndGoesOn)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, dir.path("good.htm") + "\n");
     EXPECT_EQ(run.err, dir.path("gone/x.txt") + ": Invalid filename\n" + dir.path("missing.txt") + ": File not found\n");
+}
+
+// A file system whose folders named "locked" cannot be read, as another user's folder.
+class LockedFolders : public FaultyFileSystem
+{
+public:
+    std::vector<FolderEntry> list(const std::string& folder) override
+    {
+        if (folder.ends_with("locked")) {
+            throw TextFileError(oscode::AccessDenied, FileOp::List, folder);
+        }
+        return FaultyFileSystem::list(folder);
+    }
+};
+
+TEST(ConvertCommand, FolderThatCannotBeReadIsAnErrorThatCounts)
+{
+    TempDir dir;
+    fs::create_directories(dir.root() / "tests" / "locked");
+    writeBytes(dir.path("tests/quiz.txt"), "Quiz\r\n");
+    LockedFolders fileSystem;
+    for (const bool check : {false, true}) {
+        std::ostringstream out;
+        std::ostringstream err;
+        std::vector<std::string> args{dir.path("tests")};
+        if (check) {
+            args.insert(args.begin(), "--check");
+        }
+        EXPECT_EQ(runConvertCommand(args, out, err, Language::English, fileSystem), 2);
+        EXPECT_TRUE(err.str().starts_with(dir.path("tests/locked") + ": error: File access denied\n")) << err.str();
+        EXPECT_TRUE(fs::exists(dir.path("tests/quiz.htm")) || check);
+    }
 }
 
 TEST(ConvertCommand, AnswersHelpVersionAndBadUsage)

@@ -139,8 +139,8 @@ TEST_F(ConversionFailure, FullDiskStopsWithIOError112AndKeepsTheOldPage)
 }
 
 // Fails each file operation of a conversion in turn: every one is checked, the error carries the
-// operation's code, the question file never changes, the page is either the old one (failure before
-// it was created) or a start of the new one, and no file stays open.
+// operation's code, the question file never changes, the page stays the old one with nothing left
+// beside it, and no file stays open.
 TEST_F(ConversionFailure, EveryFileOperationIsChecked)
 {
     writeBytes(page, OldPage);
@@ -162,8 +162,8 @@ TEST_F(ConversionFailure, EveryFileOperationIsChecked)
                                ("I/O error " + std::to_string(1000 + n)).c_str());
         EXPECT_EQ(faulty.openHandles(), 0);
         EXPECT_EQ(readBytes(question), Question);
-        const std::string left = readBytes(page);
-        EXPECT_TRUE(left == OldPage || fullPage.compare(0, left.size(), left) == 0) << visible(left);
+        EXPECT_EQ(readBytes(page), OldPage);
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"quiz.htm", "quiz.txt"}));
     }
     // Nothing is left locked either: the conversion runs again.
     EXPECT_EQ(Txt2Htm(question), page);
