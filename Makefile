@@ -1,22 +1,28 @@
 # The two commands of the README:
 #   make run    installs what is missing, builds, and starts the program
 #   make test   installs what is missing, builds, and runs every test suite
+# Each keeps a build folder of its own, so neither reconfigures the other's:
+#   build/          the program (make run, make build, make package)
+#   build-tests/    the program with every test suite (make test, make bench, make fuzz, make screenshot)
 BUILD ?= build
+TEST_BUILD ?= build-tests
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps test-deps bench fuzz screenshot package clean
+.PHONY: run test build test-build deps test-deps bench fuzz screenshot package clean
 
 run: deps build
 	@scripts/run-program $(BUILD)
 
-test: test-deps
-	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON
-	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+test: test-deps test-build
+	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 
 build:
 	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=OFF
 	cmake --build $(BUILD) -j $(JOBS)
+
+test-build:
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DBUILD_TESTING=ON
+	cmake --build $(TEST_BUILD) -j $(JOBS)
 
 deps:
 	@scripts/install-deps
@@ -24,25 +30,23 @@ deps:
 test-deps:
 	@scripts/install-deps --test
 
-bench: test-deps
-	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON
-	cmake --build $(BUILD) -j $(JOBS)
-	bench/convert-bench.sh $(BUILD)
+bench: test-deps test-build
+	bench/convert-bench.sh $(TEST_BUILD)
 
 # The conversion's fuzz target for FUZZ_SECONDS (10 minutes unless given), one job per core.
 FUZZ_SECONDS ?= 600
 fuzz: test-deps
-	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON
-	cmake --build $(BUILD) -j $(JOBS) --target orbelin_fuzz_convert
-	tests/fuzz/run-fuzz $(BUILD) $(FUZZ_SECONDS) -fork=$(JOBS)
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DBUILD_TESTING=ON
+	cmake --build $(TEST_BUILD) -j $(JOBS) --target orbelin_fuzz_convert
+	tests/fuzz/run-fuzz $(TEST_BUILD) $(FUZZ_SECONDS) -fork=$(JOBS)
 
 # The README's picture of the window, docs/window.png, rendered without a display.
 screenshot: test-deps
-	scripts/screenshot $(BUILD)
+	scripts/screenshot $(TEST_BUILD)
 
 # The Debian package, $(BUILD)/orbelin_<version>_<arch>.deb: sudo apt-get install ./$(BUILD)/orbelin_*.deb
 package: deps build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD)

@@ -11,7 +11,7 @@ import { chromium } from 'playwright-core';
 export const here = path.dirname(fileURLToPath(import.meta.url));
 export const repo = path.resolve(here, '..', '..');
 
-export const converter = process.env.ORBELIN_CONVERT ?? path.join(repo, 'build', 'src', 'app', 'orbelin-convert');
+export const converter = process.env.ORBELIN_CONVERT ?? path.join(repo, 'build-tests', 'src', 'app', 'orbelin-convert');
 export const chromiumPath = process.env.ORBELIN_CHROMIUM ?? '/usr/bin/chromium';
 export const scratch = process.env.ORBELIN_SCRATCH ?? path.join(os.tmpdir(), 'orbelin-browser-scratch');
 export const artefacts = process.env.ORBELIN_ARTEFACTS ?? scratch;
