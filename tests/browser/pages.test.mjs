@@ -73,7 +73,9 @@ describe('capitals example', () => {
     const { page } = opened;
     await choose(page, ['Paris', 'Rome']);
     await expectScore(opened, '2', 'chosen: Paris, Rome');
-    await page.getByRole('button', { name: 'Сбросить ответы', exact: true }).click();
+    // By its type: the capitals page names no charset and holds little Cyrillic, so a browser may
+    // guess another encoding for its captions; the captions have tests of their own below.
+    await page.locator('input[type=reset]').click();
     assert.deepEqual(await checkedAnswers(page), []);
     assert.equal(await page.locator('textarea[name=display]').inputValue(), '');
     await expectScore(opened, '0', 'after the reset');
