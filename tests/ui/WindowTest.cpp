@@ -391,12 +391,10 @@ private slots:
     void errorInACommandShowsTheErrorBoxAndTheWindowGoesOn()
     {
         BoxCloser closer(Qt::Key_Escape);
-        bool after = false;
-        runCommand([&] {
-            throw std::runtime_error("Cannot open file /tmp/нет.txt");
-            after = true;
-        });
-        QVERIFY(!after);
+        QVERIFY(!runCommand([] { throw std::runtime_error("Cannot open file /tmp/нет.txt"); }));
+        bool nextCommandRan = false;
+        QVERIFY(runCommand([&] { nextCommandRan = true; }));
+        QVERIFY(nextCommandRan);
         QCOMPARE(closer.boxes().size(), 1);
         QVERIFY(closer.boxes()[0].error);
         QCOMPARE(closer.boxes()[0].text, "Cannot open file /tmp/нет.txt.");
