@@ -1,8 +1,10 @@
+#include "CommandLine.h"
 #include "ConvertCommand.h"
 
 #include <iostream>
 
 int main(int argc, char** argv)
 {
-    return orbelin::runConvertCommand({argv + 1, argv + argc}, std::cout, std::cerr);
+    const orbelin::Utf8Output output;
+    return orbelin::runConvertCommand(orbelin::commandLineArguments(argc, argv), std::cout, std::cerr);
 }

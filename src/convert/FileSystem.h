@@ -7,6 +7,13 @@
 
 namespace orbelin {
 
+// The separator the system writes between a folder and a name.
+#ifdef _WIN32
+inline constexpr char PathSeparator = '\\';
+#else
+inline constexpr char PathSeparator = '/';
+#endif
+
 // What a path names.
 enum class FileKind {
     Missing,

@@ -3,7 +3,11 @@
 #include "Txt2Htm.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <fstream>
 #include <map>
@@ -22,6 +26,18 @@ struct PageCase {
 
 std::string toWindows1251(const std::string& utf8)
 {
+#ifdef _WIN32
+    const auto convert = [](UINT from, UINT to, const std::string& text) {
+        const int wideSize = ::MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
+        ::MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), wide.data(), wideSize);
+        const int size = ::WideCharToMultiByte(to, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr);
+        std::string out(static_cast<std::size_t>(size), '\0');
+        ::WideCharToMultiByte(to, 0, wide.data(), wideSize, out.data(), size, nullptr, nullptr);
+        return out;
+    };
+    return utf8.empty() ? utf8 : convert(CP_UTF8, 1251, utf8);
+#else
     iconv_t cd = ::iconv_open("CP1251", "UTF-8");
     std::string in = utf8;
     std::string out(in.size(), '\0');
@@ -36,6 +52,7 @@ std::string toWindows1251(const std::string& utf8)
     }
     out.resize(out.size() - dstLeft);
     return out;
+#endif
 }
 
 std::string lines(std::initializer_list<const char*> list)

@@ -8,25 +8,40 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#ifdef _WIN32
+#include <random>
+#endif
 
 namespace orbelin::test {
 
 TempDir::TempDir()
 {
+#ifdef _WIN32
+    // No mkdtemp: a random name, made only when it is new.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        m_path = std::filesystem::temp_directory_path() / ("orbelin-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(m_path)) {
+            return;
+        }
+    }
+    throw std::runtime_error("no temporary folder");
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "orbelin-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         throw std::runtime_error("mkdtemp failed");
     }
     m_path = pattern;
+#endif
 }
 
 TempDir::~TempDir()
 {
     std::error_code ignored;
     // Tests make files read-only; give the owner its rights back so everything can go.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_path, ignored)) {
-        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+    for (std::filesystem::recursive_directory_iterator it(m_path, ignored), end; it != end; it.increment(ignored)) {
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
     }
     std::filesystem::remove_all(m_path, ignored);
 }

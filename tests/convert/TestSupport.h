@@ -18,7 +18,8 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    std::string path(const std::string& name) const { return (m_path / name).string(); }
+    // With the system's own separators ("sub/a.txt" is "sub\\a.txt" on Windows).
+    std::string path(const std::string& name) const { return (m_path / name).make_preferred().string(); }
     const std::filesystem::path& root() const { return m_path; }
     // The names in the folder, sorted: what a test left behind.
     std::vector<std::string> names() const;
