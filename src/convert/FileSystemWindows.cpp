@@ -1,7 +1,6 @@
 // The file system on Windows. Paths are UTF-8 inside the program and become UTF-16 here, at the
 // calls, and nowhere else; error codes are GetLastError's own.
 #include "FileSystem.h"
-
 #include "TextFileError.h"
 
 #ifndef NOMINMAX
@@ -10,8 +9,6 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <windows.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -20,6 +17,7 @@
 #include <random>
 #include <unordered_map>
 #include <utility>
+#include <windows.h>
 
 namespace orbelin {
 
@@ -41,8 +39,8 @@ std::wstring widen(const std::string& utf8, FileOp op)
     if (utf8.empty()) {
         return {};
     }
-    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                                           nullptr, 0);
+    const int size =
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     if (size <= 0) {
         // Not UTF-8: no file on Windows has such a name.
         failCode(ERROR_INVALID_NAME, op, utf8);
@@ -57,8 +55,8 @@ std::string narrow(const std::wstring& wide)
     if (wide.empty()) {
         return {};
     }
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                           nullptr, nullptr);
+    const int size =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(std::max(size, 0)), '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size, nullptr, nullptr);
     return utf8;
@@ -89,9 +87,10 @@ std::wstring fullPath(const std::wstring& path)
 std::wstring systemPath(const std::string& path, FileOp op)
 {
     std::wstring wide = widen(path, op);
-    if (wide.size() < 200 || wide.starts_with(L"\\\\?\\")) {
+    if (wide.starts_with(L"\\\\?\\")) {
         return wide;
     }
+    // A short relative path may still lead past the limit from a deep current folder.
     const std::wstring full = fullPath(wide);
     if (full.size() < MAX_PATH - 12) {
         return wide;
@@ -180,13 +179,13 @@ void writeAll(HANDLE h, const char* data, std::size_t size, const std::string& p
 // A file opened by openRead or openReplacement.
 struct OpenFile
 {
-    OwnedHandle file;       // what is read or written
-    std::string path;  // as the caller named it, for errors
+    OwnedHandle file; // what is read or written
+    std::string path; // as the caller named it, for errors
     bool replacement = false;
     ReplaceMode mode = ReplaceMode::Name;
     std::wstring target;    // where the replacement goes
     std::wstring temporary; // the new file beside the target; empty when rewriting in place
-    OwnedHandle existing;        // a pane save's file, held while its replacement is written
+    OwnedHandle existing;   // a pane save's file, held while its replacement is written
     std::uint64_t written = 0;
 };
 
@@ -202,7 +201,7 @@ public:
         // Others may read the file meanwhile, nobody may write it. A folder cannot be opened this
         // way: access denied, as for any folder opened as a file.
         OwnedHandle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (!file.valid()) {
             fail(FileOp::Open, path);
         }
@@ -358,8 +357,8 @@ public:
         std::wstring folder = wide.substr(0, start);
         const std::wstring name = wide.substr(start);
         // The folder as the system knows it: links followed, short 8.3 names made long.
-        OwnedHandle handle(::CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        OwnedHandle handle(::CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (handle.valid()) {
             std::wstring real(MAX_PATH, L'\0');
             DWORD got = ::GetFinalPathNameByHandleW(handle.get(), real.data(), static_cast<DWORD>(real.size()), 0);
@@ -390,8 +389,8 @@ private:
     // NUL, CON, COM1 and their kind: there, but no files.
     static bool isDevice(const std::wstring& path)
     {
-        OwnedHandle probe(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        OwnedHandle probe(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         return probe.valid() && !isDiskFile(probe.get());
     }
 
@@ -422,7 +421,7 @@ private:
         // Opened with no sharing at all: refused while anybody else has it open for reading or
         // writing, and so for the question file that this very conversion is reading.
         OwnedHandle probe(::CreateFileW(file.target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!probe.valid()) {
             fail(FileOp::Create, file.path);
         }
@@ -432,8 +431,8 @@ private:
         if (file.mode == ReplaceMode::Contents) {
             file.existing = std::move(probe); // nobody else opens it until the save is done
         }
-        attributes &= FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        attributes &=
+            FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
         if (attributes == 0) {
             attributes = FILE_ATTRIBUTE_NORMAL;
         }
@@ -463,7 +462,8 @@ private:
     {
         for (int attempt = 0;; ++attempt) {
             std::wstring name = temporaryName(file.target);
-            OwnedHandle created(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
+            OwnedHandle created(
+                ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
             if (created.valid()) {
                 file.file = std::move(created);
                 file.temporary = std::move(name);
@@ -523,7 +523,8 @@ private:
             fail(FileOp::Close, file.path);
         }
         file.existing.reset(); // a file open here cannot be replaced
-        const DWORD flags = MOVEFILE_REPLACE_EXISTING | (file.mode == ReplaceMode::Contents ? MOVEFILE_WRITE_THROUGH : 0);
+        const DWORD flags =
+            MOVEFILE_REPLACE_EXISTING | (file.mode == ReplaceMode::Contents ? MOVEFILE_WRITE_THROUGH : 0);
         if (!::MoveFileExW(file.temporary.c_str(), file.target.c_str(), flags)) {
             fail(FileOp::Close, file.path);
         }

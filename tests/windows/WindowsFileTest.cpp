@@ -6,10 +6,9 @@
 #include "Txt2Htm.h"
 #include "WindowsSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 using namespace orbelin;
@@ -133,9 +132,8 @@ TEST_F(WindowsFiles, LongPathsConvert)
     const std::string top = join(root, "long");
     makeFolder(top);
     // Made here and removed here: the C++ library's own calls stop at 260 characters.
-    const std::unique_ptr<const std::string, void (*)(const std::string*)> removed(&top, [](const std::string* p) {
-        removeTree(*p);
-    });
+    const std::unique_ptr<const std::string, void (*)(const std::string*)> removed(
+        &top, [](const std::string* p) { removeTree(*p); });
     std::string folder = top;
     for (int i = 0; folder.size() < 300; ++i) {
         folder = join(folder, "a-rather-long-folder-name-" + std::to_string(i));

@@ -41,8 +41,8 @@ std::wstring longForm(const std::string& path)
 
 void writeFile(const std::string& path, const std::string& bytes)
 {
-    HANDLE h = ::CreateFileW(longForm(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
+    HANDLE h =
+        ::CreateFileW(longForm(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         throw std::runtime_error("cannot create " + path + ": " + std::to_string(::GetLastError()));
     }
