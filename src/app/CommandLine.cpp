@@ -8,8 +8,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
+
+#include <shellapi.h> // after windows.h, which it needs
 
 #include <cstdio>
 #include <fcntl.h>
