@@ -7,13 +7,13 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <windows.h>
-
-#include <shellapi.h> // after windows.h, which it needs
-
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
+// clang-format off: shellapi.h needs windows.h before it
+#include <windows.h>
+#include <shellapi.h>
+// clang-format on
 #endif
 
 namespace orbelin {
