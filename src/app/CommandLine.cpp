@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
-// clang-format off: shellapi.h needs windows.h before it
+// shellapi.h needs windows.h before it.
+// clang-format off
 #include <windows.h>
 #include <shellapi.h>
 // clang-format on
