@@ -1,21 +1,51 @@
 # What `cmake --install` puts beside the two programs (their own rules are in src/app), and the
 # Debian package made from the same rules: `cpack -G DEB` in the build directory.
 set(ORBELIN_DATA ${PROJECT_SOURCE_DIR}/data)
+set(ORBELIN_CONTACT "Orbelin Project <orbelin@example.org>")
+set(ORBELIN_HOMEPAGE "https://orbelin.example.org/")
+include(OrbelinVersion)
 
 if(UNIX AND NOT APPLE)
-    # The converter's manual, compressed the way Debian ships manuals; -n keeps the bytes the
-    # same from build to build.
+    # Manuals and the changelog are compressed the way Debian ships them; -n keeps the bytes
+    # the same from build to build. Without gzip they are installed as they are.
     find_program(GZIP_PROGRAM gzip)
-    if(GZIP_PROGRAM)
-        add_custom_command(OUTPUT orbelin-convert.1.gz
-            COMMAND ${CMAKE_COMMAND} -E copy ${ORBELIN_DATA}/orbelin-convert.1 orbelin-convert.1
-            COMMAND ${GZIP_PROGRAM} -9nf orbelin-convert.1
-            DEPENDS ${ORBELIN_DATA}/orbelin-convert.1 VERBATIM)
-        add_custom_target(orbelin_manual ALL DEPENDS orbelin-convert.1.gz)
-        install(FILES ${CMAKE_CURRENT_BINARY_DIR}/orbelin-convert.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-    else()
-        install(FILES ${ORBELIN_DATA}/orbelin-convert.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    set(documents)
+    function(orbelin_install_compressed file destination)
+        if(GZIP_PROGRAM)
+            add_custom_command(OUTPUT ${file}.gz COMMAND ${GZIP_PROGRAM} -9nkf ${file} DEPENDS ${file} VERBATIM)
+            set(file ${file}.gz)
+        endif()
+        install(FILES ${file} DESTINATION ${destination})
+        set(documents ${documents} ${file} PARENT_SCOPE)
+    endfunction()
+
+    # The manuals carry the version and the date of the newest release.
+    set(manuals orbelin-convert.1)
+    if(TARGET Orbelin)
+        list(APPEND manuals Orbelin.1)
     endif()
+    foreach(manual ${manuals})
+        configure_file(${ORBELIN_DATA}/${manual} man/${manual} @ONLY)
+        orbelin_install_compressed(${CMAKE_CURRENT_BINARY_DIR}/man/${manual} ${CMAKE_INSTALL_MANDIR}/man1)
+    endforeach()
+
+    # The package's copyright file and changelog in Debian's formats, made from LICENSE and
+    # CHANGELOG.md. Debian looks for them under the package's name.
+    set(doc ${CMAKE_CURRENT_BINARY_DIR}/doc)
+    set(make_doc sh ${PROJECT_SOURCE_DIR}/cmake/debian-docs.sh)
+    file(MAKE_DIRECTORY ${doc})
+    add_custom_command(OUTPUT ${doc}/copyright
+        COMMAND ${make_doc} copyright ${doc}/copyright ${PROJECT_SOURCE_DIR}/LICENSE
+                ${PROJECT_NAME} "${ORBELIN_CONTACT}" ${ORBELIN_HOMEPAGE}
+        DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/cmake/debian-docs.sh VERBATIM)
+    add_custom_command(OUTPUT ${doc}/changelog
+        COMMAND ${make_doc} changelog ${doc}/changelog ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+                orbelin "${ORBELIN_CONTACT}"
+        DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/debian-docs.sh VERBATIM)
+    install(FILES ${doc}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orbelin)
+    list(APPEND documents ${doc}/copyright)
+    orbelin_install_compressed(${doc}/changelog ${CMAKE_INSTALL_DATADIR}/doc/orbelin)
+    add_custom_target(orbelin_documents ALL DEPENDS ${documents})
 
     # The menu entry, the icon and the software centre's description speak of the window
     # program, so they come only with it.
@@ -29,14 +59,15 @@ endif()
 
 set(CPACK_PACKAGE_NAME orbelin)
 set(CPACK_PACKAGE_VENDOR "Orbelin Project")
-set(CPACK_PACKAGE_CONTACT "Orbelin Project <orbelin@example.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://orbelin.example.org/")
+set(CPACK_PACKAGE_CONTACT "${ORBELIN_CONTACT}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${ORBELIN_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turns a plain-text list of questions into an HTML test page")
 set(CPACK_PACKAGE_DESCRIPTION
     "A tool for teachers: a question file (a title, questions with their answers,
 the correct ones marked, and score bands) becomes one self-contained HTML page
 that pupils open in a browser. The window program Orbelin edits and converts
 question files; orbelin-convert converts them from the command line.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/node_modules/")

@@ -6,8 +6,8 @@
 #include "Txt2Htm.h"
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
+#include <map>
+#include <new>
 #include <optional>
 #include <ostream>
 
@@ -15,35 +15,84 @@ namespace orbelin {
 
 namespace {
 
-constexpr const char* Usage = R"(Usage: orbelin-convert [--strict] FILE...
+constexpr const char* Usage = R"(Usage: orbelin-convert [--strict] [--page classic|modern] FILE...
        orbelin-convert --check FILE...
 
 Turns each question file into a test page: an HTML file beside it whose name is the
 question file's with its last three characters replaced by "htm" (quiz.txt gives quiz.htm).
-Prints the path of each page written. A file that fails is reported on stderr and the
-others are still converted; the exit status is 1 if any file failed.
+Prints the path of each page written. A file that fails is reported on stderr as
+PATH: message, naming the file that failed, and the others are still converted; the
+exit status is 1 if any file failed. A page is written beside its name and takes its
+place only when complete, so a failure leaves the previous page as it was. Two files
+of one run that would give the same page are refused after the first.
 
 A folder given as FILE stands for the *.txt files in it and in its subfolders; a summary
-line then ends the run (on stderr).
+line then ends the run (on stderr). A folder or file of it that cannot be read makes
+the exit status 2.
 
 Each file is checked before it is converted. Errors (a page that never shows a score, or
 counts another answer than the one marked) are printed on stderr as FILE:LINE: error: ...,
 and the page is still written.
+
+Messages are in Russian under a Russian locale, in English otherwise.
 
 Options:
   --check     check the files and write no page: print every error, warning and note
               as FILE:LINE: error|warning|note: ..., then a summary line. Exit status
               0 when no file has errors, 1 when one has, 2 when a file cannot be read
   --strict    a file with errors gets no page and counts as failed
+  --page STYLE
+              classic (the default): the page as it has always been, in the question
+              file's own encoding; modern: a UTF-8 page for phones and screen readers
+              that counts the answers marked "+" under each question, shows which
+              answers were right, and keeps the answers when the page is reopened
   --help      show this text
   --version   show the version
+
+Exit status 3: the output could not be written (a closed pipe, a full disk).
 )";
+
+// Exit statuses.
+constexpr int Failed = 1;
+constexpr int Unreadable = 2;
+constexpr int OutputLost = 3;
 
 struct Options
 {
     bool check = false;
     bool strict = false;
+    PageStyle style = PageStyle::Classic;
     std::vector<std::string> paths;
+};
+
+// Raised when the tool's own output cannot be written: the run ends there.
+struct OutputError
+{
+};
+
+// Where a run writes, in the user's language.
+struct Console
+{
+    std::ostream& out;
+    std::ostream& err;
+    Language language;
+
+    const char* say(const char* russian, const char* english) const { return orbelin::say(language, russian, english); }
+
+    // A line on stdout, there at once: a reader at the other end of a pipe may be gone.
+    void print(const std::string& line) const
+    {
+        out << line << '\n';
+        out.flush();
+        if (!out) {
+            throw OutputError{};
+        }
+    }
+    void complain(const std::string& line) const
+    {
+        err << line << '\n';
+        err.flush();
+    }
 };
 
 struct Totals
@@ -66,211 +115,359 @@ struct Totals
     }
 };
 
-// The question files of a run: files as given, folders by their *.txt files in name order.
-struct FileList
-{
-    std::vector<std::string> files;
-    bool walkedFolder = false;
-    bool unreadableFolder = false;
-};
-
-bool isTxt(const std::filesystem::path& path)
-{
-    std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == ".txt";
-}
-
-void addFolder(const std::string& folder, FileList& list, std::ostream& err)
-{
-    namespace fs = std::filesystem;
-    list.walkedFolder = true;
-    std::error_code ec;
-    std::vector<std::string> found;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
-    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError) && isTxt(it->path())) {
-            found.push_back(it->path().string());
-        }
-    }
-    if (ec) {
-        err << folder << ": error: не удалось прочитать папку\n";
-        list.unreadableFolder = true;
-        return;
-    }
-    if (found.empty()) {
-        err << folder << ": в папке нет файлов .txt\n";
-    }
-    std::sort(found.begin(), found.end());
-    list.files.insert(list.files.end(), found.begin(), found.end());
-}
-
-FileList questionFiles(const std::vector<std::string>& paths, std::ostream& err)
-{
-    FileList list;
-    for (const std::string& path : paths) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(path, ec)) {
-            addFolder(path, list, err);
-        } else {
-            list.files.push_back(path);
-        }
-    }
-    return list;
-}
-
-// Why a file could not be read, in the teacher's language.
-std::string readFailure(int code)
+// Why a file failed, in the user's language. The path is the file that failed, which for a page
+// that cannot be written is the page, not the question file.
+std::string failure(const Console& console, int code)
 {
     switch (code) {
+    case oscode::NotAFile:
+        return console.say("это не обычный файл, а канал, устройство или сокет", "not a regular file but a FIFO, "
+                                                                                  "device or socket");
     case oscode::FileNotFound:
-        return "файл не найден";
+        return console.say("файл не найден", "File not found");
     case oscode::PathNotFound:
-        return "неверное имя файла или папки";
+        return console.say("неверное имя файла или папки", "Invalid filename");
     case oscode::TooManyOpenFiles:
-        return "открыто слишком много файлов";
+        return console.say("открыто слишком много файлов", "Too many open files");
     case oscode::AccessDenied:
-        return "нет доступа к файлу";
+        return console.say("нет доступа к файлу", "File access denied");
+    case oscode::NotEnoughMemory:
+        return console.say("не хватает памяти", "Not enough memory");
     case oscode::SharingViolation:
-        return "файл занят другой программой";
+        return console.say("файл открыт другой программой или это сам файл вопросов",
+                           "the file is open in another program, or is the question file itself (I/O error 32)");
+    case oscode::DiskFull:
+        return console.say("диск заполнен или файл превысил допустимый размер",
+                           "the disk is full or the file is over its size limit (I/O error 112)");
     default:
-        return "не удалось прочитать файл (ошибка ввода-вывода " + std::to_string(code) + ")";
+        return console.say("ошибка ввода-вывода ", "I/O error ") + std::to_string(code);
     }
 }
 
-void printSummary(const Totals& totals, bool check, std::ostream& out)
+std::string failedPath(const TextFileError& error, const std::string& file)
 {
-    out << "Итого: файлов " << totals.files << ", вопросов " << totals.questions << ", ответов " << totals.answers
-        << ", ошибок " << totals.errors << ", предупреждений " << totals.warnings << ", заметок " << totals.notes;
+    return error.path().empty() ? file : error.path();
+}
+
+// The question files of a run: files as given, folders by their *.txt files in name order.
+class FileList
+{
+public:
+    FileList(const Console& console, FileSystem& fs) : m_console(console), m_fs(fs) {}
+
+    void add(const std::string& path)
+    {
+        try {
+            if (m_fs.status(path).kind == FileKind::Folder) {
+                m_walkedFolder = true;
+                const std::size_t before = m_files.size();
+                walk(path);
+                if (m_files.size() == before) {
+                    m_console.complain(path + m_console.say(": в папке нет файлов .txt", ": the folder holds no .txt files"));
+                }
+                return;
+            }
+        } catch (const TextFileError& e) {
+            unreadable(failedPath(e, path), e.code());
+            return;
+        }
+        m_files.push_back(path);
+    }
+
+    const std::vector<std::string>& files() const { return m_files; }
+    bool walkedFolder() const { return m_walkedFolder; }
+    bool unreadableFolder() const { return m_unreadable; }
+
+private:
+    static bool isTxt(const std::string& name)
+    {
+        if (name.size() < 4) {
+            return false;
+        }
+        std::string ext = name.substr(name.size() - 4);
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        return ext == ".txt";
+    }
+
+    // Entries by name in byte order, the same on every system; a folder's files come before its
+    // subfolders' only where the names say so. Linked folders are not followed, so no walk loops.
+    void walk(const std::string& folder)
+    {
+        std::vector<FolderEntry> entries;
+        try {
+            entries = m_fs.list(folder);
+        } catch (const TextFileError& e) {
+            unreadable(failedPath(e, folder), e.code());
+            return;
+        }
+        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+        for (const FolderEntry& entry : entries) {
+            const std::string path = folder + (folder.ends_with(PathSeparator) ? "" : std::string(1, PathSeparator)) + entry.name;
+            if (entry.kind == FileKind::Folder) {
+                if (!entry.link) {
+                    walk(path);
+                }
+            } else if (isTxt(entry.name)) {
+                m_files.push_back(path); // reading tells what is wrong with one that is no file
+            }
+        }
+    }
+
+    void unreadable(const std::string& path, int code)
+    {
+        m_console.complain(path + ": error: " + failure(m_console, code));
+        m_unreadable = true;
+    }
+
+    const Console& m_console;
+    FileSystem& m_fs;
+    std::vector<std::string> m_files;
+    bool m_walkedFolder = false;
+    bool m_unreadable = false;
+};
+
+void printSummary(const Console& console, const Totals& totals, bool check, std::ostream& to)
+{
+    to << console.say("Итого: файлов ", "Total: files ") << totals.files << console.say(", вопросов ", ", questions ")
+       << totals.questions << console.say(", ответов ", ", answers ") << totals.answers
+       << console.say(", ошибок ", ", errors ") << totals.errors << console.say(", предупреждений ", ", warnings ")
+       << totals.warnings << console.say(", заметок ", ", notes ") << totals.notes;
     if (totals.failed > 0) {
-        out << (check ? ", не прочитано файлов " : ", не записано страниц ") << totals.failed;
+        to << (check ? console.say(", не прочитано файлов ", ", files not read ")
+                     : console.say(", не записано страниц ", ", pages not written "))
+           << totals.failed;
     }
     if (!check && totals.warnings + totals.notes > 0) {
-        out << "; предупреждения и заметки покажет orbelin-convert --check";
+        to << console.say("; предупреждения и заметки покажет orbelin-convert --check",
+                          "; orbelin-convert --check shows the warnings and notes");
     }
-    out << '\n';
+    to << '\n';
+    to.flush();
+    if (!to) {
+        throw OutputError{};
+    }
 }
 
-int runCheck(const FileList& list, std::ostream& out, std::ostream& err)
+void printUnshown(const Console& console, const std::string& file, const CheckReport& report)
+{
+    const std::uint64_t warnings = report.unshown(Severity::Warning);
+    const std::uint64_t notes = report.unshown(Severity::Note);
+    if (warnings + notes > 0) {
+        console.print(file + console.say(": не показано предупреждений: ", ": warnings not shown: ") +
+                      std::to_string(warnings) + console.say(", заметок: ", ", notes not shown: ") +
+                      std::to_string(notes) + console.say(" (все ошибки показаны)", " (every error is shown)"));
+    }
+}
+
+int runCheck(const Console& console, const FileList& list, FileSystem& fs)
 {
     Totals totals;
-    for (const std::string& file : list.files) {
+    for (const std::string& file : list.files()) {
         ++totals.files;
         try {
-            const CheckReport report = Checker().check(file);
+            const CheckReport report = Checker(fs).check(file);
             for (const Finding& finding : report.findings) {
-                out << formatFinding(file, finding) << '\n';
+                console.print(formatFinding(file, finding));
             }
-            if (report.unshown() > 0) {
-                out << file << ": не показано сообщений: " << report.unshown() << " (показаны первые "
-                    << CheckReport::MaxShown << ")\n";
-            }
+            printUnshown(console, file, report);
             totals.add(report);
         } catch (const TextFileError& e) {
-            err << file << ": error: " << readFailure(e.code()) << '\n';
+            console.complain(failedPath(e, file) + ": error: " + failure(console, e.code()));
+            ++totals.failed;
+        } catch (const std::bad_alloc&) {
+            console.complain(file + ": error: " + failure(console, oscode::NotEnoughMemory));
             ++totals.failed;
         }
     }
-    printSummary(totals, true, out);
-    if (totals.failed > 0 || list.unreadableFolder) {
-        return 2;
+    printSummary(console, totals, true, console.out);
+    if (totals.failed > 0 || list.unreadableFolder()) {
+        return Unreadable;
     }
-    return totals.errors > 0 ? 1 : 0;
+    return totals.errors > 0 ? Failed : 0;
 }
 
 // Counts the file's findings and shows its errors, the ones that spoil the page.
-void reportErrors(const std::string& file, const CheckReport& report, Totals& totals, std::ostream& err)
+void reportErrors(const Console& console, const std::string& file, const CheckReport& report, Totals& totals)
 {
     totals.add(report);
     for (const Finding& finding : report.findings) {
         if (finding.severity == Severity::Error) {
-            err << formatFinding(file, finding) << '\n';
+            console.complain(formatFinding(file, finding));
         }
     }
 }
 
-int runConvert(const FileList& list, bool strict, std::ostream& out, std::ostream& err)
+// One run's conversions: each page is written once, and every file is tried whatever the others did.
+class Conversions
 {
-    Totals totals;
-    int status = list.unreadableFolder ? 1 : 0;
-    for (const std::string& file : list.files) {
-        ++totals.files;
-        std::optional<CheckReport> report;
-        if (strict) {
-            // The page may be written only once the file is known to be free of errors.
-            try {
-                report = Checker().check(file);
-            } catch (const TextFileError&) {
-                // The conversion meets the same failure and reports it in its own words.
-            }
-            if (report && report->count(Severity::Error) > 0) {
-                reportErrors(file, *report, totals, err);
-                err << file << ": страница не записана: в файле есть ошибки (--strict)\n";
-                ++totals.failed;
-                status = 1;
-                continue;
-            }
-        }
-        // Otherwise the conversion's own first pass checks the lines as it reads them.
-        LineCheck lines;
+public:
+    Conversions(const Console& console, FileSystem& fs, bool strict, PageStyle style)
+        : m_console(console), m_fs(fs), m_strict(strict), m_style(style)
+    {
+    }
+
+    void convert(const std::string& file)
+    {
+        ++m_totals.files;
         try {
-            const std::string page = Txt2Htm(file, {.lineEnds = LineEnds::AsLoaded, .firstPass = &lines});
-            if (!report) {
-                report = lines.finish();
+            if (claimPage(file) && (!m_strict || checkedClean(file))) {
+                write(file);
             }
-            reportErrors(file, *report, totals, err);
-            out << page << '\n';
         } catch (const TextFileError& e) {
-            if (report) {
-                reportErrors(file, *report, totals, err);
-            }
-            err << file << ": " << e.what() << '\n';
-            ++totals.failed;
-            status = 1;
+            fail(failedPath(e, file), failure(m_console, e.code()));
+        } catch (const std::bad_alloc&) {
+            fail(file, failure(m_console, oscode::NotEnoughMemory));
         }
     }
-    if (list.walkedFolder) {
-        printSummary(totals, false, err);
+
+    const Totals& totals() const { return m_totals; }
+    int status() const { return m_status; }
+
+private:
+    // Two files of one run that map to one page (quiz.txt and quiz.TXT, say) would overwrite each other.
+    bool claimPage(const std::string& file)
+    {
+        const std::string page = pageName(file);
+        const auto [it, claimed] = m_pages.emplace(m_fs.resolve(page), file);
+        if (!claimed) {
+            fail(file, m_console.say("страница ", "its page ") + page +
+                           m_console.say(" уже записана из файла ", " is already written from ") + it->second);
+        }
+        return claimed;
     }
-    return status;
+
+    // The page may be written only once the file is known to be free of errors.
+    bool checkedClean(const std::string& file)
+    {
+        const CheckReport report = Checker(m_fs).check(file);
+        if (report.count(Severity::Error) == 0) {
+            m_report = report;
+            return true;
+        }
+        reportErrors(m_console, file, report, m_totals);
+        fail(file, m_console.say("страница не записана: в файле есть ошибки (--strict)",
+                                 "no page written: the file has errors (--strict)"));
+        return false;
+    }
+
+    // Otherwise the conversion's own first pass checks the lines as it reads them.
+    void write(const std::string& file)
+    {
+        LineCheck lines;
+        std::optional<CheckReport> report = std::move(m_report);
+        m_report.reset();
+        const ConvertOptions options{
+            .lineEnds = LineEnds::AsLoaded, .style = m_style, .fileSystem = &m_fs, .firstPass = &lines};
+        const std::string page = Txt2Htm(file, options);
+        reportErrors(m_console, file, report ? *report : lines.finish(), m_totals);
+        m_console.print(page);
+    }
+
+    void fail(const std::string& path, const std::string& why)
+    {
+        m_console.complain(path + ": " + why);
+        ++m_totals.failed;
+        m_status = std::max(m_status, Failed);
+    }
+
+    const Console& m_console;
+    FileSystem& m_fs;
+    bool m_strict;
+    PageStyle m_style;
+    Totals m_totals;
+    int m_status = 0;
+    std::map<std::string, std::string> m_pages; // resolved page name -> the file that gave it
+    std::optional<CheckReport> m_report;
+};
+
+int runConvert(const Console& console, const FileList& list, FileSystem& fs, const Options& options)
+{
+    Conversions conversions(console, fs, options.strict, options.style);
+    for (const std::string& file : list.files()) {
+        conversions.convert(file);
+    }
+    if (list.walkedFolder()) {
+        printSummary(console, conversions.totals(), false, console.err);
+    }
+    return list.unreadableFolder() ? Unreadable : conversions.status();
+}
+
+bool pageStyle(const std::string& name, PageStyle& style)
+{
+    if (name == "classic") {
+        style = PageStyle::Classic;
+    } else if (name == "modern") {
+        style = PageStyle::Modern;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
-int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Language language,
+                      FileSystem& fs)
 {
+    const Console console{out, err, language};
     Options options;
     bool optionsEnded = false;
+    bool styleNext = false;
     for (const std::string& arg : args) {
-        if (!optionsEnded && arg == "--") {
+        if (styleNext || (!optionsEnded && arg.starts_with("--page="))) {
+            const std::string name = styleNext ? arg : arg.substr(7);
+            styleNext = false;
+            if (!pageStyle(name, options.style)) {
+                err << "orbelin-convert: " << console.say("неизвестный вид страницы ", "unknown page style ") << name
+                    << console.say(" (classic или modern)\n", " (classic or modern)\n")
+                    << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
+                return Unreadable;
+            }
+        } else if (!optionsEnded && arg == "--page") {
+            styleNext = true;
+        } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg == "--help") {
             out << Usage;
-            return 0;
+            return out.flush() ? 0 : OutputLost;
         } else if (!optionsEnded && arg == "--version") {
             out << "orbelin-convert " << maker::Version << '\n';
-            return 0;
+            return out.flush() ? 0 : OutputLost;
         } else if (!optionsEnded && arg == "--check") {
             options.check = true;
         } else if (!optionsEnded && arg == "--strict") {
             options.strict = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            err << "orbelin-convert: unknown option " << arg << "\n"
-                << "Try 'orbelin-convert --help'.\n";
-            return 2;
+            err << "orbelin-convert: " << console.say("неизвестный параметр ", "unknown option ") << arg << "\n"
+                << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
+            return Unreadable;
         } else {
             options.paths.push_back(arg);
         }
     }
+    if (styleNext) {
+        err << "orbelin-convert: " << console.say("после --page нужен вид страницы: classic или modern\n",
+                                                  "--page needs a style: classic or modern\n")
+            << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
+        return Unreadable;
+    }
     if (options.paths.empty()) {
-        err << "orbelin-convert: no question file given\n"
-            << "Try 'orbelin-convert --help'.\n";
-        return 2;
+        err << "orbelin-convert: " << console.say("не указан файл вопросов\n", "no question file given\n")
+            << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
+        return Unreadable;
     }
 
-    const FileList list = questionFiles(options.paths, err);
-    return options.check ? runCheck(list, out, err) : runConvert(list, options.strict, out, err);
+    try {
+        FileList list(console, fs);
+        for (const std::string& path : options.paths) {
+            list.add(path);
+        }
+        return options.check ? runCheck(console, list, fs) : runConvert(console, list, fs, options);
+    } catch (const OutputError&) {
+        err << "orbelin-convert: " << console.say("не удалось вывести результат; работа прервана\n",
+                                                  "cannot write the output; stopped\n");
+        return OutputLost;
+    }
 }
 
 } // namespace orbelin

@@ -1,4 +1,5 @@
-// The window program: one window, its message loop, exit status 0.
+// The window program: one window, its message loop, exit status 0. A file named on the command line
+// (a file manager's "Open with") is opened into the window at start.
 #include "Application.h"
 #include "Tmainform.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char* argv[])
     if (window.windowState() & Qt::WindowMinimized)
         window.setAttribute(Qt::WA_ShowWithoutActivating);
     window.show();
+    if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1)
+        window.openGivenFile(arguments[1]);
     app.exec();
     return 0;
 }

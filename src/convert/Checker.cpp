@@ -626,8 +626,10 @@ std::string_view severityName(Severity severity)
 
 void CheckReport::add(Finding finding)
 {
-    ++m_counts[static_cast<std::size_t>(finding.severity)];
-    if (findings.size() < MaxShown) {
+    const auto severity = static_cast<std::size_t>(finding.severity);
+    ++m_counts[severity];
+    if (finding.severity == Severity::Error || m_shown[1] + m_shown[2] < MaxShown) {
+        ++m_shown[severity];
         findings.push_back(std::move(finding));
     }
 }

@@ -31,7 +31,8 @@ struct Finding
 
 struct CheckReport
 {
-    // A file of any size keeps a report of bounded size: findings beyond these are only counted.
+    // A file of any size keeps a report of bounded size: every error is kept, since each one spoils
+    // the page, but warnings and notes beyond this many are only counted.
     static constexpr std::size_t MaxShown = 1000;
 
     std::vector<Finding> findings; // by line, errors before warnings before notes on one line
@@ -41,10 +42,15 @@ struct CheckReport
     void add(Finding finding);
     // Every finding of the file, shown or not.
     std::uint64_t count(Severity severity) const { return m_counts[static_cast<std::size_t>(severity)]; }
-    std::uint64_t unshown() const { return m_counts[0] + m_counts[1] + m_counts[2] - findings.size(); }
+    // The findings of this severity left out of `findings`.
+    std::uint64_t unshown(Severity severity) const
+    {
+        return severity == Severity::Error ? 0 : m_counts[static_cast<std::size_t>(severity)] - m_shown[static_cast<std::size_t>(severity)];
+    }
 
 private:
     std::array<std::uint64_t, 3> m_counts{};
+    std::array<std::uint64_t, 3> m_shown{};
 };
 
 // "FILE:LINE: error: message", the form editors and build tools understand.

@@ -7,13 +7,6 @@
 
 namespace orbelin {
 
-// The separator the system writes between a folder and a name.
-#ifdef _WIN32
-inline constexpr char PathSeparator = '\\';
-#else
-inline constexpr char PathSeparator = '/';
-#endif
-
 // What a path names.
 enum class FileKind {
     Missing,
@@ -32,8 +25,16 @@ struct FileStatus
 struct FolderEntry
 {
     std::string name; // the entry's own name, without its folder
-    FileKind kind = FileKind::Missing;
+    FileKind kind = FileKind::Missing; // of what it leads to
+    bool link = false; // a symbolic link (a junction on Windows)
 };
+
+// What joins a folder and a name in the paths the program shows.
+#ifdef _WIN32
+inline constexpr char PathSeparator = '\\';
+#else
+inline constexpr char PathSeparator = '/';
+#endif
 
 // How a finished replacement takes the place of the file it replaces.
 enum class ReplaceMode {
@@ -86,6 +87,10 @@ public:
 
     // The real file system of the running system.
     static FileSystem& system();
+    // Lets an interrupt or a request to end (SIGINT, SIGTERM, SIGHUP) remove the temporary files
+    // of replacements not yet in place before the process ends as the signal says. For programs
+    // that do not handle these signals themselves.
+    static void removeUnfinishedOnSignals();
 };
 
 } // namespace orbelin

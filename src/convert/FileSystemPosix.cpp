@@ -139,6 +139,13 @@ void writeAll(int fd, const char* data, std::size_t size, const std::string& pat
     }
 }
 
+// Removes a file when it goes out of scope, on every path.
+struct Unlink
+{
+    const std::string& path;
+    ~Unlink() { ::unlink(path.c_str()); }
+};
+
 // A file opened by openRead or openReplacement.
 struct OpenFile
 {
@@ -282,8 +289,9 @@ public:
             }
             struct stat st {};
             const std::string path = folder + (folder.ends_with('/') ? "" : "/") + name;
+            const bool link = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
             const FileKind kind = ::stat(path.c_str(), &st) == 0 ? kindOf(st.st_mode) : FileKind::Missing;
-            entries.push_back({name, kind});
+            entries.push_back({name, kind, link});
         }
     }
 
@@ -440,7 +448,7 @@ private:
                                               static_cast<off_t>(sizeHint) - existing.st_size);
             if (err != 0) {
                 [[maybe_unused]] const int restored = ::ftruncate(file.existing.get(), existing.st_size);
-                fail(err, FileOp::Create, file.path);
+                fail(err, FileOp::Write, file.path); // the room for what is to be written
             }
         }
         ::fcntl(file.existing.get(), F_SETFL, O_WRONLY);
@@ -502,8 +510,11 @@ private:
         if (::fstat(file.existing.get(), &st) != 0) {
             fail(errno, FileOp::Close, file.path);
         }
-        startInPlace(file, st, file.written);
         Fd copy(::open(file.temporary.c_str(), O_RDONLY | O_CLOEXEC));
+        const std::string temporary = std::move(file.temporary);
+        file.temporary.clear();
+        const Unlink removeCopy{temporary};
+        startInPlace(file, st, file.written);
         if (!copy.valid()) {
             fail(errno, FileOp::Close, file.path);
         }
@@ -521,8 +532,6 @@ private:
             writeInPlace(file, buffer.data(), static_cast<std::size_t>(got));
             file.written += static_cast<std::uint64_t>(got);
         }
-        ::unlink(file.temporary.c_str());
-        file.temporary.clear();
         commit(file);
     }
 

@@ -176,6 +176,48 @@ void writeAll(HANDLE h, const char* data, std::size_t size, const std::string& p
     }
 }
 
+// Temporary files not yet in place, for the console's interrupt handler to remove. They are opened
+// with FILE_SHARE_DELETE, so deleting one while it is open removes it when its handle goes.
+class Unfinished
+{
+public:
+    static void remember(const std::wstring& path)
+    {
+        const std::lock_guard lock(mutex());
+        paths().push_back(path);
+    }
+
+    static void forget(const std::wstring& path)
+    {
+        const std::lock_guard lock(mutex());
+        auto& all = paths();
+        const auto it = std::find(all.begin(), all.end(), path);
+        if (it != all.end()) {
+            all.erase(it);
+        }
+    }
+
+    static void removeAll() noexcept
+    {
+        const std::lock_guard lock(mutex());
+        for (const std::wstring& path : paths()) {
+            ::DeleteFileW(path.c_str());
+        }
+    }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<std::wstring>& paths()
+    {
+        static std::vector<std::wstring> p;
+        return p;
+    }
+};
+
 // A file opened by openRead or openReplacement.
 struct OpenFile
 {
@@ -332,11 +374,14 @@ public:
                 continue;
             }
             FileKind kind = isFolder(found.dwFileAttributes) ? FileKind::Folder : FileKind::Regular;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-                // A link: what it leads to counts, as on POSIX.
+            const bool link =
+                (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+                (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK || found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+            if (link) {
+                // What it leads to counts, as on POSIX.
                 kind = status(narrow(prefix + name)).kind;
             }
-            entries.push_back({narrow(name), kind});
+            entries.push_back({narrow(name), kind, link});
         } while (::FindNextFileW(search, &found));
         const DWORD code = ::GetLastError();
         if (code != ERROR_NO_MORE_FILES) {
@@ -462,11 +507,12 @@ private:
     {
         for (int attempt = 0;; ++attempt) {
             std::wstring name = temporaryName(file.target);
-            OwnedHandle created(
-                ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
+            OwnedHandle created(::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                              attributes, nullptr));
             if (created.valid()) {
                 file.file = std::move(created);
                 file.temporary = std::move(name);
+                Unfinished::remember(file.temporary);
                 return;
             }
             const DWORD code = ::GetLastError();
@@ -528,6 +574,7 @@ private:
         if (!::MoveFileExW(file.temporary.c_str(), file.target.c_str(), flags)) {
             fail(FileOp::Close, file.path);
         }
+        Unfinished::forget(file.temporary);
         file.temporary.clear();
     }
 
@@ -538,6 +585,7 @@ private:
         }
         file.file.reset();
         ::DeleteFileW(file.temporary.c_str());
+        Unfinished::forget(file.temporary);
     }
 
     Handle add(std::unique_ptr<OpenFile> file)
@@ -619,6 +667,18 @@ int windowsCode(int posixErrno, const std::string& path)
     default:
         return oscode::GeneralFailure;
     }
+}
+
+void FileSystem::removeUnfinishedOnSignals()
+{
+    // Ctrl+C, Ctrl+Break, the console closed, the user logging off: the handler runs on a thread
+    // of its own, removes the files, and the process then ends as it would have.
+    ::SetConsoleCtrlHandler(
+        [](DWORD) -> BOOL {
+            Unfinished::removeAll();
+            return FALSE;
+        },
+        TRUE);
 }
 
 FileSystem& FileSystem::system()

@@ -8,6 +8,7 @@ namespace orbelin::maker {
 inline constexpr std::string_view Name = "Orbelin Project";
 inline constexpr std::string_view WebPage = "https://orbelin.example.org/";
 inline constexpr std::string_view Email = "orbelin@example.org";
-inline constexpr std::string_view Version = "1.0.0";
+// The version is the build's, set once in CMakeLists.txt.
+inline constexpr std::string_view Version = ORBELIN_VERSION;
 
 } // namespace orbelin::maker

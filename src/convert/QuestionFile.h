@@ -53,6 +53,8 @@ class Utf8Detector
 public:
     void feed(std::string_view bytes);
     bool isUtf8() const { return m_valid && m_sawHighByte; }
+    // Valid UTF-8 so far, plain ASCII included.
+    bool isValid() const { return m_valid; }
 
 private:
     bool m_valid = true;

@@ -109,9 +109,9 @@ TextFile TextFile::openRead(const std::string& path, FileSystem& fs, LineEnds li
     return TextFile(std::move(state));
 }
 
-TextFile TextFile::create(const std::string& path, FileSystem& fs)
+TextFile TextFile::create(const std::string& path, FileSystem& fs, ReplaceMode mode, std::uint64_t sizeHint)
 {
-    auto state = std::make_unique<State>(fs, fs.openReplacement(path, ReplaceMode::Name));
+    auto state = std::make_unique<State>(fs, fs.openReplacement(path, mode, sizeHint));
     state->writing = true;
     return TextFile(std::move(state));
 }

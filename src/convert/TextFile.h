@@ -26,8 +26,9 @@ class TextFile
 public:
     static TextFile openRead(const std::string& path, FileSystem& fs = FileSystem::system(),
                              LineEnds lineEnds = LineEnds::Stored);
-    // Starts the file that replaces `path` when closed.
-    static TextFile create(const std::string& path, FileSystem& fs = FileSystem::system());
+    // Starts the file that replaces `path` when closed (see ReplaceMode).
+    static TextFile create(const std::string& path, FileSystem& fs = FileSystem::system(),
+                           ReplaceMode mode = ReplaceMode::Name, std::uint64_t sizeHint = 0);
 
     TextFile(TextFile&& other) noexcept;
     TextFile& operator=(TextFile&&) = delete;

@@ -1,5 +1,6 @@
 #include "Txt2Htm.h"
 
+#include "ModernPage.h"
 #include "PagePhrases.h"
 #include "QuestionFile.h"
 
@@ -194,9 +195,50 @@ std::string writeForm(QuestionPass& pass, TextFile& page)
 
 } // namespace
 
+namespace {
+
+bool isValidUtf8(std::string_view bytes)
+{
+    Utf8Detector utf8;
+    utf8.feed(bytes);
+    return utf8.isValid();
+}
+
+// How many characters a UTF-8 sequence with this first byte counts for: Windows names are UTF-16,
+// where a character beyond the first 65,536 takes two.
+std::size_t charactersOf(unsigned char lead)
+{
+#ifdef _WIN32
+    return lead >= 0xF0 ? 2 : 1;
+#else
+    (void)lead;
+    return 1;
+#endif
+}
+
+// Where the last `count` characters of a path begin: counted in UTF-8 characters when the path is
+// valid UTF-8, in bytes otherwise; 0 when the path is shorter.
+std::size_t lastCharacters(std::string_view path, std::size_t count)
+{
+    if (!isValidUtf8(path)) {
+        return path.size() >= count ? path.size() - count : path.size();
+    }
+    std::size_t at = path.size();
+    std::size_t counted = 0;
+    while (counted < count && at > 0) {
+        do {
+            --at;
+        } while (at > 0 && (static_cast<unsigned char>(path[at]) & 0xC0) == 0x80);
+        counted += charactersOf(static_cast<unsigned char>(path[at]));
+    }
+    return counted >= count ? at : path.size();
+}
+
+} // namespace
+
 std::string pageName(std::string_view questionFile)
 {
-    std::string name(questionFile.size() >= 3 ? questionFile.substr(0, questionFile.size() - 3) : questionFile);
+    std::string name(questionFile.substr(0, lastCharacters(questionFile, 3)));
     name += "htm";
     return name;
 }
@@ -215,6 +257,9 @@ void EndHtm(TextFile& page)
 
 std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
 {
+    if (options.style == PageStyle::Modern) {
+        return writeModernPage(fileName, options);
+    }
     FileSystem& fs = options.fileSystem ? *options.fileSystem : FileSystem::system();
 
     // The question file stays open while the page is created, so a page name that is the question

@@ -9,15 +9,25 @@
 namespace orbelin {
 
 // The test page's path: the question file's path with its last three characters replaced by "htm"
-// (a path shorter than three characters loses nothing). No dot is looked for.
+// (a path shorter than three characters loses nothing). No dot is looked for. Characters are
+// UTF-8 characters where the path is valid UTF-8 (UTF-16 ones on Windows), bytes otherwise, so
+// "вопрос" gives "вопhtm" and a name is never cut inside a letter.
 std::string pageName(std::string_view questionFile);
 
 // The page's first two lines, and its last two.
 void BeginHtm(TextFile& page);
 void EndHtm(TextFile& page);
 
+// Which page a question file gives: the classic page, or the modern one (UTF-8, for phones and
+// screen readers, scored per question).
+enum class PageStyle {
+    Classic,
+    Modern,
+};
+
 struct ConvertOptions {
     LineEnds lineEnds = LineEnds::Stored;
+    PageStyle style = PageStyle::Classic;
     FileSystem* fileSystem = nullptr; // the real one when null
     LineObserver* firstPass = nullptr; // sees the lines of the first pass, e.g. to check them on the way
 };

@@ -5,6 +5,9 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QStyleFactory>
@@ -84,6 +87,22 @@ Qt::WindowStates startWindowState()
     return Qt::WindowNoState;
 }
 
+namespace {
+bool endingForced = false;
+
+void watchForLogout()
+{
+#if QT_CONFIG(sessionmanager)
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) { endingForced = true; });
+#endif
+}
+} // namespace
+
+bool endingFromOutside()
+{
+    return endingForced;
+}
+
 #ifdef Q_OS_UNIX
 namespace {
 int terminationPipe[2] = {-1, -1};
@@ -97,6 +116,7 @@ void onTerminationSignal(int)
 
 void closeMainWindowOnTermination()
 {
+    watchForLogout();
     if (terminationPipe[0] >= 0 || ::pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     struct sigaction action = {};
@@ -111,12 +131,16 @@ void closeMainWindowOnTermination()
         char bytes[16];
         while (::read(terminationPipe[0], bytes, sizeof bytes) > 0) {
         }
+        endingForced = true;
         QApplication::closeAllWindows();
         QCoreApplication::quit();
     });
 }
 #else
-void closeMainWindowOnTermination() {}
+void closeMainWindowOnTermination()
+{
+    watchForLogout();
+}
 #endif
 
 } // namespace orbelin

@@ -32,6 +32,11 @@ Qt::WindowStates startWindowState();
 
 // Ends the main window's session on SIGTERM, SIGHUP and SIGINT the way closing the window does, so
 // that a logout or shutdown ends the program with exit status 0. Call before the window exists.
+// A session manager's logout counts the same.
 void closeMainWindowOnTermination();
+
+// True once the program is being ended from outside (a signal above, a logout): the window then
+// closes without asking about unsaved edits, as nobody may be there to answer.
+bool endingFromOutside();
 
 } // namespace orbelin

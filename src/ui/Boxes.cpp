@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orbelin {
 
@@ -128,6 +129,71 @@ void showErrorBox(const QString& message)
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+namespace {
+
+QList<Answer> nextAnswers;
+
+QString answerCaption(Answer answer)
+{
+    switch (answer) {
+    case Answer::Save:
+        return QStringLiteral("Сохранить");
+    case Answer::DontSave:
+        return QStringLiteral("Не сохранять");
+    case Answer::Cancel:
+        return QStringLiteral("Отмена");
+    case Answer::Replace:
+        return QStringLiteral("Заменить");
+    case Answer::Keep:
+        return QStringLiteral("Не заменять");
+    }
+    return {};
+}
+
+} // namespace
+
+Answer askQuestion(const QString& text, std::initializer_list<Answer> answers, Answer defaultAnswer)
+{
+    if (!nextAnswers.isEmpty())
+        return nextAnswers.takeFirst();
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), text, QMessageBox::NoButton,
+                    boxParent());
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    QList<std::pair<QAbstractButton*, Answer>> buttons;
+    const bool cancels = std::find(answers.begin(), answers.end(), Answer::Cancel) != answers.end();
+    const Answer onEscape = cancels ? Answer::Cancel : defaultAnswer;
+    for (Answer answer : answers) {
+        QPushButton* button = box.addButton(answerCaption(answer), QMessageBox::ActionRole);
+        buttons.append({button, answer});
+        if (answer == defaultAnswer)
+            box.setDefaultButton(button);
+        if (answer == onEscape)
+            box.setEscapeButton(button);
+    }
+    box.exec();
+    for (const auto& [button, answer] : buttons) {
+        if (box.clickedButton() == button)
+            return answer;
+    }
+    return onEscape;
+}
+
+void setNextAnswer(Answer answer)
+{
+    nextAnswers.append(answer);
+}
+
+qsizetype pendingAnswers()
+{
+    return nextAnswers.size();
+}
+
+void clearNextAnswers()
+{
+    nextAnswers.clear();
 }
 
 } // namespace orbelin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 class QFontMetrics;
 
@@ -20,5 +21,26 @@ void ShowMessage(const QString& text);
 
 // The error box: stop icon, the application title, the message with the period rule, one OK.
 void showErrorBox(const QString& message);
+
+// The answers a question box offers, each a button with its own caption.
+enum class Answer {
+    Save,     // "Сохранить"
+    DontSave, // "Не сохранять"
+    Cancel,   // "Отмена"
+    Replace,  // "Заменить"
+    Keep,     // "Не заменять"
+};
+
+// The question box: question icon, the application title, the text, one button per answer in the
+// order given. Enter gives `defaultAnswer`; Esc and the frame's close give Cancel where it is
+// offered, `defaultAnswer` otherwise. Returns when the user has answered.
+Answer askQuestion(const QString& text, std::initializer_list<Answer> answers, Answer defaultAnswer);
+
+// For tests: the next question box is not shown and gives `answer` instead. Called again, the box
+// after it gives that answer, and so on. pendingAnswers() counts the answers no box has taken yet,
+// so a test also sees that a box did not ask; clearNextAnswers() drops them.
+void setNextAnswer(Answer answer);
+qsizetype pendingAnswers();
+void clearNextAnswers();
 
 } // namespace orbelin

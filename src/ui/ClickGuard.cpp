@@ -7,15 +7,17 @@
 
 namespace orbelin {
 
-void runCommand(const std::function<void()>& command)
+bool runCommand(const std::function<void()>& command)
 {
     try {
         command();
+        return true;
     } catch (const std::exception& error) {
         showErrorBox(QString::fromUtf8(error.what()));
     } catch (...) {
         showErrorBox(QStringLiteral("Unknown error"));
     }
+    return false;
 }
 
 } // namespace orbelin

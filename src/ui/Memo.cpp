@@ -58,6 +58,7 @@ void Memo::setText(const QString& text)
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setPlainText(shown);
+    document()->setModified(false);
     m_text = text;
     m_revision = document()->revision();
 }
@@ -72,6 +73,7 @@ void MemoLines::LoadFromFile(const QString& fileName)
     const QByteArray bytes = loadPaneFile(fileName);
     const PaneEncoding encoding = detectEncoding(bytes);
     const QString text = decodePane(bytes, encoding);
+    m_memo.document()->setModified(false);
     if (text == m_memo.text() && encoding == m_memo.encoding())
         return;
     m_memo.setText(text);
@@ -81,6 +83,7 @@ void MemoLines::LoadFromFile(const QString& fileName)
 void MemoLines::SaveToFile(const QString& fileName) const
 {
     savePaneFile(fileName, Text(fileName));
+    m_memo.document()->setModified(false);
 }
 
 } // namespace orbelin

@@ -3,6 +3,7 @@
 #include "PaneText.h"
 
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 namespace orbelin {
 
@@ -17,8 +18,9 @@ public:
     // The pane's bytes; a character the encoding has no byte for fails naming `fileName`.
     QByteArray Text(const QString& fileName = {}) const;
     // Loads the file by the load rule; the pane is left alone when it already holds that text.
+    // Either way the pane then counts as unchanged.
     void LoadFromFile(const QString& fileName);
-    // Writes exactly the pane's bytes into the file.
+    // Writes exactly the pane's bytes into the file; the pane then counts as unchanged.
     void SaveToFile(const QString& fileName) const;
 
 private:
@@ -35,7 +37,10 @@ public:
 
     // The whole text, line breaks as CR LF. Unedited, it is exactly what setText was given.
     QString text() const;
+    // Replaces the whole text; the pane then counts as unchanged.
     void setText(const QString& text);
+    // Edited since the text was last set, loaded or saved (an edit undone counts as none).
+    bool changed() const { return document()->isModified(); }
 
     // The encoding of the file the pane last loaded; the system's before the first.
     PaneEncoding encoding() const { return m_encoding; }

@@ -1,5 +1,6 @@
 // Runs the browser cases with node's test runner, or skips them (exit 77) when Chromium or the
-// npm packages are not installed: scripts/install-deps --test installs both.
+// npm packages are not installed: scripts/install-deps --test installs both. Debian's Firefox ESR
+// is optional: the modern page's cases run in it too when it is there.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -19,8 +20,14 @@ if (missing.length > 0) {
   process.exit(77);
 }
 
-const run = spawnSync(process.execPath, ['--test', '--test-reporter=tap', path.join(here, 'pages.test.mjs')], {
-  cwd: here,
-  stdio: 'inherit',
-});
-process.exit(run.status ?? 1);
+// One file after the other (both make their pages in the same scratch folder), each in a runner of
+// its own: node 18's runner has no option to keep files from running side by side.
+let status = 0;
+for (const name of ['pages.test.mjs', 'modern.test.mjs']) {
+  const run = spawnSync(process.execPath, ['--test', '--test-reporter=tap', path.join(here, name)], {
+    cwd: here,
+    stdio: 'inherit',
+  });
+  status = status || (run.status ?? 1);
+}
+process.exit(status);

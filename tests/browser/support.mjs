@@ -52,20 +52,21 @@ export function cleanScratch() {
 }
 
 // The converter writes the page beside the question file, so it works on a copy in the scratch folder.
-export function convert(questionFile, name = path.basename(questionFile)) {
+// `options` go before the file: ['--page', 'modern'] for the modern page.
+export function convert(questionFile, name = path.basename(questionFile), options = []) {
   const copy = path.join(scratch, name);
   fs.copyFileSync(questionFile, copy);
-  return convertInPlace(copy);
+  return convertInPlace(copy, options);
 }
 
-export function convertText(name, bytes) {
+export function convertText(name, bytes, options = []) {
   const file = path.join(scratch, name);
   fs.writeFileSync(file, bytes);
-  return convertInPlace(file);
+  return convertInPlace(file, options);
 }
 
-function convertInPlace(file) {
-  const run = spawnSync(converter, [file], { encoding: 'utf8' });
+function convertInPlace(file, options) {
+  const run = spawnSync(converter, [...options, file], { encoding: 'utf8' });
   assert.equal(run.error, undefined, `cannot run ${converter}: ${run.error}`);
   assert.equal(run.status, 0, `${converter} ${file} failed:\n${run.stderr}`);
   const page = run.stdout.trim();

@@ -88,10 +88,36 @@ TEST(CheckCommand, ShowsTheFirstThousandFindingsAndCountsTheRest)
     const CommandOutcome run = runConvertInProcess({"--check", file});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1002);
-    EXPECT_TRUE(run.out.ends_with(file + ": не показано сообщений: 200 (показаны первые 1000)\n"
+    EXPECT_TRUE(run.out.ends_with(file + ": не показано предупреждений: 200, заметок: 0 (все ошибки показаны)\n"
                                          "Итого: файлов 1, вопросов 1, ответов 2, ошибок 0, предупреждений 1200, "
                                          "заметок 0\n"))
         << run.out.substr(run.out.size() - 300);
+}
+
+// Warnings past the cap are only counted, but an error after them is shown in every mode: it is
+// the one thing that spoils the page.
+TEST(CheckCommand, AnErrorAfterAThousandWarningsIsShownInEveryMode)
+{
+    TempDir dir;
+    const std::string file = dir.path("late.txt");
+    std::string text = "Late\r\n";
+    for (int i = 0; i < 1100; ++i) {
+        text += "x\r\n";
+    }
+    text += "?Only one answer\r\n+yes\r\n\r\n=0-1: ok\r\n";
+    writeBytes(file, text);
+    const std::string error = file + ":1103: error: это единственный ответ вопроса";
+
+    const CommandOutcome check = runConvertInProcess({"--check", file});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find(error), std::string::npos);
+    EXPECT_NE(check.out.find("не показано предупреждений: 100, заметок: 0"), std::string::npos);
+    const CommandOutcome plain = runConvertInProcess({file});
+    EXPECT_NE(plain.err.find(error), std::string::npos) << plain.err;
+    const CommandOutcome strict = runConvertInProcess({"--strict", file});
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_NE(strict.err.find(error), std::string::npos) << strict.err;
+    EXPECT_NE(strict.err.find("страница не записана: в файле есть ошибки"), std::string::npos);
 }
 
 class ConvertWithChecker : public testing::Test

@@ -5,23 +5,26 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
-#ifndef _WIN32
+#ifdef _WIN32
+#define NOMINMAX
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #endif
 
 namespace orbelin::test {
 
-CommandOutcome runConvertInProcess(const std::vector<std::string>& args)
+CommandOutcome runConvertInProcess(const std::vector<std::string>& args, Language language)
 {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = runConvertCommand(args, out, err);
+    const int status = runConvertCommand(args, out, err, language);
     return {status, out.str(), err.str()};
 }
 
 #ifdef _WIN32
 // The same command through cmd.exe: double quotes for the shell's single ones, NUL for /dev/null.
-CommandOutcome runConvertExecutable(const std::string& args)
+CommandOutcome runConvertExecutable(const std::string& args, Language language)
 {
     std::string exe = ORBELIN_CONVERT_EXE;
     std::replace(exe.begin(), exe.end(), '/', '\\');
@@ -30,6 +33,8 @@ CommandOutcome runConvertExecutable(const std::string& args)
     for (std::size_t at; (at = translated.find("/dev/null")) != std::string::npos;) {
         translated.replace(at, 9, "NUL");
     }
+    // The language as the Linux build takes it from the environment: Wine derives Windows' from it.
+    ::SetEnvironmentVariableA("LC_ALL", language == Language::Russian ? "ru_RU.UTF-8" : "C.UTF-8");
     // cmd.exe drops the outer quotes of a command line that starts with one.
     const std::string command = "\"\"" + exe + "\" " + translated + "\"";
     FILE* pipe = ::_popen(command.c_str(), "rb");
@@ -44,9 +49,10 @@ CommandOutcome runConvertExecutable(const std::string& args)
     return {::_pclose(pipe), output, ""};
 }
 #else
-CommandOutcome runConvertExecutable(const std::string& args)
+CommandOutcome runConvertExecutable(const std::string& args, Language language)
 {
-    const std::string command = std::string(ORBELIN_CONVERT_EXE) + " " + args;
+    const std::string locale = language == Language::Russian ? "LC_ALL=ru_RU.UTF-8 " : "LC_ALL=C.UTF-8 ";
+    const std::string command = locale + ORBELIN_CONVERT_EXE + " " + args;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {
         return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Language.h"
+
 #include <string>
 #include <vector>
 
@@ -12,9 +14,9 @@ struct CommandOutcome {
 };
 
 // orbelin-convert run in this process.
-CommandOutcome runConvertInProcess(const std::vector<std::string>& args);
-// The built orbelin-convert, through the shell: `out` is its stdout, and stderr goes where `args`
-// redirects it (to the test's own stderr otherwise).
-CommandOutcome runConvertExecutable(const std::string& args);
+CommandOutcome runConvertInProcess(const std::vector<std::string>& args, Language language = Language::Russian);
+// The built orbelin-convert, through the shell, under a Russian or an English locale: `out` is its
+// stdout, and stderr goes where `args` redirects it (to the test's own stderr otherwise).
+CommandOutcome runConvertExecutable(const std::string& args, Language language = Language::Russian);
 
 } // namespace orbelin::test

@@ -31,7 +31,8 @@ TEST(ConvertCommand, ReportsAFailureAndGoesOn)
 {
     TempDir dir;
     writeBytes(dir.path("good.txt"), "Good\r\n");
-    const CommandOutcome run = runConvertInProcess({dir.path("gone/x.txt"), dir.path("missing.txt"), dir.path("good.txt")});
+    const CommandOutcome run =
+        runConvertInProcess({dir.path("gone/x.txt"), dir.path("missing.txt"), dir.path("good.txt")}, Language::English);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, dir.path("good.htm") + "\n");
     EXPECT_EQ(run.err, dir.path("gone/x.txt") + ": Invalid filename\n" + dir.path("missing.txt") + ": File not found\n");
@@ -41,7 +42,7 @@ TEST(ConvertCommand, AnswersHelpVersionAndBadUsage)
 {
     EXPECT_EQ(runConvertInProcess({"--help"}).status, 0);
     EXPECT_NE(runConvertInProcess({"--help"}).out.find("Usage: orbelin-convert"), std::string::npos);
-    EXPECT_EQ(runConvertInProcess({"--version"}).out, "orbelin-convert 1.0.0\n");
+    EXPECT_EQ(runConvertInProcess({"--version"}).out, "orbelin-convert " ORBELIN_VERSION "\n");
     EXPECT_EQ(runConvertInProcess({}).status, 2);
     EXPECT_EQ(runConvertInProcess({"--bogus"}).status, 2);
 }
@@ -55,7 +56,7 @@ TEST(ConvertCommandExecutable, WritesThePageAndExitsWithTheRightStatus)
     EXPECT_EQ(good.out, dir.path("quiz.htm") + "\n");
     EXPECT_NE(readBytes(dir.path("quiz.htm")).find("<h3>Q</h3>"), std::string::npos);
 
-    const CommandOutcome bad = runConvertExecutable("'" + dir.path("none.txt") + "' 2>&1");
+    const CommandOutcome bad = runConvertExecutable("'" + dir.path("none.txt") + "' 2>&1", Language::English);
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out, dir.path("none.txt") + ": File not found\n");
 }

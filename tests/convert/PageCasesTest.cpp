@@ -3,11 +3,6 @@
 #include "Txt2Htm.h"
 
 #include <gtest/gtest.h>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <iconv.h>
-#endif
 
 #include <fstream>
 #include <map>
@@ -26,33 +21,7 @@ struct PageCase {
 
 std::string toWindows1251(const std::string& utf8)
 {
-#ifdef _WIN32
-    const auto convert = [](UINT from, UINT to, const std::string& text) {
-        const int wideSize = ::MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-        std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
-        ::MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), wide.data(), wideSize);
-        const int size = ::WideCharToMultiByte(to, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr);
-        std::string out(static_cast<std::size_t>(size), '\0');
-        ::WideCharToMultiByte(to, 0, wide.data(), wideSize, out.data(), size, nullptr, nullptr);
-        return out;
-    };
-    return utf8.empty() ? utf8 : convert(CP_UTF8, 1251, utf8);
-#else
-    iconv_t cd = ::iconv_open("CP1251", "UTF-8");
-    std::string in = utf8;
-    std::string out(in.size(), '\0');
-    char* src = in.data();
-    char* dst = out.data();
-    std::size_t srcLeft = in.size();
-    std::size_t dstLeft = out.size();
-    const std::size_t done = ::iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    ::iconv_close(cd);
-    if (done == static_cast<std::size_t>(-1)) {
-        throw std::runtime_error("iconv failed");
-    }
-    out.resize(out.size() - dstLeft);
-    return out;
-#endif
+    return recode(utf8, "UTF-8", "CP1251");
 }
 
 std::string lines(std::initializer_list<const char*> list)

@@ -128,6 +128,10 @@ TEST(PageName, ReplacesTheLastThreeCharacters)
         {"C:\\Tests\\quiz", "C:\\Tests\\qhtm"},          {"/t/quiz.md", "/t/quizhtm"},
         {"ab", "abhtm"},                                 {"", "htm"},
         {"abc", "htm"},                                  {"/t/quiz.htm", "/t/quiz.htm"},
+        // Characters, not bytes, where the path is UTF-8; single bytes where it is not.
+        {"вопрос", "вопhtm"},                            {"quiz.тхт", "quiz.htm"},
+        {"тх", "тхhtm"},                                 {"/t/\xC2q.txt", "/t/\xC2q.htm"},
+        {"/t/a\xE9\xE8", "/t/htm"},                      {"/t/\xD0\x92", "/htm"}, // two bytes, one letter
     };
     for (const auto& [question, page] : cases) {
         EXPECT_EQ(pageName(question), page) << question;

@@ -10,6 +10,10 @@
 #include <stdexcept>
 #ifdef _WIN32
 #include <random>
+#define NOMINMAX
+#include <windows.h>
+#else
+#include <iconv.h>
 #endif
 
 namespace orbelin::test {
@@ -119,6 +123,44 @@ std::string visible(const std::string& bytes)
         }
     }
     return out;
+}
+
+std::string recode(const std::string& bytes, const std::string& from, const std::string& to)
+{
+    if (bytes.empty()) {
+        return bytes;
+    }
+#ifdef _WIN32
+    const auto codePage = [](const std::string& name) -> UINT { return name == "UTF-8" ? CP_UTF8 : 1251; };
+    const int wideSize = ::MultiByteToWideChar(codePage(from), MB_ERR_INVALID_CHARS, bytes.data(),
+                                               static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
+    ::MultiByteToWideChar(codePage(from), 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), wideSize);
+    BOOL lost = FALSE;
+    BOOL* lostFlag = codePage(to) == CP_UTF8 ? nullptr : &lost; // UTF-8 takes no such flag
+    const int size = ::WideCharToMultiByte(codePage(to), 0, wide.data(), wideSize, nullptr, 0, nullptr, lostFlag);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(codePage(to), 0, wide.data(), wideSize, out.data(), size, nullptr, nullptr);
+    if (wideSize <= 0 || size <= 0 || lost) {
+        throw std::runtime_error("cannot recode from " + from + " to " + to);
+    }
+    return out;
+#else
+    iconv_t cd = ::iconv_open(to.c_str(), from.c_str());
+    std::string in = bytes;
+    std::string out(in.size() * 4, '\0');
+    char* src = in.data();
+    char* dst = out.data();
+    std::size_t srcLeft = in.size();
+    std::size_t dstLeft = out.size();
+    const std::size_t done = ::iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    ::iconv_close(cd);
+    if (done == static_cast<std::size_t>(-1)) {
+        throw std::runtime_error("cannot recode from " + from + " to " + to);
+    }
+    out.resize(out.size() - dstLeft);
+    return out;
+#endif
 }
 
 void FaultyFileSystem::step(FileOp op, const std::string& path)

@@ -3,6 +3,8 @@
 
 #include "PaneText.h"
 #include "PlatformTestSupport.h"
+#include "TestSupport.h"
+#include "TextFileError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +27,19 @@ void expectPaneError(const std::function<void()>& body, PaneError::Kind kind, co
     } catch (const PaneError& e) {
         EXPECT_EQ(e.kind(), kind);
         EXPECT_EQ(e.message(), message);
+    }
+}
+
+// A file that fails: the layer's error, with the box's message and the code of the failure.
+void expectFileError(const std::function<void()>& body, FileOp op, int code, const QString& message)
+{
+    try {
+        body();
+        ADD_FAILURE() << "no error, expected: " << message.toStdString();
+    } catch (const TextFileError& e) {
+        EXPECT_EQ(e.operation(), op);
+        EXPECT_EQ(e.code(), code);
+        EXPECT_EQ(QString::fromUtf8(e.what()), message);
     }
 }
 
@@ -80,7 +95,7 @@ TEST(PaneFile, SaveWritesExactlyTheBytesAndKeepsPermissions)
     Folder folder;
     const QString created = folder.path("new.txt");
     savePaneFile(created, "\xD0\x90\r\nb");
-    EXPECT_EQ(visible(readBytes(created)), visible("\xD0\x90\r\nb"));
+    EXPECT_EQ(visible(readBytes(created)), visible(QByteArray("\xD0\x90\r\nb")));
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(modeOf(created), 0666 & ~mask) << "a new file is made as any program makes one";
@@ -124,9 +139,15 @@ TEST(PaneFile, LoadFailsWhereTheFileCannotBeOpened)
     Folder folder;
     writeBytes(folder.path("held.txt"), "held");
     const LockedOpen writer(folder.path("held.txt"), true);
-    for (const QString& name : {folder.path("missing.txt"), folder.path(""), folder.path("held.txt"), QString()}) {
+    mkfifo(QFile::encodeName(folder.path("fifo.txt")).constData(), 0644);
+    const std::pair<QString, int> cases[] = {
+        {folder.path("missing.txt"), oscode::FileNotFound}, {folder.path(""), oscode::AccessDenied},
+        {folder.path("held.txt"), oscode::SharingViolation}, {QString(), oscode::PathNotFound},
+        {folder.path("fifo.txt"), oscode::NotAFile}, // refused at once: nothing writes into it
+    };
+    for (const auto& [name, code] : cases) {
         SCOPED_TRACE(name.toStdString());
-        expectPaneError([&] { loadPaneFile(name); }, PaneError::Kind::CannotOpen, "Cannot open file " + name);
+        expectFileError([&] { loadPaneFile(name); }, FileOp::Open, code, "Cannot open file " + name);
     }
 }
 
@@ -182,10 +203,14 @@ TEST(PaneFile, SaveThatCannotCreateLeavesEverythingAsItWas)
     QDir(folder.path("")).mkdir("folder.txt");
 
     const QStringList before = folder.entries();
-    for (const QString& name : {QString(), readOnly, held, folder.path("folder.txt"), folder.path("gone/quiz.txt")}) {
+    const std::pair<QString, int> cases[] = {
+        {QString(), oscode::PathNotFound},          {readOnly, oscode::AccessDenied},
+        {held, oscode::SharingViolation},           {folder.path("folder.txt"), oscode::AccessDenied},
+        {folder.path("gone/quiz.txt"), oscode::PathNotFound},
+    };
+    for (const auto& [name, code] : cases) {
         SCOPED_TRACE(name.toStdString());
-        expectPaneError([&] { savePaneFile(name, "new text"); }, PaneError::Kind::CannotCreate,
-                        "Cannot create file " + name);
+        expectFileError([&] { savePaneFile(name, "new text"); }, FileOp::Create, code, "Cannot create file " + name);
         EXPECT_EQ(folder.entries(), before);
     }
     EXPECT_EQ(readBytes(readOnly), "kept");
@@ -274,6 +299,49 @@ TEST(PaneFile, FullDiskLeavesTheFileWhole)
         EXPECT_EQ(readBytes(path), "T\r\n?Q\r\n+A");
         EXPECT_EQ(QDir(inner).entryList(QDir::Files | QDir::Hidden), QStringList{"quiz.txt"});
         ::chmod(QFile::encodeName(inner).constData(), 0755);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Fails each file operation of a save and of a load in turn: every one is checked, the box gets the
+// window's message for it, and the file on disk is the old one, with nothing left beside it.
+TEST(PaneFile, EveryFileOperationOfASaveAndALoadIsChecked)
+{
+    Folder folder;
+    const QString path = folder.path("quiz.txt");
+    const QByteArray old = "T\r\n?Q\r\n+A\r\n";
+    const QByteArray text = QByteArray(200000, 'x'); // several writes
+    writeBytes(path, old);
+    FaultyFileSystem counting;
+    savePaneFile(path, text, counting);
+    loadPaneFile(path, PaneCapacity, counting);
+    const int operations = counting.calls();
+    ASSERT_GT(operations, 4);
+
+    for (int n = 1; n <= operations; ++n) {
+        SCOPED_TRACE("failing operation " + std::to_string(n));
+        writeBytes(path, old);
+        FaultyFileSystem faulty;
+        faulty.failAt = n;
+        faulty.failCode = oscode::DiskFull;
+        try {
+            savePaneFile(path, text, faulty);
+            EXPECT_EQ(loadPaneFile(path, PaneCapacity, faulty), text);
+            ADD_FAILURE() << "no error";
+        } catch (const TextFileError& e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message == "Cannot create file " + path || message == "Stream write error" ||
+                        message == "Cannot open file " + path || message == "Stream read error")
+                << e.what();
+            EXPECT_EQ(e.code(), oscode::DiskFull);
+        }
+        EXPECT_EQ(faulty.openHandles(), 0);
+        const QByteArray left = readBytes(path);
+        EXPECT_TRUE(left == old || left == text);
+        EXPECT_EQ(folder.entries(), QStringList{"quiz.txt"});
     }
 }
 

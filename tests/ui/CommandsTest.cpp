@@ -1,4 +1,5 @@
 // The commands behind the buttons: open, create, preview and the two notices.
+#include "Boxes.h"
 #include "Launcher.h"
 #include "Maker.h"
 #include "Tmainform.h"
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -71,6 +74,30 @@ private:
     struct rlimit m_saved = {};
 };
 
+Answer answerNamed(const QString& name)
+{
+    static const QMap<QString, Answer> answers = {{"save", Answer::Save},
+                                                  {"dont", Answer::DontSave},
+                                                  {"cancel", Answer::Cancel},
+                                                  {"replace", Answer::Replace},
+                                                  {"keep", Answer::Keep}};
+    return answers.value(name);
+}
+
+// Drops a file on `target` as a file manager would: the drag enters, then the file is let go.
+void dropFile(QWidget* target, const QString& file)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+    QCoreApplication::processEvents(); // the file opens once the drop is over
+}
+
 const QByteArray Capitals =
     "Capitals\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n=0: try again\r\n=1: well done\r\n";
 
@@ -85,6 +112,10 @@ private:
     std::unique_ptr<Tmainform> m_window;
     QString m_previousDir;
     QList<std::string> m_started;
+    QStringList m_opened; // pages handed to the default browser
+    bool m_defaultBrowserOpens = false;
+    int m_saveDialogs = 0;           // save dialogs shown
+    std::optional<QString> m_saveAs; // how the save dialog answers
 
     QString path(const QString& name) const { return m_dir->filePath(name); }
 
@@ -124,11 +155,24 @@ private slots:
             m_started << commandLine;
             return ProgramStarted;
         });
+        m_opened.clear();
+        m_defaultBrowserOpens = false;
+        m_window->setPageOpener([this](const QString& page) {
+            m_opened << page;
+            return m_defaultBrowserOpens;
+        });
+        m_saveDialogs = 0;
+        m_saveAs.reset();
+        m_window->SaveDialog1->setChooser([this](SaveDialog&) {
+            ++m_saveDialogs;
+            return m_saveAs;
+        });
         m_window->show();
     }
 
     void cleanup()
     {
+        clearNextAnswers();
         m_window.reset();
         QDir::setCurrent(m_previousDir);
         m_dir.reset();
@@ -154,7 +198,11 @@ private slots:
         open(path("quiz.txt"));
         m_window->SrcText->moveCursor(QTextCursor::End);
         QTest::keyClicks(m_window->SrcText, "=2: top");
-        QVERIFY(create().isEmpty());
+        // A band for a score the test cannot reach: the page is written all the same, and the window says so.
+        const QString warning = "Тест создан, но в нём есть что исправить:\r\nСтрока 8, предупреждение: ";
+        QList<test::Box> boxes = create();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].text.startsWith(warning), qPrintable(boxes[0].text));
         const QByteArray saved = Capitals + "=2: top";
         QCOMPARE(readBytes(path("quiz.txt")), saved);
         const QByteArray page = readBytes(path("quiz.htm"));
@@ -167,7 +215,9 @@ private slots:
         QCOMPARE(m_window->SrcText->text(), QString::fromUtf8(saved));
 
         // A second create without edits writes the same bytes and the same page.
-        QVERIFY(create().isEmpty());
+        boxes = create();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes[0].text.startsWith(warning));
         QCOMPARE(readBytes(path("quiz.txt")), saved);
         QCOMPARE(readBytes(path("quiz.htm")), page);
 
@@ -198,10 +248,13 @@ private slots:
             m_window->SrcText->moveCursor(QTextCursor::Start);
             QTest::keyClicks(m_window->SrcText, "Edited");
             QTest::keyClick(m_window->SrcText, Qt::Key_Return);
+            setNextAnswer(Answer::DontSave); // the edits go to test.txt, not to quiz.txt
         }
+        setNextAnswer(Answer::Replace);
         answerDialog(std::nullopt);
         BoxCloser closer;
         m_window->OpenFileButton->click();
+        QCOMPARE(pendingAnswers(), 0);
         QCOMPARE(closer.boxes().size(), 1);
         QCOMPARE(closer.boxes()[0].text, "Текстовый файл с вопросами не найден.\r\n"
                                          "Создаем файл test.txt, откройте его, пожалуйста!\r\n"
@@ -209,6 +262,8 @@ private slots:
         QVERIFY(!closer.boxes()[0].error);
         QCOMPARE(readBytes(path("test.txt")), testTxt);
         QCOMPARE(m_window->OpenDialog1->FileName, openedBefore ? path("quiz.txt") : QString());
+        if (openedBefore)
+            QCOMPARE(readBytes(path("quiz.txt")), "T\n?Q");
     }
 
     void cancellingTheRealDialogWritesTestTxt()
@@ -249,6 +304,279 @@ private slots:
         QCOMPARE(m_window->OpenDialog1->FileName, path("quiz.md"));
     }
 
+    // What keeps the teacher's work, row by row of what each command leaves behind. Question boxes
+    // are answered through their next-answer seam; one that asks unexpectedly fails the row.
+
+    void commandsKeepTheTeachersWork_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("setup");      // "open quiz.txt" or "fresh", then what else is so
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("answers");    // of the question boxes, in turn
+        QTest::addColumn<QString>("current");    // the current file afterwards
+        QTest::addColumn<QString>("pane");       // the source pane afterwards
+        QTest::addColumn<QStringList>("files");  // name=bytes afterwards; "-": no such file, "+": there is one
+        QTest::newRow("open: edits saved first") << "open quiz.txt, edit" << "open other.txt" << "save"
+            << "other.txt" << "Other\r\n" << QStringList{"quiz.txt=Edited Quiz\r\n", "quiz.htm=-"};
+        QTest::newRow("open: edits let go") << "open quiz.txt, edit" << "open other.txt" << "dont"
+            << "other.txt" << "Other\r\n" << QStringList{"quiz.txt=Quiz\r\n"};
+        QTest::newRow("open: question cancelled, no dialog") << "open quiz.txt, edit" << "open other.txt" << "cancel"
+            << "quiz.txt" << "Edited Quiz\r\n" << QStringList{"quiz.txt=Quiz\r\n"};
+        QTest::newRow("open: no edits, no question") << "open quiz.txt" << "open other.txt" << ""
+            << "other.txt" << "Other\r\n" << QStringList{"quiz.txt=Quiz\r\n"};
+        QTest::newRow("open: edits of a fresh window saved where the save dialog says")
+            << "fresh, edit, save as new.txt" << "open other.txt" << "save"
+            << "other.txt" << "Other\r\n" << QStringList{"new.txt=Edited \r\n", "new.htm=-"};
+        QTest::newRow("open: an edit undone is no edit") << "open quiz.txt, edit, undo" << "open other.txt" << ""
+            << "other.txt" << "Other\r\n" << QStringList{"quiz.txt=Quiz\r\n"};
+        QTest::newRow("cancel: test.txt replaced when the user says so") << "open quiz.txt" << "cancel" << "replace"
+            << "quiz.txt" << "Quiz\r\n" << QStringList{"test.txt=Quiz\r\n"};
+        QTest::newRow("cancel: test.txt kept") << "open quiz.txt" << "cancel" << "keep"
+            << "quiz.txt" << "Quiz\r\n" << QStringList{"test.txt=older\r\n"};
+        QTest::newRow("cancel: test.txt already holds the pane, no question")
+            << "open quiz.txt, test.txt holds the pane" << "cancel" << ""
+            << "quiz.txt" << "Quiz\r\n" << QStringList{"test.txt=Quiz\r\n"};
+        QTest::newRow("cancel: no test.txt yet, no question") << "open quiz.txt, no test.txt" << "cancel" << ""
+            << "quiz.txt" << "Quiz\r\n" << QStringList{"test.txt=Quiz\r\n"};
+        QTest::newRow("cancel: edits let go, then into test.txt") << "open quiz.txt, edit" << "cancel" << "dont,replace"
+            << "quiz.txt" << "Edited Quiz\r\n" << QStringList{"quiz.txt=Quiz\r\n", "test.txt=Edited Quiz\r\n"};
+        QTest::newRow("cancel: the edits count as saved in test.txt") << "open quiz.txt, edit" << "cancel, close"
+            << "dont,replace" << "quiz.txt" << "Edited Quiz\r\n" << QStringList{"quiz.txt=Quiz\r\n"};
+        QTest::newRow("create: no file yet, saved where the save dialog says") << "fresh, edit, save as new.txt"
+            << "create" << "" << "new.txt" << "Edited \r\n" << QStringList{"new.txt=Edited \r\n", "new.htm=+"};
+        QTest::newRow("drop on the window: edits saved first") << "open quiz.txt, edit" << "drop other.txt" << "save"
+            << "other.txt" << "Other\r\n" << QStringList{"quiz.txt=Edited Quiz\r\n"};
+        QTest::newRow("drop on the window: question cancelled") << "open quiz.txt, edit" << "drop other.txt"
+            << "cancel" << "quiz.txt" << "Edited Quiz\r\n" << QStringList{"quiz.txt=Quiz\r\n"};
+        QTest::newRow("drop on the source pane opens, types nothing") << "open quiz.txt" << "drop other.txt on the pane"
+            << "" << "other.txt" << "Other\r\n" << QStringList{"quiz.txt=Quiz\r\n"};
+        QTest::newRow("drop on the result pane") << "open quiz.txt" << "drop other.txt on the result pane"
+            << "" << "other.txt" << "Other\r\n" << QStringList{};
+        QTest::newRow("start: the file named on the command line, as a relative path") << "fresh" << "give other.txt"
+            << "" << "other.txt" << "Other\r\n" << QStringList{};
+        QTest::newRow("close: edits saved") << "open quiz.txt, edit" << "close" << "save"
+            << "quiz.txt" << "Edited Quiz\r\n" << QStringList{"quiz.txt=Edited Quiz\r\n", "quiz.htm=-"};
+        QTest::newRow("close: edits let go") << "open quiz.txt, edit" << "close" << "dont"
+            << "quiz.txt" << "Edited Quiz\r\n" << QStringList{"quiz.txt=Quiz\r\n"};
+        QTest::newRow("close: cancelled, the window stays") << "open quiz.txt, edit" << "close" << "cancel"
+            << "quiz.txt" << "Edited Quiz\r\n" << QStringList{"quiz.txt=Quiz\r\n"};
+        QTest::newRow("close: edits saved by create, no question") << "open quiz.txt, edit" << "create, close" << ""
+            << "quiz.txt" << "Edited Quiz\r\n" << QStringList{"quiz.txt=Edited Quiz\r\n", "quiz.htm=+"};
+        // clang-format on
+    }
+
+    void commandsKeepTheTeachersWork()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, command);
+        QFETCH(QString, answers);
+        QFETCH(QString, current);
+        QFETCH(QString, pane);
+        QFETCH(QStringList, files);
+        writeBytes(path("quiz.txt"), "Quiz\r\n");
+        writeBytes(path("other.txt"), "Other\r\n");
+        if (!setup.contains("no test.txt"))
+            writeBytes(path("test.txt"), setup.contains("test.txt holds the pane") ? "Quiz\r\n" : "older\r\n");
+        if (setup.startsWith("open "))
+            QVERIFY(open(path(setup.section(',', 0, 0).mid(5))).isEmpty());
+        if (setup.contains("edit")) {
+            m_window->SrcText->moveCursor(QTextCursor::Start);
+            QTest::keyClicks(m_window->SrcText, "Edited ");
+        }
+        if (setup.contains("undo"))
+            m_window->SrcText->undo();
+        if (setup.contains("save as "))
+            m_saveAs = path(setup.section("save as ", 1));
+        for (const QString& answer : answers.split(',', Qt::SkipEmptyParts))
+            setNextAnswer(answerNamed(answer));
+
+        BoxCloser closer;
+        for (const QString& step : command.split(", ")) {
+            const QString file = path(step.section(' ', 1, 1));
+            if (step.startsWith("open "))
+                answerDialog(file);
+            if (step.startsWith("open ") || step == "cancel") {
+                if (step == "cancel")
+                    answerDialog(std::nullopt);
+                m_window->OpenFileButton->click();
+            } else if (step == "create") {
+                m_window->Txt2HtmButton->click();
+            } else if (step == "close") {
+                QCOMPARE(m_window->close(), answers != "cancel");
+                QCOMPARE(m_window->isVisible(), answers == "cancel");
+            } else if (step.startsWith("give ")) {
+                m_window->openGivenFile(step.section(' ', 1, 1)); // relative to the current folder
+            } else if (step.endsWith("on the pane")) {
+                dropFile(m_window->SrcText->viewport(), file);
+            } else if (step.endsWith("on the result pane")) {
+                dropFile(m_window->HtmText->viewport(), file);
+            } else if (step.startsWith("drop ")) {
+                dropFile(m_window.get(), file);
+            }
+        }
+
+        QCOMPARE(pendingAnswers(), 0);
+        QVERIFY(test::questionBoxes(closer.boxes()).isEmpty()); // no question beyond those answered
+        QVERIFY(test::errorBoxes(closer.boxes()).isEmpty());
+        QCOMPARE(m_window->OpenDialog1->FileName, current.isEmpty() ? QString() : path(current));
+        QCOMPARE(m_window->SrcText->text(), pane);
+        for (const QString& file : files) {
+            const QString name = file.section('=', 0, 0);
+            const QString bytes = file.section('=', 1);
+            if (bytes == "+")
+                QVERIFY2(QFile::exists(path(name)), qPrintable(name));
+            else
+                QCOMPARE(readBytes(path(name)), bytes == "-" ? QByteArray("<missing>") : bytes.toUtf8());
+        }
+    }
+
+    void questionsOfTheRealBoxes_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QByteArray>("quizTxt"); // afterwards
+        QTest::addColumn<QByteArray>("testTxt"); // afterwards
+        QTest::addColumn<bool>("closed");
+        const QString unsaved = "Текст вопросов изменён и не сохранён.\r\nСохранить изменения в файле quiz.txt?";
+        const QString replace = "В папке уже есть файл test.txt с другим текстом.\r\nЗаменить его текстом из окна?";
+        QTest::newRow("close, Enter saves") << "close" << int(Qt::Key_Return) << unsaved
+                                            << QByteArray("Edited Quiz\r\n") << QByteArray("older\r\n") << true;
+        QTest::newRow("close, Esc cancels") << "close" << int(Qt::Key_Escape) << unsaved
+                                            << QByteArray("Quiz\r\n") << QByteArray("older\r\n") << false;
+        QTest::newRow("test.txt, Enter keeps it") << "cancel" << int(Qt::Key_Return) << replace
+                                                  << QByteArray("Quiz\r\n") << QByteArray("older\r\n") << false;
+        QTest::newRow("test.txt, Esc keeps it") << "cancel" << int(Qt::Key_Escape) << replace
+                                                << QByteArray("Quiz\r\n") << QByteArray("older\r\n") << false;
+        // clang-format on
+    }
+
+    void questionsOfTheRealBoxes()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, key);
+        QFETCH(QString, question);
+        QFETCH(QByteArray, quizTxt);
+        QFETCH(QByteArray, testTxt);
+        QFETCH(bool, closed);
+        writeBytes(path("quiz.txt"), "Quiz\r\n");
+        writeBytes(path("test.txt"), "older\r\n");
+        open(path("quiz.txt"));
+        if (command == "close") {
+            m_window->SrcText->moveCursor(QTextCursor::Start);
+            QTest::keyClicks(m_window->SrcText, "Edited ");
+        }
+        answerDialog(std::nullopt);
+        BoxCloser closer{Qt::Key(key)};
+        if (command == "close")
+            m_window->CloseButton->click();
+        else
+            m_window->OpenFileButton->click();
+        const QList<test::Box> questions = test::questionBoxes(closer.boxes());
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(questions[0].text, question);
+        QCOMPARE(questions[0].title, QGuiApplication::applicationDisplayName());
+        QCOMPARE(readBytes(path("quiz.txt")), quizTxt);
+        QCOMPARE(readBytes(path("test.txt")), testTxt);
+        QCOMPARE(m_window->isVisible(), !closed);
+    }
+
+    void questionBoxOffersItsAnswersInOrder()
+    {
+        QStringList captions;
+        QString defaultCaption;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (QAbstractButton* button : box->buttons())
+                captions << button->text();
+            defaultCaption = box->defaultButton()->text();
+            box->escapeButton()->click();
+        });
+        const Answer answer = askQuestion("Сохранить?", {Answer::Save, Answer::DontSave, Answer::Cancel}, Answer::Save);
+        QCOMPARE(answer, Answer::Cancel);
+        QCOMPARE(captions, (QStringList{"Сохранить", "Не сохранять", "Отмена"}));
+        QCOMPARE(defaultCaption, "Сохранить");
+    }
+
+    // Create checks the saved file as orbelin-convert --check does and says what to fix.
+
+    void createReportsWhatToFix_data()
+    {
+        // clang-format off
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("lines"); // the notice's lines after its first, as far as given; none: no notice
+        QTest::addColumn<int>("caretLine");     // 0: the caret stays where it was
+        QTest::newRow("no empty line between two questions")
+            << QByteArray("Capitals\r\n?Capital of France\r\nLyon\r\n+Paris\r\nNice\r\n?Capital of Italy\r\n+Rome\r\n"
+                          "Milan\r\n\r\n=0: try again\r\n=1-2: well done\r\n")
+            << QStringList{"Строка 7, ошибка: этот правильный ответ указывает на кнопку, которой на странице нет, и "
+                           "страница никогда не покажет счёт: ответы вопроса в строке 6 нумеруются дальше ответов над "
+                           "ним; вставьте пустую строку перед строкой 6"} << 7;
+        QTest::newRow("an empty first line: the title is lost")
+            << QByteArray("\r\nCapitals\r\n?Capital of France\r\nLyon\r\n+Paris\r\nNice\r\n\r\n=0: x\r\n=1: y\r\n")
+            << QStringList{"Строка 2, предупреждение: ответ стоит до первого вопроса",
+                           "Строка 5, ошибка: страница засчитает не этот ответ, а ответ в строке 6"} << 2;
+        QTest::newRow("a clean test: no notice") << Capitals << QStringList{} << 0;
+        QTest::newRow("notes on the bytes are left out")
+            << Capitals + "\x1A\r\n" << QStringList{} << 0;
+        QByteArray many = "Many\r\n";
+        for (int i = 1; i <= 12; ++i)
+            many += "?Q\r\nab\r\ncd\r\n\r\n";
+        many += "=0: none\r\n";
+        QStringList tenOfThirteen;
+        for (int i = 0; i < 10; ++i)
+            tenOfThirteen << QString("Строка %1, предупреждение: у вопроса нет правильного ответа").arg(2 + 4 * i);
+        tenOfThirteen << "И ещё 3.";
+        QTest::newRow("ten findings at most, then how many more") << many << tenOfThirteen << 2;
+        // clang-format on
+    }
+
+    void createReportsWhatToFix()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, lines);
+        QFETCH(int, caretLine);
+        writeBytes(path("quiz.txt"), file);
+        QVERIFY(open(path("quiz.txt")).isEmpty());
+        m_window->SrcText->moveCursor(QTextCursor::End);
+        const int caretBefore = m_window->SrcText->textCursor().blockNumber();
+        const QList<test::Box> boxes = create();
+        QVERIFY(QFile::exists(path("quiz.htm"))); // the page is written all the same
+        QVERIFY(m_window->HtmText->text().contains("</HTML>"));
+        QCOMPARE(boxes.size(), lines.isEmpty() ? 0 : 1);
+        if (!lines.isEmpty()) {
+            const QStringList shown = boxes[0].text.split("\r\n");
+            QVERIFY(!boxes[0].error);
+            QCOMPARE(shown.size(), lines.size() + 1);
+            QCOMPARE(shown[0], "Тест создан, но в нём есть что исправить:");
+            for (int i = 0; i < lines.size(); ++i)
+                QVERIFY2(shown[i + 1].startsWith(lines[i]), qPrintable(shown[i + 1]));
+        }
+        const QTextCursor caret = m_window->SrcText->textCursor();
+        QCOMPARE(caret.blockNumber() + 1, caretLine ? caretLine : caretBefore + 1);
+        if (caretLine)
+            QCOMPARE(caret.positionInBlock(), 0);
+    }
+
+    void createWithoutAFileAsksWhereToSaveInTheRealDialog()
+    {
+        m_window->SaveDialog1->setChooser(&SaveDialog::runFileDialog);
+        m_window->SrcText->setText(QString::fromUtf8(Capitals));
+        BoxCloser closer;
+        closer.chooseInFileDialog(path("first"), 1);
+        m_window->Txt2HtmButton->click();
+        QVERIFY(closer.sawFileDialog());
+        QCOMPARE(closer.offeredName(), path("test.txt")); // in the current folder
+        QCOMPARE(closer.offeredFilter(), "Текстовые файлы (*.txt)");
+        QCOMPARE(closer.offeredSuffix(), "txt");
+        QVERIFY(closer.boxes().isEmpty());
+        QCOMPARE(m_window->OpenDialog1->FileName, path("first.txt"));
+        QCOMPARE(readBytes(path("first.txt")), Capitals);
+        QVERIFY(QFile::exists(path("first.htm")));
+    }
+
     void realDialogHasTheFilterList()
     {
         const QStringList filters = m_window->OpenDialog1->nameFilters();
@@ -273,7 +601,13 @@ private slots:
             << "open quiz.txt, choose huge.txt" << "open" << "Text exceeds memo capacity.";
         QTest::newRow("cancel: test.txt cannot be created")
             << "test.txt is a folder" << "cancel" << "Cannot create file test.txt.";
-        QTest::newRow("create: no file chosen yet") << "" << "create" << "Cannot create file ";
+        QTest::newRow("create: no file chosen yet, the save dialog cancelled") << "" << "create" << "Cannot create file ";
+        QTest::newRow("create: the file chosen in the save dialog cannot be created")
+            << "save as nowhere/new.txt" << "create" << "Cannot create file %1/nowhere/new.txt.";
+        QTest::newRow("open: the edits cannot be saved first")
+            << "open gone/quiz.txt, remove gone, type x, answer save" << "open" << "Cannot create file %1/gone/quiz.txt.";
+        QTest::newRow("close: the edits cannot be saved")
+            << "open gone/quiz.txt, remove gone, type x, answer save" << "close" << "Cannot create file %1/gone/quiz.txt.";
         QTest::newRow("create: the folder is gone")
             << "open gone/quiz.txt, remove gone" << "create" << "Cannot create file %1/gone/quiz.txt.";
         QTest::newRow("create: a character the file's encoding lacks")
@@ -326,6 +660,14 @@ private slots:
             m_window->SrcText->moveCursor(QTextCursor::End);
             m_window->SrcText->insertPlainText("中"); // typed through an input method
         }
+        if (setup.contains("type x")) {
+            m_window->SrcText->moveCursor(QTextCursor::End);
+            QTest::keyClicks(m_window->SrcText, "x");
+        }
+        if (setup.contains("answer save"))
+            setNextAnswer(Answer::Save);
+        if (setup.contains("save as "))
+            m_saveAs = path(setup.section("save as ", 1));
         if (setup.contains("type 8000 characters")) {
             m_window->SrcText->moveCursor(QTextCursor::End);
             m_window->SrcText->insertPlainText(QString(8000, 'x'));
@@ -342,8 +684,13 @@ private slots:
             answerDialog(std::nullopt);
         {
             const FileSizeLimit limit(setup.contains("limit files to 4 KiB") ? 4096 : -1);
-            (command == "create" ? m_window->Txt2HtmButton : m_window->OpenFileButton)->click();
+            if (command == "close")
+                QVERIFY(!m_window->close());
+            else
+                (command == "create" ? m_window->Txt2HtmButton : m_window->OpenFileButton)->click();
         }
+        QCOMPARE(pendingAnswers(), 0);
+        QVERIFY(m_window->isVisible());
 
         const QList<test::Box> boxes = closer.boxes();
         QVERIFY(!boxes.isEmpty());
@@ -364,8 +711,10 @@ private slots:
         if (setup.contains("dense.txt")) // the page is complete on disk
             QVERIFY(readBytes(path("dense.htm")).endsWith("</HTML>\r\n") &&
                     QFileInfo(path("dense.htm")).size() > (8 << 20));
-        if (command == "create" && fileNameBefore.isEmpty())
+        if (command == "create" && fileNameBefore.isEmpty()) {
             QCOMPARE(QDir(m_dir->path()).entryList({"*.htm"}, QDir::Files), QStringList{"quiz.htm"});
+            QCOMPARE(m_saveDialogs, 1);
+        }
     }
 
     // What comes from a file goes back to it byte for byte.
@@ -408,8 +757,9 @@ private slots:
         QVERIFY(open(path("quiz.txt")).isEmpty());
         if (!shown.isEmpty())
             QCOMPARE(m_window->SrcText->text().section("\r\n", 0, 0), shown);
-        const QList<test::Box> boxes = create();
-        QVERIFY2(boxes.isEmpty(), boxes.isEmpty() ? "" : qPrintable(boxes[0].text));
+        // These files are no tests a teacher would write: the checker's notice may come, no error box.
+        const QList<test::Box> errors = test::errorBoxes(create());
+        QVERIFY2(errors.isEmpty(), errors.isEmpty() ? "" : qPrintable(errors[0].text));
         QCOMPARE(readBytes(path("quiz.txt")), saved);
     }
 
@@ -424,7 +774,7 @@ private slots:
         open(path("quiz.txt"));
         m_window->SrcText->moveCursor(QTextCursor::Start);
         QTest::keyClicks(m_window->SrcText, "Edited ");
-        QVERIFY(create().isEmpty());
+        QVERIFY(test::errorBoxes(create()).isEmpty());
         QCOMPARE(readBytes(path("quiz.txt")), "Edited T\r\n" + all);
     }
 
@@ -442,7 +792,7 @@ private slots:
         QFETCH(QByteArray, file);
         writeBytes(path("quiz.txt"), file);
         open(path("quiz.txt"));
-        QVERIFY(create().isEmpty());
+        QVERIFY(test::errorBoxes(create()).isEmpty());
         const QString page = m_window->HtmText->text();
         QVERIFY(page.contains("Тест") && page.contains("Вопрос") && page.contains("Да"));
     }
@@ -478,6 +828,7 @@ private slots:
         QCOMPARE(closer.boxes().size(), 1);
         QCOMPARE(closer.boxes()[0].text, "Просмотр Internet Explorer\r\n" + commandLine);
         QCOMPARE(m_started, QList<std::string>{QFile::encodeName(commandLine).toStdString()});
+        QVERIFY(m_opened.isEmpty()); // the browser started: the default one is not asked
     }
 
     void previewWithoutTheBrowserShowsTheFailureNotice()
@@ -491,6 +842,58 @@ private slots:
         QCOMPARE(closer.boxes()[1].text, "Да у Вас батенька, Интернет Explorer найти на компе низя:-(\r\n"
                                          "Выйдите из программы и откройте Проводником файл имя_текста.htm");
         QVERIFY(!closer.boxes()[1].error);
+        QCOMPARE(m_opened, QStringList{path("quiz.htm")}); // the default browser was tried first, and failed
+    }
+
+    void previewFallsBackToTheDefaultBrowser_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("a chosen file") << "/home/t/my tests/quiz.txt" << "/home/t/my tests/quiz.htm";
+        QTest::newRow("no file chosen: in the current folder") << "" << "%1/htm";
+        // clang-format on
+    }
+
+    void previewFallsBackToTheDefaultBrowser()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, page);
+        m_window->setProgramStarter([](const std::string&) { return 2; });
+        m_defaultBrowserOpens = true;
+        m_window->OpenDialog1->FileName = fileName;
+        BoxCloser closer;
+        m_window->ExecButton->click();
+        QCOMPARE(closer.boxes().size(), 1); // the command line; no failure notice
+        QVERIFY(closer.boxes()[0].text.startsWith("Просмотр Internet Explorer\r\n"));
+        QCOMPARE(m_opened, QStringList{QString(page).replace("%1", QDir::currentPath())});
+    }
+
+    void previewHandsThePageToXdgOpen()
+    {
+        // The offscreen platform opens no document; CTest runs this again on X (ui_commands_tests_xdg_open).
+        if (QGuiApplication::platformName() == "offscreen")
+            QSKIP("Qt's offscreen platform has no desktop services");
+        // A recording xdg-open first on the PATH stands for the desktop's own.
+        QTemporaryDir bin;
+        const QString record = m_dir->filePath("xdg-open.args");
+        const QString script = bin.filePath("xdg-open");
+        writeBytes(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(record) + ".part' && mv '" +
+                               QFile::encodeName(record) + ".part' '" + QFile::encodeName(record) + "'\n");
+        QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray pathBefore = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ":" + pathBefore);
+        m_window->setProgramStarter(&startProgram); // the fixed browser path does not exist here
+        m_window->setPageOpener(&Tmainform::openInDefaultBrowser);
+        writeBytes(path("my quiz.txt"), Capitals);
+        m_window->OpenDialog1->FileName = path("my quiz.txt");
+        BoxCloser closer;
+        m_window->ExecButton->click();
+        qputenv("PATH", pathBefore);
+        QCOMPARE(closer.boxes().size(), 1); // no failure notice
+        QTRY_VERIFY(QFile::exists(record)); // xdg-open runs on its own, detached
+        const QUrl received(QString::fromUtf8(readBytes(record).trimmed()));
+        QCOMPARE(received.toLocalFile(), path("my quiz.htm"));
     }
 
     void noticesShowTheirTextAndChangeNothing_data()

@@ -1,8 +1,10 @@
 // The built window program, started headless as a user's desktop would start it.
+#include "Tmainform.h"
 #include "UiTestSupport.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 
@@ -41,6 +43,30 @@ private slots:
         QVERIFY(program.waitForFinished(15000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
+    }
+
+    // Nobody may be there to answer when the session ends: unsaved edits do not hold the window.
+    void endingFromOutsideAsksNothing()
+    {
+        QTemporaryDir dir;
+        const QString quiz = dir.filePath("quiz.txt");
+        QFile file(quiz);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("Quiz\r\n") == 6);
+        file.close();
+        orbelin::closeMainWindowOnTermination();
+        orbelin::Tmainform window;
+        window.show();
+        window.openGivenFile(quiz);
+        QTest::keyClicks(window.SrcText, "never saved");
+        orbelin::test::BoxCloser closer;
+        QApplication::setQuitOnLastWindowClosed(true);
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        const int status = QApplication::exec();
+        QCOMPARE(status, 0);
+        QVERIFY(!window.isVisible());
+        QVERIFY(closer.boxes().isEmpty());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), "Quiz\r\n");
     }
 };
 

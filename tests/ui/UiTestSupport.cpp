@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
+#include <iterator>
 
 namespace orbelin::test {
 
@@ -17,6 +19,20 @@ void quietOffscreenNotes()
         if (!text.contains(QLatin1String("propagateSizeHints")))
             defaultHandler(type, context, text);
     });
+}
+
+QList<Box> errorBoxes(const QList<Box>& boxes)
+{
+    QList<Box> found;
+    std::copy_if(boxes.begin(), boxes.end(), std::back_inserter(found), [](const Box& box) { return box.error; });
+    return found;
+}
+
+QList<Box> questionBoxes(const QList<Box>& boxes)
+{
+    QList<Box> found;
+    std::copy_if(boxes.begin(), boxes.end(), std::back_inserter(found), [](const Box& box) { return box.question; });
+    return found;
 }
 
 BoxCloser::BoxCloser(Qt::Key key) : m_key(key)
@@ -61,7 +77,7 @@ void BoxCloser::poll()
     }
     if (auto* message = qobject_cast<QMessageBox*>(modal)) {
         m_boxes.append({message->windowTitle(), message->text(), message->icon() == QMessageBox::Critical,
-                        message->frameGeometry()});
+                        message->frameGeometry(), message->icon() == QMessageBox::Question});
     } else if (modal->findChild<QLabel*>("text")) {
         m_boxes.append({modal->windowTitle(), modal->property("message").toString(), false, modal->frameGeometry()});
     }

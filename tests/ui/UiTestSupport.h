@@ -17,6 +17,7 @@ struct Box
     QString text; // a notice as the program gave it, an error as the box shows it
     bool error;   // the error box (a stop icon) rather than a notice box
     QRect frame = {};
+    bool question = false; // a question box (a question mark), answered with the key
 };
 
 // Watches for modal boxes and closes each with a key (Enter unless told otherwise), the way Qt's own
@@ -51,6 +52,10 @@ private:
     QString m_offeredName;
     QString m_offeredSuffix;
 };
+
+// The boxes of one kind among those shown.
+QList<Box> errorBoxes(const QList<Box>& boxes);
+QList<Box> questionBoxes(const QList<Box>& boxes);
 
 // One empty line: a fresh pane's whole text.
 inline const QString EmptyPane = QStringLiteral("\r\n");

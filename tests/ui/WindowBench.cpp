@@ -22,10 +22,14 @@ QByteArray questionFile(qsizetype size, int answerLength)
 {
     const QByteArray answer(answerLength, 'a');
     QByteArray text = "Benchmark\r\n";
-    for (int n = 1; text.size() < size; ++n)
+    int n = 0;
+    while (text.size() < size) {
+        ++n;
         text +=
             "?Question " + QByteArray::number(n) + "\r\n" + answer + "1\r\n+" + answer + "2\r\n" + answer + "3\r\n\r\n";
-    text += "=0-100: done\r\n";
+    }
+    // A band for every score: the check after create finds nothing to say.
+    text += "=0-" + QByteArray::number(n) + ": done\r\n";
     return text;
 }
 
@@ -61,6 +65,9 @@ int main(int argc, char* argv[])
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             lastError = box->text();
             box->accept();
+        } else if (auto* notice = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            lastError = notice->property("message").toString();
+            notice->accept();
         }
     });
     watch.start(50);

@@ -329,7 +329,10 @@ private slots:
     {
         QFETCH(bool, byButton);
         BoxCloser closer;
-        QTest::keyClicks(m_window->SrcText, "never saved");
+        // Edits only undone since: nothing to ask about.
+        QTest::keyClicks(m_window->SrcText, "undone");
+        while (m_window->SrcText->document()->isUndoAvailable())
+            m_window->SrcText->undo();
         // The message loop ends when the window closes, and with status 0.
         QApplication::setQuitOnLastWindowClosed(true);
         QTimer::singleShot(0, m_window.get(), [this, byButton] {
@@ -343,6 +346,19 @@ private slots:
         QCOMPARE(status, 0);
         QVERIFY(!m_window->isVisible());
         QVERIFY(closer.boxes().isEmpty());
+    }
+
+    void closingWithEditsEndsOnceTheUserLetsThemGo()
+    {
+        QTest::keyClicks(m_window->SrcText, "never saved");
+        setNextAnswer(Answer::DontSave);
+        QApplication::setQuitOnLastWindowClosed(true);
+        QTimer::singleShot(0, m_window.get(), [this] { m_window->close(); });
+        const int status = QApplication::exec();
+        QApplication::setQuitOnLastWindowClosed(false);
+        QCOMPARE(status, 0);
+        QCOMPARE(pendingAnswers(), 0);
+        QVERIFY(!m_window->isVisible());
     }
 
     void periodRule_data()

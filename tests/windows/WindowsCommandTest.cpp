@@ -19,6 +19,10 @@ protected:
     TempDir dir;
     std::string root = utf8Path(dir.root().wstring());
 
+    // Messages in English, whatever the machine's language.
+    void SetUp() override { ::SetEnvironmentVariableA("LC_ALL", "C.UTF-8"); }
+    void TearDown() override { ::SetEnvironmentVariableA("LC_ALL", nullptr); }
+
     ProcessOutcome run(const std::vector<std::string>& args) { return runProcess(convertCommand(args), wide(root)); }
 };
 
@@ -40,9 +44,10 @@ TEST_F(WindowsCommand, ReportsInUtf8WithoutCarriageReturns)
     writeFile(join(root, "Вопросы.txt"), NeverScores);
     const ProcessOutcome outcome = run({"--check", "Вопросы.txt"});
     EXPECT_EQ(outcome.status, 1u);
-    EXPECT_TRUE(outcome.out.starts_with("Вопросы.txt:6: error: ")) << visible(outcome.out);
+    EXPECT_TRUE(outcome.out.starts_with("Вопросы.txt:")) << visible(outcome.out);
+    EXPECT_NE(outcome.out.find(": error: "), std::string::npos) << visible(outcome.out);
     EXPECT_EQ(outcome.out.find('\r'), std::string::npos) << visible(outcome.out);
-    EXPECT_NE(outcome.out.find("\nИтого: файлов 1"), std::string::npos) << visible(outcome.out);
+    EXPECT_NE(outcome.out.find("\nTotal: files 1"), std::string::npos) << visible(outcome.out);
 }
 
 TEST_F(WindowsCommand, FailuresGiveTheLinuxExitStatuses)

@@ -1,8 +1,10 @@
 #include "Notices.h"
 
+#include "Checker.h"
 #include "Maker.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace orbelin {
@@ -69,6 +71,7 @@ QString licenceNotice()
 {
     return lines({
         QStringLiteral("Orbelin %1 распространяется бесплатно.").arg(fromMaker(maker::Version)),
+        QStringLiteral("Это свободная программа под лицензией MIT."),
         QStringLiteral("Если программа помогла Вам в работе, Вы можете"),
         QStringLiteral("поддержать её развитие добровольным взносом."),
         QStringLiteral("Как это сделать, рассказано на странице проекта:"),
@@ -77,6 +80,45 @@ QString licenceNotice()
         QStringLiteral("Автор: %1").arg(fromMaker(maker::Name)),
         QStringLiteral("E-mail: %1").arg(fromMaker(maker::Email)),
         QStringLiteral("Спасибо!"),
+    });
+}
+
+QString checkNotice(const CheckReport& report, std::size_t shown)
+{
+    const std::uint64_t total = report.count(Severity::Error) + report.count(Severity::Warning);
+    if (total == 0)
+        return {};
+    QStringList list{QStringLiteral("Тест создан, но в нём есть что исправить:")};
+    std::size_t listed = 0;
+    for (const Finding& finding : report.findings) {
+        if (finding.severity == Severity::Note || listed == shown)
+            continue;
+        const QString kind =
+            finding.severity == Severity::Error ? QStringLiteral("ошибка") : QStringLiteral("предупреждение");
+        const QString message = QString::fromStdString(finding.message);
+        list << QStringLiteral("Строка %1, %2: %3").arg(finding.line).arg(kind, message);
+        ++listed;
+    }
+    if (total > listed)
+        list << QStringLiteral("И ещё %1.").arg(total - listed);
+    return lines(list);
+}
+
+QString unsavedChangesQuestion(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return QStringLiteral("Текст вопросов изменён и не сохранён. Сохранить его в файл?");
+    return lines({
+        QStringLiteral("Текст вопросов изменён и не сохранён."),
+        QStringLiteral("Сохранить изменения в файле %1?").arg(QFileInfo(fileName).fileName()),
+    });
+}
+
+QString replaceTestTxtQuestion()
+{
+    return lines({
+        QStringLiteral("В папке уже есть файл test.txt с другим текстом."),
+        QStringLiteral("Заменить его текстом из окна?"),
     });
 }
 

@@ -5,18 +5,14 @@
 
 namespace orbelin {
 
-// Raised when a pane's text cannot go to or come from a file. what() is the message the error box
-// shows, in UTF-8.
+// Raised when a pane's text breaks one of the pane's own rules, which no file operation is to blame
+// for (files fail with TextFileError). what() is the message the error box shows, in UTF-8.
 class PaneError : public std::runtime_error
 {
 public:
     enum class Kind {
-        CannotOpen,   // "Cannot open file %s"
-        CannotCreate, // "Cannot create file %s"
-        ReadError,    // "Stream read error"
-        WriteError,   // "Stream write error"
-        Capacity,     // "Text exceeds memo capacity"
-        Unencodable,  // a character the file's encoding has no byte for
+        Capacity,    // "Text exceeds memo capacity"
+        Unencodable, // a character the file's encoding has no byte for
     };
 
     PaneError(Kind kind, const QString& message);
@@ -24,10 +20,6 @@ public:
     Kind kind() const noexcept { return m_kind; }
     QString message() const { return QString::fromUtf8(what()); }
 
-    static PaneError cannotOpen(const QString& fileName);
-    static PaneError cannotCreate(const QString& fileName);
-    static PaneError readError();
-    static PaneError writeError();
     static PaneError capacity();
 
 private:

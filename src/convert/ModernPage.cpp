@@ -1,0 +1,645 @@
+#include "ModernPage.h"
+
+#include "Maker.h"
+#include "ModernPhrases.h"
+#include "QuestionFile.h"
+#include "Windows1251.h"
+
+#include <charconv>
+#include <optional>
+
+namespace orbelin {
+
+namespace {
+
+// Everything the page needs comes with it: no fonts, scripts or pictures from elsewhere.
+constexpr std::string_view Style = R"(<style>
+:root{color-scheme:light dark;--bg:#fff;--fg:#1b1b1b;--muted:#4a4a4a;--line:#8a8a8a;--accent:#0a58ca;--on-accent:#fff;
+--chosen:#e8f0fe;--ok:#1e6b2e;--bad:#b3261e;--hit:#fff1b8}
+@media (prefers-color-scheme:dark){:root{--bg:#161616;--fg:#ececec;--muted:#c4c4c4;--line:#7a7a7a;--accent:#8ab4f8;
+--on-accent:#161616;--chosen:#1f2d44;--ok:#7ddc8f;--bad:#ffb4ab;--hit:#4a3f00}}
+*,::before,::after{box-sizing:border-box}
+html{-webkit-text-size-adjust:100%;text-size-adjust:100%}
+body{margin:0;background:var(--bg);color:var(--fg);font:1.125rem/1.5 system-ui,-apple-system,"Segoe UI",Roboto,sans-serif;overflow-wrap:anywhere}
+main,footer{max-width:42rem;margin:0 auto;padding:1rem}
+h1{font-size:1.6rem;line-height:1.25;margin:.5rem 0 1rem}
+h2{font-size:1.25rem}
+a{color:var(--accent)}
+:focus-visible{outline:3px solid var(--accent);outline-offset:2px}
+.pupil input{font:inherit;color:inherit;background:var(--bg);border:1px solid var(--line);border-radius:.375rem;padding:.5rem;width:100%;max-width:24rem;min-height:44px}
+.date{display:none}
+fieldset{min-width:0;margin:0 0 1rem;padding:.5rem 1rem 1rem;border:2px solid var(--line);border-radius:.5rem}
+fieldset.right{border-color:var(--ok)}
+fieldset.wrong,fieldset.missing{border-color:var(--bad)}
+legend{font-weight:700;padding:0 .25rem}
+.a{display:flex;align-items:center;gap:.75rem;min-height:44px;padding:.25rem .5rem;margin:.25rem 0;border-radius:.375rem;cursor:pointer}
+.a:hover{background:var(--chosen)}
+.a:has(:checked){background:var(--chosen);font-weight:600}
+.a:has(:focus-visible){outline:3px solid var(--accent)}
+.a input{flex:none;width:1.375rem;height:1.375rem;margin:0;accent-color:var(--accent)}
+.v{margin:.5rem 0 0;font-weight:700}
+.v:empty{display:none}
+.v.right{color:var(--ok)}
+.v.wrong,.v.missing{color:var(--bad)}
+.actions{display:flex;flex-wrap:wrap;gap:.75rem;margin:1.5rem 0 1rem}
+button{font:inherit;min-height:44px;padding:.5rem 1.25rem;border-radius:.375rem;border:2px solid var(--accent);cursor:pointer}
+button[type=submit]{background:var(--accent);color:var(--on-accent)}
+button[type=button]{background:var(--bg);color:var(--fg)}
+.score output{font-weight:700;font-size:1.25rem}
+.note{color:var(--bad);font-weight:700}
+.note:empty{display:none}
+#bands li{padding:.25rem .5rem;border-radius:.375rem}
+#bands li.hit{background:var(--hit);font-weight:700;outline:2px solid var(--fg)}
+.warn{padding:.75rem;border:2px solid var(--bad)}
+footer{color:var(--muted);font-size:1rem}
+@media print{
+:root{--bg:#fff;--fg:#000;--muted:#000;--line:#000;--ok:#000;--bad:#000;--hit:#fff;--chosen:#fff}
+body{font-size:12pt}
+main,footer{max-width:none;padding:0}
+.actions,.note,footer,noscript{display:none}
+.date{display:block}
+.pupil input{border:0;border-bottom:1px solid #000;border-radius:0}
+fieldset{break-inside:avoid}
+.a{min-height:0;margin:0;padding:0 .25rem}
+.a:has(:checked){font-weight:700;text-decoration:underline}
+}
+</style>)";
+
+// The page's behaviour: scoring, the unanswered questions, the reset, the answers kept between visits.
+constexpr std::string_view Script = R"JS(var form = document.getElementById("test");
+var out = document.getElementById("score");
+var note = document.getElementById("note");
+var pupil = document.getElementById("pupil");
+var sets = Array.prototype.slice.call(form.querySelectorAll("fieldset"));
+var bands = Array.prototype.slice.call(document.querySelectorAll("#bands li[data-min]"));
+var store = "orbelin:" + location.pathname + ":" + S;
+var warned = false;
+var scored = false;
+var icons = { right: "\u2714", wrong: "\u2718", missing: "\u26A0", unscored: "\u2013" };
+
+function hash(text) {
+  var h = 0x811c9dc5;
+  for (var i = 0; i < text.length; i++) {
+    h ^= text.charCodeAt(i);
+    h = Math.imul(h, 0x01000193);
+  }
+  h ^= h >>> 16;
+  h = Math.imul(h, 0x85ebca6b);
+  h ^= h >>> 13;
+  h = Math.imul(h, 0xc2b2ae35);
+  h ^= h >>> 16;
+  return ("0000000" + (h >>> 0).toString(16)).slice(-8);
+}
+function number(set) { return set.id.slice(1); }
+function verdict(set) { return set.querySelector(".v"); }
+function asks(set) { return set.querySelector("input") !== null; }
+function keys(set) { var k = verdict(set).getAttribute("data-k"); return k ? k.split(" ") : []; }
+function chosen(set) { var c = set.querySelector("input:checked"); return c ? c.value : ""; }
+
+function mark(set, kind, text) {
+  var v = verdict(set);
+  var icon = document.createElement("span");
+  icon.setAttribute("aria-hidden", "true");
+  icon.textContent = icons[kind] + " ";
+  v.textContent = "";
+  v.appendChild(icon);
+  v.appendChild(document.createTextNode(text));
+  v.className = "v " + kind;
+  set.className = kind;
+}
+function unmark(set) {
+  verdict(set).textContent = "";
+  verdict(set).className = "v";
+  set.className = "";
+}
+function clearResult() {
+  sets.forEach(unmark);
+  bands.forEach(function (band) {
+    band.className = "";
+    band.removeAttribute("aria-current");
+    var label = band.querySelector(".yours");
+    if (label) band.removeChild(label);
+  });
+  out.value = "";
+  note.textContent = "";
+  scored = false;
+}
+
+function score() {
+  var right = 0;
+  var total = 0;
+  sets.forEach(function (set) {
+    if (!asks(set)) return;
+    var k = keys(set);
+    if (k.length === 0) return mark(set, "unscored", T.unscored);
+    total++;
+    var answer = chosen(set);
+    if (!answer) return mark(set, "wrong", T.unanswered);
+    if (k.indexOf(hash(S + "/" + number(set) + "/" + answer)) >= 0) {
+      right++;
+      return mark(set, "right", T.right);
+    }
+    mark(set, "wrong", T.wrong);
+  });
+  var percent = total ? Math.round((right * 100) / total) : 0;
+  out.value = right + " " + T.of + " " + total + " (" + percent + " %)";
+  bands.forEach(function (band) {
+    if (right < Number(band.getAttribute("data-min")) || right > Number(band.getAttribute("data-max"))) return;
+    band.className = "hit";
+    band.setAttribute("aria-current", "true");
+    var label = document.createElement("span");
+    label.className = "yours";
+    label.textContent = " \u2190 " + T.yourBand;
+    band.appendChild(label);
+  });
+  note.textContent = "";
+  warned = false;
+  scored = true;
+}
+
+function unanswered() {
+  return sets.filter(function (set) { return asks(set) && keys(set).length > 0 && !chosen(set); });
+}
+
+function save() {
+  var answers = {};
+  sets.forEach(function (set) {
+    var answer = chosen(set);
+    if (answer) answers[set.id] = answer;
+  });
+  try {
+    localStorage.setItem(store, JSON.stringify({ name: pupil.value, answers: answers }));
+  } catch (e) {
+    // Storage refused (a private window, a file the browser keeps apart): answers last until the page closes.
+  }
+}
+
+function restore() {
+  var saved = null;
+  try {
+    saved = JSON.parse(localStorage.getItem(store) || "null");
+  } catch (e) {
+    return;
+  }
+  if (!saved) return;
+  pupil.value = typeof saved.name === "string" ? saved.name : "";
+  sets.forEach(function (set) {
+    var answer = saved.answers && saved.answers[set.id];
+    if (!/^[0-9]+$/.test(String(answer))) return;
+    var radio = set.querySelector('input[value="' + answer + '"]');
+    if (radio) radio.checked = true;
+  });
+}
+
+form.addEventListener("submit", function (event) {
+  event.preventDefault();
+  var missing = unanswered();
+  if (missing.length > 0 && !warned) {
+    clearResult();
+    missing.forEach(function (set) { mark(set, "missing", T.unanswered); });
+    note.textContent = T.missing + " " + missing.map(number).join(", ") + ". " + T.again;
+    warned = true;
+    missing[0].querySelector("input").focus();
+    return;
+  }
+  score();
+});
+form.addEventListener("change", function (event) {
+  if (scored) clearResult();
+  var set = event.target.closest("fieldset");
+  if (set) unmark(set);
+  save();
+});
+pupil.addEventListener("input", save);
+document.getElementById("clear").addEventListener("click", function () {
+  if (!window.confirm(T.confirmReset)) return;
+  form.reset();
+  clearResult();
+  warned = false;
+  save();
+});
+window.addEventListener("beforeprint", function () {
+  if (!scored) score();
+});
+document.getElementById("date").textContent = new Date().toLocaleDateString(document.documentElement.lang);
+restore();
+)JS";
+
+// 64-bit FNV-1a over every byte of the question file, so the salt changes with the test and
+// nothing random goes into the page.
+class Digest
+{
+public:
+    void feed(std::string_view bytes)
+    {
+        for (const char c : bytes) {
+            m_hash ^= static_cast<unsigned char>(c);
+            m_hash *= 0x100000001B3ULL;
+        }
+    }
+    std::uint64_t value() const { return m_hash; }
+
+private:
+    std::uint64_t m_hash = 0xCBF29CE484222325ULL;
+};
+
+std::string hex(std::uint64_t value, int digits)
+{
+    std::string text(static_cast<std::size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i) {
+        text[static_cast<std::size_t>(i)] = "0123456789abcdef"[value & 0xF];
+        value >>= 4;
+    }
+    return text;
+}
+
+std::string decimal(std::uint64_t n)
+{
+    char digits[20];
+    return {digits, std::to_chars(digits, digits + sizeof digits, n).ptr};
+}
+
+// What the first pass learns about the whole file before the page's first byte is written.
+struct FileFacts
+{
+    bool utf8 = false;
+    bool cyrillic = false;
+    std::string salt;
+};
+
+FileFacts readFacts(QuestionPass& pass, LineObserver* observer)
+{
+    Digest digest;
+    bool cyrillic1251 = false;
+    bool cyrillicUtf8 = false;
+    const auto feed = [&](std::string_view bytes) {
+        digest.feed(bytes);
+        digest.feed("\n");
+        for (const char c : bytes) {
+            const auto byte = static_cast<unsigned char>(c);
+            cyrillic1251 = cyrillic1251 || isWindows1251Cyrillic(byte);
+            cyrillicUtf8 = cyrillicUtf8 || (byte >= 0xD0 && byte <= 0xD3); // leads of U+0400..U+04FF
+        }
+    };
+    if (observer) {
+        observer->title(pass.title());
+    }
+    feed(pass.title());
+    QuestionLine line;
+    while (pass.next(line)) {
+        if (observer) {
+            observer->line(line, pass.line());
+        }
+        feed(pass.line());
+    }
+    const bool utf8 = pass.isUtf8();
+    return {utf8, utf8 ? cyrillicUtf8 : cyrillic1251, hex(digest.value(), 16)};
+}
+
+// The title as plain text, for the browser's tab: the teacher's tags are left out.
+std::string withoutTags(std::string_view text)
+{
+    std::string plain;
+    bool inTag = false;
+    for (const char c : text) {
+        if (c == '<') {
+            inTag = true;
+        } else if (c == '>' && inTag) {
+            inTag = false;
+        } else if (!inTag) {
+            plain += c;
+        }
+    }
+    return plain;
+}
+
+// A block of fixed lines, each ending with CR LF like every other line of the page.
+void writeLines(TextFile& page, std::string_view block)
+{
+    while (!block.empty()) {
+        const std::size_t end = block.find('\n');
+        page.writeLine(block.substr(0, end));
+        block.remove_prefix(end == std::string_view::npos ? block.size() : end + 1);
+    }
+}
+
+bool isBlank(std::string_view text)
+{
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// The second pass: the page itself, a line of the question file at a time.
+class ModernWriter
+{
+public:
+    ModernWriter(TextFile& page, const FileFacts& facts)
+        : m_page(page), m_facts(facts), m_words(facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english())
+    {}
+
+    void begin(std::string_view rawTitle);
+    void line(const QuestionLine& line);
+    void end();
+
+private:
+    std::string_view text(std::string_view raw);
+    void openQuestion(std::string_view question);
+    void closeQuestion();
+    void answer(const QuestionLine& line);
+    void band(std::string_view band);
+
+    TextFile& m_page;
+    const FileFacts& m_facts;
+    const ModernPhrases& m_words;
+    std::string m_converted;
+    std::string m_bands;
+    std::string m_keys; // the current question's keys, one per answer marked "+"
+    bool m_open = false;
+    std::uint64_t m_question = 0;
+    std::uint64_t m_answer = 0;
+};
+
+// A question file's text as UTF-8: Windows-1251 files are converted, UTF-8 ones pass as they are.
+std::string_view ModernWriter::text(std::string_view raw)
+{
+    if (m_facts.utf8) {
+        return raw;
+    }
+    m_converted.clear();
+    appendWindows1251AsUtf8(raw, m_converted);
+    return m_converted;
+}
+
+void ModernWriter::begin(std::string_view rawTitle)
+{
+    std::string title(text(rawTitle));
+    if (title.starts_with("\xEF\xBB\xBF")) {
+        title.erase(0, 3); // a byte-order mark the editor put in front of the file
+    }
+    std::string tabTitle = withoutTags(title);
+    if (isBlank(tabTitle)) {
+        tabTitle = m_words.untitled;
+    }
+    if (isBlank(title)) {
+        title = m_words.untitled;
+    }
+    m_page.writeLine("<!DOCTYPE html>");
+    m_page.write("<html lang=\"");
+    m_page.write(m_words.lang);
+    m_page.writeLine("\">");
+    m_page.writeLine("<head>");
+    m_page.writeLine("<meta charset=\"utf-8\">");
+    m_page.writeLine("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
+    m_page.write("<meta name=\"generator\" content=\"Orbelin ");
+    m_page.write(maker::Version);
+    m_page.writeLine("\">");
+    m_page.write("<title>");
+    m_page.write(tabTitle);
+    m_page.writeLine("</title>");
+    writeLines(m_page, Style);
+    m_page.writeLine("</head>");
+    m_page.writeLine("<body>");
+    m_page.writeLine("<main>");
+    m_page.write("<h1>");
+    m_page.write(title);
+    m_page.writeLine("</h1>");
+    m_page.write("<noscript><p class=\"warn\">");
+    m_page.write(m_words.noscript);
+    m_page.writeLine("</p></noscript>");
+    m_page.write("<p class=\"pupil\"><label for=\"pupil\">");
+    m_page.write(m_words.pupil);
+    m_page.writeLine("</label><br><input id=\"pupil\" name=\"pupil\" type=\"text\" autocomplete=\"name\"></p>");
+    m_page.write("<p class=\"date\">");
+    m_page.write(m_words.date);
+    m_page.writeLine(" <span id=\"date\"></span></p>");
+    m_page.writeLine("<form id=\"test\" novalidate>");
+}
+
+void ModernWriter::line(const QuestionLine& line)
+{
+    switch (line.kind) {
+    case LineKind::Separator:
+        break;
+    case LineKind::Question:
+        closeQuestion();
+        ++m_question;
+        openQuestion(line.text);
+        break;
+    case LineKind::Score:
+        band(line.text);
+        break;
+    case LineKind::CorrectAnswer:
+    case LineKind::PlainAnswer:
+        if (!m_open) {
+            openQuestion({}); // answers above the first question: a group of their own, number 0
+        }
+        answer(line);
+        break;
+    }
+}
+
+void ModernWriter::openQuestion(std::string_view question)
+{
+    const std::string number = decimal(m_question);
+    m_page.write("<fieldset id=\"f");
+    m_page.write(number);
+    m_page.writeLine("\">");
+    m_page.write("<legend><span class=\"n\">");
+    m_page.write(number);
+    m_page.write(".</span> ");
+    m_page.write(text(question));
+    m_page.writeLine("</legend>");
+    m_open = true;
+    m_answer = 0;
+    m_keys.clear();
+}
+
+void ModernWriter::answer(const QuestionLine& line)
+{
+    ++m_answer;
+    const std::string value = decimal(m_answer);
+    if (line.kind == LineKind::CorrectAnswer) {
+        if (!m_keys.empty()) {
+            m_keys += ' ';
+        }
+        m_keys += answerKey(m_facts.salt, m_question, m_answer);
+    }
+    m_page.write("<label class=\"a\"><input type=\"radio\" name=\"q");
+    m_page.write(decimal(m_question));
+    m_page.write("\" value=\"");
+    m_page.write(value);
+    m_page.write("\"> <span>");
+    m_page.write(text(line.text));
+    m_page.writeLine("</span></label>");
+}
+
+// The verdict's place, which also holds the question's keys: they are known once its answers are.
+void ModernWriter::closeQuestion()
+{
+    if (!m_open) {
+        return;
+    }
+    m_page.write("<p class=\"v\" data-k=\"");
+    m_page.write(m_keys);
+    m_page.writeLine("\"></p>");
+    m_page.writeLine("</fieldset>");
+    m_open = false;
+}
+
+void ModernWriter::band(std::string_view bandText)
+{
+    const ScoreBand range = scoreBand(bandText);
+    m_bands += "<li";
+    if (range.found) {
+        m_bands += " data-min=\"" + decimal(range.low) + "\" data-max=\"" + decimal(range.high) + "\"";
+    }
+    m_bands += '>';
+    m_bands += text(bandText);
+    m_bands += "</li>\r\n";
+}
+
+void ModernWriter::end()
+{
+    closeQuestion();
+    m_page.writeLine("<div class=\"actions\">");
+    m_page.write("<button type=\"submit\">");
+    m_page.write(m_words.check);
+    m_page.writeLine("</button>");
+    m_page.write("<button type=\"button\" id=\"clear\">");
+    m_page.write(m_words.reset);
+    m_page.writeLine("</button>");
+    m_page.writeLine("</div>");
+    m_page.write("<p class=\"score\"><span id=\"score-label\">");
+    m_page.write(m_words.result);
+    m_page.writeLine("</span> <output id=\"score\" aria-labelledby=\"score-label\" aria-live=\"polite\"></output></p>");
+    m_page.writeLine("<p id=\"note\" class=\"note\" aria-live=\"polite\"></p>");
+    m_page.writeLine("</form>");
+    if (!m_bands.empty()) {
+        m_page.write("<section aria-labelledby=\"bands-heading\"><h2 id=\"bands-heading\">");
+        m_page.write(m_words.bands);
+        m_page.writeLine("</h2>");
+        m_page.writeLine("<ul id=\"bands\">");
+        m_page.write(m_bands);
+        m_page.writeLine("</ul></section>");
+    }
+    m_page.writeLine("</main>");
+    m_page.write("<footer><p>");
+    m_page.write(m_words.credit);
+    m_page.write(" <a href=\"");
+    m_page.write(maker::WebPage);
+    m_page.writeLine("\">Orbelin</a></p></footer>");
+    m_page.writeLine("<script>");
+    m_page.writeLine("\"use strict\";");
+    m_page.write("const S = \"");
+    m_page.write(m_facts.salt);
+    m_page.writeLine("\";");
+    const auto phrase = [&](std::string_view name, std::string_view words, bool last = false) {
+        m_page.write("  ");
+        m_page.write(name);
+        m_page.write(": \"");
+        m_page.write(words);
+        m_page.writeLine(last ? "\"" : "\",");
+    };
+    m_page.writeLine("const T = {");
+    phrase("of", m_words.of);
+    phrase("right", m_words.right);
+    phrase("wrong", m_words.wrong);
+    phrase("unanswered", m_words.unanswered);
+    phrase("unscored", m_words.unscored);
+    phrase("missing", m_words.missing);
+    phrase("again", m_words.again);
+    phrase("confirmReset", m_words.confirmReset);
+    phrase("yourBand", m_words.yourBand, true);
+    m_page.writeLine("};");
+    writeLines(m_page, Script);
+    m_page.writeLine("</script>");
+    m_page.writeLine("</body>");
+    m_page.writeLine("</html>");
+}
+
+std::uint64_t readNumber(std::string_view text, std::size_t& at, bool& found)
+{
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
+    found = error == std::errc() && end != text.data() + at;
+    at = static_cast<std::size_t>(end - text.data());
+    return value;
+}
+
+void skipBlanks(std::string_view text, std::size_t& at)
+{
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
+        ++at;
+    }
+}
+
+} // namespace
+
+std::string answerKey(std::string_view salt, std::uint64_t question, std::uint64_t answer)
+{
+    const std::string text = std::string(salt) + "/" + decimal(question) + "/" + decimal(answer);
+    std::uint32_t h = 0x811C9DC5u;
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x01000193u;
+    }
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return hex(h, 8);
+}
+
+ScoreBand scoreBand(std::string_view text)
+{
+    ScoreBand band;
+    std::size_t at = 0;
+    skipBlanks(text, at);
+    bool found = false;
+    band.low = band.high = readNumber(text, at, found);
+    if (!found) {
+        return {};
+    }
+    skipBlanks(text, at);
+    if (at < text.size() && text[at] == '-') {
+        ++at;
+        skipBlanks(text, at);
+        band.high = readNumber(text, at, found);
+        if (!found || band.high < band.low) {
+            return {};
+        }
+        skipBlanks(text, at);
+    }
+    band.found = at < text.size() && text[at] == ':';
+    return band.found ? band : ScoreBand{};
+}
+
+std::string writeModernPage(const std::string& fileName, const ConvertOptions& options)
+{
+    FileSystem& fs = options.fileSystem ? *options.fileSystem : FileSystem::system();
+
+    // As for the classic page, the question file stays open while the page is created.
+    std::optional<QuestionPass> pass(std::in_place, fileName, fs, options.lineEnds);
+    const std::string page = pageName(fileName);
+    TextFile out = TextFile::create(page, fs);
+
+    // Nothing is written before the whole file is read once: the encoding and the page's language
+    // depend on every byte of it.
+    const FileFacts facts = readFacts(*pass, options.firstPass);
+    pass->close();
+
+    pass.emplace(fileName, fs, options.lineEnds);
+    ModernWriter writer(out, facts);
+    writer.begin(pass->title());
+    QuestionLine line;
+    while (pass->next(line)) {
+        writer.line(line);
+    }
+    writer.end();
+
+    pass->close();
+    out.close();
+    return page;
+}
+
+} // namespace orbelin

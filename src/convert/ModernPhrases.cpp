@@ -1,0 +1,57 @@
+#include "ModernPhrases.h"
+
+namespace orbelin {
+
+const ModernPhrases& ModernPhrases::russian()
+{
+    static const ModernPhrases phrases{
+        .lang = "ru",
+        .untitled = "Тест",
+        .pupil = "Фамилия и имя",
+        .date = "Дата:",
+        .noscript = "Чтобы отвечать и подсчитать баллы, включите в браузере JavaScript.",
+        .check = "Подсчитать баллы",
+        .reset = "Сбросить ответы",
+        .result = "Результат:",
+        .bands = "Подведем итоги. Если Вы набрали:",
+        .credit = "Тест создан программой",
+        .of = "из",
+        .right = "Верно",
+        .wrong = "Неверно",
+        .unanswered = "Нет ответа",
+        .unscored = "Не оценивается: у вопроса нет правильного ответа",
+        .missing = "Нет ответа на вопросы:",
+        .again = "Ответьте на них или нажмите «Подсчитать баллы» ещё раз.",
+        .confirmReset = "Сбросить все ответы?",
+        .yourBand = "ваш результат",
+    };
+    return phrases;
+}
+
+const ModernPhrases& ModernPhrases::english()
+{
+    static const ModernPhrases phrases{
+        .lang = "en",
+        .untitled = "Test",
+        .pupil = "Name",
+        .date = "Date:",
+        .noscript = "To answer and see your score, turn on JavaScript in your browser.",
+        .check = "Show my score",
+        .reset = "Clear answers",
+        .result = "Score:",
+        .bands = "Results. If you scored:",
+        .credit = "Test made with",
+        .of = "of",
+        .right = "Right",
+        .wrong = "Wrong",
+        .unanswered = "No answer",
+        .unscored = "Not scored: this question has no correct answer",
+        .missing = "No answer yet to questions:",
+        .again = "Answer them, or press “Show my score” again.",
+        .confirmReset = "Clear all answers?",
+        .yourBand = "your result",
+    };
+    return phrases;
+}
+
+} // namespace orbelin

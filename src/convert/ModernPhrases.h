@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string_view>
+
+namespace orbelin {
+
+// The modern page's own words, in UTF-8: Russian for tests written in Cyrillic, English otherwise.
+struct ModernPhrases
+{
+    std::string_view lang;     // the page's `lang`
+    std::string_view untitled; // the heading of a test whose title line is empty
+    std::string_view pupil;    // the name field's label
+    std::string_view date;     // before the date on paper
+    std::string_view noscript; // when the browser runs no script
+    std::string_view check;    // the scoring button
+    std::string_view reset;    // the reset button
+    std::string_view result;   // before the score
+    std::string_view bands;    // above the score bands
+    std::string_view credit;   // before the program's name in the footer
+    // Handed to the page's script, which words its messages with them.
+    std::string_view of; // "2 of 3"
+    std::string_view right;
+    std::string_view wrong;
+    std::string_view unanswered; // one question without an answer
+    std::string_view unscored;   // a question without a correct answer
+    std::string_view missing;    // before the numbers of the unanswered questions
+    std::string_view again;      // after them
+    std::string_view confirmReset;
+    std::string_view yourBand;
+
+    static const ModernPhrases& russian();
+    static const ModernPhrases& english();
+};
+
+} // namespace orbelin

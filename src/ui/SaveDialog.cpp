@@ -1,0 +1,37 @@
+#include "SaveDialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace orbelin {
+
+SaveDialog::SaveDialog(QWidget* owner) : QObject(owner), m_owner(owner)
+{
+    setObjectName("SaveDialog1");
+}
+
+bool SaveDialog::Execute()
+{
+    const std::optional<QString> chosen = m_chooser(*this);
+    if (!chosen)
+        return false;
+    m_chosen = *chosen;
+    return true;
+}
+
+std::optional<QString> SaveDialog::runFileDialog(SaveDialog& settings)
+{
+    QFileDialog dialog(settings.m_owner);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("Текстовые файлы (*.txt)")});
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setDirectory(QDir::currentPath());
+    dialog.selectFile(settings.ProposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
+} // namespace orbelin

@@ -1,0 +1,241 @@
+// The modern page: what it is made of, byte facts that the browser suite cannot see, and failures.
+#include "ModernPage.h"
+
+#include "QuestionFile.h"
+#include "TestSupport.h"
+#include "TextFileError.h"
+#include "Txt2Htm.h"
+#include "Windows1251.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+
+using namespace orbelin;
+using namespace orbelin::test;
+
+namespace {
+
+const ConvertOptions Modern{.style = PageStyle::Modern};
+
+class ModernPage : public testing::Test
+{
+protected:
+    TempDir dir;
+
+    std::string page(const std::string& question, const std::string& name = "quiz.txt")
+    {
+        writeBytes(dir.path(name), question);
+        return readBytes(Txt2Htm(dir.path(name), Modern));
+    }
+};
+
+std::string salt(const std::string& page)
+{
+    std::smatch match;
+    const bool found = std::regex_search(page, match, std::regex("const S = \"([0-9a-f]{16})\";"));
+    return found ? match[1].str() : "";
+}
+
+std::vector<std::string> keys(const std::string& page)
+{
+    std::vector<std::string> found;
+    const std::regex key("data-k=\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), key); it != std::sregex_iterator(); ++it) {
+        found.push_back((*it)[1].str());
+    }
+    return found;
+}
+
+bool contains(const std::string& page, const std::string& text)
+{
+    return page.find(text) != std::string::npos;
+}
+
+TEST_F(ModernPage, SameQuestionFileGivesTheSameBytesAndAnotherFileAnotherSalt)
+{
+    const std::string question = "Capitals\r\n?France\r\nLyon\r\n+Paris\r\n";
+    const std::string first = page(question);
+    EXPECT_EQ(page(question), first);
+    EXPECT_EQ(page(question, "copy.txt"), first) << "the salt comes from the content, not the name";
+    EXPECT_NE(salt(page(question + "Nice\r\n")), salt(first));
+    EXPECT_EQ(salt(first).size(), 16u);
+}
+
+TEST_F(ModernPage, IsUtf8InStandardsModeWithTheLanguageOfItsText)
+{
+    const struct
+    {
+        const char* name;
+        std::string question;
+        const char* lang;
+        const char* title;
+    } cases[] = {
+        {"ascii", "Capitals\r\n?France\r\n+Paris\r\n", "en", "Capitals"},
+        {"utf-8 cyrillic", "Столицы\r\n?Франция\r\n+Париж\r\n", "ru", "Столицы"},
+        {"windows-1251 cyrillic", "\xD1\xF2\xEE\xEB\xE8\xF6\xFB\r\n?\xD4\xF0\xE0\xED\xF6\xE8\xFF\r\n+Paris\r\n", "ru",
+         "Столицы"},
+        {"byte-order mark dropped",
+         "\xEF\xBB\xBF"
+         "Ёлки\r\n",
+         "ru", "Ёлки"},
+        {"cyrillic only in an answer", "Quiz\r\n?Q\r\n+\xE4\xE0\r\n", "ru", "Quiz"},
+        {"latin-1 looking bytes read as windows-1251", "Caf\xE9\r\n", "ru", "Cafй"},
+        {"empty title", "\r\n?Q\r\n+A\r\n", "en", "Test"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string html = page(c.question);
+        EXPECT_TRUE(html.starts_with("<!DOCTYPE html>\r\n<html lang=\"" + std::string(c.lang) +
+                                     "\">\r\n<head>\r\n"
+                                     "<meta charset=\"utf-8\">\r\n"));
+        EXPECT_TRUE(contains(html, "<title>" + std::string(c.title) + "</title>"));
+        EXPECT_TRUE(contains(html, "<h1>" + std::string(c.title) + "</h1>"));
+        EXPECT_TRUE(html.ends_with("</body>\r\n</html>\r\n"));
+    }
+}
+
+TEST_F(ModernPage, EveryLineEndsWithCrLf)
+{
+    const std::string html = page("Capitals\r\n?France\r\n+Paris\r\n=1: fine\r\n");
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < html.size(); ++i) {
+        if (html[i] == '\n') {
+            ++lines;
+            ASSERT_TRUE(i > 0 && html[i - 1] == '\r') << "bare LF at byte " << i;
+        }
+    }
+    EXPECT_GT(lines, 100u);
+}
+
+TEST_F(ModernPage, AnswersBelongToTheQuestionAboveThemAndTheTeachersMarkupStays)
+{
+    // No empty line between the questions: their answers are still numbered from 1 each.
+    const std::string html = page("T\r\nWarm <i>up</i>\r\n+Yes\r\n?Which is <b>bold</b>?\r\n<i>it</i>\r\n"
+                                  "+<b>bold</b>\r\n?Second\r\n+ one\r\ntwo  \r\n");
+    EXPECT_TRUE(contains(
+        html,
+        "<fieldset id=\"f0\">\r\n<legend><span class=\"n\">0.</span> </legend>\r\n"
+        "<label class=\"a\"><input type=\"radio\" name=\"q0\" value=\"1\"> <span>Warm <i>up</i></span></label>\r\n"
+        "<label class=\"a\"><input type=\"radio\" name=\"q0\" value=\"2\"> <span>Yes</span></label>\r\n"));
+    EXPECT_TRUE(contains(
+        html,
+        "<legend><span class=\"n\">1.</span> Which is <b>bold</b>?</legend>\r\n"
+        "<label class=\"a\"><input type=\"radio\" name=\"q1\" value=\"1\"> <span><i>it</i></span></label>\r\n"
+        "<label class=\"a\"><input type=\"radio\" name=\"q1\" value=\"2\"> <span><b>bold</b></span></label>\r\n"));
+    EXPECT_TRUE(contains(html, "name=\"q2\" value=\"1\"> <span> one</span>"));
+    EXPECT_TRUE(contains(html, "name=\"q2\" value=\"2\"> <span>two  </span>"));
+
+    const std::string s = salt(html);
+    const std::vector<std::string> expected = {answerKey(s, 0, 2), answerKey(s, 1, 2), answerKey(s, 2, 1)};
+    EXPECT_EQ(keys(html), expected);
+}
+
+TEST_F(ModernPage, KeysAreNotTheAnswersNumbers)
+{
+    const std::string html = page("T\r\n?A\r\nno\r\n+yes\r\n\r\n?B\r\n+yes\r\nno\r\n\r\n?None\r\nx1\r\nx2\r\n"
+                                  "?Two right\r\n+a1\r\n+a2\r\n");
+    const std::vector<std::string> found = keys(html);
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_NE(found[0], found[1]) << "the same place under two questions gives two keys";
+    EXPECT_EQ(found[2], "") << "a question without a correct answer has no key";
+    EXPECT_EQ(found[3], answerKey(salt(html), 4, 1) + " " + answerKey(salt(html), 4, 2));
+    EXPECT_TRUE(std::regex_match(found[0], std::regex("[0-9a-f]{8}")));
+    EXPECT_FALSE(std::regex_search(html, std::regex("<input[^>]*checked"))) << "no answer comes chosen";
+}
+
+TEST_F(ModernPage, AnswerKeyIsTheScriptsHash)
+{
+    // Worked out with the page's own hash function in node.
+    EXPECT_EQ(answerKey("0123456789abcdef", 1, 2), "a07cb85c");
+    EXPECT_EQ(answerKey("0123456789abcdef", 2, 1), "8447e626");
+    EXPECT_EQ(answerKey("0000000000000000", 10, 255), "823c881f");
+}
+
+TEST_F(ModernPage, ScoreBandsKeepTheirOrderAndKnowTheirRange)
+{
+    const std::string html =
+        page("T\r\n=2: good\r\n?Q\r\n+A\r\n=0-1 : again\r\n= 3 - 5: fine\r\n=all: wow\r\n=7-6: odd\r\n");
+    EXPECT_TRUE(contains(html, "<ul id=\"bands\">\r\n"
+                               "<li data-min=\"2\" data-max=\"2\">2: good</li>\r\n"
+                               "<li data-min=\"0\" data-max=\"1\">0-1 : again</li>\r\n"
+                               "<li data-min=\"3\" data-max=\"5\"> 3 - 5: fine</li>\r\n"
+                               "<li>all: wow</li>\r\n"
+                               "<li>7-6: odd</li>\r\n"
+                               "</ul>"));
+    EXPECT_FALSE(contains(page("T\r\n?Q\r\n+A\r\n"), "id=\"bands\"")) << "no score lines, no list";
+}
+
+TEST_F(ModernPage, NeedsNothingFromElsewhere)
+{
+    const std::string html = page("Capitals\r\n?France\r\n+Paris\r\n");
+    for (const char* outside : {"<link", " src=", "url(", "@import", "http://", "crypto."}) {
+        EXPECT_FALSE(contains(html, outside)) << outside;
+    }
+    EXPECT_TRUE(contains(html, "<noscript>"));
+    EXPECT_TRUE(contains(html, "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"));
+}
+
+TEST_F(ModernPage, FirstPassIsSeenByTheObserverLikeTheClassicOne)
+{
+    struct Lines : LineObserver
+    {
+        std::string seen;
+        void title(std::string_view title) override { seen += std::string(title) + "|"; }
+        void line(const QuestionLine& line, std::string_view whole) override
+        {
+            seen += std::string(whole) + "@" + std::to_string(line.question) + "." + std::to_string(line.answer) + "|";
+        }
+    };
+    writeBytes(dir.path("quiz.txt"), "T\r\n?Q\r\n+A\r\n\r\nBx\r\n");
+    Lines classic;
+    Lines modern;
+    Txt2Htm(dir.path("quiz.txt"), {.firstPass = &classic});
+    Txt2Htm(dir.path("quiz.txt"), {.style = PageStyle::Modern, .firstPass = &modern});
+    EXPECT_EQ(modern.seen, "T|?Q@1.0|+A@1.1|@1.0|Bx@1.1|");
+    EXPECT_EQ(modern.seen, classic.seen);
+}
+
+TEST(Windows1251, EveryByteBecomesTheCharacterIconvGives)
+{
+    std::string all;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        if (byte != 0x98) { // unassigned: iconv refuses it, browsers show U+0098
+            all += static_cast<char>(byte);
+        }
+    }
+    EXPECT_EQ(windows1251ToUtf8(all), recode(all, "CP1251", "UTF-8"));
+    EXPECT_EQ(windows1251ToUtf8("\x98"), "\xC2\x98");
+    EXPECT_EQ(windows1251ToUtf8("plain ASCII"), "plain ASCII");
+}
+
+TEST(ModernPageFailure, EveryFileOperationIsCheckedAndNothingStaysOpen)
+{
+    TempDir dir;
+    const std::string question = dir.path("quiz.txt");
+    const std::string original = "Capitals\r\n?France\r\nLyon\r\n+Paris\r\n\r\n=1: fine\r\n";
+    writeBytes(question, original);
+    FaultyFileSystem counting;
+    counting.maxRead = 16;
+    Txt2Htm(question, {.style = PageStyle::Modern, .fileSystem = &counting});
+    const std::string fullPage = readBytes(dir.path("quiz.htm"));
+
+    for (int n = 1; n <= counting.calls(); ++n) {
+        SCOPED_TRACE("failing operation " + std::to_string(n));
+        FaultyFileSystem faulty;
+        faulty.maxRead = 16;
+        faulty.failAt = n;
+        faulty.failCode = 1000 + n;
+        try {
+            Txt2Htm(question, {.style = PageStyle::Modern, .fileSystem = &faulty});
+            ADD_FAILURE() << "no error";
+        } catch (const TextFileError& e) {
+            EXPECT_EQ(e.code(), 1000 + n);
+        }
+        EXPECT_EQ(faulty.openHandles(), 0);
+        EXPECT_EQ(readBytes(question), original);
+        const std::string left = readBytes(dir.path("quiz.htm"));
+        EXPECT_EQ(fullPage.compare(0, left.size(), left), 0);
+    }
+}
+
+} // namespace
