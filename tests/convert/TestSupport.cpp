@@ -10,7 +10,9 @@
 #include <stdexcept>
 #ifdef _WIN32
 #include <random>
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <iconv.h>
