@@ -1,20 +1,26 @@
 # The two commands of the README:
 #   make run    installs what is missing, builds, and starts the program
-#   make test   installs what is missing, builds, and runs every test suite
-# Each keeps a build folder of its own, so neither reconfigures the other's:
-#   build/          the program (make run, make build, make package)
-#   build-tests/    the program with every test suite (make test, make bench, make fuzz, make screenshot)
+#   make test   installs what is missing, builds, and runs every test suite (the Windows build's
+#               under Wine too)
+# Each keeps a build folder of its own, so none reconfigures another's:
+#   build/           the program (make run, make build, make package)
+#   build-tests/     the program with every test suite (make test, make bench, make fuzz, make screenshot)
+#   build-windows/   orbelin-convert.exe and its suites, cross-built with mingw-w64 (make windows, make test)
 BUILD ?= build
 TEST_BUILD ?= build-tests
+WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
+WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	-DORBELIN_BUILD_GUI=OFF
 
-.PHONY: run test build test-build deps test-deps bench fuzz screenshot package clean
+.PHONY: run test build test-build deps test-deps windows windows-deps bench fuzz screenshot package clean
 
 run: deps build
 	@scripts/run-program $(BUILD)
 
 test: test-deps test-build
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
+	tests/windows/run-suite $(WINDOWS_BUILD) $(TEST_BUILD)/src/app/orbelin-convert $(JOBS)
 
 build:
 	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=OFF
@@ -29,6 +35,14 @@ deps:
 
 test-deps:
 	@scripts/install-deps --test
+
+# orbelin-convert.exe for 64-bit Windows, cross-built with mingw-w64: $(WINDOWS_BUILD)/src/app/
+windows: windows-deps
+	$(WINDOWS_CONFIGURE)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target orbelin-convert
+
+windows-deps:
+	@scripts/install-deps --windows
 
 bench: test-deps test-build
 	bench/convert-bench.sh $(TEST_BUILD)
@@ -49,4 +63,4 @@ package: deps build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(WINDOWS_BUILD)

@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "ConvertCommand.h"
 #include "SystemLanguage.h"
 
@@ -13,5 +14,7 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     orbelin::FileSystem::removeUnfinishedOnSignals();
-    return orbelin::runConvertCommand({argv + 1, argv + argc}, std::cout, std::cerr, orbelin::systemLanguage());
+    const orbelin::Utf8Output output;
+    return orbelin::runConvertCommand(orbelin::commandLineArguments(argc, argv), std::cout, std::cerr,
+                                      orbelin::systemLanguage());
 }
