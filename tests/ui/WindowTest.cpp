@@ -1,6 +1,5 @@
 // The main window as the user meets it: its controls, keys, boxes and closing.
 #include "Boxes.h"
-#include "ClickGuard.h"
 #include "Tmainform.h"
 #include "UiTestSupport.h"
 
@@ -392,7 +391,7 @@ private slots:
     {
         BoxCloser closer(Qt::Key_Escape);
         bool after = false;
-        runCommand([&] {
+        m_window->commands().run([&] {
             throw std::runtime_error("Cannot open file /tmp/нет.txt");
             after = true;
         });

@@ -1,7 +1,7 @@
 // Pane text is bytes: what a pane decodes, it encodes back to the same bytes.
 #include "PaneText.h"
 
-#include "PlatformTestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,34 +10,34 @@ using namespace orbelin::test;
 
 namespace {
 
-QByteArray allByteValues()
+std::string allByteValues()
 {
-    QByteArray bytes;
+    std::string bytes;
     for (int byte = 0; byte < 256; ++byte) {
-        bytes.append(static_cast<char>(byte));
+        bytes += static_cast<char>(byte);
     }
     return bytes;
 }
 
-QByteArray bytesOf(const char* text)
+std::string bytesOf(const char* text)
 {
-    return QByteArray(text);
+    return std::string(text);
 }
 
 TEST(PaneEncoding, EveryByteValueComesBackThroughWindows1251)
 {
-    const QByteArray bytes = allByteValues();
+    const std::string bytes = allByteValues();
     ASSERT_EQ(detectEncoding(bytes), PaneEncoding::Windows1251);
-    const QString text = decodePane(bytes, PaneEncoding::Windows1251);
-    ASSERT_EQ(text.size(), 256);
+    const std::string text = decodePane(bytes, PaneEncoding::Windows1251);
+    ASSERT_EQ(utf8ToUtf16(text).size(), 256u);
     EXPECT_EQ(visible(encodePane(text, PaneEncoding::Windows1251, "q.txt")), visible(bytes));
 }
 
 TEST(PaneEncoding, Windows1251ShowsCyrillic)
 {
     // "Привет, Ёж!" and the euro sign at 0x88, as Windows-1251 bytes.
-    const QByteArray bytes("\xCF\xF0\xE8\xE2\xE5\xF2, \xA8\xE6! \x88");
-    EXPECT_EQ(decodePane(bytes, PaneEncoding::Windows1251), QString::fromUtf8("Привет, Ёж! €"));
+    const std::string bytes("\xCF\xF0\xE8\xE2\xE5\xF2, \xA8\xE6! \x88");
+    EXPECT_EQ(decodePane(bytes, PaneEncoding::Windows1251), std::string("Привет, Ёж! €"));
 }
 
 TEST(PaneEncoding, FollowsTheBytesAndKeepsThemWhole)
@@ -45,7 +45,7 @@ TEST(PaneEncoding, FollowsTheBytesAndKeepsThemWhole)
     struct Case
     {
         const char* name;
-        QByteArray bytes;
+        std::string bytes;
         PaneEncoding expected;
     };
     const Case cases[] = {
@@ -74,32 +74,32 @@ TEST(PaneEncoding, ByteOrderMarkStaysInThePane)
     EXPECT_EQ(decodePane("\xEF\xBB\xBF"
                          "A",
                          PaneEncoding::Utf8),
-              QString(QChar(0xFEFF)) + "A");
+              "\xEF\xBB\xBF"
+              "A");
 }
 
 TEST(PaneEncoding, TypedTextUsesTheSystemEncoding)
 {
-    EXPECT_EQ(defaultPaneEncoding(), PaneEncoding::Utf8);
+    EXPECT_EQ(DefaultPaneEncoding, PaneEncoding::Utf8);
 }
 
 TEST(PaneEncoding, CharacterWithoutBytesNamesItselfAndTheFile)
 {
     struct Case
     {
-        QString text;
+        std::string text;
         PaneEncoding encoding;
-        QString fileName;
+        std::string fileName;
         const char* message;
     };
     const Case cases[] = {
-        {QString::fromUtf8("Вопрос 中"), PaneEncoding::Windows1251, "/tests/q.txt",
+        {"Вопрос 中", PaneEncoding::Windows1251, "/tests/q.txt",
          "В кодировке Windows-1251 нет символа «中» (U+4E2D), файл /tests/q.txt не записан"},
-        {QString::fromUtf8("a😀"), PaneEncoding::Windows1251, "q.txt",
+        {"a😀", PaneEncoding::Windows1251, "q.txt",
          "В кодировке Windows-1251 нет символа «😀» (U+1F600), файл q.txt не записан"},
-        {QString("a") + QChar(0xD800), PaneEncoding::Utf8, "test.txt",
+        {"a\xED\xA0\x80", PaneEncoding::Utf8, "test.txt",
          "В кодировке UTF-8 нет символа U+D800, файл test.txt не записан"},
-        {QString(QChar(0x2003)), PaneEncoding::Windows1251, "",
-         "В кодировке Windows-1251 нет символа U+2003, файл не записан"},
+        {"\xE2\x80\x83", PaneEncoding::Windows1251, "", "В кодировке Windows-1251 нет символа U+2003, файл не записан"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -118,8 +118,8 @@ TEST(PaneLineBreaks, CrLfStaysLoneBreaksBecomeCrLfTextStopsAtNul)
     struct Case
     {
         const char* name;
-        QByteArray bytes;
-        QByteArray expected;
+        std::string bytes;
+        std::string expected;
     };
     const Case cases[] = {
         {"empty", "", ""},
@@ -130,14 +130,25 @@ TEST(PaneLineBreaks, CrLfStaysLoneBreaksBecomeCrLfTextStopsAtNul)
         {"LF CR is two breaks", "\n\r", "\r\n\r\n"},
         {"no final break", "a\r\nb", "a\r\nb"},
         {"Ctrl-Z ordinary", "a\x1a\r\nb\x1a", "a\x1a\r\nb\x1a"},
-        {"text ends at NUL", QByteArray("a\nb\0c\nd", 7), "a\r\nb"},
-        {"CR before NUL", QByteArray("a\r\0\n", 4), "a\r\n"},
-        {"NUL first", QByteArray("\0abc", 4), ""},
+        {"text ends at NUL", std::string("a\nb\0c\nd", 7), "a\r\nb"},
+        {"CR before NUL", std::string("a\r\0\n", 4), "a\r\n"},
+        {"NUL first", std::string("\0abc", 4), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(visible(normaliseLineBreaks(c.bytes)), visible(c.expected));
     }
+}
+
+TEST(PaneUtf16, SurrogatePairsJoinAndLoneSurrogatesKeepTheirPlace)
+{
+    const std::u16string text = u"Тест \U0001F600 a";
+    EXPECT_EQ(utf16ToUtf8(text), "Тест 😀 a");
+    EXPECT_EQ(utf8ToUtf16(utf16ToUtf8(text)), text);
+    const char16_t lone[] = {u'a', 0xD800, u'b'};
+    EXPECT_EQ(visible(utf16ToUtf8(std::u16string_view(lone, 3))), visible("a\xED\xA0\x80"
+                                                                          "b"));
+    EXPECT_EQ(utf8ToUtf16("a\xFF"), u"a\uFFFD");
 }
 
 } // namespace

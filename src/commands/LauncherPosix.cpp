@@ -1,7 +1,5 @@
 #include "Launcher.h"
-
 #include "TextFileError.h"
-#include "Txt2Htm.h"
 
 #include <cerrno>
 #include <csignal>
@@ -104,11 +102,6 @@ int startDetached(char* const argv[])
 }
 
 } // namespace
-
-std::string browserCommandLine(std::string_view currentFileName)
-{
-    return std::string(BrowserPath) + pageName(currentFileName);
-}
 
 std::vector<std::string> splitCommandLine(std::string_view commandLine)
 {

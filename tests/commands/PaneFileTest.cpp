@@ -1,8 +1,8 @@
 // A pane's file: loaded by the load rule, saved byte for byte, never left shortened.
 #include "PaneFile.h"
 
+#include "CommandsTestSupport.h"
 #include "PaneText.h"
-#include "PlatformTestSupport.h"
 #include "TestSupport.h"
 #include "TextFileError.h"
 
@@ -19,6 +19,17 @@ using namespace orbelin::test;
 
 namespace {
 
+// The layer's own calls, with the paths and bytes these tests hold in Qt's types.
+QByteArray loadPaneFile(const QString& path, std::size_t capacity = PaneCapacity, FileSystem& fs = FileSystem::system())
+{
+    return QByteArray::fromStdString(orbelin::loadPaneFile(path.toStdString(), capacity, fs));
+}
+
+void savePaneFile(const QString& path, const QByteArray& bytes, FileSystem& fs = FileSystem::system())
+{
+    orbelin::savePaneFile(path.toStdString(), bytes.toStdString(), fs);
+}
+
 void expectPaneError(const std::function<void()>& body, PaneError::Kind kind, const QString& message)
 {
     try {
@@ -26,7 +37,7 @@ void expectPaneError(const std::function<void()>& body, PaneError::Kind kind, co
         ADD_FAILURE() << "no error, expected: " << message.toStdString();
     } catch (const PaneError& e) {
         EXPECT_EQ(e.kind(), kind);
-        EXPECT_EQ(e.message(), message);
+        EXPECT_EQ(QString::fromUtf8(e.what()), message);
     }
 }
 
@@ -65,7 +76,7 @@ TEST(PaneFile, OpenedFileIsSavedBackByteForByte)
     };
     const Case cases[] = {
         {"every byte value, Windows-1251", allBytes + QByteArray("\r\n\0after", 8),
-         normaliseLineBreaks(allBytes + "\r\n")},
+         QByteArray::fromStdString(normaliseLineBreaks((allBytes + "\r\n").toStdString()))},
         {"UTF-8 with byte-order mark", "\xEF\xBB\xBF\xD0\x92\xD0\xBE\r\n+\xD0\x94\xD0\xB0\r\n",
          "\xEF\xBB\xBF\xD0\x92\xD0\xBE\r\n+\xD0\x94\xD0\xB0\r\n"},
         {"LF only", "T\n?Q\n+A\n", "T\r\n?Q\r\n+A\r\n"},
@@ -83,8 +94,9 @@ TEST(PaneFile, OpenedFileIsSavedBackByteForByte)
         writeBytes(path, c.file);
         const QByteArray loaded = loadPaneFile(path);
         EXPECT_EQ(visible(loaded), visible(c.pane));
-        const PaneEncoding encoding = detectEncoding(loaded);
-        savePaneFile(path, encodePane(decodePane(loaded, encoding), encoding, path));
+        const PaneEncoding encoding = detectEncoding(loaded.toStdString());
+        savePaneFile(path, QByteArray::fromStdString(
+                               encodePane(decodePane(loaded.toStdString(), encoding), encoding, path.toStdString())));
         EXPECT_EQ(visible(readBytes(path)), visible(c.pane));
         EXPECT_EQ(folder.entries(), QStringList{"quiz.txt"});
     }
@@ -141,7 +153,7 @@ TEST(PaneFile, LoadFailsWhereTheFileCannotBeOpened)
     const LockedOpen writer(folder.path("held.txt"), true);
     mkfifo(QFile::encodeName(folder.path("fifo.txt")).constData(), 0644);
     const std::pair<QString, int> cases[] = {
-        {folder.path("missing.txt"), oscode::FileNotFound}, {folder.path(""), oscode::AccessDenied},
+        {folder.path("missing.txt"), oscode::FileNotFound},  {folder.path(""), oscode::AccessDenied},
         {folder.path("held.txt"), oscode::SharingViolation}, {QString(), oscode::PathNotFound},
         {folder.path("fifo.txt"), oscode::NotAFile}, // refused at once: nothing writes into it
     };
@@ -185,8 +197,8 @@ TEST(PaneFile, TextAboveCapacityIsRefused)
                             "Text exceeds memo capacity");
         }
     }
-    writeBytes(path, QByteArray(PaneCapacity, 'a'));
-    EXPECT_EQ(loadPaneFile(path).size(), PaneCapacity);
+    writeBytes(path, QByteArray(qsizetype(PaneCapacity), 'a'));
+    EXPECT_EQ(std::size_t(loadPaneFile(path).size()), PaneCapacity);
     QFile::resize(path, PaneCapacity + 1);
     expectPaneError([&] { loadPaneFile(path); }, PaneError::Kind::Capacity, "Text exceeds memo capacity");
 }
@@ -204,8 +216,10 @@ TEST(PaneFile, SaveThatCannotCreateLeavesEverythingAsItWas)
 
     const QStringList before = folder.entries();
     const std::pair<QString, int> cases[] = {
-        {QString(), oscode::PathNotFound},          {readOnly, oscode::AccessDenied},
-        {held, oscode::SharingViolation},           {folder.path("folder.txt"), oscode::AccessDenied},
+        {QString(), oscode::PathNotFound},
+        {readOnly, oscode::AccessDenied},
+        {held, oscode::SharingViolation},
+        {folder.path("folder.txt"), oscode::AccessDenied},
         {folder.path("gone/quiz.txt"), oscode::PathNotFound},
     };
     for (const auto& [name, code] : cases) {

@@ -1,15 +1,23 @@
 #pragma once
 
+#include "TestSupport.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace orbelin::test {
 
+// Qt Core serves these tests of the Linux side of the file layer as a helper only.
+
 // Shows CR, LF, NUL, Ctrl-Z and bytes above 0x7E visibly, for failure messages.
-std::string visible(const QByteArray& bytes);
+inline std::string visible(const QByteArray& bytes)
+{
+    return visible(bytes.toStdString());
+}
 
 // A fresh folder, removed with everything in it, that other users may look into (a test drops
 // the superuser's rights in a child).

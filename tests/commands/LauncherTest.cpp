@@ -1,7 +1,7 @@
 // Starting a program from a command line: split as described, never through a shell, detached.
 #include "Launcher.h"
 
-#include "PlatformTestSupport.h"
+#include "CommandsTestSupport.h"
 
 #include <QFile>
 #include <QThread>

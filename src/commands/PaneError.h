@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <stdexcept>
+#include <string>
 
 namespace orbelin {
 
@@ -15,10 +15,9 @@ public:
         Unencodable, // a character the file's encoding has no byte for
     };
 
-    PaneError(Kind kind, const QString& message);
+    PaneError(Kind kind, const std::string& message);
 
     Kind kind() const noexcept { return m_kind; }
-    QString message() const { return QString::fromUtf8(what()); }
 
     static PaneError capacity();
 

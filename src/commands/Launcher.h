@@ -15,6 +15,9 @@ inline constexpr int ProgramStarted = 33;
 // The browser path followed directly by the page name of the current file, unquoted.
 std::string browserCommandLine(std::string_view currentFileName);
 
+#ifndef _WIN32
+// The program starter of the Linux window (Windows has WinExec).
+
 // Splits a command line into the program and its arguments:
 // - blanks (spaces and tabs) outside a quoted program separate words; runs of them count as one,
 //   and blanks at either end are dropped, so a path with spaces arrives as several arguments;
@@ -32,5 +35,6 @@ std::vector<std::string> splitCommandLine(std::string_view commandLine);
 // missing, 5 access denied (not executable, a folder), 11 not a program, 0 out of resources,
 // 31 anything else.
 int startProgram(const std::string& commandLine);
+#endif
 
 } // namespace orbelin

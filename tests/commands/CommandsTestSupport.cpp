@@ -1,4 +1,4 @@
-#include "PlatformTestSupport.h"
+#include "CommandsTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,26 +10,6 @@
 #include <unistd.h>
 
 namespace orbelin::test {
-
-std::string visible(const QByteArray& bytes)
-{
-    std::string out;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\r') {
-            out += "<CR>";
-        } else if (c == '\n') {
-            out += "<LF>";
-        } else if (byte < 0x20 || byte > 0x7E) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "<%02X>", byte);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 Folder::Folder()
 {

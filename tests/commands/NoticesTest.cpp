@@ -3,7 +3,7 @@
 
 #include "Checker.h"
 #include "Maker.h"
-#include "PlatformTestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ TEST(Notices, FixedTextsReadExactly)
     struct Case
     {
         const char* name;
-        QString notice;
+        std::string notice;
         const char* utf8;
     };
     const Case cases[] = {
@@ -46,7 +46,7 @@ TEST(Notices, FixedTextsReadExactly)
         {"unsaved edits of a file", unsavedChangesQuestion("/home/учитель/тест.txt"),
          "Текст вопросов изменён и не сохранён.\r\n"
          "Сохранить изменения в файле тест.txt?"},
-        {"unsaved edits, no file yet", unsavedChangesQuestion(QString()),
+        {"unsaved edits, no file yet", unsavedChangesQuestion(""),
          "Текст вопросов изменён и не сохранён. Сохранить его в файл?"},
         {"replace test.txt", replaceTestTxtQuestion(),
          "В папке уже есть файл test.txt с другим текстом.\r\n"
@@ -57,39 +57,46 @@ TEST(Notices, FixedTextsReadExactly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(visible(c.notice.toUtf8()), visible(c.utf8));
+        EXPECT_EQ(visible(c.notice), visible(c.utf8));
     }
 }
 
 TEST(Notices, LicenceNamesTheMakersAndTheMitLicenceInCrLfLines)
 {
-    const QString licence = licenceNotice();
-    EXPECT_TRUE(licence.contains(QString::fromUtf8(maker::Name.data(), maker::Name.size())));
-    EXPECT_TRUE(licence.contains(QString::fromUtf8(maker::Email.data(), maker::Email.size())));
-    EXPECT_TRUE(licence.contains(QStringLiteral("\r\nЭто свободная программа под лицензией MIT.\r\n")));
-    EXPECT_GE(licence.count("\r\n"), 4);
-    EXPECT_EQ(licence.count('\n'), licence.count("\r\n"));
-    EXPECT_EQ(licence.count('\r'), licence.count("\r\n"));
-    EXPECT_FALSE(licence.endsWith('\n'));
+    const std::string licence = licenceNotice();
+    const auto count = [&](std::string_view what) {
+        std::size_t n = 0;
+        for (std::size_t at = licence.find(what); at != std::string::npos; at = licence.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_TRUE(licence.find(maker::Name) != std::string::npos);
+    EXPECT_TRUE(licence.find(maker::Email) != std::string::npos);
+    EXPECT_TRUE(licence.find("\r\nЭто свободная программа под лицензией MIT.\r\n") != std::string::npos);
+    EXPECT_GE(count("\r\n"), 4u);
+    EXPECT_EQ(count("\n"), count("\r\n"));
+    EXPECT_EQ(count("\r"), count("\r\n"));
+    EXPECT_FALSE(licence.ends_with('\n'));
 }
 
 TEST(Notices, CheckNoticeListsErrorsAndWarningsWithTheirLinesButNoNotes)
 {
     CheckReport report;
-    EXPECT_EQ(checkNotice(report), QString());
+    EXPECT_EQ(checkNotice(report), "");
     report.add({3, Severity::Note, "note"});
-    EXPECT_EQ(checkNotice(report), QString()); // notes alone: nothing to say
+    EXPECT_EQ(checkNotice(report), ""); // notes alone: nothing to say
     report.add({4, Severity::Error, "первая"});
     report.add({9, Severity::Warning, "вторая"});
     report.add({12, Severity::Warning, "третья"});
-    EXPECT_EQ(visible(checkNotice(report).toUtf8()), visible("Тест создан, но в нём есть что исправить:\r\n"
-                                                             "Строка 4, ошибка: первая\r\n"
-                                                             "Строка 9, предупреждение: вторая\r\n"
-                                                             "Строка 12, предупреждение: третья"));
-    EXPECT_EQ(visible(checkNotice(report, 2).toUtf8()), visible("Тест создан, но в нём есть что исправить:\r\n"
-                                                                "Строка 4, ошибка: первая\r\n"
-                                                                "Строка 9, предупреждение: вторая\r\n"
-                                                                "И ещё 1."));
+    EXPECT_EQ(visible(checkNotice(report)), visible("Тест создан, но в нём есть что исправить:\r\n"
+                                                    "Строка 4, ошибка: первая\r\n"
+                                                    "Строка 9, предупреждение: вторая\r\n"
+                                                    "Строка 12, предупреждение: третья"));
+    EXPECT_EQ(visible(checkNotice(report, 2)), visible("Тест создан, но в нём есть что исправить:\r\n"
+                                                       "Строка 4, ошибка: первая\r\n"
+                                                       "Строка 9, предупреждение: вторая\r\n"
+                                                       "И ещё 1."));
 }
 
 } // namespace
