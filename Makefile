@@ -1,10 +1,14 @@
 # The two commands of the README:
 #   make run    installs what is missing, builds, and starts the program
-#   make test   installs what is missing, builds, and runs every test suite
+#   make test   installs what is missing, builds, and runs every test suite (the Windows build's
+#               under Wine too)
 BUILD ?= build
+WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
+WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	-DORBELIN_BUILD_GUI=OFF
 
-.PHONY: run test build deps test-deps bench fuzz screenshot package clean
+.PHONY: run test build deps test-deps windows windows-deps bench fuzz screenshot package clean
 
 run: deps build
 	@scripts/run-program $(BUILD)
@@ -13,6 +17,7 @@ test: test-deps
 	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	tests/windows/run-suite $(WINDOWS_BUILD) $(BUILD)/src/app/orbelin-convert $(JOBS)
 
 build:
 	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=OFF
@@ -23,6 +28,14 @@ deps:
 
 test-deps:
 	@scripts/install-deps --test
+
+# orbelin-convert.exe for 64-bit Windows, cross-built with mingw-w64: $(WINDOWS_BUILD)/src/app/
+windows: windows-deps
+	$(WINDOWS_CONFIGURE)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target orbelin-convert
+
+windows-deps:
+	@scripts/install-deps --windows
 
 bench: test-deps
 	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON
@@ -45,4 +58,4 @@ package: deps build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD)

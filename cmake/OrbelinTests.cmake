@@ -1,6 +1,18 @@
 # One helper per kind of test.
-find_package(GTest REQUIRED)
 include(GoogleTest)
+
+if(CMAKE_CROSSCOMPILING)
+    # A cross build compiles GoogleTest itself, from Debian's source package (googletest).
+    set(ORBELIN_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, for cross builds")
+    if(NOT EXISTS ${ORBELIN_GTEST_SOURCE}/CMakeLists.txt)
+        message(FATAL_ERROR "No GoogleTest sources in ${ORBELIN_GTEST_SOURCE}: apt-get install googletest")
+    endif()
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${ORBELIN_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+else()
+    find_package(GTest REQUIRED)
+endif()
 
 # A GoogleTest executable, registered test by test.
 function(orbelin_gtest name)

@@ -4,8 +4,8 @@
 
 namespace orbelin {
 
-// Russian when the user's locale is Russian (LC_ALL, LC_MESSAGES or LANG, the first one set; the
-// user interface language on Windows), English otherwise.
+// Russian when the user's locale is Russian (LC_ALL, LC_MESSAGES or LANG, the first one set; on
+// Windows without any of them, the user interface language), English otherwise.
 Language systemLanguage();
 
 } // namespace orbelin

@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "ConvertCommand.h"
 #include "SystemLanguage.h"
 
@@ -12,5 +13,7 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    return orbelin::runConvertCommand({argv + 1, argv + argc}, std::cout, std::cerr, orbelin::systemLanguage());
+    const orbelin::Utf8Output output;
+    return orbelin::runConvertCommand(orbelin::commandLineArguments(argc, argv), std::cout, std::cerr,
+                                      orbelin::systemLanguage());
 }

@@ -87,6 +87,10 @@ public:
 
     // The real file system of the running system.
     static FileSystem& system();
+    // Lets an interrupt or a request to end (SIGINT, SIGTERM, SIGHUP) remove the temporary files
+    // of replacements not yet in place before the process ends as the signal says. For programs
+    // that do not handle these signals themselves.
+    static void removeUnfinishedOnSignals();
 };
 
 } // namespace orbelin

@@ -2,9 +2,15 @@
 
 #include "ConvertCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
+#ifdef _WIN32
+#define NOMINMAX
+#include <windows.h>
+#else
 #include <sys/wait.h>
+#endif
 
 namespace orbelin::test {
 
@@ -16,6 +22,33 @@ CommandOutcome runConvertInProcess(const std::vector<std::string>& args, Languag
     return {status, out.str(), err.str()};
 }
 
+#ifdef _WIN32
+// The same command through cmd.exe: double quotes for the shell's single ones, NUL for /dev/null.
+CommandOutcome runConvertExecutable(const std::string& args, Language language)
+{
+    std::string exe = ORBELIN_CONVERT_EXE;
+    std::replace(exe.begin(), exe.end(), '/', '\\');
+    std::string translated = args;
+    std::replace(translated.begin(), translated.end(), '\'', '"');
+    for (std::size_t at; (at = translated.find("/dev/null")) != std::string::npos;) {
+        translated.replace(at, 9, "NUL");
+    }
+    // The language as the Linux build takes it from the environment: Wine derives Windows' from it.
+    ::SetEnvironmentVariableA("LC_ALL", language == Language::Russian ? "ru_RU.UTF-8" : "C.UTF-8");
+    // cmd.exe drops the outer quotes of a command line that starts with one.
+    const std::string command = "\"\"" + exe + "\" " + translated + "\"";
+    FILE* pipe = ::_popen(command.c_str(), "rb");
+    if (!pipe) {
+        return {};
+    }
+    std::string output;
+    char chunk[4096];
+    while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
+        output.append(chunk, n);
+    }
+    return {::_pclose(pipe), output, ""};
+}
+#else
 CommandOutcome runConvertExecutable(const std::string& args, Language language)
 {
     const std::string locale = language == Language::Russian ? "LC_ALL=ru_RU.UTF-8 " : "LC_ALL=C.UTF-8 ";
@@ -32,5 +65,6 @@ CommandOutcome runConvertExecutable(const std::string& args, Language language)
     const int status = ::pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output, ""};
 }
+#endif
 
 } // namespace orbelin::test

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace orbelin;
 using namespace orbelin::test;
@@ -78,6 +80,9 @@ TEST_F(ConversionFailure, PageThatIsTheQuestionFileItselfIsASharingViolation)
     EXPECT_EQ(readBytes(selfNamed), Question);
 
     // Any other path to the same file counts as well: a symbolic link, a hard link.
+#ifdef _WIN32
+    GTEST_SKIP() << "no symbolic links on Windows without privileges; tests/windows covers the rest";
+#endif
     fs::create_symlink(question, page);
     EXPECT_TEXT_FILE_ERROR(Txt2Htm(question), 32, "I/O error 32");
     fs::remove(page);
@@ -102,6 +107,9 @@ TEST_F(ConversionFailure, PageNameThatIsAFolderIsDenied)
 
 TEST_F(ConversionFailure, PageLockedByAnotherProgramIsASharingViolation)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX locks; tests/windows holds the page open without sharing";
+#else
     writeBytes(page, OldPage);
     const int fd = ::open(page.c_str(), O_RDONLY);
     struct flock lock {};
@@ -110,10 +118,14 @@ TEST_F(ConversionFailure, PageLockedByAnotherProgramIsASharingViolation)
     EXPECT_TEXT_FILE_ERROR(Txt2Htm(question), 32, "I/O error 32");
     ::close(fd);
     EXPECT_EQ(readBytes(page), OldPage);
+#endif
 }
 
 TEST_F(ConversionFailure, FullDiskStopsWithIOError112AndKeepsTheOldPage)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "fork and RLIMIT_FSIZE are POSIX";
+#else
     writeBytes(page, OldPage);
     // A child process whose files may not grow past 100 bytes stands in for a full disk.
     const pid_t child = ::fork();
@@ -136,6 +148,7 @@ TEST_F(ConversionFailure, FullDiskStopsWithIOError112AndKeepsTheOldPage)
     EXPECT_EQ(readBytes(question), Question);
     EXPECT_EQ(readBytes(page), OldPage);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"quiz.htm", "quiz.txt"})); // no temporary left
+#endif
 }
 
 // Fails each file operation of a conversion in turn: every one is checked, the error carries the

@@ -8,7 +8,6 @@
 #include "Windows1251.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <regex>
 
 using namespace orbelin;
@@ -204,17 +203,7 @@ TEST(Windows1251, EveryByteBecomesTheCharacterIconvGives)
             all += static_cast<char>(byte);
         }
     }
-    iconv_t cd = ::iconv_open("UTF-8", "CP1251");
-    std::string in = all;
-    std::string expected(in.size() * 3, '\0');
-    char* src = in.data();
-    char* dst = expected.data();
-    std::size_t srcLeft = in.size();
-    std::size_t dstLeft = expected.size();
-    ASSERT_NE(::iconv(cd, &src, &srcLeft, &dst, &dstLeft), static_cast<std::size_t>(-1));
-    ::iconv_close(cd);
-    expected.resize(expected.size() - dstLeft);
-    EXPECT_EQ(windows1251ToUtf8(all), expected);
+    EXPECT_EQ(windows1251ToUtf8(all), recode(all, "CP1251", "UTF-8"));
     EXPECT_EQ(windows1251ToUtf8("\x98"), "\xC2\x98");
     EXPECT_EQ(windows1251ToUtf8("plain ASCII"), "plain ASCII");
 }

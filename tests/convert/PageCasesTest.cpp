@@ -3,7 +3,6 @@
 #include "Txt2Htm.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <fstream>
 #include <map>
@@ -22,20 +21,7 @@ struct PageCase {
 
 std::string toWindows1251(const std::string& utf8)
 {
-    iconv_t cd = ::iconv_open("CP1251", "UTF-8");
-    std::string in = utf8;
-    std::string out(in.size(), '\0');
-    char* src = in.data();
-    char* dst = out.data();
-    std::size_t srcLeft = in.size();
-    std::size_t dstLeft = out.size();
-    const std::size_t done = ::iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    ::iconv_close(cd);
-    if (done == static_cast<std::size_t>(-1)) {
-        throw std::runtime_error("iconv failed");
-    }
-    out.resize(out.size() - dstLeft);
-    return out;
+    return recode(utf8, "UTF-8", "CP1251");
 }
 
 std::string lines(std::initializer_list<const char*> list)

@@ -8,25 +8,44 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#ifdef _WIN32
+#include <random>
+#define NOMINMAX
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
 
 namespace orbelin::test {
 
 TempDir::TempDir()
 {
+#ifdef _WIN32
+    // No mkdtemp: a random name, made only when it is new.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        m_path = std::filesystem::temp_directory_path() / ("orbelin-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(m_path)) {
+            return;
+        }
+    }
+    throw std::runtime_error("no temporary folder");
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "orbelin-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         throw std::runtime_error("mkdtemp failed");
     }
     m_path = pattern;
+#endif
 }
 
 TempDir::~TempDir()
 {
     std::error_code ignored;
     // Tests make files read-only; give the owner its rights back so everything can go.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_path, ignored)) {
-        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+    for (std::filesystem::recursive_directory_iterator it(m_path, ignored), end; it != end; it.increment(ignored)) {
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
     }
     std::filesystem::remove_all(m_path, ignored);
 }
@@ -104,6 +123,44 @@ std::string visible(const std::string& bytes)
         }
     }
     return out;
+}
+
+std::string recode(const std::string& bytes, const std::string& from, const std::string& to)
+{
+    if (bytes.empty()) {
+        return bytes;
+    }
+#ifdef _WIN32
+    const auto codePage = [](const std::string& name) -> UINT { return name == "UTF-8" ? CP_UTF8 : 1251; };
+    const int wideSize = ::MultiByteToWideChar(codePage(from), MB_ERR_INVALID_CHARS, bytes.data(),
+                                               static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
+    ::MultiByteToWideChar(codePage(from), 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), wideSize);
+    BOOL lost = FALSE;
+    BOOL* lostFlag = codePage(to) == CP_UTF8 ? nullptr : &lost; // UTF-8 takes no such flag
+    const int size = ::WideCharToMultiByte(codePage(to), 0, wide.data(), wideSize, nullptr, 0, nullptr, lostFlag);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(codePage(to), 0, wide.data(), wideSize, out.data(), size, nullptr, nullptr);
+    if (wideSize <= 0 || size <= 0 || lost) {
+        throw std::runtime_error("cannot recode from " + from + " to " + to);
+    }
+    return out;
+#else
+    iconv_t cd = ::iconv_open(to.c_str(), from.c_str());
+    std::string in = bytes;
+    std::string out(in.size() * 4, '\0');
+    char* src = in.data();
+    char* dst = out.data();
+    std::size_t srcLeft = in.size();
+    std::size_t dstLeft = out.size();
+    const std::size_t done = ::iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    ::iconv_close(cd);
+    if (done == static_cast<std::size_t>(-1)) {
+        throw std::runtime_error("cannot recode from " + from + " to " + to);
+    }
+    out.resize(out.size() - dstLeft);
+    return out;
+#endif
 }
 
 void FaultyFileSystem::step(FileOp op, const std::string& path)

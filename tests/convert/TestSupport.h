@@ -18,7 +18,8 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    std::string path(const std::string& name) const { return (m_path / name).string(); }
+    // With the system's own separators ("sub/a.txt" is "sub\\a.txt" on Windows).
+    std::string path(const std::string& name) const { return (m_path / name).make_preferred().string(); }
     const std::filesystem::path& root() const { return m_path; }
     // The names in the folder, sorted: what a test left behind.
     std::vector<std::string> names() const;
@@ -34,6 +35,9 @@ void writeBytes(const std::string& path, const std::string& bytes);
 std::string unescape(const std::string& text);
 // Shows CR, LF, tabs, control and non-ASCII bytes visibly, for failure messages.
 std::string visible(const std::string& bytes);
+// Text from one encoding to another, "UTF-8" or "CP1251", as the system converts it (iconv, or the
+// code page calls on Windows). Throws where a byte has no place in `to`.
+std::string recode(const std::string& bytes, const std::string& from, const std::string& to);
 
 // The real file system, with knobs: reads hand out at most `maxRead` bytes, and the `failAt`-th call
 // (1-based; 0 never) fails with `failCode`. Counts what is still open, so a leak shows.

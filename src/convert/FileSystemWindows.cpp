@@ -1,0 +1,690 @@
+// The file system on Windows. Paths are UTF-8 inside the program and become UTF-16 here, at the
+// calls, and nowhere else; error codes are GetLastError's own.
+#include "FileSystem.h"
+#include "TextFileError.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <unordered_map>
+#include <utility>
+#include <windows.h>
+
+namespace orbelin {
+
+namespace {
+
+[[noreturn]] void failCode(DWORD code, FileOp op, const std::string& path)
+{
+    throw TextFileError(static_cast<int>(code), op, path);
+}
+
+[[noreturn]] void fail(FileOp op, const std::string& path)
+{
+    const DWORD code = ::GetLastError();
+    failCode(code != ERROR_SUCCESS ? code : ERROR_GEN_FAILURE, op, path);
+}
+
+std::wstring widen(const std::string& utf8, FileOp op)
+{
+    if (utf8.empty()) {
+        return {};
+    }
+    const int size =
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    if (size <= 0) {
+        // Not UTF-8: no file on Windows has such a name.
+        failCode(ERROR_INVALID_NAME, op, utf8);
+    }
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+    return wide;
+}
+
+std::string narrow(const std::wstring& wide)
+{
+    if (wide.empty()) {
+        return {};
+    }
+    const int size =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
+bool isSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
+
+std::wstring fullPath(const std::wstring& path)
+{
+    const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) {
+        return path;
+    }
+    std::wstring full(size, L'\0');
+    const DWORD got = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (got == 0 || got >= size) {
+        return path;
+    }
+    full.resize(got);
+    return full;
+}
+
+// The path as the wide calls take it. Past the classic limit of 260 characters only the "\\?\" form
+// reaches the file; that form takes no "." or ".." and no forward slashes, so the full path goes.
+std::wstring systemPath(const std::string& path, FileOp op)
+{
+    std::wstring wide = widen(path, op);
+    if (wide.starts_with(L"\\\\?\\")) {
+        return wide;
+    }
+    // A short relative path may still lead past the limit from a deep current folder.
+    const std::wstring full = fullPath(wide);
+    if (full.size() < MAX_PATH - 12) {
+        return wide;
+    }
+    if (full.starts_with(L"\\\\")) { // \\server\share\...
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    }
+    return L"\\\\?\\" + full;
+}
+
+// The folder part of a path, and the name after it.
+std::size_t nameStart(const std::wstring& path)
+{
+    const auto separator = path.find_last_of(L"\\/");
+    if (separator != std::wstring::npos) {
+        return separator + 1;
+    }
+    return path.size() >= 2 && path[1] == L':' ? 2 : 0; // "C:name"
+}
+
+std::string nameOf(const std::string& path)
+{
+    const auto separator = path.find_last_of("\\/");
+    if (separator != std::string::npos) {
+        return path.substr(separator + 1);
+    }
+    return path.size() >= 2 && path[1] == ':' ? path.substr(2) : path;
+}
+
+class OwnedHandle
+{
+public:
+    explicit OwnedHandle(HANDLE h = INVALID_HANDLE_VALUE) noexcept : m_h(h) {}
+    OwnedHandle(OwnedHandle&& other) noexcept : m_h(std::exchange(other.m_h, INVALID_HANDLE_VALUE)) {}
+    OwnedHandle& operator=(OwnedHandle&& other) noexcept
+    {
+        reset(std::exchange(other.m_h, INVALID_HANDLE_VALUE));
+        return *this;
+    }
+    ~OwnedHandle() { reset(); }
+
+    HANDLE get() const noexcept { return m_h; }
+    bool valid() const noexcept { return m_h != INVALID_HANDLE_VALUE; }
+    HANDLE release() noexcept { return std::exchange(m_h, INVALID_HANDLE_VALUE); }
+    void reset(HANDLE h = INVALID_HANDLE_VALUE) noexcept
+    {
+        if (valid()) {
+            const DWORD saved = ::GetLastError();
+            ::CloseHandle(m_h);
+            ::SetLastError(saved);
+        }
+        m_h = h;
+    }
+
+private:
+    HANDLE m_h;
+};
+
+// Only disk files are files: a console, a pipe or a device such as NUL is not.
+bool isDiskFile(HANDLE h)
+{
+    return ::GetFileType(h) == FILE_TYPE_DISK;
+}
+
+bool isFolder(DWORD attributes)
+{
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+void writeAll(HANDLE h, const char* data, std::size_t size, const std::string& path)
+{
+    while (size > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        DWORD put = 0;
+        if (!::WriteFile(h, data, chunk, &put, nullptr)) {
+            fail(FileOp::Write, path);
+        }
+        if (put == 0) {
+            failCode(ERROR_DISK_FULL, FileOp::Write, path);
+        }
+        data += put;
+        size -= put;
+    }
+}
+
+// Temporary files not yet in place, for the console's interrupt handler to remove. They are opened
+// with FILE_SHARE_DELETE, so deleting one while it is open removes it when its handle goes.
+class Unfinished
+{
+public:
+    static void remember(const std::wstring& path)
+    {
+        const std::lock_guard lock(mutex());
+        paths().push_back(path);
+    }
+
+    static void forget(const std::wstring& path)
+    {
+        const std::lock_guard lock(mutex());
+        auto& all = paths();
+        const auto it = std::find(all.begin(), all.end(), path);
+        if (it != all.end()) {
+            all.erase(it);
+        }
+    }
+
+    static void removeAll() noexcept
+    {
+        const std::lock_guard lock(mutex());
+        for (const std::wstring& path : paths()) {
+            ::DeleteFileW(path.c_str());
+        }
+    }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<std::wstring>& paths()
+    {
+        static std::vector<std::wstring> p;
+        return p;
+    }
+};
+
+// A file opened by openRead or openReplacement.
+struct OpenFile
+{
+    OwnedHandle file; // what is read or written
+    std::string path; // as the caller named it, for errors
+    bool replacement = false;
+    ReplaceMode mode = ReplaceMode::Name;
+    std::wstring target;    // where the replacement goes
+    std::wstring temporary; // the new file beside the target; empty when rewriting in place
+    OwnedHandle existing;   // a pane save's file, held while its replacement is written
+    std::uint64_t written = 0;
+};
+
+class WindowsFileSystem final : public FileSystem
+{
+public:
+    Handle openRead(const std::string& path) override
+    {
+        if (path.empty()) {
+            failCode(ERROR_PATH_NOT_FOUND, FileOp::Open, path);
+        }
+        const std::wstring wide = systemPath(path, FileOp::Open);
+        // Others may read the file meanwhile, nobody may write it. A folder cannot be opened this
+        // way: access denied, as for any folder opened as a file.
+        OwnedHandle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!file.valid()) {
+            fail(FileOp::Open, path);
+        }
+        if (!isDiskFile(file.get())) {
+            failCode(oscode::NotAFile, FileOp::Open, path);
+        }
+        auto open = std::make_unique<OpenFile>();
+        open->file = std::move(file);
+        open->path = path;
+        return add(std::move(open));
+    }
+
+    Handle openReplacement(const std::string& path, ReplaceMode mode, std::uint64_t sizeHint) override
+    {
+        if (path.empty()) {
+            failCode(ERROR_PATH_NOT_FOUND, FileOp::Create, path);
+        }
+        auto file = std::make_unique<OpenFile>();
+        file->path = path;
+        file->replacement = true;
+        file->mode = mode;
+        file->target = systemPath(path, FileOp::Create);
+        DWORD attributes = 0;
+        const bool exists = checkTarget(*file, attributes);
+        createTemporary(*file, exists ? attributes : FILE_ATTRIBUTE_NORMAL, sizeHint);
+        return add(std::move(file));
+    }
+
+    std::size_t read(Handle handle, char* buffer, std::size_t size) override
+    {
+        OpenFile& file = get(handle);
+        DWORD got = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        if (!::ReadFile(file.file.get(), buffer, chunk, &got, nullptr)) {
+            const DWORD code = ::GetLastError();
+            if (code == ERROR_HANDLE_EOF || code == ERROR_BROKEN_PIPE) {
+                return 0;
+            }
+            failCode(code, FileOp::Read, file.path);
+        }
+        return got;
+    }
+
+    void write(Handle handle, const char* data, std::size_t size) override
+    {
+        OpenFile& file = get(handle);
+        writeAll(file.file.get(), data, size, file.path);
+        file.written += size;
+    }
+
+    void close(Handle handle) override
+    {
+        std::unique_ptr<OpenFile> file = take(handle);
+        if (!file->replacement) {
+            if (!::CloseHandle(file->file.release())) {
+                fail(FileOp::Close, file->path);
+            }
+            return;
+        }
+        try {
+            commit(*file);
+        } catch (...) {
+            throwAway(*file);
+            throw;
+        }
+    }
+
+    void discard(Handle handle) noexcept override
+    {
+        std::unique_ptr<OpenFile> file = take(handle);
+        if (file && file->replacement) {
+            throwAway(*file);
+        }
+    }
+
+    FileStatus status(const std::string& path) override
+    {
+        if (path.empty()) {
+            return {};
+        }
+        const std::wstring wide = systemPath(path, FileOp::Status);
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!::GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
+            const DWORD code = ::GetLastError();
+            if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND || code == ERROR_INVALID_NAME) {
+                return {};
+            }
+            // A device has no attributes of its own on some systems: it is there, but no file.
+            if (isDevice(wide)) {
+                return {FileKind::Other, 0, false};
+            }
+            failCode(code, FileOp::Status, path);
+        }
+        const bool readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+        if (isFolder(data.dwFileAttributes)) {
+            return {FileKind::Folder, 0, readOnly};
+        }
+        if (isDevice(wide)) {
+            return {FileKind::Other, 0, false};
+        }
+        const std::uint64_t size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        return {FileKind::Regular, size, readOnly};
+    }
+
+    std::vector<FolderEntry> list(const std::string& folder) override
+    {
+        std::wstring pattern = systemPath(folder.empty() ? std::string(".") : folder, FileOp::List);
+        if (!pattern.empty() && !isSeparator(pattern.back()) && pattern.back() != L':') {
+            pattern += L'\\';
+        }
+        const std::wstring prefix = pattern;
+        pattern += L'*';
+        WIN32_FIND_DATAW found{};
+        HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+        if (search == INVALID_HANDLE_VALUE) {
+            const DWORD code = ::GetLastError();
+            if (code == ERROR_FILE_NOT_FOUND) { // a drive's empty root
+                return {};
+            }
+            // A file where a folder was expected is an invalid name, as on POSIX.
+            failCode(code == ERROR_DIRECTORY ? ERROR_PATH_NOT_FOUND : code, FileOp::List, folder);
+        }
+        const std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)> closer(search, &::FindClose);
+        std::vector<FolderEntry> entries;
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") {
+                continue;
+            }
+            FileKind kind = isFolder(found.dwFileAttributes) ? FileKind::Folder : FileKind::Regular;
+            const bool link =
+                (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+                (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK || found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+            if (link) {
+                // What it leads to counts, as on POSIX.
+                kind = status(narrow(prefix + name)).kind;
+            }
+            entries.push_back({narrow(name), kind, link});
+        } while (::FindNextFileW(search, &found));
+        const DWORD code = ::GetLastError();
+        if (code != ERROR_NO_MORE_FILES) {
+            failCode(code, FileOp::List, folder);
+        }
+        return entries;
+    }
+
+    std::string resolve(const std::string& path) override
+    {
+        std::wstring wide;
+        try {
+            wide = fullPath(widen(path, FileOp::Status));
+        } catch (const TextFileError&) {
+            return path;
+        }
+        const std::size_t start = nameStart(wide);
+        std::wstring folder = wide.substr(0, start);
+        const std::wstring name = wide.substr(start);
+        // The folder as the system knows it: links followed, short 8.3 names made long.
+        OwnedHandle handle(::CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (handle.valid()) {
+            std::wstring real(MAX_PATH, L'\0');
+            DWORD got = ::GetFinalPathNameByHandleW(handle.get(), real.data(), static_cast<DWORD>(real.size()), 0);
+            if (got >= real.size()) {
+                real.resize(got + 1);
+                got = ::GetFinalPathNameByHandleW(handle.get(), real.data(), static_cast<DWORD>(real.size()), 0);
+            }
+            if (got > 0 && got < real.size()) {
+                real.resize(got);
+                if (real.starts_with(L"\\\\?\\UNC\\")) {
+                    real = L"\\\\" + real.substr(8);
+                } else if (real.starts_with(L"\\\\?\\")) {
+                    real = real.substr(4);
+                }
+                if (!isSeparator(real.back())) {
+                    real += L'\\';
+                }
+                folder = real;
+            }
+        }
+        // Names differing only in case are one file.
+        std::wstring resolved = folder + name;
+        ::CharUpperBuffW(resolved.data(), static_cast<DWORD>(resolved.size()));
+        return narrow(resolved);
+    }
+
+private:
+    // NUL, CON, COM1 and their kind: there, but no files.
+    static bool isDevice(const std::wstring& path)
+    {
+        OwnedHandle probe(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        return probe.valid() && !isDiskFile(probe.get());
+    }
+
+    // What stands at the name to be replaced: nothing, or a regular file that is not read-only and
+    // that nobody holds open (the question file being converted, say). Its attributes go to the
+    // new file.
+    static bool checkTarget(OpenFile& file, DWORD& attributes)
+    {
+        attributes = ::GetFileAttributesW(file.target.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            const DWORD code = ::GetLastError();
+            if (code == ERROR_FILE_NOT_FOUND) {
+                return false;
+            }
+            if (isDevice(file.target)) {
+                failCode(oscode::NotAFile, FileOp::Create, file.path);
+            }
+            failCode(code, FileOp::Create, file.path);
+        }
+        if (isFolder(attributes)) {
+            failCode(ERROR_ACCESS_DENIED, FileOp::Create, file.path);
+        }
+        // The system itself refuses to write a read-only file, but not always (Wine run by the
+        // superuser writes it): the attribute is honoured here.
+        if (attributes & FILE_ATTRIBUTE_READONLY) {
+            failCode(ERROR_ACCESS_DENIED, FileOp::Create, file.path);
+        }
+        // Opened with no sharing at all: refused while anybody else has it open for reading or
+        // writing, and so for the question file that this very conversion is reading.
+        OwnedHandle probe(::CreateFileW(file.target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!probe.valid()) {
+            fail(FileOp::Create, file.path);
+        }
+        if (!isDiskFile(probe.get())) {
+            failCode(oscode::NotAFile, FileOp::Create, file.path);
+        }
+        if (file.mode == ReplaceMode::Contents) {
+            file.existing = std::move(probe); // nobody else opens it until the save is done
+        }
+        attributes &=
+            FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        if (attributes == 0) {
+            attributes = FILE_ATTRIBUTE_NORMAL;
+        }
+        return true;
+    }
+
+    static std::wstring temporaryName(const std::wstring& target)
+    {
+        static std::mutex mutex;
+        static std::mt19937_64 random(std::random_device{}() ^ static_cast<std::uint64_t>(::GetCurrentProcessId()));
+        std::uint64_t n;
+        {
+            const std::lock_guard lock(mutex);
+            n = random();
+        }
+        const std::size_t start = nameStart(target);
+        std::wstring name = L"." + target.substr(start, 120) + L".";
+        static constexpr wchar_t Hex[] = L"0123456789abcdef";
+        for (int i = 0; i < 16; ++i) {
+            name += Hex[(n >> (4 * i)) & 15];
+        }
+        // Never a name the program reads: no question file ends in ".part".
+        return target.substr(0, start) + name + L".part";
+    }
+
+    static void createTemporary(OpenFile& file, DWORD attributes, std::uint64_t sizeHint)
+    {
+        for (int attempt = 0;; ++attempt) {
+            std::wstring name = temporaryName(file.target);
+            OwnedHandle created(::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                              attributes, nullptr));
+            if (created.valid()) {
+                file.file = std::move(created);
+                file.temporary = std::move(name);
+                Unfinished::remember(file.temporary);
+                return;
+            }
+            const DWORD code = ::GetLastError();
+            if ((code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) && attempt < 100) {
+                continue;
+            }
+            // A folder that takes no new file: a pane save writes over the file itself.
+            if (code == ERROR_ACCESS_DENIED && file.mode == ReplaceMode::Contents && file.existing.valid()) {
+                startInPlace(file, sizeHint);
+                return;
+            }
+            failCode(code, FileOp::Create, file.path);
+        }
+    }
+
+    // Written over, its growth reserved before a byte changes, so a full disk leaves it whole.
+    static void startInPlace(OpenFile& file, std::uint64_t sizeHint)
+    {
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(file.existing.get(), &size)) {
+            fail(FileOp::Create, file.path);
+        }
+        if (sizeHint > static_cast<std::uint64_t>(size.QuadPart)) {
+            LARGE_INTEGER end{};
+            end.QuadPart = static_cast<LONGLONG>(sizeHint);
+            if (!::SetFilePointerEx(file.existing.get(), end, nullptr, FILE_BEGIN) ||
+                !::SetEndOfFile(file.existing.get())) {
+                const DWORD code = ::GetLastError();
+                ::SetFilePointerEx(file.existing.get(), size, nullptr, FILE_BEGIN);
+                ::SetEndOfFile(file.existing.get());
+                failCode(code, FileOp::Create, file.path);
+            }
+        }
+        ::SetFilePointerEx(file.existing.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN);
+        file.file = std::move(file.existing);
+        file.temporary.clear();
+    }
+
+    static void commit(OpenFile& file)
+    {
+        if (file.temporary.empty()) { // rewritten in place
+            if (!::SetEndOfFile(file.file.get()) || !::FlushFileBuffers(file.file.get()) ||
+                !::CloseHandle(file.file.release())) {
+                fail(FileOp::Close, file.path);
+            }
+            return;
+        }
+        // The teacher's own file reaches the disk before it replaces the old one; a page is made
+        // again at will, and a rename never leaves a torn one behind.
+        if (file.mode == ReplaceMode::Contents && !::FlushFileBuffers(file.file.get())) {
+            fail(FileOp::Close, file.path);
+        }
+        if (!::CloseHandle(file.file.release())) {
+            fail(FileOp::Close, file.path);
+        }
+        file.existing.reset(); // a file open here cannot be replaced
+        const DWORD flags =
+            MOVEFILE_REPLACE_EXISTING | (file.mode == ReplaceMode::Contents ? MOVEFILE_WRITE_THROUGH : 0);
+        if (!::MoveFileExW(file.temporary.c_str(), file.target.c_str(), flags)) {
+            fail(FileOp::Close, file.path);
+        }
+        Unfinished::forget(file.temporary);
+        file.temporary.clear();
+    }
+
+    static void throwAway(OpenFile& file) noexcept
+    {
+        if (file.temporary.empty()) {
+            return; // rewritten in place: what was written stays
+        }
+        file.file.reset();
+        ::DeleteFileW(file.temporary.c_str());
+        Unfinished::forget(file.temporary);
+    }
+
+    Handle add(std::unique_ptr<OpenFile> file)
+    {
+        const std::lock_guard lock(m_mutex);
+        const Handle handle = ++m_last;
+        m_files.emplace(handle, std::move(file));
+        return handle;
+    }
+
+    OpenFile& get(Handle handle)
+    {
+        const std::lock_guard lock(m_mutex);
+        return *m_files.at(handle);
+    }
+
+    std::unique_ptr<OpenFile> take(Handle handle)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto it = m_files.find(handle);
+        if (it == m_files.end()) {
+            return nullptr;
+        }
+        std::unique_ptr<OpenFile> file = std::move(it->second);
+        m_files.erase(it);
+        return file;
+    }
+
+    std::mutex m_mutex;
+    Handle m_last = 0;
+    std::unordered_map<Handle, std::unique_ptr<OpenFile>> m_files;
+};
+
+} // namespace
+
+// For the C runtime's errno, where a call of it failed; the file layer itself reports
+// GetLastError's codes as they are.
+int windowsCode(int posixErrno, const std::string& path)
+{
+    if (path.empty()) {
+        return oscode::PathNotFound;
+    }
+    switch (posixErrno) {
+    case ENOENT: {
+        const std::string name = nameOf(path);
+        const std::string folder = path.substr(0, path.size() - name.size());
+        if (folder.empty()) {
+            return oscode::FileNotFound;
+        }
+        std::wstring wide;
+        try {
+            wide = widen(folder, FileOp::Status);
+        } catch (const TextFileError&) {
+            return oscode::PathNotFound;
+        }
+        return isFolder(::GetFileAttributesW(wide.c_str())) ? oscode::FileNotFound : oscode::PathNotFound;
+    }
+    case ENOTDIR:
+        return oscode::PathNotFound;
+    case EMFILE:
+    case ENFILE:
+        return oscode::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+        return oscode::AccessDenied;
+    case ENOMEM:
+        return oscode::NotEnoughMemory;
+    case EAGAIN:
+        return oscode::SharingViolation;
+    case ENOSPC:
+    case EFBIG:
+        return oscode::DiskFull;
+    case ENAMETOOLONG:
+        return oscode::FileNameTooLong;
+    case EIO:
+        return oscode::DeviceError;
+    default:
+        return oscode::GeneralFailure;
+    }
+}
+
+void FileSystem::removeUnfinishedOnSignals()
+{
+    // Ctrl+C, Ctrl+Break, the console closed, the user logging off: the handler runs on a thread
+    // of its own, removes the files, and the process then ends as it would have.
+    ::SetConsoleCtrlHandler(
+        [](DWORD) -> BOOL {
+            Unfinished::removeAll();
+            return FALSE;
+        },
+        TRUE);
+}
+
+FileSystem& FileSystem::system()
+{
+    static WindowsFileSystem windows;
+    return windows;
+}
+
+} // namespace orbelin
