@@ -490,7 +490,9 @@ TEST_F(CommandsTest, Failures)
         SCOPED_TRACE(std::string(c.setup) + " / " + c.command);
         TempDir rowDir;
         std::filesystem::current_path(rowDir.root());
-        const auto at = [&](const std::string& name) { return (rowDir.root() / std::filesystem::path(name)).string(); };
+        const auto at = [&](const std::string& name) {
+            return (rowDir.root() / std::filesystem::path(name)).make_preferred().string();
+        };
         const std::string setup = c.setup;
         FillingDisk disk;
         FakeWindow fresh;
