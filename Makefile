@@ -32,7 +32,7 @@ test-deps:
 # orbelin-convert.exe for 64-bit Windows, cross-built with mingw-w64: $(WINDOWS_BUILD)/src/app/
 windows: windows-deps
 	$(WINDOWS_CONFIGURE)
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target orbelin-convert
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target orbelin-convert Orbelin installer
 
 windows-deps:
 	@scripts/install-deps --windows
