@@ -36,10 +36,11 @@ deps:
 test-deps:
 	@scripts/install-deps --test
 
-# orbelin-convert.exe for 64-bit Windows, cross-built with mingw-w64: $(WINDOWS_BUILD)/src/app/
+# orbelin-convert.exe, Orbelin.exe and the installer for 64-bit Windows, cross-built with mingw-w64:
+# $(WINDOWS_BUILD)/src/app/, $(WINDOWS_BUILD)/src/win32/, $(WINDOWS_BUILD)/Orbelin-<version>-setup.exe
 windows: windows-deps
 	$(WINDOWS_CONFIGURE)
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target orbelin-convert
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target orbelin-convert Orbelin installer
 
 windows-deps:
 	@scripts/install-deps --windows

@@ -11,6 +11,8 @@ namespace orbelin {
 // does so while a button has the focus (Tmainform passes such keys on). Both cases of the letter answer.
 class BitBtn : public PushButton
 {
+    Q_OBJECT
+
 public:
     enum Kind { bkHelp, bkAll };
 

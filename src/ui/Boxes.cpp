@@ -1,6 +1,7 @@
 #include "Boxes.h"
 
 #include "Application.h"
+#include "Notices.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,9 +19,7 @@ namespace orbelin {
 
 QString withPeriod(const QString& message)
 {
-    if (!message.isEmpty() && message.back() > QChar('.'))
-        return message + '.';
-    return message;
+    return QString::fromStdString(orbelin::withPeriod(message.toStdString()));
 }
 
 namespace {
@@ -124,8 +123,8 @@ void ShowMessage(const QString& text)
 
 void showErrorBox(const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), withPeriod(message),
-                    QMessageBox::Ok, boxParent());
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), message, QMessageBox::Ok,
+                    boxParent());
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
@@ -134,23 +133,6 @@ void showErrorBox(const QString& message)
 namespace {
 
 QList<Answer> nextAnswers;
-
-QString answerCaption(Answer answer)
-{
-    switch (answer) {
-    case Answer::Save:
-        return QStringLiteral("Сохранить");
-    case Answer::DontSave:
-        return QStringLiteral("Не сохранять");
-    case Answer::Cancel:
-        return QStringLiteral("Отмена");
-    case Answer::Replace:
-        return QStringLiteral("Заменить");
-    case Answer::Keep:
-        return QStringLiteral("Не заменять");
-    }
-    return {};
-}
 
 } // namespace
 
@@ -166,7 +148,7 @@ Answer askQuestion(const QString& text, std::initializer_list<Answer> answers, A
     const bool cancels = std::find(answers.begin(), answers.end(), Answer::Cancel) != answers.end();
     const Answer onEscape = cancels ? Answer::Cancel : defaultAnswer;
     for (Answer answer : answers) {
-        QPushButton* button = box.addButton(answerCaption(answer), QMessageBox::ActionRole);
+        QPushButton* button = box.addButton(QString::fromUtf8(answerCaption(answer)), QMessageBox::ActionRole);
         buttons.append({button, answer});
         if (answer == defaultAnswer)
             box.setDefaultButton(button);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Toolkit.h"
+
 #include <QString>
 #include <initializer_list>
 
@@ -7,8 +9,7 @@ class QFontMetrics;
 
 namespace orbelin {
 
-// The error box's text: a period is added when the message is not empty and its last character
-// comes after "." in code order, so "... quiz.txt" gets one and "Cannot create file " does not.
+// The error box's text: the message with the period rule of the commands (Notices.h).
 QString withPeriod(const QString& message);
 
 // The notice box's text as drawn: tabs expanded to every eighth column, and lines wider than
@@ -19,17 +20,8 @@ QString noticeLayoutText(const QString& text, const QFontMetrics& metrics, int m
 // too, centred on the screen. Returns when the user has closed it.
 void ShowMessage(const QString& text);
 
-// The error box: stop icon, the application title, the message with the period rule, one OK.
+// The error box: stop icon, the application title, the message as given, one OK.
 void showErrorBox(const QString& message);
-
-// The answers a question box offers, each a button with its own caption.
-enum class Answer {
-    Save,     // "Сохранить"
-    DontSave, // "Не сохранять"
-    Cancel,   // "Отмена"
-    Replace,  // "Заменить"
-    Keep,     // "Не заменять"
-};
 
 // The question box: question icon, the application title, the text, one button per answer in the
 // order given. Enter gives `defaultAnswer`; Esc and the frame's close give Cancel where it is

@@ -8,6 +8,8 @@ namespace orbelin {
 // window's background colour and never takes the focus.
 class Label : public QLabel
 {
+    Q_OBJECT
+
 public:
     explicit Label(QWidget* parent) : QLabel(parent)
     {

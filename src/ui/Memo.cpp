@@ -1,7 +1,6 @@
 #include "Memo.h"
 
-#include "PaneFile.h"
-
+#include <QTextBlock>
 #include <QTextDocument>
 
 namespace orbelin {
@@ -63,27 +62,11 @@ void Memo::setText(const QString& text)
     m_revision = document()->revision();
 }
 
-QByteArray MemoLines::Text(const QString& fileName) const
+void Memo::moveCaretToLine(int line)
 {
-    return encodePane(m_memo.text(), m_memo.encoding(), fileName);
-}
-
-void MemoLines::LoadFromFile(const QString& fileName)
-{
-    const QByteArray bytes = loadPaneFile(fileName);
-    const PaneEncoding encoding = detectEncoding(bytes);
-    const QString text = decodePane(bytes, encoding);
-    m_memo.document()->setModified(false);
-    if (text == m_memo.text() && encoding == m_memo.encoding())
-        return;
-    m_memo.setText(text);
-    m_memo.setEncoding(encoding);
-}
-
-void MemoLines::SaveToFile(const QString& fileName) const
-{
-    savePaneFile(fileName, Text(fileName));
-    m_memo.document()->setModified(false);
+    const QTextBlock block = document()->findBlockByNumber(line);
+    if (block.isValid())
+        setTextCursor(QTextCursor(block));
 }
 
 } // namespace orbelin

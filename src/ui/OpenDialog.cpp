@@ -37,14 +37,15 @@ private:
 
 } // namespace
 
-OpenDialog::OpenDialog(QWidget* owner) : QObject(owner), m_owner(owner)
+OpenDialog::OpenDialog(OpenDialogSettings& settings, QWidget* owner)
+    : QObject(owner), m_settings(settings), m_owner(owner)
 {
     setObjectName("OpenDialog1");
 }
 
 QStringList OpenDialog::nameFilters() const
 {
-    const QStringList parts = Filter.split('|');
+    const QStringList parts = QString::fromStdString(m_settings.Filter).split('|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString pattern = parts[i + 1];
@@ -55,32 +56,29 @@ QStringList OpenDialog::nameFilters() const
     return filters;
 }
 
-bool OpenDialog::Execute()
+std::optional<QString> OpenDialog::Execute()
 {
-    const std::optional<QString> chosen = m_chooser(*this);
-    if (!chosen)
-        return false;
-    m_chosen = *chosen;
-    return true;
+    return m_chooser(*this);
 }
 
-std::optional<QString> OpenDialog::runFileDialog(OpenDialog& settings)
+std::optional<QString> OpenDialog::runFileDialog(OpenDialog& component)
 {
-    QFileDialog dialog(settings.m_owner);
+    OpenDialogSettings& settings = component.m_settings;
+    QFileDialog dialog(component.m_owner);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // The chosen file need not exist, nor its folder.
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QStringList filters = settings.nameFilters();
+    const QStringList filters = component.nameFilters();
     dialog.setNameFilters(filters);
     if (settings.FilterIndex >= 1 && settings.FilterIndex <= filters.size())
         dialog.selectNameFilter(filters[settings.FilterIndex - 1]);
     // A name typed without an extension gets the one of the default-extension pattern.
-    QString suffix = settings.DefaultExt;
+    QString suffix = QString::fromStdString(settings.DefaultExt);
     dialog.setDefaultSuffix(suffix.remove(QStringLiteral("*.")));
-    if (!settings.FileName.isEmpty())
-        dialog.selectFile(settings.FileName);
-    PlaceOnShow place(&dialog, settings.m_owner ? settings.m_owner->window() : nullptr);
+    if (!settings.FileName.empty())
+        dialog.selectFile(QString::fromStdString(settings.FileName));
+    PlaceOnShow place(&dialog, component.m_owner ? component.m_owner->window() : nullptr);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     settings.FilterIndex = std::max(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);

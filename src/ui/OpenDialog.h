@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Toolkit.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -10,28 +12,27 @@ class QWidget;
 
 namespace orbelin {
 
-// The open-file dialog component. FileName is the current file name: empty at start, set by the open
-// command once the chosen file has been loaded, never cleared.
+// The open-file dialog component, over the commands' dialog settings: the current file name (empty
+// at start, set by the open command once the chosen file has been loaded, never cleared), the
+// filter list, the filter last chosen and the default extension.
 class OpenDialog : public QObject
 {
+    Q_OBJECT
+
 public:
     // Answers the dialog: the chosen path, or nothing when the user cancelled. Tests put their own
     // in place of the real dialog.
     using Chooser = std::function<std::optional<QString>(OpenDialog& dialog)>;
 
-    explicit OpenDialog(QWidget* owner);
+    OpenDialog(OpenDialogSettings& settings, QWidget* owner);
 
-    QString FileName;
-    // Description and pattern alternate, separated by "|".
-    QString Filter = QStringLiteral("Текстовые файлы|*.txt|Все файлы|*.*");
-    // 1-based, as the filter list counts; the one selected when a file was last chosen.
-    int FilterIndex = 1;
-    QString DefaultExt = QStringLiteral("*.txt");
+    QString fileName() const { return QString::fromStdString(m_settings.FileName); }
+    void setFileName(const QString& fileName) { m_settings.FileName = fileName.toStdString(); }
+    // 1-based, as the filter list counts.
+    int filterIndex() const { return m_settings.FilterIndex; }
 
-    // Shows the dialog, modal to the whole application; true when the user chose a file, which
-    // chosenFileName() then holds.
-    bool Execute();
-    QString chosenFileName() const { return m_chosen; }
+    // Shows the dialog, modal to the whole application: the chosen path, or nothing when cancelled.
+    std::optional<QString> Execute();
 
     // The filter list as Qt's file dialog takes it: "Текстовые файлы (*.txt)", "Все файлы (*)".
     QStringList nameFilters() const;
@@ -41,8 +42,8 @@ public:
     static std::optional<QString> runFileDialog(OpenDialog& dialog);
 
 private:
+    OpenDialogSettings& m_settings;
     QWidget* m_owner;
-    QString m_chosen;
     Chooser m_chooser = &OpenDialog::runFileDialog;
 };
 

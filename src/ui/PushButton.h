@@ -8,6 +8,8 @@ namespace orbelin {
 // it while it has the focus.
 class PushButton : public QPushButton
 {
+    Q_OBJECT
+
 public:
     explicit PushButton(QWidget* parent);
 

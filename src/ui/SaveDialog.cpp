@@ -10,13 +10,9 @@ SaveDialog::SaveDialog(QWidget* owner) : QObject(owner), m_owner(owner)
     setObjectName("SaveDialog1");
 }
 
-bool SaveDialog::Execute()
+std::optional<QString> SaveDialog::Execute()
 {
-    const std::optional<QString> chosen = m_chooser(*this);
-    if (!chosen)
-        return false;
-    m_chosen = *chosen;
-    return true;
+    return m_chooser(*this);
 }
 
 std::optional<QString> SaveDialog::runFileDialog(SaveDialog& settings)

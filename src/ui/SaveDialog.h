@@ -13,6 +13,8 @@ namespace orbelin {
 // folder, "test.txt" proposed, text files listed. Replacing a file that exists is confirmed there.
 class SaveDialog : public QObject
 {
+    Q_OBJECT
+
 public:
     // Answers the dialog: the chosen path, or nothing when the user cancelled. Tests put their own
     // in place of the real dialog.
@@ -22,10 +24,8 @@ public:
 
     QString ProposedName = QStringLiteral("test.txt");
 
-    // Shows the dialog, modal to the whole application; true when the user chose a file, which
-    // chosenFileName() then holds.
-    bool Execute();
-    QString chosenFileName() const { return m_chosen; }
+    // Shows the dialog, modal to the whole application: the chosen path, or nothing when cancelled.
+    std::optional<QString> Execute();
 
     void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
     // The real dialog: Qt's file dialog with the settings above.
@@ -33,7 +33,6 @@ public:
 
 private:
     QWidget* m_owner;
-    QString m_chosen;
     Chooser m_chooser = &SaveDialog::runFileDialog;
 };
 

@@ -2,12 +2,9 @@
 
 #include "Application.h"
 #include "Boxes.h"
-#include "Checker.h"
-#include "ClickGuard.h"
 #include "FormLayout.h"
 #include "Launcher.h"
-#include "Notices.h"
-#include "Txt2Htm.h"
+#include "PaneText.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -21,13 +18,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
-#include <QTextBlock>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
-#include <vector>
 
 namespace orbelin {
 
@@ -35,50 +30,42 @@ Tmainform* mainform = nullptr;
 
 namespace {
 
-QWidget* createControl(ControlKind kind, QWidget* parent)
-{
-    switch (kind) {
-    case ControlKind::Label:
-        return new Label(parent);
-    case ControlKind::PushButton:
-        return new PushButton(parent);
-    case ControlKind::Memo:
-        return new Memo(parent);
-    case ControlKind::HelpButton:
-        return new BitBtn(BitBtn::bkHelp, parent);
-    case ControlKind::AllButton:
-        return new BitBtn(BitBtn::bkAll, parent);
-    }
-    return nullptr;
-}
+constexpr QSize OuterSize{form::OuterWidth, form::OuterHeight};
 
 void applyLayout(QWidget* widget, const ControlLayout& row)
 {
     widget->setObjectName(QString::fromLatin1(row.name));
     if (row.fontPixels > 0)
         widget->setFont(uiFont(row.fontPixels));
-    if (row.colour.isValid()) {
+    if (row.colour != form::WindowText) {
         QPalette colours = widget->palette();
-        colours.setColor(QPalette::WindowText, row.colour);
-        colours.setColor(QPalette::ButtonText, row.colour);
+        colours.setColor(QPalette::WindowText, QColor(QRgb(row.colour)));
+        colours.setColor(QPalette::ButtonText, QColor(QRgb(row.colour)));
         widget->setPalette(colours);
     }
     const QString caption = QString::fromUtf8(row.caption);
     widget->move(row.left, row.top);
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        static_cast<Label*>(label)->setCaption(caption);
+    if (auto* label = qobject_cast<Label*>(widget)) {
+        label->setCaption(caption);
         return;
     }
     widget->resize(row.width, row.height);
-    if (auto* memo = dynamic_cast<Memo*>(widget))
+    if (auto* memo = qobject_cast<Memo*>(widget))
         memo->setText(caption);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         button->setText(caption);
 }
 
+// As the panes take it: a byte-order mark stays (QString::fromUtf16 would drop it).
+QString fromUtf8(const std::string& text)
+{
+    const std::u16string utf16 = utf8ToUtf16(text);
+    return QString(reinterpret_cast<const QChar*>(utf16.data()), qsizetype(utf16.size()));
+}
+
 } // namespace
 
-Tmainform::Tmainform(QWidget* parent) : QWidget(parent), m_startProgram(&startProgram)
+Tmainform::Tmainform(QWidget* parent) : QWidget(parent), m_startProgram(&orbelin::startProgram)
 {
     mainform = this;
     setObjectName("mainform");
@@ -102,7 +89,7 @@ Tmainform::Tmainform(QWidget* parent) : QWidget(parent), m_startProgram(&startPr
     createControls();
     createPageStyleChoice();
     m_scroll->setWidget(m_client);
-    resize(form::OuterSize);
+    resize(OuterSize);
     Txt2HtmButton->setFocus();
     acceptFileDrops();
 }
@@ -113,41 +100,36 @@ Tmainform::~Tmainform()
         mainform = nullptr;
 }
 
-template <class T> T* Tmainform::control(const char* name) const
+template <class T> T* Tmainform::place(T* control, const ControlLayout& row)
 {
-    return m_client->findChild<T*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    applyLayout(control, row);
+    m_extent |= control->geometry();
+    if (row.tabOrder >= 0)
+        m_tabOrder.emplace_back(row.tabOrder, control);
+    return control;
 }
 
+// In the order the layout table gives.
 void Tmainform::createControls()
 {
-    QRect extent;
-    std::vector<const ControlLayout*> tabOrder;
-    for (const ControlLayout& row : formLayout()) {
-        QWidget* widget = createControl(row.kind, m_client);
-        applyLayout(widget, row);
-        extent |= widget->geometry();
-        if (row.tabOrder >= 0)
-            tabOrder.push_back(&row);
-    }
-    m_client->resize(extent.right() + 1, extent.bottom() + 1);
-
-    Label1 = control<Label>("Label1");
-    Txt2HtmButton = control<PushButton>("Txt2HtmButton");
-    HtmText = control<Memo>("HtmText");
-    OpenFileButton = control<PushButton>("OpenFileButton");
-    Label3 = control<Label>("Label3");
-    SrcText = control<Memo>("SrcText");
-    OpenDialog1 = new OpenDialog(this);
-    Label2 = control<Label>("Label2");
-    ExecButton = control<PushButton>("ExecButton");
-    CloseButton = control<PushButton>("CloseButton");
-    spravka = control<BitBtn>("spravka");
-    BitBtn1 = control<BitBtn>("BitBtn1");
+    Label1 = place(new Label(m_client), form::Label1);
+    Label3 = place(new Label(m_client), form::Label3);
+    Label2 = place(new Label(m_client), form::Label2);
+    Txt2HtmButton = place(new PushButton(m_client), form::Txt2HtmButton);
+    HtmText = place(new Memo(m_client), form::HtmText);
+    OpenFileButton = place(new PushButton(m_client), form::OpenFileButton);
+    SrcText = place(new Memo(m_client), form::SrcText);
+    OpenDialog1 = new OpenDialog(m_commands.OpenDialog1, this);
+    ExecButton = place(new PushButton(m_client), form::ExecButton);
+    CloseButton = place(new PushButton(m_client), form::CloseButton);
+    spravka = place(new BitBtn(BitBtn::bkHelp, m_client), form::spravka);
+    BitBtn1 = place(new BitBtn(BitBtn::bkAll, m_client), form::BitBtn1);
     SaveDialog1 = new SaveDialog(this);
+    m_client->resize(m_extent.right() + 1, m_extent.bottom() + 1);
 
-    std::ranges::sort(tabOrder, {}, &ControlLayout::tabOrder);
-    for (size_t i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(control<QWidget>(tabOrder[i - 1]->name), control<QWidget>(tabOrder[i]->name));
+    std::ranges::sort(m_tabOrder);
+    for (size_t i = 1; i < m_tabOrder.size(); ++i)
+        setTabOrder(m_tabOrder[i - 1].second, m_tabOrder[i].second);
 
     connectClick(Txt2HtmButton, &Tmainform::Txt2HtmButtonClick);
     connectClick(OpenFileButton, &Tmainform::OpenFileButtonClick);
@@ -173,7 +155,7 @@ void Tmainform::createPageStyleChoice()
 void Tmainform::connectClick(QAbstractButton* button, void (Tmainform::*handler)(QObject*))
 {
     connect(button, &QAbstractButton::clicked, this,
-            [this, button, handler] { runCommand([&] { (this->*handler)(button); }); });
+            [this, button, handler] { m_commands.run([&] { (this->*handler)(button); }); });
 }
 
 void Tmainform::showEvent(QShowEvent* event)
@@ -184,9 +166,9 @@ void Tmainform::showEvent(QShowEvent* event)
     m_shownBefore = true;
     // The outer frame, caption bar included, is 592 x 457 where the window system tells its size.
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    resize(form::OuterSize.shrunkBy(frame));
+    resize(OuterSize.shrunkBy(frame));
     const QScreen* screen = QGuiApplication::primaryScreen();
-    move(screen->geometry().topLeft() + centredTopLeft(screen->geometry().size(), form::OuterSize));
+    move(screen->geometry().topLeft() + centredTopLeft(screen->geometry().size(), OuterSize));
 }
 
 void Tmainform::keyPressEvent(QKeyEvent* event)
@@ -211,139 +193,123 @@ void Tmainform::CloseButtonClick([[maybe_unused]] QObject* Sender)
 
 void Tmainform::Txt2HtmButtonClick([[maybe_unused]] QObject* Sender)
 {
-    // Each step runs only when the one before it succeeded.
-    saveSource();
-    const QString fileName = OpenDialog1->FileName;
-    const PageStyle style = m_modernPage->isChecked() ? PageStyle::Modern : PageStyle::Classic;
-    const std::string page = Txt2Htm(QFile::encodeName(fileName).toStdString(), {.style = style});
-    HtmText->Lines.LoadFromFile(QFile::decodeName(QByteArray::fromStdString(page)));
-    showCheckResults(fileName);
+    m_commands.create();
 }
 
 void Tmainform::OpenFileButtonClick([[maybe_unused]] QObject* Sender)
 {
-    if (!settleChanges())
-        return;
-    if (OpenDialog1->Execute()) {
-        openFile(OpenDialog1->chosenFileName());
-        return;
-    }
-    ShowMessage(cancelNotice());
-    if (mayReplaceTestTxt())
-        SrcText->Lines.SaveToFile(QStringLiteral("test.txt"));
+    m_commands.open();
 }
 
 void Tmainform::ExecButtonClick([[maybe_unused]] QObject* Sender)
 {
-    const std::string commandLine = browserCommandLine(QFile::encodeName(OpenDialog1->FileName).toStdString());
-    ShowMessage(previewNotice(commandLine));
-    if (m_startProgram(commandLine) < 32 && !openPageInDefaultBrowser())
-        ShowMessage(browserFailureNotice());
+    m_commands.preview();
 }
 
 void Tmainform::spravkaClick([[maybe_unused]] QObject* Sender)
 {
-    ShowMessage(helpNotice());
+    m_commands.help();
 }
 
 void Tmainform::BitBtn1Click([[maybe_unused]] QObject* Sender)
 {
-    ShowMessage(licenceNotice());
-}
-
-// What keeps the teacher's work from being lost without a word.
-
-// True when the pane's edits may go: there were none, they were saved, or the user let them go.
-bool Tmainform::settleChanges()
-{
-    if (!SrcText->changed())
-        return true;
-    const Answer answer = askQuestion(unsavedChangesQuestion(OpenDialog1->FileName),
-                                      {Answer::Save, Answer::DontSave, Answer::Cancel}, Answer::Save);
-    if (answer == Answer::Save)
-        saveSource();
-    return answer == Answer::Save || answer == Answer::DontSave;
-}
-
-// The create command's save: the pane into the current file or, with none chosen yet, into the
-// file chosen in the save dialog, which becomes current once it holds the pane's text.
-void Tmainform::saveSource()
-{
-    QString fileName = OpenDialog1->FileName;
-    if (fileName.isEmpty() && SaveDialog1->Execute())
-        fileName = SaveDialog1->chosenFileName();
-    // A cancelled dialog leaves the name empty, and the save fails as it always has: "Cannot create file ".
-    SrcText->Lines.SaveToFile(fileName);
-    OpenDialog1->FileName = fileName;
-}
-
-void Tmainform::openFile(const QString& fileName)
-{
-    SrcText->Lines.LoadFromFile(fileName);
-    // Only a file whose text the pane shows becomes current: the next create rewrites it.
-    OpenDialog1->FileName = fileName;
+    m_commands.licence();
 }
 
 void Tmainform::openGivenFile(const QString& fileName)
 {
-    const QString path = QFileInfo(fileName).absoluteFilePath();
-    runCommand([&] {
-        if (settleChanges())
-            openFile(path);
-    });
+    const std::string path = QFileInfo(fileName).absoluteFilePath().toStdString();
+    m_commands.run([&] { m_commands.openGivenFile(path); });
 }
 
-// "test.txt" that holds another text than the pane's is replaced only when the user says so.
-bool Tmainform::mayReplaceTestTxt()
-{
-    const QString name = QStringLiteral("test.txt");
-    const QFileInfo info(name);
-    if (!info.isFile()) // none yet; a folder of that name fails the save as before
-        return true;
-    const QByteArray pane = SrcText->Lines.Text(name);
-    QFile file(name);
-    if (info.size() == pane.size() && file.open(QIODevice::ReadOnly) && file.readAll() == pane)
-        return true;
-    return askQuestion(replaceTestTxtQuestion(), {Answer::Replace, Answer::Keep}, Answer::Keep) == Answer::Replace;
-}
-
-// The saved file checked as orbelin-convert --check does; its errors and warnings in one notice, the
-// caret on the first one's line.
-void Tmainform::showCheckResults(const QString& fileName)
-{
-    const CheckReport report = Checker().check(QFile::encodeName(fileName).toStdString());
-    const QString notice = checkNotice(report);
-    if (notice.isEmpty())
-        return;
-    const auto first =
-        std::ranges::find_if(report.findings, [](const Finding& f) { return f.severity != Severity::Note; });
-    if (first != report.findings.end()) {
-        const QTextBlock line = SrcText->document()->findBlockByNumber(int(first->line) - 1);
-        if (line.isValid()) {
-            SrcText->setTextCursor(QTextCursor(line));
-            SrcText->setFocus();
-        }
-    }
-    ShowMessage(notice);
-}
-
-bool Tmainform::openPageInDefaultBrowser()
-{
-    const std::string page = pageName(QFile::encodeName(OpenDialog1->FileName).toStdString());
-    return m_openPage(QFileInfo(QFile::decodeName(QByteArray::fromStdString(page))).absoluteFilePath());
-}
-
-bool Tmainform::openInDefaultBrowser(const QString& page)
+bool Tmainform::openWithDesktopServices(const QString& page)
 {
     // xdg-open on Linux, the file's associated program on Windows.
     return QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
+
+// The commands' view of this window.
+
+std::string Tmainform::paneText(Pane pane) const
+{
+    const QString text = memo(pane)->text();
+    return utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())));
+}
+
+void Tmainform::setPaneText(Pane pane, const std::string& text)
+{
+    memo(pane)->setText(fromUtf8(text));
+}
+
+bool Tmainform::paneChanged(Pane pane) const
+{
+    return memo(pane)->changed();
+}
+
+void Tmainform::setPaneUnchanged(Pane pane)
+{
+    memo(pane)->setUnchanged();
+}
+
+void Tmainform::moveCaretToLine(Pane pane, std::uint64_t line)
+{
+    if (line == 0 || line > std::uint64_t(memo(pane)->blockCount()))
+        return;
+    memo(pane)->moveCaretToLine(int(line - 1));
+    memo(pane)->setFocus();
+}
+
+void Tmainform::showNotice(const std::string& text)
+{
+    ShowMessage(fromUtf8(text));
+}
+
+void Tmainform::showError(const std::string& message)
+{
+    showErrorBox(fromUtf8(message));
+}
+
+Answer Tmainform::askQuestion(const std::string& text, std::initializer_list<Answer> answers, Answer defaultAnswer)
+{
+    return orbelin::askQuestion(fromUtf8(text), answers, defaultAnswer);
+}
+
+std::optional<std::string> Tmainform::chooseFileToOpen([[maybe_unused]] OpenDialogSettings& settings)
+{
+    // OpenDialog1 shows these very settings.
+    if (const std::optional<QString> chosen = OpenDialog1->Execute())
+        return chosen->toStdString();
+    return std::nullopt;
+}
+
+std::optional<std::string> Tmainform::chooseFileToSave(const std::string& proposedName)
+{
+    SaveDialog1->ProposedName = fromUtf8(proposedName);
+    if (const std::optional<QString> chosen = SaveDialog1->Execute())
+        return chosen->toStdString();
+    return std::nullopt;
+}
+
+int Tmainform::startProgram(const std::string& commandLine)
+{
+    return m_startProgram(commandLine);
+}
+
+bool Tmainform::openInDefaultBrowser(const std::string& page)
+{
+    return m_openPage(QFileInfo(fromUtf8(page)).absoluteFilePath());
+}
+
+PageStyle Tmainform::pageStyle() const
+{
+    return m_modernPage->isChecked() ? PageStyle::Modern : PageStyle::Classic;
 }
 
 void Tmainform::closeEvent(QCloseEvent* event)
 {
     bool mayClose = endingFromOutside();
     if (!mayClose)
-        runCommand([&] { mayClose = settleChanges(); });
+        m_commands.run([&] { mayClose = m_commands.settleChanges(); });
     if (!mayClose) {
         event->ignore();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BitBtn.h"
+#include "Commands.h"
 #include "Label.h"
 #include "Memo.h"
 #include "OpenDialog.h"
@@ -10,16 +11,22 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QScrollArea;
 
 namespace orbelin {
 
-// The main window. Its members are the window's controls, which it owns; its handlers are the
-// commands behind the buttons, each run through runCommand.
-class Tmainform : public QWidget
+struct ControlLayout;
+
+// The main window. Its members are the window's controls, which it owns; its handlers run the
+// commands behind the buttons (Commands, shared with the Windows window), each through
+// Commands::run. To the commands it is the Qt toolkit: panes, boxes, dialogs, program starter.
+class Tmainform : public QWidget, private Toolkit
 {
+    Q_OBJECT
+
 public:
     explicit Tmainform(QWidget* parent = nullptr);
     ~Tmainform() override;
@@ -52,7 +59,10 @@ public:
     // Opens a page in the system's default browser; false when that could not be started.
     using PageOpener = std::function<bool(const QString& page)>;
     void setPageOpener(PageOpener opener) { m_openPage = std::move(opener); }
-    static bool openInDefaultBrowser(const QString& page);
+    static bool openWithDesktopServices(const QString& page);
+
+    // The commands and their state: the current file name, the panes' encodings.
+    Commands& commands() { return m_commands; }
 
     // Opens a file given from outside the window (the command line, a drop) as "Открыть" does with
     // a chosen file, asking first about unsaved edits. Errors go to the error box.
@@ -74,27 +84,39 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // What protects the teacher's work; each throws the error that ends its command.
-    bool settleChanges();
-    void saveSource();
-    void openFile(const QString& fileName);
-    bool mayReplaceTestTxt();
-    void showCheckResults(const QString& fileName);
-    bool openPageInDefaultBrowser();
+    // Toolkit: what the commands ask of this window.
+    std::string paneText(Pane pane) const override;
+    void setPaneText(Pane pane, const std::string& text) override;
+    bool paneChanged(Pane pane) const override;
+    void setPaneUnchanged(Pane pane) override;
+    void moveCaretToLine(Pane pane, std::uint64_t line) override;
+    void showNotice(const std::string& text) override;
+    void showError(const std::string& message) override;
+    Answer askQuestion(const std::string& text, std::initializer_list<Answer> answers, Answer defaultAnswer) override;
+    std::optional<std::string> chooseFileToOpen(OpenDialogSettings& settings) override;
+    std::optional<std::string> chooseFileToSave(const std::string& proposedName) override;
+    int startProgram(const std::string& commandLine) override;
+    bool openInDefaultBrowser(const std::string& page) override;
+    PageStyle pageStyle() const override;
+
+    Memo* memo(Pane pane) const { return pane == Pane::Source ? SrcText : HtmText; }
     void acceptFileDrops();
     bool takeFileDrop(QEvent* event);
 
     void createControls();
+    template <class T> T* place(T* control, const ControlLayout& row);
     void connectClick(QAbstractButton* button, void (Tmainform::*handler)(QObject*));
-    template <class T> T* control(const char* name) const;
     void createPageStyleChoice();
 
+    Commands m_commands{*this};
     QScrollArea* m_scroll;
     QWidget* m_client;
     bool m_shownBefore = false;
     ProgramStarter m_startProgram;
     QAction* m_modernPage = nullptr;
-    PageOpener m_openPage = &Tmainform::openInDefaultBrowser;
+    PageOpener m_openPage = &Tmainform::openWithDesktopServices;
+    QRect m_extent;                                   // of the controls placed so far
+    std::vector<std::pair<int, QWidget*>> m_tabOrder; // tab position, control
 };
 
 // The one main window, from its construction to its destruction.

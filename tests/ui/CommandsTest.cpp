@@ -185,7 +185,7 @@ private slots:
         writeBytes(path("quiz.txt"), "Title\n?Q\r+A\r\n");
         m_window->HtmText->setText("old page");
         QVERIFY(open(path("quiz.txt")).isEmpty());
-        QCOMPARE(m_window->OpenDialog1->FileName, path("quiz.txt"));
+        QCOMPARE(m_window->OpenDialog1->fileName(), path("quiz.txt"));
         QCOMPARE(m_window->SrcText->text(), "Title\r\n?Q\r\n+A\r\n");
         QCOMPARE(m_window->HtmText->text(), "old page");
         QCOMPARE(readBytes(path("quiz.txt")), "Title\n?Q\r+A\r\n"); // nothing written
@@ -210,8 +210,8 @@ private slots:
         // The page's own phrases are Windows-1251: the result pane reads them, and holds the page's bytes.
         QVERIFY(m_window->HtmText->text().contains("Capital of France"));
         QVERIFY(m_window->HtmText->text().contains("Нажми на кнопку"));
-        QCOMPARE(m_window->HtmText->Lines.Text(), page);
-        QCOMPARE(m_window->OpenDialog1->FileName, path("quiz.txt"));
+        QCOMPARE(QByteArray::fromStdString(m_window->commands().paneBytes(Pane::Result)), page);
+        QCOMPARE(m_window->OpenDialog1->fileName(), path("quiz.txt"));
         QCOMPARE(m_window->SrcText->text(), QString::fromUtf8(saved));
 
         // A second create without edits writes the same bytes and the same page.
@@ -224,7 +224,7 @@ private slots:
         // Opening another file leaves the page of the last create in the result pane.
         writeBytes(path("other.txt"), "Other\r\n");
         open(path("other.txt"));
-        QCOMPARE(m_window->HtmText->Lines.Text(), page);
+        QCOMPARE(QByteArray::fromStdString(m_window->commands().paneBytes(Pane::Result)), page);
     }
 
     void cancelWritesThePaneIntoTestTxt_data()
@@ -261,7 +261,7 @@ private slots:
                                          "И потом редактируйте уже его.");
         QVERIFY(!closer.boxes()[0].error);
         QCOMPARE(readBytes(path("test.txt")), testTxt);
-        QCOMPARE(m_window->OpenDialog1->FileName, openedBefore ? path("quiz.txt") : QString());
+        QCOMPARE(m_window->OpenDialog1->fileName(), openedBefore ? path("quiz.txt") : QString());
         if (openedBefore)
             QCOMPARE(readBytes(path("quiz.txt")), "T\n?Q");
     }
@@ -291,7 +291,7 @@ private slots:
             QCOMPARE(closer.offeredFilter(), "Текстовые файлы (*.txt)");
             QVERIFY(closer.boxes().isEmpty());
         }
-        QCOMPARE(m_window->OpenDialog1->FileName, path("quiz.md"));
+        QCOMPARE(m_window->OpenDialog1->fileName(), path("quiz.md"));
         QCOMPARE(m_window->SrcText->text(), "T\r\n?Q\r\n");
         {
             BoxCloser closer; // cancels this time
@@ -301,7 +301,7 @@ private slots:
             // A name typed without an extension gets ".txt".
             QCOMPARE(closer.offeredSuffix(), "txt");
         }
-        QCOMPARE(m_window->OpenDialog1->FileName, path("quiz.md"));
+        QCOMPARE(m_window->OpenDialog1->fileName(), path("quiz.md"));
     }
 
     // What keeps the teacher's work, row by row of what each command leaves behind. Question boxes
@@ -418,7 +418,7 @@ private slots:
         QCOMPARE(pendingAnswers(), 0);
         QVERIFY(test::questionBoxes(closer.boxes()).isEmpty()); // no question beyond those answered
         QVERIFY(test::errorBoxes(closer.boxes()).isEmpty());
-        QCOMPARE(m_window->OpenDialog1->FileName, current.isEmpty() ? QString() : path(current));
+        QCOMPARE(m_window->OpenDialog1->fileName(), current.isEmpty() ? QString() : path(current));
         QCOMPARE(m_window->SrcText->text(), pane);
         for (const QString& file : files) {
             const QString name = file.section('=', 0, 0);
@@ -572,7 +572,7 @@ private slots:
         QCOMPARE(closer.offeredFilter(), "Текстовые файлы (*.txt)");
         QCOMPARE(closer.offeredSuffix(), "txt");
         QVERIFY(closer.boxes().isEmpty());
-        QCOMPARE(m_window->OpenDialog1->FileName, path("first.txt"));
+        QCOMPARE(m_window->OpenDialog1->fileName(), path("first.txt"));
         QCOMPARE(readBytes(path("first.txt")), Capitals);
         QVERIFY(QFile::exists(path("first.htm")));
     }
@@ -581,8 +581,8 @@ private slots:
     {
         const QStringList filters = m_window->OpenDialog1->nameFilters();
         QCOMPARE(filters, (QStringList{"Текстовые файлы (*.txt)", "Все файлы (*)"}));
-        QCOMPARE(m_window->OpenDialog1->FilterIndex, 1);
-        QCOMPARE(m_window->OpenDialog1->FileName, QString());
+        QCOMPARE(m_window->OpenDialog1->filterIndex(), 1);
+        QCOMPARE(m_window->OpenDialog1->fileName(), QString());
     }
 
     // Every failure ends the command in the error box and leaves what the table says.
@@ -673,7 +673,7 @@ private slots:
             m_window->SrcText->insertPlainText(QString(8000, 'x'));
         }
         m_window->HtmText->setText("page before");
-        const QString fileNameBefore = m_window->OpenDialog1->FileName;
+        const QString fileNameBefore = m_window->OpenDialog1->fileName();
         const QString paneBefore = m_window->SrcText->text();
         const QByteArray questionFileBefore = readBytes(fileNameBefore);
 
@@ -700,7 +700,7 @@ private slots:
                      qPrintable(boxes.last().text));
         else
             QCOMPARE(boxes.last().text, QString(message).replace("%1", m_dir->path()));
-        QCOMPARE(m_window->OpenDialog1->FileName, fileNameBefore);
+        QCOMPARE(m_window->OpenDialog1->fileName(), fileNameBefore);
         QCOMPARE(m_window->SrcText->text(), paneBefore);
         QCOMPARE(m_window->HtmText->text(), "page before");
         // The question file is never left shortened: as before, or the pane's text when the save was done.
@@ -821,7 +821,7 @@ private slots:
     {
         QFETCH(QString, fileName);
         QFETCH(QString, pageName);
-        m_window->OpenDialog1->FileName = fileName;
+        m_window->OpenDialog1->setFileName(fileName);
         BoxCloser closer;
         m_window->ExecButton->click();
         const QString commandLine = "c:\\progra~1\\intern~1\\iexplore.exe " + pageName;
@@ -834,7 +834,7 @@ private slots:
     void previewWithoutTheBrowserShowsTheFailureNotice()
     {
         m_window->setProgramStarter(&startProgram); // the fixed browser path does not exist here
-        m_window->OpenDialog1->FileName = path("quiz.txt");
+        m_window->OpenDialog1->setFileName(path("quiz.txt"));
         BoxCloser closer;
         m_window->ExecButton->click();
         QCOMPARE(closer.boxes().size(), 2);
@@ -861,7 +861,7 @@ private slots:
         QFETCH(QString, page);
         m_window->setProgramStarter([](const std::string&) { return 2; });
         m_defaultBrowserOpens = true;
-        m_window->OpenDialog1->FileName = fileName;
+        m_window->OpenDialog1->setFileName(fileName);
         BoxCloser closer;
         m_window->ExecButton->click();
         QCOMPARE(closer.boxes().size(), 1); // the command line; no failure notice
@@ -884,9 +884,9 @@ private slots:
         const QByteArray pathBefore = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin.path()) + ":" + pathBefore);
         m_window->setProgramStarter(&startProgram); // the fixed browser path does not exist here
-        m_window->setPageOpener(&Tmainform::openInDefaultBrowser);
+        m_window->setPageOpener(&Tmainform::openWithDesktopServices);
         writeBytes(path("my quiz.txt"), Capitals);
-        m_window->OpenDialog1->FileName = path("my quiz.txt");
+        m_window->OpenDialog1->setFileName(path("my quiz.txt"));
         BoxCloser closer;
         m_window->ExecButton->click();
         qputenv("PATH", pathBefore);
@@ -924,7 +924,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QStringList, lines);
         m_window->SrcText->setText("source");
-        m_window->OpenDialog1->FileName = path("quiz.txt");
+        m_window->OpenDialog1->setFileName(path("quiz.txt"));
         BoxCloser closer;
         m_window->client()->findChild<QAbstractButton*>(button)->click();
         QCOMPARE(closer.boxes().size(), 1);
@@ -937,7 +937,7 @@ private slots:
         QCOMPARE(closer.boxes()[0].title, QGuiApplication::applicationDisplayName());
         QCOMPARE(m_window->SrcText->text(), "source");
         QCOMPARE(m_window->HtmText->text(), test::EmptyPane);
-        QCOMPARE(m_window->OpenDialog1->FileName, path("quiz.txt"));
+        QCOMPARE(m_window->OpenDialog1->fileName(), path("quiz.txt"));
         QVERIFY(m_started.isEmpty());
         QVERIFY(m_window->isVisible());
     }

@@ -31,7 +31,7 @@ class PageStyleTest : public QObject
     {
         const QString question = m_dir.filePath("quiz.txt");
         window.SrcText->setText("Столицы\r\n?Франция\r\n+Париж\r\nЛион\r\n\r\n=0: плохо\r\n=1: хорошо\r\n");
-        window.OpenDialog1->FileName = question;
+        window.OpenDialog1->setFileName(question);
         test::BoxCloser closer;
         window.Txt2HtmButton->click();
         [&] { QVERIFY(closer.boxes().isEmpty()); }();

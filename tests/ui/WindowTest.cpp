@@ -1,6 +1,5 @@
 // The main window as the user meets it: its controls, keys, boxes and closing.
 #include "Boxes.h"
-#include "ClickGuard.h"
 #include "Tmainform.h"
 #include "UiTestSupport.h"
 
@@ -391,9 +390,9 @@ private slots:
     void errorInACommandShowsTheErrorBoxAndTheWindowGoesOn()
     {
         BoxCloser closer(Qt::Key_Escape);
-        QVERIFY(!runCommand([] { throw std::runtime_error("Cannot open file /tmp/нет.txt"); }));
+        QVERIFY(!m_window->commands().run([] { throw std::runtime_error("Cannot open file /tmp/нет.txt"); }));
         bool nextCommandRan = false;
-        QVERIFY(runCommand([&] { nextCommandRan = true; }));
+        QVERIFY(m_window->commands().run([&] { nextCommandRan = true; }));
         QVERIFY(nextCommandRan);
         QCOMPARE(closer.boxes().size(), 1);
         QVERIFY(closer.boxes()[0].error);

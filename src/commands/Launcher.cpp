@@ -1,0 +1,12 @@
+#include "Launcher.h"
+
+#include "Txt2Htm.h"
+
+namespace orbelin {
+
+std::string browserCommandLine(std::string_view currentFileName)
+{
+    return std::string(BrowserPath) + pageName(currentFileName);
+}
+
+} // namespace orbelin

@@ -1,0 +1,142 @@
+#include "Notices.h"
+
+#include "Checker.h"
+#include "FileSystem.h"
+#include "Maker.h"
+
+#include <initializer_list>
+
+namespace orbelin {
+
+namespace {
+
+std::string lines(std::initializer_list<std::string_view> list)
+{
+    std::string text;
+    bool first = true;
+    for (const std::string_view line : list) {
+        text += first ? "" : "\r\n";
+        text += line;
+        first = false;
+    }
+    return text;
+}
+
+std::string operator+(std::string_view a, std::string_view b)
+{
+    return std::string(a).append(b);
+}
+
+} // namespace
+
+std::string cancelNotice()
+{
+    return lines({
+        "Текстовый файл с вопросами не найден.",
+        "Создаем файл test.txt, откройте его, пожалуйста!",
+        "И потом редактируйте уже его.",
+    });
+}
+
+std::string previewNotice(std::string_view commandLine)
+{
+    return lines({"Просмотр Internet Explorer", commandLine});
+}
+
+std::string browserFailureNotice()
+{
+    return lines({
+        "Да у Вас батенька, Интернет Explorer найти на компе низя:-(",
+        "Выйдите из программы и откройте Проводником файл имя_текста.htm",
+    });
+}
+
+std::string helpNotice()
+{
+    const std::string contact = "Автор: " + maker::Name + ", e-mail: " + maker::Email;
+    return lines({
+        "Преобразование текстового файла",
+        "в тест в формате HTML",
+        "Формат исходного текста:",
+        "",
+        "Название теста",
+        "?Вопрос 1",
+        "Ответ 1",
+        "+Ответ 2 (верный)",
+        "Ответ 3",
+        "и т.д.",
+        "=Баллы 1 Вывод 1",
+        "",
+        "Пример см. в файле test.txt",
+        contact,
+    });
+}
+
+std::string licenceNotice()
+{
+    const std::string first = "Orbelin " + maker::Version + " распространяется бесплатно.";
+    const std::string author = "Автор: " + maker::Name;
+    const std::string email = "E-mail: " + maker::Email;
+    return lines({
+        first,
+        "Это свободная программа под лицензией MIT.",
+        "Если программа помогла Вам в работе, Вы можете",
+        "поддержать её развитие добровольным взносом.",
+        "Как это сделать, рассказано на странице проекта:",
+        maker::WebPage,
+        "",
+        author,
+        email,
+        "Спасибо!",
+    });
+}
+
+std::string checkNotice(const CheckReport& report, std::size_t shown)
+{
+    const std::uint64_t total = report.count(Severity::Error) + report.count(Severity::Warning);
+    if (total == 0) {
+        return {};
+    }
+    std::string text = "Тест создан, но в нём есть что исправить:";
+    std::size_t listed = 0;
+    for (const Finding& finding : report.findings) {
+        if (finding.severity == Severity::Note || listed == shown) {
+            continue;
+        }
+        const std::string_view kind = finding.severity == Severity::Error ? "ошибка" : "предупреждение";
+        text += "\r\nСтрока " + std::to_string(finding.line) + ", " + kind + ": " + finding.message;
+        ++listed;
+    }
+    if (total > listed) {
+        text += "\r\nИ ещё " + std::to_string(total - listed) + ".";
+    }
+    return text;
+}
+
+std::string unsavedChangesQuestion(std::string_view fileName)
+{
+    if (fileName.empty()) {
+        return "Текст вопросов изменён и не сохранён. Сохранить его в файл?";
+    }
+    const std::size_t folder = fileName.find_last_of(PathSeparator == '/' ? "/" : "\\/");
+    const std::string name = "Сохранить изменения в файле " + fileName.substr(folder + 1) + "?";
+    return lines({"Текст вопросов изменён и не сохранён.", name});
+}
+
+std::string replaceTestTxtQuestion()
+{
+    return lines({
+        "В папке уже есть файл test.txt с другим текстом.",
+        "Заменить его текстом из окна?",
+    });
+}
+
+std::string withPeriod(std::string message)
+{
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
+        message += '.';
+    }
+    return message;
+}
+
+} // namespace orbelin

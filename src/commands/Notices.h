@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orbelin {
+
+struct CheckReport;
+
+// The texts of the notice box, in UTF-8. Lines are joined by CR LF, with no line break after the last.
+
+// After the open dialog was closed without a file, before "test.txt" is written.
+std::string cancelNotice();
+
+// Before the browser starts: what is about to run.
+std::string previewNotice(std::string_view commandLine);
+
+// When the browser could not be started.
+std::string browserFailureNotice();
+
+// How a question file is laid out, with a sample, and whom to write to.
+std::string helpNotice();
+
+// A request for voluntary support, and how to reach the makers.
+std::string licenceNotice();
+
+// After a create, when the saved file has errors or warnings: at most `shown` of them, each with its
+// line, then how many more. Notes on the file's bytes are left out. Empty when there is nothing to say.
+std::string checkNotice(const CheckReport& report, std::size_t shown = 10);
+
+// Asked before the pane's edits would be lost; `fileName` is the current file, empty when none.
+std::string unsavedChangesQuestion(std::string_view fileName);
+
+// Asked before "test.txt" that holds another text is replaced by the pane's.
+std::string replaceTestTxtQuestion();
+
+// The error box's text: a period is added when the message is not empty and its last character
+// comes after "." in code order, so "... quiz.txt" gets one and "Cannot create file " does not.
+std::string withPeriod(std::string message);
+
+} // namespace orbelin

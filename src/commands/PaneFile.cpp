@@ -1,0 +1,68 @@
+#include "PaneFile.h"
+
+#include "PaneText.h"
+#include "TextFile.h"
+#include "TextFileError.h"
+
+namespace orbelin {
+
+namespace {
+
+// The panes speak of their files in the messages the window has always shown; the code, the
+// operation and the path stay as the file layer gave them.
+[[noreturn]] void rethrowAs(const TextFileError& error, const std::string& message)
+{
+    throw TextFileError(error.code(), error.operation(), error.path(), message);
+}
+
+TextFile openForLoad(const std::string& path, FileSystem& fs)
+{
+    try {
+        return TextFile::openRead(path, fs);
+    } catch (const TextFileError& e) {
+        rethrowAs(e, "Cannot open file " + path);
+    }
+}
+
+// At most one byte beyond the capacity is read: a larger file is refused without reading it whole.
+std::string readUpTo(TextFile& file, std::size_t capacity)
+{
+    std::string content;
+    try {
+        for (std::string_view bytes = file.readRaw(); !bytes.empty(); bytes = file.readRaw()) {
+            if (content.size() + bytes.size() > capacity) {
+                throw PaneError::capacity();
+            }
+            content.append(bytes);
+        }
+        file.close();
+    } catch (const TextFileError& e) {
+        rethrowAs(e, "Stream read error");
+    }
+    return content;
+}
+
+} // namespace
+
+std::string loadPaneFile(const std::string& path, std::size_t capacity, FileSystem& fs)
+{
+    TextFile file = openForLoad(path, fs);
+    std::string text = normaliseLineBreaks(readUpTo(file, capacity));
+    if (text.size() > capacity) {
+        throw PaneError::capacity();
+    }
+    return text;
+}
+
+void savePaneFile(const std::string& path, std::string_view bytes, FileSystem& fs)
+{
+    try {
+        TextFile file = TextFile::create(path, fs, ReplaceMode::Contents, bytes.size());
+        file.write(bytes);
+        file.close();
+    } catch (const TextFileError& e) {
+        rethrowAs(e, e.operation() == FileOp::Create ? "Cannot create file " + path : "Stream write error");
+    }
+}
+
+} // namespace orbelin

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Txt2Htm.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orbelin {
+
+// The two panes of the main window.
+enum class Pane { Source, Result }; // SrcText, HtmText
+
+// The answers a question box offers, each a button with its own caption (answerCaption).
+enum class Answer {
+    Save,     // "Сохранить"
+    DontSave, // "Не сохранять"
+    Cancel,   // "Отмена"
+    Replace,  // "Заменить"
+    Keep,     // "Не заменять"
+};
+std::string_view answerCaption(Answer answer);
+
+// The open-file dialog's settings. FileName is the current file name: empty at start, set by the
+// open command once the chosen file has been loaded, never cleared.
+struct OpenDialogSettings
+{
+    std::string FileName;
+    // Description and pattern alternate, separated by "|".
+    std::string Filter = "Текстовые файлы|*.txt|Все файлы|*.*";
+    // 1-based, as the filter list counts; the one selected when a file was last chosen.
+    int FilterIndex = 1;
+    std::string DefaultExt = "*.txt";
+};
+
+// What the commands need of a window, which each toolkit gives in its own way. Texts and paths are
+// UTF-8; a pane's text has CR LF line breaks.
+class Toolkit
+{
+public:
+    virtual ~Toolkit() = default;
+
+    // The pane's whole text. Unedited, it is exactly what setPaneText was given.
+    virtual std::string paneText(Pane pane) const = 0;
+    // Replaces the whole text; the pane then counts as unchanged.
+    virtual void setPaneText(Pane pane, const std::string& text) = 0;
+    // Edited since its text was last set, loaded or saved.
+    virtual bool paneChanged(Pane pane) const = 0;
+    virtual void setPaneUnchanged(Pane pane) = 0;
+    // Puts the caret at the start of a line (1 is the first) and the focus in the pane.
+    virtual void moveCaretToLine(Pane pane, std::uint64_t line) = 0;
+
+    // The notice box; returns when the user has closed it.
+    virtual void showNotice(const std::string& text) = 0;
+    // The error box, with the message as given (the commands add the period).
+    virtual void showError(const std::string& message) = 0;
+    // The question box: Enter gives `defaultAnswer`; Esc gives Cancel where it is offered,
+    // `defaultAnswer` otherwise.
+    virtual Answer askQuestion(const std::string& text, std::initializer_list<Answer> answers,
+                               Answer defaultAnswer) = 0;
+
+    // The open dialog with these settings: the chosen path, or nothing when cancelled. May change
+    // the settings' FilterIndex.
+    virtual std::optional<std::string> chooseFileToOpen(OpenDialogSettings& settings) = 0;
+    // The save dialog: the current folder, `proposedName` proposed, text files listed.
+    virtual std::optional<std::string> chooseFileToSave(const std::string& proposedName) = 0;
+
+    // Starts a program from a command line; a result below 32 means it did not start.
+    virtual int startProgram(const std::string& commandLine) = 0;
+    // Opens a page in the system's default browser; false when that could not be started.
+    virtual bool openInDefaultBrowser(const std::string& page) = 0;
+
+    // The page style create writes; the Linux window lets the user choose.
+    virtual PageStyle pageStyle() const { return PageStyle::Classic; }
+};
+
+} // namespace orbelin

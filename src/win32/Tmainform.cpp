@@ -1,0 +1,571 @@
+#include "Tmainform.h"
+
+#include "PaneFile.h"
+#include "PaneText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+#include <vector>
+
+namespace orbelin::win32 {
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"Tmainform";
+constexpr UINT_PTR SrcTextSubclass = 1;
+
+std::wstring wide(const std::string& utf8)
+{
+    const std::u16string text = utf8ToUtf16(utf8);
+    return std::wstring(text.begin(), text.end());
+}
+
+std::string utf8(const std::wstring& text)
+{
+    return utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}
+
+std::wstring windowText(HWND control)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+int scaled(int value, double scale)
+{
+    return static_cast<int>(std::lround(value * scale));
+}
+
+HFONT createFont(int pixels)
+{
+    return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+}
+
+// The height of "0" in a font, as the scaling rule measures it.
+int zeroHeight(HFONT font)
+{
+    HDC dc = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, L"0", 1, &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size.cy;
+}
+
+// Panes: Tab and Shift+Tab leave the pane instead of inserting a tab.
+LRESULT CALLBACK paneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_GETDLGCODE) {
+        LRESULT code = DefSubclassProc(pane, message, wParam, lParam);
+        const auto* msg = reinterpret_cast<const MSG*>(lParam);
+        if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB) {
+            code &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+        }
+        return code & ~DLGC_WANTTAB;
+    }
+    return DefSubclassProc(pane, message, wParam, lParam);
+}
+
+// The question box is the system's message box with the answers' captions on its buttons.
+struct QuestionButtons
+{
+    std::vector<Answer> answers;
+    HHOOK hook = nullptr;
+};
+QuestionButtons* pendingQuestion = nullptr;
+
+constexpr int ButtonIds[] = {IDYES, IDNO, IDCANCEL};
+
+LRESULT CALLBACK captionButtons(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE && pendingQuestion) {
+        const HWND box = reinterpret_cast<HWND>(wParam);
+        for (std::size_t i = 0; i < pendingQuestion->answers.size(); ++i) {
+            SetDlgItemTextW(box, ButtonIds[i], wide(std::string(answerCaption(pendingQuestion->answers[i]))).c_str());
+        }
+        UnhookWindowsHookEx(pendingQuestion->hook);
+        pendingQuestion->hook = nullptr;
+    }
+    return pendingQuestion && pendingQuestion->hook ? CallNextHookEx(pendingQuestion->hook, code, wParam, lParam) : 0;
+}
+
+} // namespace
+
+Tmainform::Tmainform(HINSTANCE instance) : m_instance(instance)
+{
+    wchar_t path[MAX_PATH * 4] = {};
+    GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
+    m_title = applicationTitle(path);
+
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &Tmainform::windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+    if (!windowClass.hIcon) {
+        windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+    }
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = ClassName;
+    RegisterClassExW(&windowClass);
+
+    m_window = CreateWindowExW(WS_EX_ACCEPTFILES, ClassName, wide(form::Caption).c_str(),
+                               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, form::OuterWidth,
+                               form::OuterHeight, nullptr, nullptr, instance, this);
+    createControls();
+}
+
+Tmainform::~Tmainform()
+{
+    if (IsWindow(m_window)) {
+        DestroyWindow(m_window);
+    }
+    for (HFONT font : {m_windowFont, m_ownFonts[0], m_ownFonts[1], m_ownFonts[2]}) {
+        DeleteObject(font);
+    }
+    for (HBITMAP glyph : m_glyphs) {
+        DeleteObject(glyph);
+    }
+}
+
+std::wstring Tmainform::applicationTitle(const std::wstring& executablePath)
+{
+    std::wstring title = executablePath.substr(executablePath.find_last_of(L'\\') + 1);
+    title = title.substr(0, title.find(L'.'));
+    if (title.size() > 1) {
+        CharLowerBuffW(title.data() + 1, static_cast<DWORD>(title.size() - 1));
+    }
+    return title;
+}
+
+// The layout table at this screen's density: the window font scaled by D / 96, then every place
+// by the height of its "0" against the design's 13.
+void Tmainform::createControls()
+{
+    HDC dc = GetDC(nullptr);
+    const int density = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    m_windowFontHeight = MulDiv(form::FontPixels, density, 96);
+    m_windowFont = createFont(m_windowFontHeight);
+    const int zero = zeroHeight(m_windowFont);
+    m_scale = zero > 0 && zero != form::DesignZeroHeight ? double(zero) / form::DesignZeroHeight : 1.0;
+    m_ownFonts[0] = createFont(scaled(24, m_scale));
+    m_ownFonts[1] = createFont(scaled(13, m_scale));
+    m_glyphs[0] = static_cast<HBITMAP>(LoadImageW(m_instance, L"BBHELP", IMAGE_BITMAP, 0, 0, 0));
+    m_glyphs[1] = static_cast<HBITMAP>(LoadImageW(m_instance, L"BBALL", IMAGE_BITMAP, 0, 0, 0));
+
+    Label1 = place(form::Label1);
+    Label3 = place(form::Label3);
+    Label2 = place(form::Label2);
+    Txt2HtmButton = place(form::Txt2HtmButton);
+    HtmText = place(form::HtmText);
+    OpenFileButton = place(form::OpenFileButton);
+    SrcText = place(form::SrcText);
+    ExecButton = place(form::ExecButton);
+    CloseButton = place(form::CloseButton);
+    spravka = place(form::spravka);
+    BitBtn1 = place(form::BitBtn1);
+    for (HWND memo : {SrcText, HtmText}) {
+        SetWindowSubclass(memo, &paneProc, SrcTextSubclass, 0);
+        SendMessageW(memo, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+        SendMessageW(memo, EM_SETMODIFY, FALSE, 0); // the initial empty line is no edit
+    }
+}
+
+HFONT Tmainform::fontOf(const ControlLayout& row)
+{
+    if (row.fontPixels == 24) {
+        return m_ownFonts[0];
+    }
+    return row.fontPixels == 13 ? m_ownFonts[1] : m_windowFont;
+}
+
+HWND Tmainform::place(const ControlLayout& row)
+{
+    const wchar_t* windowClass = L"BUTTON";
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD exStyle = 0;
+    switch (row.kind) {
+    case ControlKind::Label:
+        windowClass = L"STATIC";
+        style |= SS_LEFT | SS_NOPREFIX;
+        break;
+    case ControlKind::PushButton:
+        style |= WS_TABSTOP | BS_PUSHBUTTON;
+        break;
+    case ControlKind::HelpButton:
+    case ControlKind::AllButton:
+        style |= WS_TABSTOP | BS_OWNERDRAW;
+        break;
+    case ControlKind::Memo:
+        windowClass = L"EDIT";
+        style |= WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_LEFT;
+        exStyle = WS_EX_CLIENTEDGE;
+        break;
+    }
+    const HFONT font = fontOf(row);
+    const std::wstring caption = wide(row.caption);
+    int width = scaled(row.width, m_scale);
+    int height = scaled(row.height, m_scale);
+    if (row.kind == ControlKind::Label) { // sized to its caption
+        HDC dc = GetDC(nullptr);
+        const HGDIOBJ old = SelectObject(dc, font);
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        width = size.cx;
+        height = size.cy;
+    }
+    const HWND control =
+        CreateWindowExW(exStyle, windowClass, caption.c_str(), style, scaled(row.left, m_scale),
+                        scaled(row.top, m_scale), width, height, m_window, nullptr, m_instance, nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
+}
+
+void Tmainform::show(int showCommand)
+{
+    // Centred when first shown: the outer frame, each coordinate truncated, never negative.
+    const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - form::OuterWidth) / 2);
+    const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - form::OuterHeight) / 2);
+    SetWindowPos(m_window, nullptr, left, top, form::OuterWidth, form::OuterHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    const int state =
+        showCommand == SW_SHOWMAXIMIZED || showCommand == SW_SHOWMINNOACTIVE ? showCommand : SW_SHOWNORMAL;
+    ShowWindow(m_window, state);
+    UpdateWindow(m_window);
+    SetFocus(Txt2HtmButton);
+}
+
+int Tmainform::run()
+{
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!IsDialogMessageW(m_window, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return 0;
+}
+
+LRESULT CALLBACK Tmainform::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<Tmainform*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->m_window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Tmainform*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return self ? self->handle(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT Tmainform::handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED && lParam) {
+            command(reinterpret_cast<HWND>(lParam));
+            return 0;
+        }
+        break;
+    case WM_DRAWITEM:
+        drawBitmapButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_CTLCOLORSTATIC: // labels: opaque, the window's colour
+        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_DROPFILES: {
+        const auto drop = reinterpret_cast<HDROP>(wParam);
+        wchar_t file[MAX_PATH * 4] = {};
+        const bool got = DragQueryFileW(drop, 0, file, static_cast<UINT>(std::size(file))) > 0;
+        DragFinish(drop);
+        if (got) {
+            openGivenFile(file);
+        }
+        return 0;
+    }
+    case WM_QUERYENDSESSION: // a logoff or shutdown: nobody may be there to answer
+        m_endingFromOutside = true;
+        return TRUE;
+    case WM_CLOSE:
+        close();
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(m_window, message, wParam, lParam);
+}
+
+void Tmainform::command(HWND control)
+{
+    using Handler = void (Tmainform::*)(HWND);
+    const std::pair<HWND, Handler> handlers[] = {
+        {Txt2HtmButton, &Tmainform::Txt2HtmButtonClick},
+        {OpenFileButton, &Tmainform::OpenFileButtonClick},
+        {ExecButton, &Tmainform::ExecButtonClick},
+        {CloseButton, &Tmainform::CloseButtonClick},
+        {spravka, &Tmainform::spravkaClick},
+        {BitBtn1, &Tmainform::BitBtn1Click},
+    };
+    for (const auto& [button, handler] : handlers) {
+        if (button == control) {
+            m_commands.run([&] { (this->*handler)(control); });
+        }
+    }
+}
+
+void Tmainform::Txt2HtmButtonClick(HWND)
+{
+    m_commands.create();
+}
+
+void Tmainform::OpenFileButtonClick(HWND)
+{
+    m_commands.open();
+}
+
+void Tmainform::ExecButtonClick(HWND)
+{
+    m_commands.preview();
+}
+
+void Tmainform::CloseButtonClick(HWND)
+{
+    close();
+}
+
+void Tmainform::spravkaClick(HWND)
+{
+    m_commands.help();
+}
+
+void Tmainform::BitBtn1Click(HWND)
+{
+    m_commands.licence();
+}
+
+void Tmainform::close()
+{
+    bool mayClose = m_endingFromOutside;
+    if (!mayClose) {
+        m_commands.run([&] { mayClose = m_commands.settleChanges(); });
+    }
+    if (mayClose) {
+        DestroyWindow(m_window);
+    }
+}
+
+void Tmainform::openGivenFile(const std::wstring& path)
+{
+    wchar_t full[MAX_PATH * 4] = {};
+    const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(std::size(full)), full, nullptr);
+    const std::string absolute = utf8(length > 0 && length < std::size(full) ? std::wstring(full) : path);
+    m_commands.run([&] { m_commands.openGivenFile(absolute); });
+}
+
+// A bitmap button: the glyph left of its caption, 4 pixels apart, the pair centred; the glyph's
+// bottom-left colour is transparent; the letter after "&" underlined.
+void Tmainform::drawBitmapButton(const DRAWITEMSTRUCT& item)
+{
+    const bool help = item.hwndItem == spravka;
+    const bool pushed = item.itemState & ODS_SELECTED;
+    RECT frame = item.rcItem;
+    DrawFrameControl(item.hDC, &frame, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
+    const std::wstring caption = windowText(item.hwndItem);
+    const HGDIOBJ oldFont = SelectObject(item.hDC, m_ownFonts[1]);
+    RECT textSize = {};
+    DrawTextW(item.hDC, caption.c_str(), -1, &textSize, DT_CALCRECT | DT_SINGLELINE);
+    BITMAP glyph = {};
+    const HBITMAP bitmap = m_glyphs[help ? 0 : 1];
+    GetObjectW(bitmap, sizeof glyph, &glyph);
+    const int glyphWidth = glyph.bmWidth / 2; // normal and greyed side by side
+    const int pairWidth = glyphWidth + 4 + (textSize.right - textSize.left);
+    const int shift = pushed ? 1 : 0;
+    const int left = item.rcItem.left + (item.rcItem.right - item.rcItem.left - pairWidth) / 2 + shift;
+    const int height = item.rcItem.bottom - item.rcItem.top;
+    if (bitmap) {
+        HDC source = CreateCompatibleDC(item.hDC);
+        const HGDIOBJ oldBitmap = SelectObject(source, bitmap);
+        const COLORREF transparent = GetPixel(source, 0, glyph.bmHeight - 1);
+        TransparentBlt(item.hDC, left, item.rcItem.top + (height - glyph.bmHeight) / 2 + shift, glyphWidth,
+                       glyph.bmHeight, source, 0, 0, glyphWidth, glyph.bmHeight, transparent);
+        SelectObject(source, oldBitmap);
+        DeleteDC(source);
+    }
+    RECT text = {left + glyphWidth + 4, item.rcItem.top + shift, item.rcItem.right, item.rcItem.bottom + shift};
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, help ? RGB(0, 128, 128) : GetSysColor(COLOR_BTNTEXT));
+    DrawTextW(item.hDC, caption.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    SelectObject(item.hDC, oldFont);
+    if (item.itemState & ODS_FOCUS) {
+        RECT focus = item.rcItem;
+        InflateRect(&focus, -4, -4);
+        DrawFocusRect(item.hDC, &focus);
+    }
+}
+
+// The commands' view of this window.
+
+std::string Tmainform::paneText(Pane which) const
+{
+    return utf8(windowText(pane(which)));
+}
+
+void Tmainform::setPaneText(Pane which, const std::string& text)
+{
+    if (!SetWindowTextW(pane(which), wide(text).c_str())) {
+        throw PaneError::capacity();
+    }
+    SendMessageW(pane(which), EM_SETMODIFY, FALSE, 0);
+}
+
+bool Tmainform::paneChanged(Pane which) const
+{
+    return SendMessageW(pane(which), EM_GETMODIFY, 0, 0) != 0;
+}
+
+void Tmainform::setPaneUnchanged(Pane which)
+{
+    SendMessageW(pane(which), EM_SETMODIFY, FALSE, 0);
+}
+
+void Tmainform::moveCaretToLine(Pane which, std::uint64_t line)
+{
+    // Lines as the file has them, not as the pane wraps them on screen.
+    const std::wstring text = windowText(pane(which));
+    std::size_t at = 0;
+    for (std::uint64_t n = 1; n < line; ++n) {
+        at = text.find(L"\r\n", at);
+        if (at == std::wstring::npos) {
+            return;
+        }
+        at += 2;
+    }
+    SendMessageW(pane(which), EM_SETSEL, at, at);
+    SendMessageW(pane(which), EM_SCROLLCARET, 0, 0);
+    SetFocus(pane(which));
+}
+
+void Tmainform::showNotice(const std::string& text)
+{
+    MessageBoxW(m_window, wide(text).c_str(), m_title.c_str(), MB_OK | MB_TASKMODAL);
+}
+
+void Tmainform::showError(const std::string& message)
+{
+    MessageBoxW(m_window, wide(message).c_str(), m_title.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+}
+
+Answer Tmainform::askQuestion(const std::string& text, std::initializer_list<Answer> answers, Answer defaultAnswer)
+{
+    QuestionButtons buttons{std::vector<Answer>(answers), nullptr};
+    const auto defaultAt = std::find(buttons.answers.begin(), buttons.answers.end(), defaultAnswer);
+    const UINT defaultButton = defaultAt == buttons.answers.begin()       ? MB_DEFBUTTON1
+                               : defaultAt - buttons.answers.begin() == 1 ? MB_DEFBUTTON2
+                                                                          : MB_DEFBUTTON3;
+    const bool three = buttons.answers.size() == 3;
+    buttons.hook = SetWindowsHookExW(WH_CBT, &captionButtons, nullptr, GetCurrentThreadId());
+    pendingQuestion = &buttons;
+    const int pressed =
+        MessageBoxW(m_window, wide(text).c_str(), m_title.c_str(),
+                    (three ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION | defaultButton | MB_TASKMODAL);
+    if (buttons.hook) {
+        UnhookWindowsHookEx(buttons.hook);
+    }
+    pendingQuestion = nullptr;
+    for (std::size_t i = 0; i < buttons.answers.size(); ++i) {
+        if (pressed == ButtonIds[i]) {
+            return buttons.answers[i];
+        }
+    }
+    // Esc on a box without a cancel button.
+    return std::find(answers.begin(), answers.end(), Answer::Cancel) != answers.end() ? Answer::Cancel : defaultAnswer;
+}
+
+std::optional<std::string> Tmainform::chooseFileToOpen(OpenDialogSettings& settings)
+{
+    std::wstring filter = wide(settings.Filter);
+    std::replace(filter.begin(), filter.end(), L'|', L'\0');
+    filter += L'\0';
+    // The default extension "*.txt" is handed over as the extension itself.
+    std::wstring defaultExt = wide(settings.DefaultExt);
+    defaultExt.erase(0, defaultExt.find_first_not_of(L"*."));
+    std::vector<wchar_t> file(MAX_PATH, L'\0');
+    const std::wstring current = wide(settings.FileName).substr(0, MAX_PATH - 1);
+    std::copy(current.begin(), current.end(), file.begin());
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = m_window;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = static_cast<DWORD>(settings.FilterIndex);
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrDefExt = defaultExt.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+    if (!GetOpenFileNameW(&dialog)) {
+        return std::nullopt;
+    }
+    settings.FilterIndex = static_cast<int>(dialog.nFilterIndex);
+    return utf8(file.data());
+}
+
+std::optional<std::string> Tmainform::chooseFileToSave(const std::string& proposedName)
+{
+    const wchar_t filter[] = L"Текстовые файлы\0*.txt\0";
+    std::vector<wchar_t> file(MAX_PATH * 4, L'\0');
+    const std::wstring proposed = wide(proposedName);
+    std::copy(proposed.begin(), proposed.end(), file.begin());
+    wchar_t folder[MAX_PATH * 4] = {};
+    GetCurrentDirectoryW(static_cast<DWORD>(std::size(folder)), folder);
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = m_window;
+    dialog.lpstrFilter = filter;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrInitialDir = folder;
+    dialog.lpstrDefExt = L"txt";
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
+    if (!GetSaveFileNameW(&dialog)) {
+        return std::nullopt;
+    }
+    return utf8(file.data());
+}
+
+// WinExec takes the command line in the system's ANSI code page, in a buffer sized to it.
+int Tmainform::startProgram(const std::string& commandLine)
+{
+    const std::wstring line = wide(commandLine);
+    BOOL lost = FALSE;
+    const int size = WideCharToMultiByte(CP_ACP, 0, line.c_str(), -1, nullptr, 0, nullptr, &lost);
+    std::vector<char> buffer(static_cast<std::size_t>(std::max(size, 1)), '\0');
+    WideCharToMultiByte(CP_ACP, 0, line.c_str(), -1, buffer.data(), size, nullptr, &lost);
+    if (lost) {
+        return ERROR_FILE_NOT_FOUND; // a name the code page cannot spell names no file
+    }
+    return static_cast<int>(WinExec(buffer.data(), SW_SHOWNORMAL));
+}
+
+bool Tmainform::openInDefaultBrowser(const std::string& page)
+{
+    wchar_t full[MAX_PATH * 4] = {};
+    const std::wstring name = wide(page);
+    const DWORD length = GetFullPathNameW(name.c_str(), static_cast<DWORD>(std::size(full)), full, nullptr);
+    const std::wstring path = length > 0 && length < std::size(full) ? full : name;
+    const auto result =
+        reinterpret_cast<INT_PTR>(ShellExecuteW(m_window, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
+}
+
+} // namespace orbelin::win32

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Commands.h"
+#include "FormLayout.h"
+
+#include <string>
+#include <windows.h>
+
+namespace orbelin::win32 {
+
+// The main window on Windows, from the Win32 API: the same layout table and the same commands as
+// the Linux window. Its members are the native controls, which it creates with itself; its click
+// handlers run the commands through Commands::run. To the commands it is the Win32 toolkit.
+class Tmainform : private Toolkit
+{
+public:
+    explicit Tmainform(HINSTANCE instance);
+    ~Tmainform() override;
+    Tmainform(const Tmainform&) = delete;
+    Tmainform& operator=(const Tmainform&) = delete;
+
+    HWND handle() const { return m_window; }
+    // Shows the window centred on the screen, in the state the process was started with.
+    void show(int showCommand);
+    // The message loop; returns when the window has closed.
+    int run();
+
+    // Opens a file given from outside (the command line, a drop) as "Открыть" does.
+    void openGivenFile(const std::wstring& path);
+
+    Commands& commands() { return m_commands; }
+    // The scaling rule's factor: the height of "0" in the window font against the design's 13.
+    double layoutScale() const { return m_scale; }
+
+    HWND Label1 = nullptr;
+    HWND Txt2HtmButton = nullptr;
+    HWND HtmText = nullptr;
+    HWND OpenFileButton = nullptr;
+    HWND Label3 = nullptr;
+    HWND SrcText = nullptr;
+    HWND Label2 = nullptr;
+    HWND ExecButton = nullptr;
+    HWND CloseButton = nullptr;
+    HWND spravka = nullptr;
+    HWND BitBtn1 = nullptr;
+
+    void Txt2HtmButtonClick(HWND Sender);
+    void OpenFileButtonClick(HWND Sender);
+    void ExecButtonClick(HWND Sender);
+    void CloseButtonClick(HWND Sender);
+    void spravkaClick(HWND Sender);
+    void BitBtn1Click(HWND Sender);
+
+    // The program's title by the title rule: the executable's name without its folder, cut at its
+    // first period, every character after the first in lower case.
+    static std::wstring applicationTitle(const std::wstring& executablePath);
+
+private:
+    // Toolkit
+    std::string paneText(Pane pane) const override;
+    void setPaneText(Pane pane, const std::string& text) override;
+    bool paneChanged(Pane pane) const override;
+    void setPaneUnchanged(Pane pane) override;
+    void moveCaretToLine(Pane pane, std::uint64_t line) override;
+    void showNotice(const std::string& text) override;
+    void showError(const std::string& message) override;
+    Answer askQuestion(const std::string& text, std::initializer_list<Answer> answers, Answer defaultAnswer) override;
+    std::optional<std::string> chooseFileToOpen(OpenDialogSettings& settings) override;
+    std::optional<std::string> chooseFileToSave(const std::string& proposedName) override;
+    int startProgram(const std::string& commandLine) override;
+    bool openInDefaultBrowser(const std::string& page) override;
+
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void createControls();
+    HWND place(const ControlLayout& row);
+    HFONT fontOf(const ControlLayout& row);
+    void command(HWND control);
+    void drawBitmapButton(const DRAWITEMSTRUCT& item);
+    void close();
+    HWND pane(Pane pane) const { return pane == Pane::Source ? SrcText : HtmText; }
+
+    HINSTANCE m_instance;
+    HWND m_window = nullptr;
+    std::wstring m_title;
+    Commands m_commands{*this};
+    double m_scale = 1.0; // the scaling rule's H / 13
+    int m_windowFontHeight = form::FontPixels;
+    HFONT m_windowFont = nullptr;
+    HFONT m_ownFonts[3] = {}; // 24, 13 and teal 13 pixels, scaled
+    HBITMAP m_glyphs[2] = {}; // BBHELP, BBALL
+    bool m_endingFromOutside = false;
+};
+
+} // namespace orbelin::win32

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Launcher.h"
+#include "Toolkit.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbelin::test {
+
+// A window made of plain data: the commands' toolkit as a test sets it up and reads it back. Boxes
+// are recorded; questions take the answers queued for them, and one asked without an answer queued
+// fails the test.
+class FakeWindow : public Toolkit
+{
+public:
+    std::string panes[2] = {"\r\n", "\r\n"};
+    bool changed[2] = {false, false};
+    std::uint64_t caretLine = 0; // of the source pane; 0: never moved
+
+    std::vector<std::string> notices;
+    std::vector<std::string> errors;
+    std::vector<std::string> questions;
+    std::deque<Answer> answers;
+
+    std::optional<std::string> openChoice; // the open dialog's answer; nothing: cancelled
+    int openDialogs = 0;
+    std::optional<std::string> saveChoice; // the save dialog's answer
+    int saveDialogs = 0;
+    std::string proposedName;
+
+    int startResult = ProgramStarted;
+    std::vector<std::string> started; // command lines
+    bool browserOpens = false;
+    std::vector<std::string> opened; // pages handed to the default browser
+    PageStyle style = PageStyle::Classic;
+
+    std::string& source() { return panes[0]; }
+    // Types at the start of the source pane, as a user would.
+    void typeAtStart(const std::string& text);
+    void typeAtEnd(const std::string& text);
+
+    std::string paneText(Pane pane) const override { return panes[index(pane)]; }
+    void setPaneText(Pane pane, const std::string& text) override;
+    bool paneChanged(Pane pane) const override { return changed[index(pane)]; }
+    void setPaneUnchanged(Pane pane) override { changed[index(pane)] = false; }
+    void moveCaretToLine(Pane pane, std::uint64_t line) override;
+    void showNotice(const std::string& text) override { notices.push_back(text); }
+    void showError(const std::string& message) override { errors.push_back(message); }
+    Answer askQuestion(const std::string& text, std::initializer_list<Answer> offered, Answer defaultAnswer) override;
+    std::optional<std::string> chooseFileToOpen(OpenDialogSettings& settings) override;
+    std::optional<std::string> chooseFileToSave(const std::string& proposed) override;
+    int startProgram(const std::string& commandLine) override;
+    bool openInDefaultBrowser(const std::string& page) override;
+    PageStyle pageStyle() const override { return style; }
+
+private:
+    static int index(Pane pane) { return pane == Pane::Source ? 0 : 1; }
+};
+
+} // namespace orbelin::test

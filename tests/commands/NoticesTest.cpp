@@ -1,0 +1,102 @@
+// The notices' texts, byte for byte where they are fixed.
+#include "Notices.h"
+
+#include "Checker.h"
+#include "Maker.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace orbelin;
+using namespace orbelin::test;
+
+namespace {
+
+TEST(Notices, FixedTextsReadExactly)
+{
+    struct Case
+    {
+        const char* name;
+        std::string notice;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {"help", helpNotice(),
+         "Преобразование текстового файла\r\n"
+         "в тест в формате HTML\r\n"
+         "Формат исходного текста:\r\n"
+         "\r\n"
+         "Название теста\r\n"
+         "?Вопрос 1\r\n"
+         "Ответ 1\r\n"
+         "+Ответ 2 (верный)\r\n"
+         "Ответ 3\r\n"
+         "и т.д.\r\n"
+         "=Баллы 1 Вывод 1\r\n"
+         "\r\n"
+         "Пример см. в файле test.txt\r\n"
+         "Автор: Orbelin Project, e-mail: orbelin@example.org"},
+        {"cancel", cancelNotice(),
+         "Текстовый файл с вопросами не найден.\r\n"
+         "Создаем файл test.txt, откройте его, пожалуйста!\r\n"
+         "И потом редактируйте уже его."},
+        {"browser failure", browserFailureNotice(),
+         "Да у Вас батенька, Интернет Explorer найти на компе низя:-(\r\n"
+         "Выйдите из программы и откройте Проводником файл имя_текста.htm"},
+        {"unsaved edits of a file", unsavedChangesQuestion("/home/учитель/тест.txt"),
+         "Текст вопросов изменён и не сохранён.\r\n"
+         "Сохранить изменения в файле тест.txt?"},
+        {"unsaved edits, no file yet", unsavedChangesQuestion(""),
+         "Текст вопросов изменён и не сохранён. Сохранить его в файл?"},
+        {"replace test.txt", replaceTestTxtQuestion(),
+         "В папке уже есть файл test.txt с другим текстом.\r\n"
+         "Заменить его текстом из окна?"},
+        {"preview", previewNotice("c:\\progra~1\\intern~1\\iexplore.exe /home/учитель/тест.htm"),
+         "Просмотр Internet Explorer\r\n"
+         "c:\\progra~1\\intern~1\\iexplore.exe /home/учитель/тест.htm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(visible(c.notice), visible(c.utf8));
+    }
+}
+
+TEST(Notices, LicenceNamesTheMakersAndTheMitLicenceInCrLfLines)
+{
+    const std::string licence = licenceNotice();
+    const auto count = [&](std::string_view what) {
+        std::size_t n = 0;
+        for (std::size_t at = licence.find(what); at != std::string::npos; at = licence.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_TRUE(licence.find(maker::Name) != std::string::npos);
+    EXPECT_TRUE(licence.find(maker::Email) != std::string::npos);
+    EXPECT_TRUE(licence.find("\r\nЭто свободная программа под лицензией MIT.\r\n") != std::string::npos);
+    EXPECT_GE(count("\r\n"), 4u);
+    EXPECT_EQ(count("\n"), count("\r\n"));
+    EXPECT_EQ(count("\r"), count("\r\n"));
+    EXPECT_FALSE(licence.ends_with('\n'));
+}
+
+TEST(Notices, CheckNoticeListsErrorsAndWarningsWithTheirLinesButNoNotes)
+{
+    CheckReport report;
+    EXPECT_EQ(checkNotice(report), "");
+    report.add({3, Severity::Note, "note"});
+    EXPECT_EQ(checkNotice(report), ""); // notes alone: nothing to say
+    report.add({4, Severity::Error, "первая"});
+    report.add({9, Severity::Warning, "вторая"});
+    report.add({12, Severity::Warning, "третья"});
+    EXPECT_EQ(visible(checkNotice(report)), visible("Тест создан, но в нём есть что исправить:\r\n"
+                                                    "Строка 4, ошибка: первая\r\n"
+                                                    "Строка 9, предупреждение: вторая\r\n"
+                                                    "Строка 12, предупреждение: третья"));
+    EXPECT_EQ(visible(checkNotice(report, 2)), visible("Тест создан, но в нём есть что исправить:\r\n"
+                                                       "Строка 4, ошибка: первая\r\n"
+                                                       "Строка 9, предупреждение: вторая\r\n"
+                                                       "И ещё 1."));
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+// The Win32 window in process, driven through its messages as a click would (WM_COMMAND); boxes are
+// answered by a watcher thread the way a user would press their buttons.
+#include "PaneText.h"
+#include "TestSupport.h"
+#include "Tmainform.h"
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace orbelin;
+using orbelin::win32::Tmainform;
+
+namespace {
+
+std::string textOf(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}
+
+struct Box
+{
+    std::string title;
+    std::string text;
+};
+
+// Watches the test's thread for message boxes and presses one button of each: `button` (IDOK for
+// notices, IDYES/IDNO/IDCANCEL for the questions' first, second and third answer).
+class BoxCloser
+{
+public:
+    explicit BoxCloser(int button = IDOK) : m_button(button), m_thread(GetCurrentThreadId())
+    {
+        m_watcher = std::thread([this] { watch(); });
+    }
+    ~BoxCloser()
+    {
+        m_stop = true;
+        m_watcher.join();
+    }
+    std::vector<Box> boxes()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_boxes;
+    }
+
+private:
+    void watch()
+    {
+        while (!m_stop) {
+            EnumThreadWindows(m_thread, &BoxCloser::visit, reinterpret_cast<LPARAM>(this));
+            Sleep(20);
+        }
+    }
+    static BOOL CALLBACK visit(HWND window, LPARAM self)
+    {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
+            auto* closer = reinterpret_cast<BoxCloser*>(self);
+            {
+                const std::lock_guard lock(closer->m_mutex);
+                closer->m_boxes.push_back({textOf(window), textOf(GetDlgItem(window, 0xFFFF))});
+            }
+            const int button = GetDlgItem(window, closer->m_button) ? closer->m_button : IDOK;
+            SendMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+        }
+        return TRUE;
+    }
+
+    int m_button;
+    DWORD m_thread;
+    std::atomic<bool> m_stop = false;
+    std::mutex m_mutex;
+    std::vector<Box> m_boxes;
+    std::thread m_watcher;
+};
+
+void click(Tmainform& window, HWND button)
+{
+    SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
+
+RECT clientRect(HWND control)
+{
+    RECT rect = {};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+class Win32WindowTest : public ::testing::Test
+{
+protected:
+    Win32WindowTest() { window.show(SW_SHOWNORMAL); }
+    // The quit request a window of an earlier test posted when destroyed would end every box at once.
+    static bool dropQuitRequests()
+    {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        return true;
+    }
+    bool m_dropped = dropQuitRequests();
+    Tmainform window{GetModuleHandleW(nullptr)};
+};
+
+TEST_F(Win32WindowTest, StartsCentredWithTheLayoutTable)
+{
+    RECT frame = {};
+    GetWindowRect(window.handle(), &frame);
+    EXPECT_EQ(frame.left, std::max(0, (GetSystemMetrics(SM_CXSCREEN) - 592) / 2));
+    EXPECT_EQ(frame.top, std::max(0, (GetSystemMetrics(SM_CYSCREEN) - 457) / 2));
+    EXPECT_EQ(frame.right - frame.left, 592);
+    EXPECT_EQ(frame.bottom - frame.top, 457);
+    EXPECT_EQ(textOf(window.handle()), "Orbelin ver 1.00");
+
+    const double scale = window.layoutScale();
+    const std::pair<HWND, const ControlLayout*> controls[] = {
+        {window.Label1, &form::Label1},           {window.Label3, &form::Label3},
+        {window.Label2, &form::Label2},           {window.Txt2HtmButton, &form::Txt2HtmButton},
+        {window.HtmText, &form::HtmText},         {window.OpenFileButton, &form::OpenFileButton},
+        {window.SrcText, &form::SrcText},         {window.ExecButton, &form::ExecButton},
+        {window.CloseButton, &form::CloseButton}, {window.spravka, &form::spravka},
+        {window.BitBtn1, &form::BitBtn1},
+    };
+    for (const auto& [control, row] : controls) {
+        SCOPED_TRACE(row->name);
+        const RECT rect = clientRect(control);
+        EXPECT_EQ(rect.left, std::lround(row->left * scale));
+        EXPECT_EQ(rect.top, std::lround(row->top * scale));
+        if (row->kind != ControlKind::Label) {
+            EXPECT_EQ(rect.right - rect.left, std::lround(row->width * scale));
+            EXPECT_EQ(rect.bottom - rect.top, std::lround(row->height * scale));
+        }
+        EXPECT_EQ(textOf(control), row->caption);
+    }
+    EXPECT_EQ(GetFocus(), window.Txt2HtmButton);
+}
+
+TEST_F(Win32WindowTest, TabRunsInTheTablesOrderAndRoundAgain)
+{
+    const HWND order[] = {window.Txt2HtmButton, window.HtmText,    window.OpenFileButton,
+                          window.SrcText,       window.ExecButton, window.CloseButton,
+                          window.spravka,       window.BitBtn1,    window.Txt2HtmButton};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        EXPECT_EQ(GetNextDlgTabItem(window.handle(), order[i], FALSE), order[i + 1]) << i;
+    }
+}
+
+TEST_F(Win32WindowTest, RussianExamplesOpenAndCreateByteForByte)
+{
+    for (const char* example : {"russian-cp1251", "russian-utf8"}) {
+        SCOPED_TRACE(example);
+        test::TempDir dir;
+        const std::string source = test::readBytes(std::string(ORBELIN_EXAMPLES) + "/" + example + ".txt");
+        const std::string file = dir.path(std::string(example) + ".txt");
+        test::writeBytes(file, source);
+        const std::u16string path = utf8ToUtf16(file);
+        BoxCloser closer;
+        window.openGivenFile(std::wstring(path.begin(), path.end()));
+        EXPECT_TRUE(textOf(window.SrcText).starts_with("Столицы и реки"));
+        click(window, window.Txt2HtmButton);
+        EXPECT_TRUE(closer.boxes().empty()) << closer.boxes().front().text;
+        EXPECT_EQ(test::readBytes(file), source);
+        const std::string page = test::readBytes(dir.path(std::string(example) + ".htm"));
+        EXPECT_TRUE(page.ends_with("</HTML>\r\n"));
+        EXPECT_TRUE(textOf(window.HtmText).starts_with("<HTML>\r\n"));
+        EXPECT_NE(textOf(window.HtmText).find("Столицы и реки"), std::string::npos);
+    }
+}
+
+TEST_F(Win32WindowTest, NoticesShowInBoxesCaptionedWithTheTitle)
+{
+    BoxCloser closer;
+    click(window, window.spravka);
+    click(window, window.BitBtn1);
+    const std::vector<Box> boxes = closer.boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[0].text.starts_with("Преобразование текстового файла"));
+    EXPECT_NE(boxes[1].text.find("Orbelin"), std::string::npos);
+    EXPECT_EQ(boxes[0].title, "win32_window_tests"); // the title rule on win32_window_tests.exe
+    EXPECT_TRUE(IsWindow(window.handle()));
+}
+
+TEST_F(Win32WindowTest, CreateWithoutAFileThatIsCancelledSaysCannotCreate)
+{
+    BoxCloser closer(IDCANCEL); // the save dialog is cancelled, then the error box closed
+    click(window, window.Txt2HtmButton);
+    const std::vector<Box> boxes = closer.boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, "Cannot create file ");
+}
+
+TEST_F(Win32WindowTest, ApplicationTitleFollowsTheTitleRule)
+{
+    EXPECT_EQ(Tmainform::applicationTitle(L"C:\\Program Files\\Orbelin\\ORBELIN.EXE"), L"Orbelin");
+    EXPECT_EQ(Tmainform::applicationTitle(L"quiz.tool.exe"), L"quiz");
+}
+
+TEST_F(Win32WindowTest, CloseAsksAboutEditsThenEndsTheLoopWithStatusZero)
+{
+    SetWindowTextW(window.SrcText, L"typed\r\n");
+    SendMessageW(window.SrcText, EM_SETMODIFY, TRUE, 0);
+    {
+        BoxCloser closer(IDCANCEL); // "Отмена": the window stays
+        click(window, window.CloseButton);
+        ASSERT_EQ(closer.boxes().size(), 1u);
+        EXPECT_EQ(closer.boxes()[0].text, "Текст вопросов изменён и не сохранён. Сохранить его в файл?");
+        EXPECT_TRUE(IsWindow(window.handle()));
+    }
+    BoxCloser closer(IDNO); // "Не сохранять"
+    click(window, window.CloseButton);
+    EXPECT_FALSE(IsWindow(window.handle()));
+    EXPECT_EQ(window.run(), 0);
+}
+
+} // namespace
