@@ -1,8 +1,8 @@
 #include "TextFile.h"
 
+#include "ByteSearch.h"
+
 #include <array>
-#include <bit>
-#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -18,11 +18,9 @@ constexpr char NUL = '\0';
 // Large enough that a 100 MiB question file costs few system calls; a line may span any number of fills.
 constexpr std::size_t BufferSize = 64 * 1024;
 
-using StopTable = std::array<bool, 256>;
-
-constexpr StopTable stopsFor(LineEnds lineEnds)
+constexpr ByteSet stopsFor(LineEnds lineEnds)
 {
-    StopTable stops{};
+    ByteSet stops{};
     stops[static_cast<unsigned char>(CR)] = true;
     stops[static_cast<unsigned char>(CtrlZ)] = true;
     if (lineEnds == LineEnds::AsLoaded) {
@@ -32,46 +30,11 @@ constexpr StopTable stopsFor(LineEnds lineEnds)
     return stops;
 }
 
-constexpr StopTable StoredStops = stopsFor(LineEnds::Stored);
-constexpr StopTable LoadedStops = stopsFor(LineEnds::AsLoaded);
+constexpr ByteSet StoredStops = stopsFor(LineEnds::Stored);
+constexpr ByteSet LoadedStops = stopsFor(LineEnds::AsLoaded);
 
-bool endsInput(char c, LineEnds lineEnds)
-{
-    return c == CtrlZ || (lineEnds == LineEnds::AsLoaded && c == NUL);
-}
-
-// Every byte that can end a line or the input (CR, LF, NUL, Ctrl-Z) is below 0x1B, and text is
-// mostly bytes above it, so lines are searched eight bytes at a time. The lowest high bit set in
-// the result marks the first byte below 0x1B among the eight (higher ones may be set by a borrow).
-std::uint64_t lowBytes(const char* p)
-{
-    constexpr std::uint64_t Ones = 0x0101010101010101;
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return (word - Ones * 0x1B) & ~word & (Ones * 0x80);
-}
-
-const char* findStop(const char* p, const char* last, const StopTable& stops)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        while (last - p >= 8) {
-            const std::uint64_t low = lowBytes(p);
-            if (low == 0) {
-                p += 8;
-                continue;
-            }
-            const char* first = p + std::countr_zero(low) / 8;
-            if (stops[static_cast<unsigned char>(*first)]) {
-                return first;
-            }
-            p = first + 1; // a tab or another control byte that ends nothing
-        }
-    }
-    while (p != last && !stops[static_cast<unsigned char>(*p)]) {
-        ++p;
-    }
-    return p;
-}
+// Every byte that can end a line or the input (CR, LF, NUL, Ctrl-Z) is below 0x1B.
+constexpr unsigned StopLimit = 0x1B;
 
 } // namespace
 
@@ -79,7 +42,10 @@ struct TextFile::State {
     FileSystem& fs;
     FileSystem::Handle handle;
     LineEnds lineEnds = LineEnds::Stored;
+    const ByteSet* stops = &StoredStops;
     bool writing = false;
+    bool pastInputEnd = false; // NUL and Ctrl-Z are line breaks of their own
+    LineBreak lineBreak = LineBreak::None;
     // Left uninitialised: only bytes read or written are ever looked at.
     std::array<char, BufferSize> buffer;
     std::size_t pos = 0; // next unread byte, or the end of buffered output
@@ -106,6 +72,7 @@ TextFile TextFile::openRead(const std::string& path, FileSystem& fs, LineEnds li
 {
     auto state = std::make_unique<State>(fs, fs.openRead(path));
     state->lineEnds = lineEnds;
+    state->stops = lineEnds == LineEnds::AsLoaded ? &LoadedStops : &StoredStops;
     return TextFile(std::move(state));
 }
 
@@ -134,35 +101,71 @@ bool TextFile::eof()
     if (s.pos == s.end && !fill()) {
         return true;
     }
-    return endsInput(s.buffer[s.pos], s.lineEnds);
+    const char next = s.buffer[s.pos];
+    return next == CtrlZ || (next == NUL && s.lineEnds == LineEnds::AsLoaded);
 }
 
 void TextFile::readLine(std::string& line)
 {
-    State& s = *m_state;
-    const StopTable& stops = s.lineEnds == LineEnds::AsLoaded ? LoadedStops : StoredStops;
     line.clear();
-    for (;;) {
-        if (s.pos == s.end && !fill()) {
-            return;
-        }
-        const char* begin = s.buffer.data() + s.pos;
-        const char* last = s.buffer.data() + s.end;
-        const char* stop = findStop(begin, last, stops);
-        line.append(begin, static_cast<std::size_t>(stop - begin));
-        s.pos += static_cast<std::size_t>(stop - begin);
-        if (stop != last) {
-            break;
-        }
+    bool ended = false;
+    do {
+        line += readPiece(ended);
+    } while (!ended);
+}
+
+std::string_view TextFile::readPiece(bool& ended)
+{
+    State& s = *m_state;
+    ended = true;
+    if (s.pos == s.end && !fill()) {
+        s.lineBreak = LineBreak::None;
+        return {};
     }
-    const char terminator = s.buffer[s.pos];
-    if (endsInput(terminator, s.lineEnds)) {
-        return; // stays the next byte: the input is over for good
+    const char* begin = s.buffer.data() + s.pos;
+    const char* last = s.buffer.data() + s.end;
+    const char* stop = findByte<StopLimit>(begin, last, *s.stops);
+    const std::string_view piece(begin, static_cast<std::size_t>(stop - begin));
+    s.pos += piece.size();
+    if (stop == last) {
+        ended = false;
+        return piece;
     }
-    ++s.pos;
-    if (terminator == CR && (s.pos < s.end || fill()) && s.buffer[s.pos] == LF) {
+    switch (*stop) {
+    case CR:
+        if (stop + 1 == last && !piece.empty()) {
+            ended = false; // whether LF follows takes a read, which would overwrite the piece
+            return piece;
+        }
         ++s.pos;
+        if ((s.pos < s.end || fill()) && s.buffer[s.pos] == LF) {
+            ++s.pos;
+            s.lineBreak = LineBreak::CrLf;
+        } else {
+            s.lineBreak = LineBreak::Cr;
+        }
+        return piece;
+    case LF:
+        ++s.pos;
+        s.lineBreak = LineBreak::Lf;
+        return piece;
+    default: // NUL or Ctrl-Z: the input is over for good, the byte stays the next one
+        s.lineBreak = *stop == NUL ? LineBreak::Nul : LineBreak::CtrlZ;
+        if (s.pastInputEnd) {
+            ++s.pos;
+        }
+        return piece;
     }
+}
+
+LineBreak TextFile::lineBreak() const
+{
+    return m_state->lineBreak;
+}
+
+void TextFile::readPastInputEnd()
+{
+    m_state->pastInputEnd = true;
 }
 
 std::string_view TextFile::readRaw()

@@ -17,6 +17,16 @@ enum class LineEnds {
     AsLoaded,
 };
 
+// What ended a line.
+enum class LineBreak : std::uint8_t {
+    CrLf,
+    Cr,    // a CR without LF after it
+    Lf,    // a lone LF, which ends a line only for LineEnds::AsLoaded
+    Nul,   // the end of input, for LineEnds::AsLoaded
+    CtrlZ, // the end of input
+    None,  // the end of the file
+};
+
 // A text file of 8-bit characters, opened either for reading lines or for writing text. Every
 // operation that fails throws TextFileError; the destructor releases the file quietly, so a file is
 // released on every path. A file written takes the place of the old one of its name only when
@@ -38,6 +48,15 @@ public:
     bool eof();
     // Reads the next line into `line`, without its terminator. At the end of input the line is empty.
     void readLine(std::string& line);
+    // Hands out the next line a piece at a time, without holding it whole: each piece is as much of the
+    // line as the buffer holds, valid until the next call. `ended` becomes true with the line's last
+    // piece, which may be empty; lineBreak() then tells what ended it, and the next call begins the
+    // next line. No other piece is empty.
+    std::string_view readPiece(bool& ended);
+    LineBreak lineBreak() const;
+    // From now on NUL and Ctrl-Z end no input: each is handed out as a line break of its own, for a
+    // reader that wants to know what the file holds after the end of its input.
+    void readPastInputEnd();
 
     // The next bytes of the file as they are stored, as many as come at once; empty at the end.
     // For a reader that looks at bytes rather than lines.

@@ -178,14 +178,18 @@ TEST_F(ModernPage, NeedsNothingFromElsewhere)
 
 TEST_F(ModernPage, FirstPassIsSeenByTheObserverLikeTheClassicOne)
 {
-    struct Lines : LineObserver
+    struct Lines : LineConsumer
     {
         std::string seen;
-        void title(std::string_view title) override { seen += std::string(title) + "|"; }
-        void line(const QuestionLine& line, std::string_view whole) override
+        std::string numbers;
+        void title() override { numbers.clear(); }
+        void line(const QuestionLine& line) override
         {
-            seen += std::string(whole) + "@" + std::to_string(line.question) + "." + std::to_string(line.answer) + "|";
+            seen += line.marker;
+            numbers = "@" + std::to_string(line.question) + "." + std::to_string(line.answer);
         }
+        void text(std::string_view piece) override { seen += piece; }
+        void lineEnd(const LineFacts&) override { seen += numbers + "|"; }
     };
     writeBytes(dir.path("quiz.txt"), "T\r\n?Q\r\n+A\r\n\r\nBx\r\n");
     Lines classic;
