@@ -1,5 +1,6 @@
 #include "ModernPage.h"
 
+#include "ByteSearch.h"
 #include "Maker.h"
 #include "ModernPhrases.h"
 #include "QuestionFile.h"
@@ -344,8 +345,9 @@ private:
     void feed(std::string_view bytes)
     {
         m_digest.feed(bytes);
-        for (const char c : bytes) {
-            const auto byte = static_cast<unsigned char>(c);
+        const char* const last = bytes.data() + bytes.size();
+        for (const char* p = findHighByte(bytes.data(), last); p != last; p = findHighByte(p + 1, last)) {
+            const auto byte = static_cast<unsigned char>(*p);
             m_cyrillic1251 = m_cyrillic1251 || isWindows1251Cyrillic(byte);
             m_cyrillicUtf8 = m_cyrillicUtf8 || (byte >= 0xD0 && byte <= 0xD3); // leads of U+0400..U+04FF
         }

@@ -130,33 +130,49 @@ void QuestionPass::readLines()
     }
 }
 
-void QuestionPass::text(std::string_view piece)
+void QuestionPass::deliver(std::string_view text)
 {
-    if (piece.empty()) {
+    if (text.empty()) {
         return;
     }
-    m_line.feed(piece);
     for (LineConsumer* consumer : m_consumers) {
-        consumer->text(piece);
+        consumer->text(text);
     }
 }
 
-// The first bytes of a line tell its kind; they are kept aside, since a read may come between them.
-// The rest of the line goes to the consumers as it comes.
+void QuestionPass::deliver(const LinePiece& piece)
+{
+    // Plain ASCII leaves a line valid UTF-8, unless it cuts a character short.
+    if (piece.highByte || m_line.inCharacter()) {
+        m_line.feed(piece.text);
+    }
+    deliver(piece.text);
+}
+
+// The first bytes of a line tell its kind; when a read comes between them, they are kept aside. The
+// rest of the line goes to the consumers as it comes.
 void QuestionPass::readLine(bool title)
 {
     const std::size_t wanted = title ? m_head.size() : 2;
-    std::size_t held = 0;
-    std::string_view rest;
-    bool ended = false;
-    do {
-        const std::string_view piece = m_file.readPiece(ended);
-        const std::size_t taken = std::min(wanted - held, piece.size());
-        piece.copy(m_head.data() + held, taken);
-        held += taken;
-        rest = piece.substr(taken);
-    } while (held < wanted && !ended);
-    const std::string_view head(m_head.data(), held);
+    LinePiece piece = m_file.readPiece();
+    std::string_view head;
+    if (piece.text.size() >= wanted || piece.ended) {
+        head = piece.text.substr(0, wanted);
+        piece.text.remove_prefix(head.size());
+    } else {
+        std::size_t held = 0;
+        for (;;) {
+            const std::size_t taken = std::min(wanted - held, piece.text.size());
+            piece.text.copy(m_head.data() + held, taken);
+            piece.text.remove_prefix(taken);
+            held += taken;
+            if (held == wanted || piece.ended) {
+                break;
+            }
+            piece = m_file.readPiece();
+        }
+        head = std::string_view(m_head.data(), held);
+    }
 
     std::size_t markerSize = 0;
     if (title) {
@@ -169,7 +185,7 @@ void QuestionPass::readLine(bool title)
         const LineKind kind = classify(head);
         if (kind == LineKind::Separator) {
             m_state.answer = 0;
-            markerSize = held;
+            markerSize = head.size();
         } else if (kind == LineKind::Question) {
             ++m_state.question;
             markerSize = 1;
@@ -190,14 +206,18 @@ void QuestionPass::readLine(bool title)
     // A line's bytes are checked as UTF-8 whole, marker included, and its own validity kept apart
     // from the file's so far.
     m_line = Utf8Detector();
-    m_line.feed(head.substr(0, markerSize));
-    text(head.substr(markerSize));
-    text(rest);
-    while (!ended) {
-        text(m_file.readPiece(ended));
+    if (std::any_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        m_line.feed(head);
+    }
+    deliver(head.substr(markerSize));
+    deliver(piece);
+    while (!piece.ended) {
+        piece = m_file.readPiece();
+        deliver(piece);
     }
     m_line.endLine();
-    const LineFacts facts{m_file.lineBreak(), m_line.isValid(), m_line.sawHighByte()};
+    const LineFacts facts{piece.lineBreak, m_line.isValid(), m_line.sawHighByte()};
+    m_lastBreak = piece.lineBreak;
     m_valid = m_valid && facts.utf8Valid;
     m_sawHighByte = m_sawHighByte || facts.highByte;
     countLineBreak(facts.lineBreak, m_state.lineNumber);
@@ -232,18 +252,17 @@ void QuestionPass::countLineBreak(LineBreak lineBreak, std::uint64_t lineNumber)
 // input (NUL or Ctrl-Z) is still the next one.
 void QuestionPass::readPastInputEnd()
 {
-    std::uint64_t lineNumber = m_state.lineNumber + (endsLine(m_file.lineBreak()) ? 1 : 0);
+    std::uint64_t lineNumber = m_state.lineNumber + (endsLine(m_lastBreak) ? 1 : 0);
     m_file.readPastInputEnd();
     for (;;) {
-        bool ended = false;
-        const std::string_view piece = m_file.readPiece(ended);
-        if (!piece.empty() && m_facts.ctrlZLine != 0) {
+        const LinePiece piece = m_file.readPiece();
+        if (!piece.text.empty() && m_facts.ctrlZLine != 0) {
             m_facts.bytesAfterCtrlZ = true;
         }
-        if (!ended) {
+        if (!piece.ended) {
             continue;
         }
-        const LineBreak lineBreak = m_file.lineBreak();
+        const LineBreak lineBreak = piece.lineBreak;
         if (lineBreak == LineBreak::None) {
             return;
         }

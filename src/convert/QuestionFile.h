@@ -57,6 +57,8 @@ public:
     // Valid UTF-8 so far, plain ASCII included.
     bool isValid() const { return m_valid && m_needed == 0; }
     bool sawHighByte() const { return m_sawHighByte; }
+    // Within a character: the bytes fed so far end before its last byte.
+    bool inCharacter() const { return m_needed > 0; }
 
 private:
     bool m_valid = true;
@@ -145,7 +147,8 @@ private:
     void readLine(bool title);
     void countLineBreak(LineBreak lineBreak, std::uint64_t lineNumber);
     void readPastInputEnd();
-    void text(std::string_view piece);
+    void deliver(std::string_view text);
+    void deliver(const LinePiece& piece);
 
     TextFile m_file;
     ReadTo m_readTo;
@@ -154,6 +157,7 @@ private:
     Utf8Detector m_line;          // the current line's bytes
     bool m_valid = true;          // every line so far
     bool m_sawHighByte = false;
+    LineBreak m_lastBreak = LineBreak::None;
     ByteFacts m_facts;
     QuestionLine m_state;
 };

@@ -45,7 +45,6 @@ struct TextFile::State {
     const ByteSet* stops = &StoredStops;
     bool writing = false;
     bool pastInputEnd = false; // NUL and Ctrl-Z are line breaks of their own
-    LineBreak lineBreak = LineBreak::None;
     // Left uninitialised: only bytes read or written are ever looked at.
     std::array<char, BufferSize> buffer;
     std::size_t pos = 0; // next unread byte, or the end of buffered output
@@ -108,59 +107,55 @@ bool TextFile::eof()
 void TextFile::readLine(std::string& line)
 {
     line.clear();
-    bool ended = false;
+    LinePiece piece;
     do {
-        line += readPiece(ended);
-    } while (!ended);
+        piece = readPiece();
+        line += piece.text;
+    } while (!piece.ended);
 }
 
-std::string_view TextFile::readPiece(bool& ended)
+LinePiece TextFile::readPiece()
 {
     State& s = *m_state;
-    ended = true;
+    LinePiece piece;
+    piece.ended = true;
     if (s.pos == s.end && !fill()) {
-        s.lineBreak = LineBreak::None;
-        return {};
+        return piece;
     }
     const char* begin = s.buffer.data() + s.pos;
     const char* last = s.buffer.data() + s.end;
-    const char* stop = findByte<StopLimit>(begin, last, *s.stops);
-    const std::string_view piece(begin, static_cast<std::size_t>(stop - begin));
-    s.pos += piece.size();
+    const char* stop = findByte<StopLimit>(begin, last, *s.stops, piece.highByte);
+    piece.text = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+    s.pos += piece.text.size();
     if (stop == last) {
-        ended = false;
+        piece.ended = false;
         return piece;
     }
     switch (*stop) {
     case CR:
-        if (stop + 1 == last && !piece.empty()) {
-            ended = false; // whether LF follows takes a read, which would overwrite the piece
+        if (stop + 1 == last && !piece.text.empty()) {
+            piece.ended = false; // whether LF follows takes a read, which would overwrite the piece
             return piece;
         }
         ++s.pos;
         if ((s.pos < s.end || fill()) && s.buffer[s.pos] == LF) {
             ++s.pos;
-            s.lineBreak = LineBreak::CrLf;
+            piece.lineBreak = LineBreak::CrLf;
         } else {
-            s.lineBreak = LineBreak::Cr;
+            piece.lineBreak = LineBreak::Cr;
         }
         return piece;
     case LF:
         ++s.pos;
-        s.lineBreak = LineBreak::Lf;
+        piece.lineBreak = LineBreak::Lf;
         return piece;
     default: // NUL or Ctrl-Z: the input is over for good, the byte stays the next one
-        s.lineBreak = *stop == NUL ? LineBreak::Nul : LineBreak::CtrlZ;
+        piece.lineBreak = *stop == NUL ? LineBreak::Nul : LineBreak::CtrlZ;
         if (s.pastInputEnd) {
             ++s.pos;
         }
         return piece;
     }
-}
-
-LineBreak TextFile::lineBreak() const
-{
-    return m_state->lineBreak;
 }
 
 void TextFile::readPastInputEnd()

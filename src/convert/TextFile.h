@@ -27,6 +27,15 @@ enum class LineBreak : std::uint8_t {
     None,  // the end of the file
 };
 
+// A piece of a line, as much of it as the reader's buffer holds.
+struct LinePiece
+{
+    std::string_view text; // valid until the next read
+    bool ended = false;    // the line's last piece, which may be empty; no other piece is
+    bool highByte = false; // a byte above 127 in `text`
+    LineBreak lineBreak = LineBreak::None; // what ended the line, once ended
+};
+
 // A text file of 8-bit characters, opened either for reading lines or for writing text. Every
 // operation that fails throws TextFileError; the destructor releases the file quietly, so a file is
 // released on every path. A file written takes the place of the old one of its name only when
@@ -48,12 +57,9 @@ public:
     bool eof();
     // Reads the next line into `line`, without its terminator. At the end of input the line is empty.
     void readLine(std::string& line);
-    // Hands out the next line a piece at a time, without holding it whole: each piece is as much of the
-    // line as the buffer holds, valid until the next call. `ended` becomes true with the line's last
-    // piece, which may be empty; lineBreak() then tells what ended it, and the next call begins the
-    // next line. No other piece is empty.
-    std::string_view readPiece(bool& ended);
-    LineBreak lineBreak() const;
+    // Hands out the next line a piece at a time, without holding it whole; after its last piece the
+    // next call begins the next line.
+    LinePiece readPiece();
     // From now on NUL and Ctrl-Z end no input: each is handed out as a line break of its own, for a
     // reader that wants to know what the file holds after the end of its input.
     void readPastInputEnd();

@@ -11,8 +11,7 @@ namespace orbelin {
 
 namespace {
 
-// A number in decimal. A question's number is written twice in each of its button lines, so it is
-// worked out once; answer numbers are mostly one digit.
+// A number in decimal; answer numbers are mostly one digit.
 class Decimal
 {
 public:
@@ -185,6 +184,9 @@ private:
     TextFile& m_page;
     std::string m_results;
     Part m_part = Part::None;
+    // The current question's number, written twice in each of its button lines.
+    std::uint64_t m_question = 0;
+    Decimal m_questionDigits{0};
 };
 
 void FormWriter::line(const QuestionLine& line)
@@ -206,10 +208,13 @@ void FormWriter::line(const QuestionLine& line)
         break;
     case LineKind::CorrectAnswer:
     case LineKind::PlainAnswer: {
+        if (line.question != m_question) {
+            m_question = line.question;
+            m_questionDigits = Decimal(m_question);
+        }
         Piece piece;
-        const Decimal question(line.question);
-        piece << "<input name=\"q" << question << "\" type=\"radio\" value=\"" << question << Decimal(line.answer)
-              << "\">";
+        piece << "<input name=\"q" << m_questionDigits << "\" type=\"radio\" value=\"" << m_questionDigits
+              << Decimal(line.answer) << "\">";
         m_page.write(piece.text());
         m_part = Part::Answer;
         break;
