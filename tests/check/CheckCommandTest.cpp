@@ -184,6 +184,17 @@ TEST(CheckCommandExecutable, ReportsInUtf8WithTheRightStatus)
     EXPECT_EQ(missing.out, "fixtures/absent.txt: error: файл не найден\n");
 }
 
+TEST(CheckCommandExecutable, SpeaksEnglishUnderAnEnglishLocale)
+{
+    const CommandOutcome run = runConvertExecutable("--check " + NoEmptyLine, Language::English);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, NoEmptyLine +
+                           ":7: error: this correct answer points at a button that is not on the page, so the page "
+                           "never shows a score: the answers of the question in line 6 are numbered on from the "
+                           "answers above it; insert an empty line before line 6\n"
+                           "Total: files 1, questions 2, answers 5, errors 1, warnings 0, notes 0\n");
+}
+
 TEST(CheckCommandExecutable, StrictConversionFailsOnErrors)
 {
     TempDir dir;

@@ -16,10 +16,11 @@ CommandOutcome runConvertInProcess(const std::vector<std::string>& args, Languag
     return {status, out.str(), err.str()};
 }
 
-CommandOutcome runConvertExecutable(const std::string& args, Language language)
+CommandOutcome runConvertExecutable(const std::string& args, Language language, std::size_t memoryKib)
 {
     const std::string locale = language == Language::Russian ? "LC_ALL=ru_RU.UTF-8 " : "LC_ALL=C.UTF-8 ";
-    const std::string command = locale + ORBELIN_CONVERT_EXE + " " + args;
+    const std::string limit = memoryKib > 0 ? "ulimit -v " + std::to_string(memoryKib) + " && " : "";
+    const std::string command = limit + locale + ORBELIN_CONVERT_EXE + " " + args;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {
         return {};
