@@ -4,9 +4,8 @@
 //   md4c-render INPUT OUTPUT
 //
 // md4c parses a whole document at once, so the file is read whole first; that read is timed too.
-#include <md4c-html.h>
-
 #include <cstdio>
+#include <md4c-html.h>
 #include <string>
 #include <vector>
 

@@ -18,24 +18,26 @@ void noteByteFacts(const ByteFacts& facts, Language language, CheckReport& repor
     if (facts.loneLf > 0) {
         const std::string count = str(facts.loneLf);
         add(facts.firstLoneLfLine,
-            russian ? "строка кончается одиночным LF, а не CR LF, как принято в Windows (таких строк в файле: " + count +
-                          "): Orbelin прочтёт файл верно, но программа, которая читает его как есть, увидит вместо "
-                          "этих строк одну длинную строку; сохраните файл с концами строк Windows (CR LF)"
-                    : "the line ends in a lone LF, not in CR LF as is usual on Windows (lines like this in the file: " +
-                          count +
-                          "): Orbelin reads the file right, but a program that reads it as stored sees one long "
-                          "line instead of these lines; save the file with Windows line ends (CR LF)");
+            russian
+                ? "строка кончается одиночным LF, а не CR LF, как принято в Windows (таких строк в файле: " + count +
+                      "): Orbelin прочтёт файл верно, но программа, которая читает его как есть, увидит вместо "
+                      "этих строк одну длинную строку; сохраните файл с концами строк Windows (CR LF)"
+                : "the line ends in a lone LF, not in CR LF as is usual on Windows (lines like this in the file: " +
+                      count +
+                      "): Orbelin reads the file right, but a program that reads it as stored sees one long "
+                      "line instead of these lines; save the file with Windows line ends (CR LF)");
     }
     if (facts.loneCr > 0) {
         const std::string count = str(facts.loneCr);
         add(facts.firstLoneCrLine,
-            russian ? "строка кончается одиночным CR, а не CR LF, как принято в Windows (таких строк в файле: " + count +
-                          "): Orbelin прочтёт файл верно, но другие программы могут показать его одной строкой; "
-                          "сохраните файл с концами строк Windows (CR LF)"
-                    : "the line ends in a lone CR, not in CR LF as is usual on Windows (lines like this in the file: " +
-                          count +
-                          "): Orbelin reads the file right, but other programs may show it as one line; save the "
-                          "file with Windows line ends (CR LF)");
+            russian
+                ? "строка кончается одиночным CR, а не CR LF, как принято в Windows (таких строк в файле: " + count +
+                      "): Orbelin прочтёт файл верно, но другие программы могут показать его одной строкой; "
+                      "сохраните файл с концами строк Windows (CR LF)"
+                : "the line ends in a lone CR, not in CR LF as is usual on Windows (lines like this in the file: " +
+                      count +
+                      "): Orbelin reads the file right, but other programs may show it as one line; save the "
+                      "file with Windows line ends (CR LF)");
     }
     if (facts.nuls > 0) {
         const std::string count = str(facts.nuls);

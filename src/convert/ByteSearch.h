@@ -42,8 +42,7 @@ inline std::uint64_t below(std::uint64_t word, unsigned limit)
 // The first byte from `p` on that is in `stops`, or `last`. Every byte in `stops` must be below
 // `Limit` (at most 0x80): the word test looks only for bytes below it. `highByte` becomes true when a
 // byte above 127 stands before the one found, so a line's search also tells whether it is ASCII.
-template <unsigned Limit>
-const char* findByte(const char* p, const char* last, const ByteSet& stops, bool& highByte)
+template <unsigned Limit> const char* findByte(const char* p, const char* last, const ByteSet& stops, bool& highByte)
 {
     static_assert(Limit <= 0x80);
 #ifdef ORBELIN_SSE2

@@ -8,8 +8,7 @@ namespace orbelin {
 
 LineCheck::LineCheck(Language language)
     : m_language(language), m_rules(std::make_unique<check::QuestionRules>(m_report, language))
-{
-}
+{}
 
 LineCheck::~LineCheck() = default;
 

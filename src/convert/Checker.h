@@ -47,7 +47,9 @@ struct CheckReport
     // The findings of this severity left out of `findings`.
     std::uint64_t unshown(Severity severity) const
     {
-        return severity == Severity::Error ? 0 : m_counts[static_cast<std::size_t>(severity)] - m_shown[static_cast<std::size_t>(severity)];
+        return severity == Severity::Error
+                   ? 0
+                   : m_counts[static_cast<std::size_t>(severity)] - m_shown[static_cast<std::size_t>(severity)];
     }
 
 private:
@@ -94,8 +96,7 @@ class Checker
 public:
     explicit Checker(FileSystem& fs = FileSystem::system(), Language language = Language::Russian)
         : m_fs(fs), m_language(language)
-    {
-    }
+    {}
 
     // Throws TextFileError when the file cannot be read.
     CheckReport check(const std::string& path);

@@ -26,9 +26,9 @@ std::optional<Finding> EncodingMix::take(Number line, const LineFacts& facts)
                        what + ": в одном файле смешаны две кодировки, и на странице часть текста будет искажена; "
                               "сохраните весь файл в одной кодировке"};
     }
-    const std::string what = utf8 ? "this line is in UTF-8, but line " + first +
-                                        " is in another encoding (probably Windows-1251)"
-                                  : "this line is not in UTF-8, but line " + first + " is";
+    const std::string what =
+        utf8 ? "this line is in UTF-8, but line " + first + " is in another encoding (probably Windows-1251)"
+             : "this line is not in UTF-8, but line " + first + " is";
     return Finding{line, Severity::Note,
                    what + ": the file mixes two encodings, and part of the text will be garbled on the page; save "
                           "the whole file in one encoding"};

@@ -389,7 +389,11 @@ public:
         m_inTag = false;
         m_inTitle = true;
     }
-    void endTitle() { m_inTitle = false; m_plain = false; }
+    void endTitle()
+    {
+        m_inTitle = false;
+        m_plain = false;
+    }
 
     void write(std::string_view raw);
     // Appends what write() would write.
@@ -468,8 +472,7 @@ public:
     ModernWriter(TextFile& page, const FileFacts& facts)
         : m_page(page), m_facts(facts), m_words(facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english()),
           m_out(page, facts)
-    {
-    }
+    {}
 
     // The page up to the tab's title, which the caller writes.
     void beginHead();

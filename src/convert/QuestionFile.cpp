@@ -108,8 +108,7 @@ bool endsLine(LineBreak lineBreak)
 
 QuestionPass::QuestionPass(const std::string& path, FileSystem& fs, LineEnds lineEnds, ReadTo readTo)
     : m_file(TextFile::openRead(path, fs, lineEnds)), m_readTo(readTo)
-{
-}
+{}
 
 void QuestionPass::readTitle()
 {

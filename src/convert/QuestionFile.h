@@ -63,8 +63,8 @@ public:
 private:
     bool m_valid = true;
     bool m_sawHighByte = false;
-    unsigned m_needed = 0; // continuation bytes the current character still needs
-    unsigned char m_low = 0x80;  // the range of the next continuation byte
+    unsigned m_needed = 0;      // continuation bytes the current character still needs
+    unsigned char m_low = 0x80; // the range of the next continuation byte
     unsigned char m_high = 0xBF;
 };
 

@@ -146,7 +146,7 @@ void QuestionRules::readBlanks(std::string_view piece)
 void QuestionRules::checkBlankBeforeMarker(char c)
 {
     const bool russian = m_language == Language::Russian;
-    const char* becomes = c == '+'   ? say("неправильным ответом, а не правильным", "a wrong answer, not a correct one")
+    const char* becomes = c == '+' ? say("неправильным ответом, а не правильным", "a wrong answer, not a correct one")
                           : c == '?' ? say("ответом, а не вопросом", "an answer, not a question")
                           : c == '=' ? say("ответом, а не оценкой", "an answer, not a score band")
                                      : nullptr;
@@ -193,7 +193,8 @@ void QuestionRules::checkCorrectAnswer(const QuestionLine& line, Number place)
                       (one ? " считается пустой, и после неё" : " считаются пустыми, и после них") +
                       " нумерация ответов начинается заново; " + (one ? "удалите эту строку" : "удалите эти строки")
                 : "the page counts not this answer but the one in line " + other + ": among the question's answers " +
-                      (one ? "line " : "lines ") + lines + (one ? " counts as empty, and after it" : " count as empty, and after them") +
+                      (one ? "line " : "lines ") + lines +
+                      (one ? " counts as empty, and after it" : " count as empty, and after them") +
                       " the answers are numbered from 1 again; " + (one ? "delete this line" : "delete these lines"));
 }
 

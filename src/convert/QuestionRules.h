@@ -16,8 +16,7 @@ class QuestionRules : public LineConsumer
 {
 public:
     QuestionRules(CheckReport& report, Language language) : m_report(report), m_language(language), m_encoding(language)
-    {
-    }
+    {}
 
     void title() override;
     void line(const QuestionLine& line) override;
@@ -43,7 +42,10 @@ private:
     enum class Reading { Nothing, Title, Blanks, Band };
     static constexpr std::size_t NamedSeparators = 5;
 
-    const char* say(const char* russian, const char* english) const { return orbelin::say(m_language, russian, english); }
+    const char* say(const char* russian, const char* english) const
+    {
+        return orbelin::say(m_language, russian, english);
+    }
     void add(Number line, Severity severity, std::string message)
     {
         m_report.add({line, severity, std::move(message)});

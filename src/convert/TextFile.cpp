@@ -38,7 +38,8 @@ constexpr unsigned StopLimit = 0x1B;
 
 } // namespace
 
-struct TextFile::State {
+struct TextFile::State
+{
     FileSystem& fs;
     FileSystem::Handle handle;
     LineEnds lineEnds = LineEnds::Stored;

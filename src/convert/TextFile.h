@@ -30,9 +30,9 @@ enum class LineBreak : std::uint8_t {
 // A piece of a line, as much of it as the reader's buffer holds.
 struct LinePiece
 {
-    std::string_view text; // valid until the next read
-    bool ended = false;    // the line's last piece, which may be empty; no other piece is
-    bool highByte = false; // a byte above 127 in `text`
+    std::string_view text;                 // valid until the next read
+    bool ended = false;                    // the line's last piece, which may be empty; no other piece is
+    bool highByte = false;                 // a byte above 127 in `text`
     LineBreak lineBreak = LineBreak::None; // what ended the line, once ended
 };
 

@@ -91,7 +91,8 @@ void writeTail(TextFile& page, const std::string& results, const PagePhrases& ph
     page.write("value=\"");
     page.write(phrases.countCaption);
     page.writeLine("\"></strong></td>");
-    page.writeLine("<td><strong><textarea cols=\"5\" name=\"display\" rows=\"1\" wrap=\"VIRTUAL\"></textarea></strong></td>");
+    page.writeLine(
+        "<td><strong><textarea cols=\"5\" name=\"display\" rows=\"1\" wrap=\"VIRTUAL\"></textarea></strong></td>");
     page.write("<td><strong><input type=\"reset\" value=\"");
     page.write(phrases.resetCaption);
     page.writeLine("\"></strong></td>");

@@ -25,7 +25,8 @@ enum class PageStyle {
     Modern,
 };
 
-struct ConvertOptions {
+struct ConvertOptions
+{
     LineEnds lineEnds = LineEnds::Stored;
     PageStyle style = PageStyle::Classic;
     FileSystem* fileSystem = nullptr; // the real one when null

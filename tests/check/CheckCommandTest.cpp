@@ -45,7 +45,8 @@ TEST(CheckCommand, ExitStatusTellsErrorsFromUnreadableFiles)
 
 TEST(CheckCommand, UnreadableFileIsReportedInRussianAndTheOthersAreStillChecked)
 {
-    const CommandOutcome run = runConvertInProcess({"--check", "fixtures/absent.txt", "fixtures/no-such-folder/x.txt", NoEmptyLine});
+    const CommandOutcome run =
+        runConvertInProcess({"--check", "fixtures/absent.txt", "fixtures/no-such-folder/x.txt", NoEmptyLine});
     EXPECT_EQ(run.err, "fixtures/absent.txt: error: файл не найден\n"
                        "fixtures/no-such-folder/x.txt: error: неверное имя файла или папки\n");
     EXPECT_EQ(run.out, NoEmptyLineError + "Итого: файлов 3, вопросов 2, ответов 5, ошибок 1, предупреждений 0, "

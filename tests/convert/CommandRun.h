@@ -8,7 +8,8 @@
 
 namespace orbelin::test {
 
-struct CommandOutcome {
+struct CommandOutcome
+{
     int status = -1;
     std::string out;
     std::string err;

@@ -50,9 +50,9 @@ TEST(LongLines, ConvertAndCheckInLessMemoryThanTheLine)
         const char* options;
     };
     const Case cases[] = {
-        {"title", ""},    {"title", "--page modern"},    {"title", "--check"},
-        {"question", ""}, {"question", "--page modern"}, {"question", "--check"},
-        {"answer", ""},   {"answer", "--page modern"},   {"answer", "--check"},
+        {"title", ""},        {"title", "--page modern"},    {"title", "--check"},
+        {"question", ""},     {"question", "--page modern"}, {"question", "--check"},
+        {"answer", ""},       {"answer", "--page modern"},   {"answer", "--check"},
         {"score", "--check"},
     };
     TempDir dir;
