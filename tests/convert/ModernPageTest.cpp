@@ -176,6 +176,30 @@ TEST_F(ModernPage, NeedsNothingFromElsewhere)
     EXPECT_TRUE(contains(html, "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"));
 }
 
+TEST_F(ModernPage, ComesOutTheSameWhateverTheReadsHandOut)
+{
+    const std::string files[] = {
+        "\xEF\xBB\xBF<b>\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82</"
+        "b>\r\n?\xD0\x92\xD0\xBE\xD0\xBF\r\n+\xD0\x94\xD0\xB0\r\nNo\r\n\r\n"
+        "=0-1: \xD0\xBC\xD0\xB0\xD0\xBB\xD0\xBE\r\n= 2 : ok\r\n",
+        "<i>\xD2\xE5\xF1\xF2</i> \xB9 1\r\nA0\r\n?\xC2\xEE\xEF\xF0\xEE\xF1\r\n+\xC4\xE0\r\n=1-1: \xE4\xE0\r\n",
+        " \t \r\n?Q\r\n+A\r\nB\r\n",
+        "<i></i>\r\n?Q\r\n+A\r\nB\r\n=all: x\r\n",
+        "\xEF\xBB\xBF\r\n?Q\r\n",
+    };
+    for (const std::string& file : files) {
+        SCOPED_TRACE(visible(file));
+        writeBytes(dir.path("quiz.txt"), file);
+        const std::string whole = readBytes(Txt2Htm(dir.path("quiz.txt"), Modern));
+        for (const std::size_t maxRead : {1u, 2u, 3u, 5u}) {
+            FaultyFileSystem trickle;
+            trickle.maxRead = maxRead;
+            Txt2Htm(dir.path("quiz.txt"), {.style = PageStyle::Modern, .fileSystem = &trickle});
+            EXPECT_EQ(readBytes(dir.path("quiz.htm")), whole) << "reads of " << maxRead;
+        }
+    }
+}
+
 TEST_F(ModernPage, FirstPassIsSeenByTheObserverLikeTheClassicOne)
 {
     struct Lines : LineConsumer
