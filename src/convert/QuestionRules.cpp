@@ -75,6 +75,9 @@ void QuestionRules::lineEnd(const LineFacts& facts)
     if (m_separator) {
         return; // a separator line hands on no text
     }
+    if (!facts.highByte) {
+        return; // plain ASCII agrees with any encoding
+    }
     if (auto note = m_encoding.take(m_line, facts)) {
         m_report.add(*note);
     }
@@ -114,9 +117,10 @@ void QuestionRules::checkAnswer(const QuestionLine& line)
 {
     ++m_report.answers;
     const Number place = m_answers++;
-    if (place == 0 || line.lineNumber != answerLine(place - 1) + 1) {
+    if (place == 0 || line.lineNumber != m_lastAnswerLine + 1) {
         m_runs.push_back({line.lineNumber, place});
     }
+    m_lastAnswerLine = line.lineNumber;
     if (line.kind == LineKind::CorrectAnswer) {
         m_hasCorrect = true;
         checkCorrectAnswer(line, place);

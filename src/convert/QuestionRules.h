@@ -73,6 +73,7 @@ private:
     // The current question; while m_questionLine is 0, the answers before the first question.
     Number m_questionLine = 0;
     Number m_answers = 0;
+    Number m_lastAnswerLine = 0;
     bool m_hasCorrect = false;
     std::vector<Run> m_runs;
     std::vector<Pending> m_pending;

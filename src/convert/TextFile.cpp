@@ -48,7 +48,7 @@ struct TextFile::State
     bool pastInputEnd = false; // NUL and Ctrl-Z are line breaks of their own
     // Left uninitialised: only bytes read or written are ever looked at.
     std::array<char, BufferSize> buffer;
-    std::size_t pos = 0; // next unread byte, or the end of buffered output
+    std::size_t pos = 0; // next unread byte (output goes through TextFile::m_put)
     std::size_t end = 0; // end of buffered input
     bool atEnd = false;  // the file has no bytes left beyond the buffer
 
@@ -80,7 +80,10 @@ TextFile TextFile::create(const std::string& path, FileSystem& fs, ReplaceMode m
 {
     auto state = std::make_unique<State>(fs, fs.openReplacement(path, mode, sizeHint));
     state->writing = true;
-    return TextFile(std::move(state));
+    TextFile file(std::move(state));
+    file.m_put = file.m_state->buffer.data();
+    file.m_limit = file.m_put + file.m_state->buffer.size();
+    return file;
 }
 
 bool TextFile::fill()
@@ -175,45 +178,35 @@ std::string_view TextFile::readRaw()
     return bytes;
 }
 
-void TextFile::write(std::string_view text)
+void TextFile::writeSlow(std::string_view text)
 {
-    State& s = *m_state;
-    while (text.size() > s.buffer.size() - s.pos) { // rarely: the text fills the buffer
-        const std::size_t n = s.buffer.size() - s.pos;
-        std::memcpy(s.buffer.data() + s.pos, text.data(), n);
-        s.pos += n;
+    while (text.size() > static_cast<std::size_t>(m_limit - m_put)) { // the text fills the buffer
+        const auto n = static_cast<std::size_t>(m_limit - m_put);
+        std::memcpy(m_put, text.data(), n);
+        m_put += n;
         text.remove_prefix(n);
         flush();
     }
     if (!text.empty()) {
-        std::memcpy(s.buffer.data() + s.pos, text.data(), text.size());
-        s.pos += text.size();
+        std::memcpy(m_put, text.data(), text.size());
+        m_put += text.size();
     }
 }
 
-void TextFile::writeLine(std::string_view text)
+void TextFile::writeLineSlow(std::string_view text)
 {
-    State& s = *m_state;
-    if (text.size() + 2 > s.buffer.size() - s.pos) {
-        write(text);
-        write("\r\n");
-        return;
-    }
-    char* at = s.buffer.data() + s.pos;
-    if (!text.empty()) {
-        std::memcpy(at, text.data(), text.size());
-    }
-    at[text.size()] = CR;
-    at[text.size() + 1] = LF;
-    s.pos += text.size() + 2;
+    write(text);
+    write("\r\n");
 }
 
 void TextFile::flush()
 {
     State& s = *m_state;
-    if (s.writing && s.pos > 0) {
-        const std::size_t n = std::exchange(s.pos, 0);
-        s.fs.write(s.handle, s.buffer.data(), n);
+    char* const start = s.buffer.data();
+    if (m_put != start) {
+        const auto n = static_cast<std::size_t>(m_put - start);
+        m_put = start;
+        s.fs.write(s.handle, start, n);
     }
 }
 
@@ -224,9 +217,12 @@ void TextFile::close()
     }
     // The handle goes with the state whether or not the last write or the close succeeds.
     std::unique_ptr<State> state = std::move(m_state);
+    char* const put = std::exchange(m_put, nullptr);
+    m_limit = nullptr;
     try {
-        if (state->writing && state->pos > 0) {
-            state->fs.write(state->handle, state->buffer.data(), state->pos);
+        const auto buffered = state->writing ? static_cast<std::size_t>(put - state->buffer.data()) : 0;
+        if (buffered > 0) {
+            state->fs.write(state->handle, state->buffer.data(), buffered);
         }
     } catch (...) {
         state->fs.discard(state->handle);

@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,9 +69,29 @@ public:
     // For a reader that looks at bytes rather than lines.
     std::string_view readRaw();
 
-    void write(std::string_view text);
+    void write(std::string_view text)
+    {
+        if (text.size() > static_cast<std::size_t>(m_limit - m_put)) {
+            writeSlow(text);
+        } else if (!text.empty()) {
+            std::memcpy(m_put, text.data(), text.size());
+            m_put += text.size();
+        }
+    }
     // Writes `text` and CR LF.
-    void writeLine(std::string_view text);
+    void writeLine(std::string_view text)
+    {
+        if (text.size() + 2 > static_cast<std::size_t>(m_limit - m_put)) {
+            writeLineSlow(text);
+            return;
+        }
+        if (!text.empty()) {
+            std::memcpy(m_put, text.data(), text.size());
+        }
+        m_put[text.size()] = '\r';
+        m_put[text.size() + 1] = '\n';
+        m_put += text.size() + 2;
+    }
 
     // Writes what is still buffered and closes the file; after it the object holds nothing.
     void close();
@@ -81,8 +102,13 @@ private:
 
     bool fill();
     void flush();
+    void writeSlow(std::string_view text);
+    void writeLineSlow(std::string_view text);
 
     std::unique_ptr<State> m_state;
+    // The written text's place in the buffer, kept here so that a write is a copy and no call.
+    char* m_put = nullptr;
+    char* m_limit = nullptr;
 };
 
 } // namespace orbelin
