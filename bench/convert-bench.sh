@@ -88,16 +88,16 @@ for ((run = 1; run <= runs; ++run)); do
 
     sync
     start=$(now)
-    /usr/bin/time -f '%M' -o "$dir/peak" "$md4c" "$questions" "$rendered"
+    /usr/bin/time -f '%M %U %S' -o "$dir/peak" "$md4c" "$questions" "$rendered"
     md=$(elapsed "$start" "$(now)")
-    mdPeak=$(tail -n 1 "$dir/peak")
+    read -r mdPeak mdUser mdSystem < <(tail -n 1 "$dir/peak")
     rm -f "$rendered"
 
     ratio=$(awk -v c="$converted" -v f="$floor" 'BEGIN { printf "%.2f", c / f }')
-    printf 'run %d: converter %s s (cpu %s user + %s system), floor %s s, md4c %s s (%.0f MiB), ratio to the floor %s, peak memory %.1f MiB\n' \
-        "$run" "$converted" "$user" "$system" "$floor" "$md" "$(awk -v k="$mdPeak" 'BEGIN { print k / 1024 }')" "$ratio" \
-        "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
-    results+=("$converted $floor $ratio $peak $md")
+    printf 'run %d: converter %s s (cpu %s user + %s system), floor %s s, md4c %s s (cpu %s user + %s system, %.0f MiB), ratio to the floor %s, peak memory %.1f MiB\n' \
+        "$run" "$converted" "$user" "$system" "$floor" "$md" "$mdUser" "$mdSystem" \
+        "$(awk -v k="$mdPeak" 'BEGIN { print k / 1024 }')" "$ratio" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
+    results+=("$converted $floor $ratio $peak $md $(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }') $(awk -v u="$mdUser" -v s="$mdSystem" 'BEGIN { print u + s }')")
 done
 
 printf '%s\n' "${results[@]}" | awk '
@@ -106,11 +106,13 @@ printf '%s\n' "${results[@]}" | awk '
     NR == 1 || $3 < rmin { rmin = $3 } NR == 1 || $3 > rmax { rmax = $3 }
     NR == 1 || $5 < mmin { mmin = $5 } NR == 1 || $5 > mmax { mmax = $5 }
     $4 > pmax { pmax = $4 }
+    NR == 1 || $6 < ccpu { ccpu = $6 } NR == 1 || $7 < mcpu { mcpu = $7 }
     END {
         printf "best of %d: converter %.3f s (spread %.3f), floor %.3f s (spread %.3f), md4c %.3f s (spread %.3f)\n",
             NR, cmin, cmax - cmin, fmin, fmax - fmin, mmin, mmax - mmin
         printf "converter against the floor %.2f (runs %.2f to %.2f), md4c against the converter %.2f\n",
             cmin / fmin, rmin, rmax, mmin / cmin
+        printf "cpu time (user + system), best of each: converter %.2f s, md4c %.2f s\n", ccpu, mcpu
         printf "peak memory: %.1f MiB\n", pmax / 1024
         printf "targets: at most 1.5 x the floor (%s), at least 3 x faster than md4c (%s), peak memory at most 16 MiB (%s)\n",
             (cmin / fmin <= 1.5 ? "met" : "missed"), (mmin / cmin >= 3 ? "met" : "missed"), (pmax <= 16384 ? "met" : "missed")
