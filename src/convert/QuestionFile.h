@@ -37,7 +37,8 @@ struct QuestionLine
 {
     LineKind kind = LineKind::Separator;
     // The bytes of the line its text leaves out: "?", "+" or "=", a separator line's 0 or 1 byte,
-    // nothing for a plain answer. The line is this and then its text.
+    // nothing for a plain answer. The line is this and then its text. Valid during
+    // LineConsumer::line() only.
     std::string_view marker;
     std::uint64_t lineNumber = 0; // 1 is the title line
     std::uint64_t question = 0;   // questions so far, so the current question's number
