@@ -265,7 +265,7 @@ int runCheck(const Console& console, const FileList& list, FileSystem& fs)
     for (const std::string& file : list.files()) {
         ++totals.files;
         try {
-            const CheckReport report = Checker(fs).check(file);
+            const CheckReport report = Checker(fs, console.language).check(file);
             for (const Finding& finding : report.findings) {
                 console.print(formatFinding(file, finding));
             }
@@ -339,7 +339,7 @@ private:
     // The page may be written only once the file is known to be free of errors.
     bool checkedClean(const std::string& file)
     {
-        const CheckReport report = Checker(m_fs).check(file);
+        const CheckReport report = Checker(m_fs, m_console.language).check(file);
         if (report.count(Severity::Error) == 0) {
             m_report = report;
             return true;
@@ -353,7 +353,7 @@ private:
     // Otherwise the conversion's own first pass checks the lines as it reads them.
     void write(const std::string& file)
     {
-        LineCheck lines;
+        LineCheck lines(m_console.language);
         std::optional<CheckReport> report = std::move(m_report);
         m_report.reset();
         const ConvertOptions options{

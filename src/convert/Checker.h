@@ -1,11 +1,13 @@
 #pragma once
 
 #include "FileSystem.h"
+#include "Language.h"
 #include "QuestionFile.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +28,7 @@ struct Finding
 {
     std::uint64_t line = 0; // 1 is the title line
     Severity severity = Severity::Error;
-    std::string message; // Russian, in UTF-8
+    std::string message; // in the run's language (Russian or English), in UTF-8
 };
 
 struct CheckReport
@@ -45,7 +47,9 @@ struct CheckReport
     // The findings of this severity left out of `findings`.
     std::uint64_t unshown(Severity severity) const
     {
-        return severity == Severity::Error ? 0 : m_counts[static_cast<std::size_t>(severity)] - m_shown[static_cast<std::size_t>(severity)];
+        return severity == Severity::Error
+                   ? 0
+                   : m_counts[static_cast<std::size_t>(severity)] - m_shown[static_cast<std::size_t>(severity)];
     }
 
 private:
@@ -56,39 +60,50 @@ private:
 // "FILE:LINE: error: message", the form editors and build tools understand.
 std::string formatFinding(std::string_view file, const Finding& finding);
 
-class LineChecker;
+namespace check {
+class QuestionRules;
+}
 
-// Checks the lines of a reading pass as they go by, such as the conversion's own first pass, so a
-// file need not be read again to be checked. Makes every finding but the notes on raw bytes.
-class LineCheck : public LineObserver
+// Checks a reading pass as it goes by, such as the conversion's own first pass, so a file need not be
+// read again to be checked. The notes on the file's bytes need the pass to read to the file's end
+// (ReadTo::FileEnd).
+class LineCheck : public LineConsumer
 {
 public:
-    LineCheck();
+    explicit LineCheck(Language language = Language::Russian);
     ~LineCheck() override;
 
-    void title(std::string_view title) override;
-    void line(const QuestionLine& line, std::string_view whole) override;
+    void title() override;
+    void line(const QuestionLine& line) override;
+    void text(std::string_view piece) override;
+    void lineEnd(const LineFacts& facts) override;
+    void fileEnd(const ByteFacts& facts) override;
     // The report, its findings in order; once, after the last line.
     CheckReport finish();
 
 private:
+    Language m_language;
     CheckReport m_report;
-    std::unique_ptr<LineChecker> m_checker;
+    std::unique_ptr<check::QuestionRules> m_rules;
+    std::optional<ByteFacts> m_bytes;
 };
 
 // Reads a question file the way the window reads it after opening (the same reading and classifying
-// as the conversion), and reports what would make its test page behave otherwise than its author
-// expects. Holds one question's answers at a time, never the whole file.
+// as the conversion), in one pass, and reports what would make its test page behave otherwise than
+// its author expects. Holds one question's answers at a time, never a whole line or the whole file.
 class Checker
 {
 public:
-    explicit Checker(FileSystem& fs = FileSystem::system()) : m_fs(fs) {}
+    explicit Checker(FileSystem& fs = FileSystem::system(), Language language = Language::Russian)
+        : m_fs(fs), m_language(language)
+    {}
 
     // Throws TextFileError when the file cannot be read.
     CheckReport check(const std::string& path);
 
 private:
     FileSystem& m_fs;
+    Language m_language;
 };
 
 } // namespace orbelin

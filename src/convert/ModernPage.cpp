@@ -1,5 +1,6 @@
 #include "ModernPage.h"
 
+#include "ByteSearch.h"
 #include "Maker.h"
 #include "ModernPhrases.h"
 #include "QuestionFile.h"
@@ -259,59 +260,108 @@ std::string decimal(std::uint64_t n)
     return {digits, std::to_chars(digits, digits + sizeof digits, n).ptr};
 }
 
+// Whether a title shows nothing, on the page and in the browser's tab (where the teacher's tags are
+// left out), fed a byte at a time.
+class TitleShape
+{
+public:
+    void feed(char c)
+    {
+        const bool blank = c == ' ' || c == '\t';
+        m_blank = m_blank && blank;
+        if (c == '<') {
+            m_inTag = true;
+        } else if (c == '>' && m_inTag) {
+            m_inTag = false;
+        } else if (!m_inTag) {
+            m_tabBlank = m_tabBlank && blank;
+        }
+    }
+    bool blank() const { return m_blank; }
+    bool tabBlank() const { return m_tabBlank; }
+
+private:
+    bool m_blank = true;
+    bool m_tabBlank = true;
+    bool m_inTag = false;
+};
+
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
 // What the first pass learns about the whole file before the page's first byte is written.
 struct FileFacts
 {
     bool utf8 = false;
     bool cyrillic = false;
     std::string salt;
+    // A byte-order mark the editor put in front of a UTF-8 file, which the page leaves out.
+    bool skipMark = false;
+    bool titleBlank = false;
+    bool tabTitleBlank = false;
 };
 
-FileFacts readFacts(QuestionPass& pass, LineObserver* observer)
+// The first pass: the encoding, the language, the salt and the title's shape, from every byte.
+class FactsReader : public LineConsumer
 {
-    Digest digest;
-    bool cyrillic1251 = false;
-    bool cyrillicUtf8 = false;
-    const auto feed = [&](std::string_view bytes) {
-        digest.feed(bytes);
-        digest.feed("\n");
-        for (const char c : bytes) {
-            const auto byte = static_cast<unsigned char>(c);
-            cyrillic1251 = cyrillic1251 || isWindows1251Cyrillic(byte);
-            cyrillicUtf8 = cyrillicUtf8 || (byte >= 0xD0 && byte <= 0xD3); // leads of U+0400..U+04FF
-        }
-    };
-    if (observer) {
-        observer->title(pass.title());
+public:
+    void title() override { m_inTitle = true; }
+    void line(const QuestionLine& line) override
+    {
+        m_inTitle = false;
+        feed(line.marker);
     }
-    feed(pass.title());
-    QuestionLine line;
-    while (pass.next(line)) {
-        if (observer) {
-            observer->line(line, pass.line());
+    void text(std::string_view piece) override
+    {
+        feed(piece);
+        if (!m_inTitle) {
+            return;
         }
-        feed(pass.line());
+        // Both shapes are kept, with and without the first three bytes: whether those are a mark
+        // to leave out is known only once the whole file is known to be UTF-8.
+        for (const char c : piece) {
+            m_whole.feed(c);
+            if (m_titleBytes++ >= Utf8Mark.size()) {
+                m_afterMark.feed(c);
+            }
+        }
     }
-    const bool utf8 = pass.isUtf8();
-    return {utf8, utf8 ? cyrillicUtf8 : cyrillic1251, hex(digest.value(), 16)};
-}
+    void lineEnd(const LineFacts&) override { m_digest.feed("\n"); }
+    void fileEnd(const ByteFacts& facts) override { m_bytes = facts; }
 
-// The title as plain text, for the browser's tab: the teacher's tags are left out.
-std::string withoutTags(std::string_view text)
-{
-    std::string plain;
-    bool inTag = false;
-    for (const char c : text) {
-        if (c == '<') {
-            inTag = true;
-        } else if (c == '>' && inTag) {
-            inTag = false;
-        } else if (!inTag) {
-            plain += c;
+    FileFacts facts() const
+    {
+        FileFacts facts;
+        facts.utf8 = m_bytes.utf8;
+        facts.cyrillic = facts.utf8 ? m_cyrillicUtf8 : m_cyrillic1251;
+        facts.salt = hex(m_digest.value(), 16);
+        facts.skipMark = facts.utf8 && m_bytes.byteOrderMark == ByteOrderMark::Utf8;
+        const TitleShape& shape = facts.skipMark ? m_afterMark : m_whole;
+        facts.titleBlank = shape.blank();
+        facts.tabTitleBlank = shape.tabBlank();
+        return facts;
+    }
+
+private:
+    void feed(std::string_view bytes)
+    {
+        m_digest.feed(bytes);
+        const char* const last = bytes.data() + bytes.size();
+        for (const char* p = findHighByte(bytes.data(), last); p != last; p = findHighByte(p + 1, last)) {
+            const auto byte = static_cast<unsigned char>(*p);
+            m_cyrillic1251 = m_cyrillic1251 || isWindows1251Cyrillic(byte);
+            m_cyrillicUtf8 = m_cyrillicUtf8 || (byte >= 0xD0 && byte <= 0xD3); // leads of U+0400..U+04FF
         }
     }
-    return plain;
-}
+
+    Digest m_digest;
+    bool m_cyrillic1251 = false;
+    bool m_cyrillicUtf8 = false;
+    bool m_inTitle = false;
+    std::uint64_t m_titleBytes = 0;
+    TitleShape m_whole;
+    TitleShape m_afterMark;
+    ByteFacts m_bytes;
+};
 
 // A block of fixed lines, each ending with CR LF like every other line of the page.
 void writeLines(TextFile& page, std::string_view block)
@@ -323,45 +373,67 @@ void writeLines(TextFile& page, std::string_view block)
     }
 }
 
-bool isBlank(std::string_view text)
-{
-    return text.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-// The second pass: the page itself, a line of the question file at a time.
-class ModernWriter
+// A question file's text as UTF-8, a piece at a time: Windows-1251 files are converted, UTF-8 ones
+// pass as they are. The byte-order mark of a UTF-8 file is left out, and so are the teacher's tags
+// where asked (the browser's tab shows the title as plain text).
+class TextOut
 {
 public:
-    ModernWriter(TextFile& page, const FileFacts& facts)
-        : m_page(page), m_facts(facts), m_words(facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english())
-    {}
+    TextOut(TextFile& page, const FileFacts& facts) : m_page(page), m_utf8(facts.utf8), m_skipMark(facts.skipMark) {}
 
-    void begin(std::string_view rawTitle);
-    void line(const QuestionLine& line);
-    void end();
+    // A title from its first byte on; `plain` leaves the tags out.
+    void beginTitle(bool plain)
+    {
+        m_titleBytes = 0;
+        m_plain = plain;
+        m_inTag = false;
+        m_inTitle = true;
+    }
+    void endTitle()
+    {
+        m_inTitle = false;
+        m_plain = false;
+    }
+
+    void write(std::string_view raw);
+    // Appends what write() would write.
+    void append(std::string_view raw, std::string& out);
 
 private:
-    std::string_view text(std::string_view raw);
-    void openQuestion(std::string_view question);
-    void closeQuestion();
-    void answer(const QuestionLine& line);
-    void band(std::string_view band);
+    std::string_view converted(std::string_view raw);
 
     TextFile& m_page;
-    const FileFacts& m_facts;
-    const ModernPhrases& m_words;
+    bool m_utf8;
+    bool m_skipMark;
+    bool m_inTitle = false;
+    bool m_plain = false;
+    bool m_inTag = false;
+    std::uint64_t m_titleBytes = 0;
     std::string m_converted;
-    std::string m_bands;
-    std::string m_keys; // the current question's keys, one per answer marked "+"
-    bool m_open = false;
-    std::uint64_t m_question = 0;
-    std::uint64_t m_answer = 0;
+    std::string m_untagged;
 };
 
-// A question file's text as UTF-8: Windows-1251 files are converted, UTF-8 ones pass as they are.
-std::string_view ModernWriter::text(std::string_view raw)
+std::string_view TextOut::converted(std::string_view raw)
 {
-    if (m_facts.utf8) {
+    if (m_inTitle && m_skipMark && m_titleBytes < Utf8Mark.size()) {
+        const std::size_t skipped = std::min(raw.size(), static_cast<std::size_t>(Utf8Mark.size() - m_titleBytes));
+        m_titleBytes += skipped;
+        raw.remove_prefix(skipped);
+    }
+    if (m_plain) {
+        m_untagged.clear();
+        for (const char c : raw) {
+            if (c == '<') {
+                m_inTag = true;
+            } else if (c == '>' && m_inTag) {
+                m_inTag = false;
+            } else if (!m_inTag) {
+                m_untagged += c;
+            }
+        }
+        raw = m_untagged;
+    }
+    if (m_utf8) {
         return raw;
     }
     m_converted.clear();
@@ -369,19 +441,75 @@ std::string_view ModernWriter::text(std::string_view raw)
     return m_converted;
 }
 
-void ModernWriter::begin(std::string_view rawTitle)
+void TextOut::write(std::string_view raw)
 {
-    std::string title(text(rawTitle));
-    if (title.starts_with("\xEF\xBB\xBF")) {
-        title.erase(0, 3); // a byte-order mark the editor put in front of the file
-    }
-    std::string tabTitle = withoutTags(title);
-    if (isBlank(tabTitle)) {
-        tabTitle = m_words.untitled;
-    }
-    if (isBlank(title)) {
-        title = m_words.untitled;
-    }
+    m_page.write(converted(raw));
+}
+
+void TextOut::append(std::string_view raw, std::string& out)
+{
+    out += converted(raw);
+}
+
+// The browser tab's title: the title line read once more, on its own, since the page shows it twice
+// with the whole style sheet between them.
+class TabTitleWriter : public LineConsumer
+{
+public:
+    explicit TabTitleWriter(TextOut& out) : m_out(out) {}
+    void title() override { m_out.beginTitle(true); }
+    void text(std::string_view piece) override { m_out.write(piece); }
+    void lineEnd(const LineFacts&) override { m_out.endTitle(); }
+
+private:
+    TextOut& m_out;
+};
+
+// The second pass: the page itself, a line of the question file at a time.
+class ModernWriter : public LineConsumer
+{
+public:
+    ModernWriter(TextFile& page, const FileFacts& facts)
+        : m_page(page), m_facts(facts), m_words(facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english()),
+          m_out(page, facts)
+    {}
+
+    // The page up to the tab's title, which the caller writes.
+    void beginHead();
+    // The rest of the head, up to the main heading, which the pass's title line gives.
+    void endHead();
+
+    void title() override;
+    void line(const QuestionLine& line) override;
+    void text(std::string_view piece) override;
+    void lineEnd(const LineFacts& facts) override;
+    void end();
+
+    TextOut& out() { return m_out; }
+
+private:
+    // Where the current line's text goes.
+    enum class Part { None, Title, Question, Answer, Score };
+
+    void openQuestion();
+    void closeQuestion();
+    void answer(const QuestionLine& line);
+
+    TextFile& m_page;
+    const FileFacts& m_facts;
+    const ModernPhrases& m_words;
+    TextOut m_out;
+    Part m_part = Part::None;
+    std::string m_bands;
+    std::size_t m_bandStart = 0; // where the current score line's text begins in m_bands
+    std::string m_keys;          // the current question's keys, one per answer marked "+"
+    bool m_open = false;
+    std::uint64_t m_question = 0;
+    std::uint64_t m_answer = 0;
+};
+
+void ModernWriter::beginHead()
+{
     m_page.writeLine("<!DOCTYPE html>");
     m_page.write("<html lang=\"");
     m_page.write(m_words.lang);
@@ -393,51 +521,113 @@ void ModernWriter::begin(std::string_view rawTitle)
     m_page.write(maker::Version);
     m_page.writeLine("\">");
     m_page.write("<title>");
-    m_page.write(tabTitle);
+    if (m_facts.tabTitleBlank) {
+        m_page.write(m_words.untitled);
+    }
+}
+
+void ModernWriter::endHead()
+{
     m_page.writeLine("</title>");
     writeLines(m_page, Style);
     m_page.writeLine("</head>");
     m_page.writeLine("<body>");
     m_page.writeLine("<main>");
+}
+
+void ModernWriter::title()
+{
     m_page.write("<h1>");
-    m_page.write(title);
-    m_page.writeLine("</h1>");
-    m_page.write("<noscript><p class=\"warn\">");
-    m_page.write(m_words.noscript);
-    m_page.writeLine("</p></noscript>");
-    m_page.write("<p class=\"pupil\"><label for=\"pupil\">");
-    m_page.write(m_words.pupil);
-    m_page.writeLine("</label><br><input id=\"pupil\" name=\"pupil\" type=\"text\" autocomplete=\"name\"></p>");
-    m_page.write("<p class=\"date\">");
-    m_page.write(m_words.date);
-    m_page.writeLine(" <span id=\"date\"></span></p>");
-    m_page.writeLine("<form id=\"test\" novalidate>");
+    if (m_facts.titleBlank) {
+        m_page.write(m_words.untitled);
+    }
+    m_out.beginTitle(false);
+    m_part = Part::Title;
 }
 
 void ModernWriter::line(const QuestionLine& line)
 {
     switch (line.kind) {
     case LineKind::Separator:
+        m_part = Part::None;
         break;
     case LineKind::Question:
         closeQuestion();
         ++m_question;
-        openQuestion(line.text);
+        openQuestion();
+        m_part = Part::Question;
         break;
     case LineKind::Score:
-        band(line.text);
+        m_bands += "<li";
+        m_bandStart = m_bands.size();
+        m_part = Part::Score;
         break;
     case LineKind::CorrectAnswer:
     case LineKind::PlainAnswer:
         if (!m_open) {
-            openQuestion({}); // answers above the first question: a group of their own, number 0
+            openQuestion(); // answers above the first question: a group of their own, number 0
+            m_page.writeLine("</legend>");
         }
         answer(line);
+        m_part = Part::Answer;
         break;
     }
 }
 
-void ModernWriter::openQuestion(std::string_view question)
+void ModernWriter::text(std::string_view piece)
+{
+    if (m_part == Part::Title && m_facts.titleBlank) {
+        return; // blanks only, shown as the untitled phrase
+    }
+    if (m_part == Part::Score) {
+        m_out.append(piece, m_bands);
+    } else if (m_part != Part::None) {
+        m_out.write(piece);
+    }
+}
+
+void ModernWriter::lineEnd(const LineFacts&)
+{
+    switch (m_part) {
+    case Part::Title:
+        m_out.endTitle();
+        m_page.writeLine("</h1>");
+        m_page.write("<noscript><p class=\"warn\">");
+        m_page.write(m_words.noscript);
+        m_page.writeLine("</p></noscript>");
+        m_page.write("<p class=\"pupil\"><label for=\"pupil\">");
+        m_page.write(m_words.pupil);
+        m_page.writeLine("</label><br><input id=\"pupil\" name=\"pupil\" type=\"text\" autocomplete=\"name\"></p>");
+        m_page.write("<p class=\"date\">");
+        m_page.write(m_words.date);
+        m_page.writeLine(" <span id=\"date\"></span></p>");
+        m_page.writeLine("<form id=\"test\" novalidate>");
+        break;
+    case Part::Question:
+        m_page.writeLine("</legend>");
+        break;
+    case Part::Answer:
+        m_page.writeLine("</span></label>");
+        break;
+    case Part::Score: {
+        // The range goes before the text, which is known only now: it is put in front of it.
+        const ScoreBand range = scoreBand(std::string_view(m_bands).substr(m_bandStart));
+        std::string attributes;
+        if (range.found) {
+            attributes = " data-min=\"" + decimal(range.low) + "\" data-max=\"" + decimal(range.high) + "\"";
+        }
+        attributes += '>';
+        m_bands.insert(m_bandStart, attributes);
+        m_bands += "</li>\r\n";
+        break;
+    }
+    case Part::None:
+        break;
+    }
+    m_part = Part::None;
+}
+
+void ModernWriter::openQuestion()
 {
     const std::string number = decimal(m_question);
     m_page.write("<fieldset id=\"f");
@@ -446,8 +636,6 @@ void ModernWriter::openQuestion(std::string_view question)
     m_page.write("<legend><span class=\"n\">");
     m_page.write(number);
     m_page.write(".</span> ");
-    m_page.write(text(question));
-    m_page.writeLine("</legend>");
     m_open = true;
     m_answer = 0;
     m_keys.clear();
@@ -456,7 +644,6 @@ void ModernWriter::openQuestion(std::string_view question)
 void ModernWriter::answer(const QuestionLine& line)
 {
     ++m_answer;
-    const std::string value = decimal(m_answer);
     if (line.kind == LineKind::CorrectAnswer) {
         if (!m_keys.empty()) {
             m_keys += ' ';
@@ -466,10 +653,8 @@ void ModernWriter::answer(const QuestionLine& line)
     m_page.write("<label class=\"a\"><input type=\"radio\" name=\"q");
     m_page.write(decimal(m_question));
     m_page.write("\" value=\"");
-    m_page.write(value);
+    m_page.write(decimal(m_answer));
     m_page.write("\"> <span>");
-    m_page.write(text(line.text));
-    m_page.writeLine("</span></label>");
 }
 
 // The verdict's place, which also holds the question's keys: they are known once its answers are.
@@ -483,18 +668,6 @@ void ModernWriter::closeQuestion()
     m_page.writeLine("\"></p>");
     m_page.writeLine("</fieldset>");
     m_open = false;
-}
-
-void ModernWriter::band(std::string_view bandText)
-{
-    const ScoreBand range = scoreBand(bandText);
-    m_bands += "<li";
-    if (range.found) {
-        m_bands += " data-min=\"" + decimal(range.low) + "\" data-max=\"" + decimal(range.high) + "\"";
-    }
-    m_bands += '>';
-    m_bands += text(bandText);
-    m_bands += "</li>\r\n";
 }
 
 void ModernWriter::end()
@@ -617,24 +790,39 @@ ScoreBand scoreBand(std::string_view text)
 std::string writeModernPage(const std::string& fileName, const ConvertOptions& options)
 {
     FileSystem& fs = options.fileSystem ? *options.fileSystem : FileSystem::system();
+    LineConsumer* observer = options.firstPass;
 
     // As for the classic page, the question file stays open while the page is created.
-    std::optional<QuestionPass> pass(std::in_place, fileName, fs, options.lineEnds);
+    std::optional<QuestionPass> pass(std::in_place, fileName, fs, options.lineEnds,
+                                     observer ? ReadTo::FileEnd : ReadTo::InputEnd);
     const std::string page = pageName(fileName);
     TextFile out = TextFile::create(page, fs);
 
     // Nothing is written before the whole file is read once: the encoding and the page's language
     // depend on every byte of it.
-    const FileFacts facts = readFacts(*pass, options.firstPass);
+    FactsReader reader;
+    pass->add(reader);
+    if (observer) {
+        pass->add(*observer);
+    }
+    pass->run();
+    const FileFacts facts = reader.facts();
     pass->close();
 
-    pass.emplace(fileName, fs, options.lineEnds);
     ModernWriter writer(out, facts);
-    writer.begin(pass->title());
-    QuestionLine line;
-    while (pass->next(line)) {
-        writer.line(line);
+    writer.beginHead();
+    if (!facts.tabTitleBlank) {
+        pass.emplace(fileName, fs, options.lineEnds);
+        TabTitleWriter tab(writer.out());
+        pass->add(tab);
+        pass->readTitle();
+        pass->close();
     }
+    writer.endHead();
+
+    pass.emplace(fileName, fs, options.lineEnds);
+    pass->add(writer);
+    pass->run();
     writer.end();
 
     pass->close();

@@ -1,21 +1,11 @@
 #include "QuestionFile.h"
 
+#include "ByteSearch.h"
+
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace orbelin {
-
-namespace {
-
-// True when none of the eight bytes at `p` is above 127.
-bool isAsciiWord(const char* p)
-{
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return (word & 0x8080808080808080) == 0;
-}
-
-} // namespace
 
 LineKind classify(std::string_view line)
 {
@@ -48,96 +38,247 @@ std::string_view handedText(LineKind kind, std::string_view line)
 
 void Utf8Detector::feed(std::string_view bytes)
 {
-    // Checked a line at a time: a line break can never stand inside a valid multi-byte sequence.
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (m_valid && i < n) {
-        // Plain ASCII, most of most files, is passed over eight bytes at a time; fewer than eight
-        // left are tested as the line's last eight bytes, overlapping bytes already passed.
-        while (n - i >= 8 && isAsciiWord(bytes.data() + i)) {
-            i += 8;
+    const char* p = bytes.data();
+    const char* const last = p + bytes.size();
+    while (m_valid && p != last) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (m_needed > 0) {
+            if (c < m_low || c > m_high) {
+                m_valid = false;
+                return;
+            }
+            m_low = 0x80;
+            m_high = 0xBF;
+            --m_needed;
+            ++p;
+            continue;
         }
-        if (i == n || (n - i < 8 && n >= 8 && isAsciiWord(bytes.data() + n - 8))) {
-            break;
-        }
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            ++i;
+        if (c < 0x80) {
+            p = findHighByte(p, last); // plain ASCII, most of most files
             continue;
         }
         m_sawHighByte = true;
-        std::size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
-            high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF; // nothing beyond U+10FFFF
+        ++p;
+        if (c >= 0xC2 && c <= 0xDF) {
+            m_needed = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            m_needed = 2;
+            m_low = c == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+            m_high = c == 0xED ? 0x9F : 0xBF; // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            m_needed = 3;
+            m_low = c == 0xF0 ? 0x90 : 0x80;
+            m_high = c == 0xF4 ? 0x8F : 0xBF; // nothing beyond U+10FFFF
         } else {
             m_valid = false;
-            break;
         }
-        if (i + length > n) {
-            m_valid = false;
-            break;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto c = static_cast<unsigned char>(bytes[i + k]);
-            const bool ok = k == 1 ? (c >= low && c <= high) : (c >= 0x80 && c <= 0xBF);
-            if (!ok) {
-                m_valid = false;
+    }
+}
+
+void Utf8Detector::endLine()
+{
+    if (m_needed > 0) {
+        m_valid = false;
+        m_needed = 0;
+    }
+}
+
+namespace {
+
+ByteOrderMark byteOrderMark(std::string_view start)
+{
+    if (start.starts_with("\xEF\xBB\xBF")) {
+        return ByteOrderMark::Utf8;
+    }
+    if (start.starts_with("\xFF\xFE")) {
+        return ByteOrderMark::Utf16LittleEndian;
+    }
+    if (start.starts_with("\xFE\xFF")) {
+        return ByteOrderMark::Utf16BigEndian;
+    }
+    return ByteOrderMark::None;
+}
+
+bool endsLine(LineBreak lineBreak)
+{
+    return lineBreak == LineBreak::CrLf || lineBreak == LineBreak::Cr || lineBreak == LineBreak::Lf;
+}
+
+} // namespace
+
+QuestionPass::QuestionPass(const std::string& path, FileSystem& fs, LineEnds lineEnds, ReadTo readTo)
+    : m_file(TextFile::openRead(path, fs, lineEnds)), m_readTo(readTo)
+{}
+
+void QuestionPass::readTitle()
+{
+    readLine(true);
+}
+
+void QuestionPass::readLines()
+{
+    while (!m_file.eof()) {
+        readLine(false);
+    }
+    if (m_readTo == ReadTo::FileEnd) {
+        readPastInputEnd();
+    }
+    m_facts.utf8 = m_valid && m_sawHighByte;
+    for (LineConsumer* consumer : m_consumers) {
+        consumer->fileEnd(m_facts);
+    }
+}
+
+void QuestionPass::deliver(std::string_view text)
+{
+    if (text.empty()) {
+        return;
+    }
+    for (LineConsumer* consumer : m_consumers) {
+        consumer->text(text);
+    }
+}
+
+void QuestionPass::deliver(const LinePiece& piece)
+{
+    // Plain ASCII leaves a line valid UTF-8, unless it cuts a character short.
+    if (piece.highByte || m_line.inCharacter()) {
+        m_line.feed(piece.text);
+    }
+    deliver(piece.text);
+}
+
+// The first bytes of a line tell its kind; when a read comes between them, they are kept aside. The
+// rest of the line goes to the consumers as it comes.
+void QuestionPass::readLine(bool title)
+{
+    const std::size_t wanted = title ? m_head.size() : 2;
+    LinePiece piece = m_file.readPiece();
+    std::string_view head;
+    if (piece.text.size() >= wanted || piece.ended) {
+        head = piece.text.substr(0, wanted);
+        piece.text.remove_prefix(head.size());
+    } else {
+        std::size_t held = 0;
+        for (;;) {
+            const std::size_t taken = std::min(wanted - held, piece.text.size());
+            piece.text.copy(m_head.data() + held, taken);
+            piece.text.remove_prefix(taken);
+            held += taken;
+            if (held == wanted || piece.ended) {
                 break;
             }
+            piece = m_file.readPiece();
         }
-        i += length;
+        head = std::string_view(m_head.data(), held);
+    }
+
+    std::size_t markerSize = 0;
+    if (title) {
+        m_facts.byteOrderMark = byteOrderMark(head);
+        m_state.lineNumber = 1;
+        for (LineConsumer* consumer : m_consumers) {
+            consumer->title();
+        }
+    } else {
+        const LineKind kind = classify(head);
+        if (kind == LineKind::Separator) {
+            m_state.answer = 0;
+            markerSize = head.size();
+        } else if (kind == LineKind::Question) {
+            ++m_state.question;
+            markerSize = 1;
+        } else if (kind == LineKind::PlainAnswer) {
+            ++m_state.answer;
+        } else {
+            m_state.answer += kind == LineKind::CorrectAnswer ? 1 : 0;
+            markerSize = 1;
+        }
+        m_state.kind = kind;
+        m_state.marker = head.substr(0, markerSize);
+        ++m_state.lineNumber;
+        for (LineConsumer* consumer : m_consumers) {
+            consumer->line(m_state);
+        }
+    }
+
+    // A line's bytes are checked as UTF-8 whole, marker included, and its own validity kept apart
+    // from the file's so far.
+    m_line = Utf8Detector();
+    if (std::any_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        m_line.feed(head);
+    }
+    deliver(head.substr(markerSize));
+    deliver(piece);
+    while (!piece.ended) {
+        piece = m_file.readPiece();
+        deliver(piece);
+    }
+    m_line.endLine();
+    const LineFacts facts{piece.lineBreak, m_line.isValid(), m_line.sawHighByte()};
+    m_lastBreak = piece.lineBreak;
+    m_valid = m_valid && facts.utf8Valid;
+    m_sawHighByte = m_sawHighByte || facts.highByte;
+    countLineBreak(facts.lineBreak, m_state.lineNumber);
+    for (LineConsumer* consumer : m_consumers) {
+        consumer->lineEnd(facts);
     }
 }
 
-QuestionPass::QuestionPass(const std::string& path, FileSystem& fs, LineEnds lineEnds)
-    : m_file(TextFile::openRead(path, fs, lineEnds))
+void QuestionPass::countLineBreak(LineBreak lineBreak, std::uint64_t lineNumber)
 {
-    m_file.readLine(m_title);
-    m_utf8.feed(m_title);
-    m_state.lineNumber = 1;
+    const auto count = [lineNumber](std::uint64_t& times, std::uint64_t& first) {
+        if (times++ == 0) {
+            first = lineNumber;
+        }
+    };
+    switch (lineBreak) {
+    case LineBreak::Cr:
+        count(m_facts.loneCr, m_facts.firstLoneCrLine);
+        break;
+    case LineBreak::Lf:
+        count(m_facts.loneLf, m_facts.firstLoneLfLine);
+        break;
+    case LineBreak::Nul: // counted by readPastInputEnd(), which reads it again
+    case LineBreak::CtrlZ:
+    case LineBreak::CrLf:
+    case LineBreak::None:
+        break;
+    }
 }
 
-bool QuestionPass::next(QuestionLine& line)
+// What stands after the end of input: only counted, never handed on as lines. The byte that ended the
+// input (NUL or Ctrl-Z) is still the next one.
+void QuestionPass::readPastInputEnd()
 {
-    if (m_file.eof()) {
-        return false;
+    std::uint64_t lineNumber = m_state.lineNumber + (endsLine(m_lastBreak) ? 1 : 0);
+    m_file.readPastInputEnd();
+    for (;;) {
+        const LinePiece piece = m_file.readPiece();
+        if (!piece.text.empty() && m_facts.ctrlZLine != 0) {
+            m_facts.bytesAfterCtrlZ = true;
+        }
+        if (!piece.ended) {
+            continue;
+        }
+        const LineBreak lineBreak = piece.lineBreak;
+        if (lineBreak == LineBreak::None) {
+            return;
+        }
+        if (m_facts.ctrlZLine != 0) {
+            m_facts.bytesAfterCtrlZ = true;
+        }
+        countLineBreak(lineBreak, lineNumber);
+        if (endsLine(lineBreak)) {
+            ++lineNumber;
+        } else if (lineBreak == LineBreak::Nul) {
+            if (m_facts.nuls++ == 0) {
+                m_facts.firstNulLine = lineNumber;
+            }
+        } else if (m_facts.ctrlZLine == 0) {
+            m_facts.ctrlZLine = lineNumber;
+        }
     }
-    m_file.readLine(m_line);
-    m_utf8.feed(m_line);
-
-    const LineKind kind = classify(m_line);
-    std::uint64_t question = m_state.question;
-    std::uint64_t answer = m_state.answer;
-    if (kind == LineKind::Separator) {
-        answer = 0;
-    } else if (kind == LineKind::Question) {
-        ++question;
-    } else if (isAnswer(kind)) {
-        ++answer;
-    }
-    const std::string_view text = handedText(kind, m_line);
-    const std::uint64_t lineNumber = m_state.lineNumber + 1;
-    // Both copies are stored field by field from the values at hand. Copying one struct into the
-    // other reads fields back right after they were stored, in wider pieces than they were
-    // written, and that stalls the processor on every line.
-    for (QuestionLine* counted : {&m_state, &line}) {
-        counted->kind = kind;
-        counted->text = text;
-        counted->lineNumber = lineNumber;
-        counted->question = question;
-        counted->answer = answer;
-    }
-    return true;
 }
 
 } // namespace orbelin

@@ -2,9 +2,11 @@
 
 #include "TextFile.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orbelin {
 
@@ -17,6 +19,7 @@ enum class LineKind {
     PlainAnswer,   // anything else
 };
 
+// The kind of a line, from its first two bytes (or all of it, when shorter).
 LineKind classify(std::string_view line);
 
 // The text a line hands on to the page: the line without its marker, the whole line for a plain
@@ -28,60 +31,135 @@ inline bool isAnswer(LineKind kind)
     return kind == LineKind::CorrectAnswer || kind == LineKind::PlainAnswer;
 }
 
-// One classified line, with the numbers as they stand after it has been counted.
-struct QuestionLine {
+// One classified line, with the numbers as they stand after it has been counted. Its text follows
+// in pieces (LineConsumer::text).
+struct QuestionLine
+{
     LineKind kind = LineKind::Separator;
-    std::string_view text;       // handed-on text; valid until the next call of next()
+    // The bytes of the line its text leaves out: "?", "+" or "=", a separator line's 0 or 1 byte,
+    // nothing for a plain answer. The line is this and then its text. Valid during
+    // LineConsumer::line() only.
+    std::string_view marker;
     std::uint64_t lineNumber = 0; // 1 is the title line
     std::uint64_t question = 0;   // questions so far, so the current question's number
     std::uint64_t answer = 0;     // answers since the last separator line
 };
 
-// Sees the title and every later line of a reading pass as it is read.
-class LineObserver
-{
-public:
-    virtual ~LineObserver() = default;
-    virtual void title(std::string_view title) = 0;
-    // `whole` is the line as read, marker included.
-    virtual void line(const QuestionLine& line, std::string_view whole) = 0;
-};
-
-// Tracks whether a byte stream is UTF-8 with at least one byte above 127.
+// Whether the bytes of a text are UTF-8 (no overlong forms, no surrogates, nothing beyond U+10FFFF),
+// fed in pieces of any size.
 class Utf8Detector
 {
 public:
     void feed(std::string_view bytes);
-    bool isUtf8() const { return m_valid && m_sawHighByte; }
+    // Ends a line: a character cut by the line's end is not valid.
+    void endLine();
+    // Valid UTF-8 with at least one byte above 127.
+    bool isUtf8() const { return isValid() && m_sawHighByte; }
     // Valid UTF-8 so far, plain ASCII included.
-    bool isValid() const { return m_valid; }
+    bool isValid() const { return m_valid && m_needed == 0; }
+    bool sawHighByte() const { return m_sawHighByte; }
+    // Within a character: the bytes fed so far end before its last byte.
+    bool inCharacter() const { return m_needed > 0; }
 
 private:
     bool m_valid = true;
     bool m_sawHighByte = false;
+    unsigned m_needed = 0;      // continuation bytes the current character still needs
+    unsigned char m_low = 0x80; // the range of the next continuation byte
+    unsigned char m_high = 0xBF;
 };
 
-// One reading pass over a question file: opens it, reads the title line, then hands out the later
-// lines classified and counted. Both numbers start from 0 with every pass.
+// What one line's bytes were, and what ended it.
+struct LineFacts
+{
+    LineBreak lineBreak = LineBreak::None;
+    bool utf8Valid = true; // the whole line, marker included; plain ASCII is valid
+    bool highByte = false; // a byte above 127
+};
+
+// A byte-order mark at the start of the file.
+enum class ByteOrderMark { None, Utf8, Utf16LittleEndian, Utf16BigEndian };
+
+// What a file's bytes hold beyond its lines. The line ends are counted as the file was read (a lone LF
+// only where it ends a line); NUL and Ctrl-Z bytes, and the line ends after them, only when the pass
+// reads the whole file (ReadTo::FileEnd).
+struct ByteFacts
+{
+    ByteOrderMark byteOrderMark = ByteOrderMark::None;
+    bool utf8 = false; // every line valid UTF-8, and at least one byte above 127
+    std::uint64_t loneCr = 0;
+    std::uint64_t firstLoneCrLine = 0;
+    std::uint64_t loneLf = 0;
+    std::uint64_t firstLoneLfLine = 0;
+    std::uint64_t nuls = 0;
+    std::uint64_t firstNulLine = 0;
+    std::uint64_t ctrlZLine = 0; // of the first Ctrl-Z; 0 for none
+    bool bytesAfterCtrlZ = false;
+};
+
+// Sees a reading pass as it goes, the way a renderer sees a streaming parser's events: the title line,
+// then every later line, each as its start, its text in pieces and its end; then the byte facts.
+// No line is ever held whole.
+class LineConsumer
+{
+public:
+    virtual ~LineConsumer() = default;
+    // The title line begins; its text (the whole line) follows.
+    virtual void title() {}
+    // A later line begins, classified and counted.
+    virtual void line(const QuestionLine& line) { (void)line; }
+    // A piece of the current line's text, never empty; valid during the call only.
+    virtual void text(std::string_view piece) { (void)piece; }
+    virtual void lineEnd(const LineFacts& facts) { (void)facts; }
+    // After the last line.
+    virtual void fileEnd(const ByteFacts& facts) { (void)facts; }
+};
+
+// How far a pass reads.
+enum class ReadTo {
+    InputEnd, // the lines: up to the end of input (Ctrl-Z, NUL for LineEnds::AsLoaded, the file's end)
+    FileEnd,  // and on to the file's end, for the byte facts beyond the end of input
+};
+
+// One reading pass over a question file: opens it, reads the title line, then the later lines
+// classified and counted, handing everything to its consumers in file order. Both numbers start
+// from 0 with every pass.
 class QuestionPass
 {
 public:
-    QuestionPass(const std::string& path, FileSystem& fs, LineEnds lineEnds);
+    QuestionPass(const std::string& path, FileSystem& fs, LineEnds lineEnds, ReadTo readTo = ReadTo::InputEnd);
 
-    const std::string& title() const { return m_title; }
-    // Reads and classifies the next line; false at the end of input.
-    bool next(QuestionLine& line);
-    // The whole line last read by next(), marker included; valid until the next call of next().
-    const std::string& line() const { return m_line; }
-    // True when everything read so far is UTF-8 holding at least one non-ASCII byte.
-    bool isUtf8() const { return m_utf8.isUtf8(); }
+    void add(LineConsumer& consumer) { m_consumers.push_back(&consumer); }
+
+    // Reads the title line; once, first.
+    void readTitle();
+    // Reads every later line, then tells the consumers the byte facts.
+    void readLines();
+    void run()
+    {
+        readTitle();
+        readLines();
+    }
+    // Complete once readLines() has returned.
+    const ByteFacts& facts() const { return m_facts; }
     void close() { m_file.close(); }
 
 private:
+    void readLine(bool title);
+    void countLineBreak(LineBreak lineBreak, std::uint64_t lineNumber);
+    void readPastInputEnd();
+    void deliver(std::string_view text);
+    void deliver(const LinePiece& piece);
+
     TextFile m_file;
-    std::string m_title;
-    std::string m_line;
-    Utf8Detector m_utf8;
+    ReadTo m_readTo;
+    std::vector<LineConsumer*> m_consumers;
+    std::array<char, 3> m_head{}; // the first bytes of the current line, for its kind
+    Utf8Detector m_line;          // the current line's bytes
+    bool m_valid = true;          // every line so far
+    bool m_sawHighByte = false;
+    LineBreak m_lastBreak = LineBreak::None;
+    ByteFacts m_facts;
     QuestionLine m_state;
 };
 

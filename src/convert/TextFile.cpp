@@ -1,8 +1,8 @@
 #include "TextFile.h"
 
+#include "ByteSearch.h"
+
 #include <array>
-#include <bit>
-#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -18,11 +18,9 @@ constexpr char NUL = '\0';
 // Large enough that a 100 MiB question file costs few system calls; a line may span any number of fills.
 constexpr std::size_t BufferSize = 64 * 1024;
 
-using StopTable = std::array<bool, 256>;
-
-constexpr StopTable stopsFor(LineEnds lineEnds)
+constexpr ByteSet stopsFor(LineEnds lineEnds)
 {
-    StopTable stops{};
+    ByteSet stops{};
     stops[static_cast<unsigned char>(CR)] = true;
     stops[static_cast<unsigned char>(CtrlZ)] = true;
     if (lineEnds == LineEnds::AsLoaded) {
@@ -32,57 +30,25 @@ constexpr StopTable stopsFor(LineEnds lineEnds)
     return stops;
 }
 
-constexpr StopTable StoredStops = stopsFor(LineEnds::Stored);
-constexpr StopTable LoadedStops = stopsFor(LineEnds::AsLoaded);
+constexpr ByteSet StoredStops = stopsFor(LineEnds::Stored);
+constexpr ByteSet LoadedStops = stopsFor(LineEnds::AsLoaded);
 
-bool endsInput(char c, LineEnds lineEnds)
-{
-    return c == CtrlZ || (lineEnds == LineEnds::AsLoaded && c == NUL);
-}
-
-// Every byte that can end a line or the input (CR, LF, NUL, Ctrl-Z) is below 0x1B, and text is
-// mostly bytes above it, so lines are searched eight bytes at a time. The lowest high bit set in
-// the result marks the first byte below 0x1B among the eight (higher ones may be set by a borrow).
-std::uint64_t lowBytes(const char* p)
-{
-    constexpr std::uint64_t Ones = 0x0101010101010101;
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return (word - Ones * 0x1B) & ~word & (Ones * 0x80);
-}
-
-const char* findStop(const char* p, const char* last, const StopTable& stops)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        while (last - p >= 8) {
-            const std::uint64_t low = lowBytes(p);
-            if (low == 0) {
-                p += 8;
-                continue;
-            }
-            const char* first = p + std::countr_zero(low) / 8;
-            if (stops[static_cast<unsigned char>(*first)]) {
-                return first;
-            }
-            p = first + 1; // a tab or another control byte that ends nothing
-        }
-    }
-    while (p != last && !stops[static_cast<unsigned char>(*p)]) {
-        ++p;
-    }
-    return p;
-}
+// Every byte that can end a line or the input (CR, LF, NUL, Ctrl-Z) is below 0x1B.
+constexpr unsigned StopLimit = 0x1B;
 
 } // namespace
 
-struct TextFile::State {
+struct TextFile::State
+{
     FileSystem& fs;
     FileSystem::Handle handle;
     LineEnds lineEnds = LineEnds::Stored;
+    const ByteSet* stops = &StoredStops;
     bool writing = false;
+    bool pastInputEnd = false; // NUL and Ctrl-Z are line breaks of their own
     // Left uninitialised: only bytes read or written are ever looked at.
     std::array<char, BufferSize> buffer;
-    std::size_t pos = 0; // next unread byte, or the end of buffered output
+    std::size_t pos = 0; // next unread byte (output goes through TextFile::m_put)
     std::size_t end = 0; // end of buffered input
     bool atEnd = false;  // the file has no bytes left beyond the buffer
 
@@ -106,6 +72,7 @@ TextFile TextFile::openRead(const std::string& path, FileSystem& fs, LineEnds li
 {
     auto state = std::make_unique<State>(fs, fs.openRead(path));
     state->lineEnds = lineEnds;
+    state->stops = lineEnds == LineEnds::AsLoaded ? &LoadedStops : &StoredStops;
     return TextFile(std::move(state));
 }
 
@@ -113,7 +80,10 @@ TextFile TextFile::create(const std::string& path, FileSystem& fs, ReplaceMode m
 {
     auto state = std::make_unique<State>(fs, fs.openReplacement(path, mode, sizeHint));
     state->writing = true;
-    return TextFile(std::move(state));
+    TextFile file(std::move(state));
+    file.m_put = file.m_state->buffer.data();
+    file.m_limit = file.m_put + file.m_state->buffer.size();
+    return file;
 }
 
 bool TextFile::fill()
@@ -134,35 +104,67 @@ bool TextFile::eof()
     if (s.pos == s.end && !fill()) {
         return true;
     }
-    return endsInput(s.buffer[s.pos], s.lineEnds);
+    const char next = s.buffer[s.pos];
+    return next == CtrlZ || (next == NUL && s.lineEnds == LineEnds::AsLoaded);
 }
 
 void TextFile::readLine(std::string& line)
 {
-    State& s = *m_state;
-    const StopTable& stops = s.lineEnds == LineEnds::AsLoaded ? LoadedStops : StoredStops;
     line.clear();
-    for (;;) {
-        if (s.pos == s.end && !fill()) {
-            return;
-        }
-        const char* begin = s.buffer.data() + s.pos;
-        const char* last = s.buffer.data() + s.end;
-        const char* stop = findStop(begin, last, stops);
-        line.append(begin, static_cast<std::size_t>(stop - begin));
-        s.pos += static_cast<std::size_t>(stop - begin);
-        if (stop != last) {
-            break;
-        }
+    LinePiece piece;
+    do {
+        piece = readPiece();
+        line += piece.text;
+    } while (!piece.ended);
+}
+
+LinePiece TextFile::readPiece()
+{
+    State& s = *m_state;
+    LinePiece piece;
+    piece.ended = true;
+    if (s.pos == s.end && !fill()) {
+        return piece;
     }
-    const char terminator = s.buffer[s.pos];
-    if (endsInput(terminator, s.lineEnds)) {
-        return; // stays the next byte: the input is over for good
+    const char* begin = s.buffer.data() + s.pos;
+    const char* last = s.buffer.data() + s.end;
+    const char* stop = findByte<StopLimit>(begin, last, *s.stops, piece.highByte);
+    piece.text = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+    s.pos += piece.text.size();
+    if (stop == last) {
+        piece.ended = false;
+        return piece;
     }
-    ++s.pos;
-    if (terminator == CR && (s.pos < s.end || fill()) && s.buffer[s.pos] == LF) {
+    switch (*stop) {
+    case CR:
+        if (stop + 1 == last && !piece.text.empty()) {
+            piece.ended = false; // whether LF follows takes a read, which would overwrite the piece
+            return piece;
+        }
         ++s.pos;
+        if ((s.pos < s.end || fill()) && s.buffer[s.pos] == LF) {
+            ++s.pos;
+            piece.lineBreak = LineBreak::CrLf;
+        } else {
+            piece.lineBreak = LineBreak::Cr;
+        }
+        return piece;
+    case LF:
+        ++s.pos;
+        piece.lineBreak = LineBreak::Lf;
+        return piece;
+    default: // NUL or Ctrl-Z: the input is over for good, the byte stays the next one
+        piece.lineBreak = *stop == NUL ? LineBreak::Nul : LineBreak::CtrlZ;
+        if (s.pastInputEnd) {
+            ++s.pos;
+        }
+        return piece;
     }
+}
+
+void TextFile::readPastInputEnd()
+{
+    m_state->pastInputEnd = true;
 }
 
 std::string_view TextFile::readRaw()
@@ -176,45 +178,35 @@ std::string_view TextFile::readRaw()
     return bytes;
 }
 
-void TextFile::write(std::string_view text)
+void TextFile::writeSlow(std::string_view text)
 {
-    State& s = *m_state;
-    while (text.size() > s.buffer.size() - s.pos) { // rarely: the text fills the buffer
-        const std::size_t n = s.buffer.size() - s.pos;
-        std::memcpy(s.buffer.data() + s.pos, text.data(), n);
-        s.pos += n;
+    while (text.size() > static_cast<std::size_t>(m_limit - m_put)) { // the text fills the buffer
+        const auto n = static_cast<std::size_t>(m_limit - m_put);
+        std::memcpy(m_put, text.data(), n);
+        m_put += n;
         text.remove_prefix(n);
         flush();
     }
     if (!text.empty()) {
-        std::memcpy(s.buffer.data() + s.pos, text.data(), text.size());
-        s.pos += text.size();
+        std::memcpy(m_put, text.data(), text.size());
+        m_put += text.size();
     }
 }
 
-void TextFile::writeLine(std::string_view text)
+void TextFile::writeLineSlow(std::string_view text)
 {
-    State& s = *m_state;
-    if (text.size() + 2 > s.buffer.size() - s.pos) {
-        write(text);
-        write("\r\n");
-        return;
-    }
-    char* at = s.buffer.data() + s.pos;
-    if (!text.empty()) {
-        std::memcpy(at, text.data(), text.size());
-    }
-    at[text.size()] = CR;
-    at[text.size() + 1] = LF;
-    s.pos += text.size() + 2;
+    write(text);
+    write("\r\n");
 }
 
 void TextFile::flush()
 {
     State& s = *m_state;
-    if (s.writing && s.pos > 0) {
-        const std::size_t n = std::exchange(s.pos, 0);
-        s.fs.write(s.handle, s.buffer.data(), n);
+    char* const start = s.buffer.data();
+    if (m_put != start) {
+        const auto n = static_cast<std::size_t>(m_put - start);
+        m_put = start;
+        s.fs.write(s.handle, start, n);
     }
 }
 
@@ -225,9 +217,12 @@ void TextFile::close()
     }
     // The handle goes with the state whether or not the last write or the close succeeds.
     std::unique_ptr<State> state = std::move(m_state);
+    char* const put = std::exchange(m_put, nullptr);
+    m_limit = nullptr;
     try {
-        if (state->writing && state->pos > 0) {
-            state->fs.write(state->handle, state->buffer.data(), state->pos);
+        const auto buffered = state->writing ? static_cast<std::size_t>(put - state->buffer.data()) : 0;
+        if (buffered > 0) {
+            state->fs.write(state->handle, state->buffer.data(), buffered);
         }
     } catch (...) {
         state->fs.discard(state->handle);

@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,25 @@ enum class LineEnds {
     // As the window's source pane loads the file before saving it back: a lone LF ends a line as well,
     // and the text stops at the first NUL byte. Used where a file is converted without the window.
     AsLoaded,
+};
+
+// What ended a line.
+enum class LineBreak : std::uint8_t {
+    CrLf,
+    Cr,    // a CR without LF after it
+    Lf,    // a lone LF, which ends a line only for LineEnds::AsLoaded
+    Nul,   // the end of input, for LineEnds::AsLoaded
+    CtrlZ, // the end of input
+    None,  // the end of the file
+};
+
+// A piece of a line, as much of it as the reader's buffer holds.
+struct LinePiece
+{
+    std::string_view text;                 // valid until the next read
+    bool ended = false;                    // the line's last piece, which may be empty; no other piece is
+    bool highByte = false;                 // a byte above 127 in `text`
+    LineBreak lineBreak = LineBreak::None; // what ended the line, once ended
 };
 
 // A text file of 8-bit characters, opened either for reading lines or for writing text. Every
@@ -38,14 +58,40 @@ public:
     bool eof();
     // Reads the next line into `line`, without its terminator. At the end of input the line is empty.
     void readLine(std::string& line);
+    // Hands out the next line a piece at a time, without holding it whole; after its last piece the
+    // next call begins the next line.
+    LinePiece readPiece();
+    // From now on NUL and Ctrl-Z end no input: each is handed out as a line break of its own, for a
+    // reader that wants to know what the file holds after the end of its input.
+    void readPastInputEnd();
 
     // The next bytes of the file as they are stored, as many as come at once; empty at the end.
     // For a reader that looks at bytes rather than lines.
     std::string_view readRaw();
 
-    void write(std::string_view text);
+    void write(std::string_view text)
+    {
+        if (text.size() > static_cast<std::size_t>(m_limit - m_put)) {
+            writeSlow(text);
+        } else if (!text.empty()) {
+            std::memcpy(m_put, text.data(), text.size());
+            m_put += text.size();
+        }
+    }
     // Writes `text` and CR LF.
-    void writeLine(std::string_view text);
+    void writeLine(std::string_view text)
+    {
+        if (text.size() + 2 > static_cast<std::size_t>(m_limit - m_put)) {
+            writeLineSlow(text);
+            return;
+        }
+        if (!text.empty()) {
+            std::memcpy(m_put, text.data(), text.size());
+        }
+        m_put[text.size()] = '\r';
+        m_put[text.size() + 1] = '\n';
+        m_put += text.size() + 2;
+    }
 
     // Writes what is still buffered and closes the file; after it the object holds nothing.
     void close();
@@ -56,8 +102,13 @@ private:
 
     bool fill();
     void flush();
+    void writeSlow(std::string_view text);
+    void writeLineSlow(std::string_view text);
 
     std::unique_ptr<State> m_state;
+    // The written text's place in the buffer, kept here so that a write is a copy and no call.
+    char* m_put = nullptr;
+    char* m_limit = nullptr;
 };
 
 } // namespace orbelin

@@ -11,8 +11,7 @@ namespace orbelin {
 
 namespace {
 
-// A number in decimal. A question's number is written twice in each of its button lines, so it is
-// worked out once; answer numbers are mostly one digit.
+// A number in decimal; answer numbers are mostly one digit.
 class Decimal
 {
 public:
@@ -50,17 +49,6 @@ private:
     char* m_end = m_text;
 };
 
-void writeHead(TextFile& page, const std::string& title)
-{
-    page.write("<TITLE>");
-    page.write(title);
-    page.writeLine("</TITLE>");
-    page.writeLine("<script language=\"JavaScript\">");
-    page.writeLine("<!-- Hide JavaScript from Java-Impaired Browsers");
-    page.writeLine("function dataBase(test) {");
-    page.writeLine("     var counter=0;");
-}
-
 // One test per correct answer: the button at its place among the answers counted since the last separator.
 void writeScoringLine(TextFile& page, const QuestionLine& line)
 {
@@ -83,38 +71,10 @@ void writeHeadEnd(TextFile& page)
     page.writeLine("<!--ENCTYPE=\"text/plain\"-->");
 }
 
-void writeHeading(TextFile& page, const std::string& title)
-{
-    page.write("<H2>");
-    page.write(title);
-    page.writeLine("</H2>");
-    page.writeLine("<HR width=75%>");
-}
-
 void writeBlockEnd(TextFile& page)
 {
     page.writeLine("</strong></p>");
     page.writeLine("</div><hr>");
-}
-
-void writeQuestion(TextFile& page, const QuestionLine& line)
-{
-    if (line.question > 1) {
-        writeBlockEnd(page);
-    }
-    page.write("<h3>");
-    page.write(line.text);
-    page.writeLine("</h3><div align=\"left\"><p style=\"margin-left: 100\"><strong>");
-}
-
-void writeAnswer(TextFile& page, const QuestionLine& line)
-{
-    Piece piece;
-    const Decimal question(line.question);
-    piece << "<input name=\"q" << question << "\" type=\"radio\" value=\"" << question << Decimal(line.answer) << "\">";
-    page.write(piece.text());
-    page.write(line.text);
-    page.writeLine("<br>");
 }
 
 void writeTail(TextFile& page, const std::string& results, const PagePhrases& phrases)
@@ -131,7 +91,8 @@ void writeTail(TextFile& page, const std::string& results, const PagePhrases& ph
     page.write("value=\"");
     page.write(phrases.countCaption);
     page.writeLine("\"></strong></td>");
-    page.writeLine("<td><strong><textarea cols=\"5\" name=\"display\" rows=\"1\" wrap=\"VIRTUAL\"></textarea></strong></td>");
+    page.writeLine(
+        "<td><strong><textarea cols=\"5\" name=\"display\" rows=\"1\" wrap=\"VIRTUAL\"></textarea></strong></td>");
     page.write("<td><strong><input type=\"reset\" value=\"");
     page.write(phrases.resetCaption);
     page.writeLine("\"></strong></td>");
@@ -151,46 +112,135 @@ void writeTail(TextFile& page, const std::string& results, const PagePhrases& ph
     page.writeLine(phrases.credit);
 }
 
-// Pass 1: the scoring function's tests, in the page's head.
-void writeScoring(QuestionPass& pass, TextFile& page, LineObserver* observer)
+// Pass 1: the page's title, and the scoring function's tests in the page's head.
+class HeadWriter : public LineConsumer
 {
-    if (observer) {
-        observer->title(pass.title());
+public:
+    explicit HeadWriter(TextFile& page) : m_page(page) {}
+
+    void title() override
+    {
+        m_page.write("<TITLE>");
+        m_inTitle = true;
     }
-    QuestionLine line;
-    while (pass.next(line)) {
-        if (observer) {
-            observer->line(line, pass.line());
-        }
+    void line(const QuestionLine& line) override
+    {
         if (line.kind == LineKind::CorrectAnswer) {
-            writeScoringLine(page, line);
+            writeScoringLine(m_page, line);
         }
+    }
+    void text(std::string_view piece) override
+    {
+        if (m_inTitle) {
+            m_page.write(piece);
+        }
+    }
+    void lineEnd(const LineFacts&) override
+    {
+        if (!m_inTitle) {
+            return;
+        }
+        m_inTitle = false;
+        m_page.writeLine("</TITLE>");
+        m_page.writeLine("<script language=\"JavaScript\">");
+        m_page.writeLine("<!-- Hide JavaScript from Java-Impaired Browsers");
+        m_page.writeLine("function dataBase(test) {");
+        m_page.writeLine("     var counter=0;");
+    }
+
+private:
+    TextFile& m_page;
+    bool m_inTitle = false;
+};
+
+// Pass 2: the heading, the questions with their buttons; the score bands are collected for the end
+// of the page, the one text held until then.
+class FormWriter : public LineConsumer
+{
+public:
+    explicit FormWriter(TextFile& page) : m_page(page) {}
+
+    const std::string& results() const { return m_results; }
+
+    void title() override
+    {
+        m_page.write("<H2>");
+        m_part = Part::Title;
+    }
+    void line(const QuestionLine& line) override;
+    void text(std::string_view piece) override
+    {
+        if (m_part == Part::Score) {
+            m_results += piece;
+        } else if (m_part != Part::None) {
+            m_page.write(piece);
+        }
+    }
+    void lineEnd(const LineFacts&) override;
+
+private:
+    // Where the current line's text goes.
+    enum class Part { None, Title, Question, Answer, Score };
+
+    TextFile& m_page;
+    std::string m_results;
+    Part m_part = Part::None;
+    // The current question's number, written twice in each of its button lines.
+    std::uint64_t m_question = 0;
+    Decimal m_questionDigits{0};
+};
+
+void FormWriter::line(const QuestionLine& line)
+{
+    switch (line.kind) {
+    case LineKind::Separator:
+        m_part = Part::None;
+        break;
+    case LineKind::Question:
+        if (line.question > 1) {
+            writeBlockEnd(m_page);
+        }
+        m_page.write("<h3>");
+        m_part = Part::Question;
+        break;
+    case LineKind::Score:
+        m_results += "<li>";
+        m_part = Part::Score;
+        break;
+    case LineKind::CorrectAnswer:
+    case LineKind::PlainAnswer: {
+        if (line.question != m_question) {
+            m_question = line.question;
+            m_questionDigits = Decimal(m_question);
+        }
+        Piece piece;
+        piece << "<input name=\"q" << m_questionDigits << "\" type=\"radio\" value=\"" << m_questionDigits
+              << Decimal(line.answer) << "\">";
+        m_page.write(piece.text());
+        m_part = Part::Answer;
+        break;
+    }
     }
 }
 
-// Pass 2: the questions with their buttons; the score bands are collected for the end of the page.
-std::string writeForm(QuestionPass& pass, TextFile& page)
+void FormWriter::lineEnd(const LineFacts&)
 {
-    std::string results;
-    QuestionLine line;
-    while (pass.next(line)) {
-        switch (line.kind) {
-        case LineKind::Separator:
-            break;
-        case LineKind::Question:
-            writeQuestion(page, line);
-            break;
-        case LineKind::Score:
-            results += "<li>";
-            results += line.text;
-            break;
-        case LineKind::CorrectAnswer:
-        case LineKind::PlainAnswer:
-            writeAnswer(page, line);
-            break;
-        }
+    switch (m_part) {
+    case Part::Title:
+        m_page.writeLine("</H2>");
+        m_page.writeLine("<HR width=75%>");
+        break;
+    case Part::Question:
+        m_page.writeLine("</h3><div align=\"left\"><p style=\"margin-left: 100\"><strong>");
+        break;
+    case Part::Answer:
+        m_page.writeLine("<br>");
+        break;
+    case Part::None:
+    case Part::Score:
+        break;
     }
-    return results;
+    m_part = Part::None;
 }
 
 } // namespace
@@ -201,6 +251,7 @@ bool isValidUtf8(std::string_view bytes)
 {
     Utf8Detector utf8;
     utf8.feed(bytes);
+    utf8.endLine();
     return utf8.isValid();
 }
 
@@ -264,23 +315,30 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
 
     // The question file stays open while the page is created, so a page name that is the question
     // file itself fails as a sharing violation instead of emptying it.
-    std::optional<QuestionPass> pass(std::in_place, fileName, fs, options.lineEnds);
+    LineConsumer* observer = options.firstPass;
+    std::optional<QuestionPass> pass(std::in_place, fileName, fs, options.lineEnds,
+                                     observer ? ReadTo::FileEnd : ReadTo::InputEnd);
     const std::string page = pageName(fileName);
     TextFile out = TextFile::create(page, fs);
 
     BeginHtm(out);
-    writeHead(out, pass->title());
-    writeScoring(*pass, out, options.firstPass);
+    HeadWriter head(out);
+    pass->add(head);
+    if (observer) {
+        pass->add(*observer);
+    }
+    pass->run();
     writeHeadEnd(out);
     // A page of a UTF-8 question file gets its fixed phrases in UTF-8 too: a browser reads the
     // whole page in one encoding. The first pass has seen every byte by now.
-    const PagePhrases& phrases = pass->isUtf8() ? PagePhrases::utf8() : PagePhrases::windows1251();
+    const PagePhrases& phrases = pass->facts().utf8 ? PagePhrases::utf8() : PagePhrases::windows1251();
     pass->close();
 
     pass.emplace(fileName, fs, options.lineEnds);
-    writeHeading(out, pass->title());
-    const std::string results = writeForm(*pass, out);
-    writeTail(out, results, phrases);
+    FormWriter form(out);
+    pass->add(form);
+    pass->run();
+    writeTail(out, form.results(), phrases);
     EndHtm(out);
 
     pass->close();

@@ -25,11 +25,14 @@ enum class PageStyle {
     Modern,
 };
 
-struct ConvertOptions {
+struct ConvertOptions
+{
     LineEnds lineEnds = LineEnds::Stored;
     PageStyle style = PageStyle::Classic;
     FileSystem* fileSystem = nullptr; // the real one when null
-    LineObserver* firstPass = nullptr; // sees the lines of the first pass, e.g. to check them on the way
+    // Sees the first pass, e.g. to check the file on the way; that pass then reads the whole file,
+    // for the byte facts beyond the end of input.
+    LineConsumer* firstPass = nullptr;
 };
 
 // Writes the test page of the question file `fileName` under its page name and returns that name.

@@ -1,5 +1,7 @@
 #include "Windows1251.h"
 
+#include "ByteSearch.h"
+
 #include <cstdint>
 
 namespace orbelin {
@@ -30,12 +32,16 @@ std::uint16_t codePoint(unsigned char byte)
 
 void appendWindows1251AsUtf8(std::string_view text, std::string& out)
 {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out += c;
-            continue;
+    const char* p = text.data();
+    const char* const last = p + text.size();
+    while (p != last) {
+        const char* high = findHighByte(p, last); // ASCII stays as it is, a run at a time
+        out.append(p, static_cast<std::size_t>(high - p));
+        if (high == last) {
+            break;
         }
+        p = high + 1;
+        const auto byte = static_cast<unsigned char>(*high);
         const std::uint16_t cp = codePoint(byte);
         if (cp < 0x800) {
             out += static_cast<char>(0xC0 | (cp >> 6));

@@ -45,7 +45,8 @@ TEST(CheckCommand, ExitStatusTellsErrorsFromUnreadableFiles)
 
 TEST(CheckCommand, UnreadableFileIsReportedInRussianAndTheOthersAreStillChecked)
 {
-    const CommandOutcome run = runConvertInProcess({"--check", "fixtures/absent.txt", "fixtures/no-such-folder/x.txt", NoEmptyLine});
+    const CommandOutcome run =
+        runConvertInProcess({"--check", "fixtures/absent.txt", "fixtures/no-such-folder/x.txt", NoEmptyLine});
     EXPECT_EQ(run.err, "fixtures/absent.txt: error: файл не найден\n"
                        "fixtures/no-such-folder/x.txt: error: неверное имя файла или папки\n");
     EXPECT_EQ(run.out, NoEmptyLineError + "Итого: файлов 3, вопросов 2, ответов 5, ошибок 1, предупреждений 0, "
@@ -182,6 +183,17 @@ TEST(CheckCommandExecutable, ReportsInUtf8WithTheRightStatus)
     const CommandOutcome missing = runConvertExecutable("--check fixtures/absent.txt 2>&1 >/dev/null");
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.out, "fixtures/absent.txt: error: файл не найден\n");
+}
+
+TEST(CheckCommandExecutable, SpeaksEnglishUnderAnEnglishLocale)
+{
+    const CommandOutcome run = runConvertExecutable("--check " + NoEmptyLine, Language::English);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, NoEmptyLine +
+                           ":7: error: this correct answer points at a button that is not on the page, so the page "
+                           "never shows a score: the answers of the question in line 6 are numbered on from the "
+                           "answers above it; insert an empty line before line 6\n"
+                           "Total: files 1, questions 2, answers 5, errors 1, warnings 0, notes 0\n");
 }
 
 TEST(CheckCommandExecutable, StrictConversionFailsOnErrors)

@@ -13,10 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> reportLines(const std::string& file, FileSystem& fileSystem = FileSystem::system())
+std::vector<std::string> reportLines(const std::string& file, FileSystem& fileSystem = FileSystem::system(),
+                                     Language language = Language::Russian)
 {
     std::vector<std::string> lines;
-    for (const Finding& finding : Checker(fileSystem).check(file).findings) {
+    for (const Finding& finding : Checker(fileSystem, language).check(file).findings) {
         lines.push_back(formatFinding(file, finding));
     }
     return lines;
@@ -144,7 +145,48 @@ std::string caseName(const testing::TestParamInfo<Case>& info)
     return name;
 }
 
+TEST_P(Findings, SayTheSameInEnglish)
+{
+    const std::string file = std::string("fixtures/") + GetParam().fixture;
+    const CheckReport russian = Checker(FileSystem::system(), Language::Russian).check(file);
+    const CheckReport english = Checker(FileSystem::system(), Language::English).check(file);
+    ASSERT_EQ(english.findings.size(), russian.findings.size());
+    for (std::size_t i = 0; i < english.findings.size(); ++i) {
+        const Finding& finding = english.findings[i];
+        EXPECT_EQ(finding.line, russian.findings[i].line);
+        EXPECT_EQ(finding.severity, russian.findings[i].severity);
+        EXPECT_FALSE(finding.message.empty());
+        EXPECT_EQ(finding.message.find_first_of("\xD0\xD1"), std::string::npos) << "Cyrillic in " << finding.message;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, Findings, testing::ValuesIn(Cases), caseName);
+
+TEST(Checker, ReportsInEnglishWhenAsked)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"never-scores-no-empty-line.txt",
+         "7: error: this correct answer points at a button that is not on the page, so the page never shows a "
+         "score: the answers of the question in line 6 are numbered on from the answers above it; insert an empty "
+         "line before line 6"},
+        {"scores-another-answer-empty-line-inside.txt",
+         "6: error: the page counts not this answer but the one in line 3: among the question's answers line 5 "
+         "counts as empty, and after it the answers are numbered from 1 again; delete this line"},
+        {"bands-miss-a-score.txt",
+         "10: warning: no score band names the score 1, and scores run from 0 to 2 (a point a question); add it to "
+         "the lines with \"=\""},
+        {"cr-line-ends.txt",
+         "1: note: the line ends in a lone CR, not in CR LF as is usual on Windows (lines like this in the file: "
+         "12): Orbelin reads the file right, but other programs may show it as one line; save the file with "
+         "Windows line ends (CR LF)"},
+    };
+    for (const auto& [fixture, line] : cases) {
+        const std::string file = std::string("fixtures/") + fixture;
+        const std::vector<std::string> lines = reportLines(file, FileSystem::system(), Language::English);
+        ASSERT_EQ(lines.size(), 1u) << fixture;
+        EXPECT_EQ(lines.front(), file + ":" + line);
+    }
+}
 
 // The browser suite relies on these names: clean-*.txt reports nothing, never-scores-*.txt an error.
 std::vector<std::string> fixturesNamed(const std::string& prefix)

@@ -26,7 +26,7 @@ CommandOutcome runConvertInProcess(const std::vector<std::string>& args, Languag
 
 #ifdef _WIN32
 // The same command through cmd.exe: double quotes for the shell's single ones, NUL for /dev/null.
-CommandOutcome runConvertExecutable(const std::string& args, Language language)
+CommandOutcome runConvertExecutable(const std::string& args, Language language, std::size_t)
 {
     std::string exe = ORBELIN_CONVERT_EXE;
     std::replace(exe.begin(), exe.end(), '/', '\\');
@@ -51,10 +51,11 @@ CommandOutcome runConvertExecutable(const std::string& args, Language language)
     return {::_pclose(pipe), output, ""};
 }
 #else
-CommandOutcome runConvertExecutable(const std::string& args, Language language)
+CommandOutcome runConvertExecutable(const std::string& args, Language language, std::size_t memoryKib)
 {
     const std::string locale = language == Language::Russian ? "LC_ALL=ru_RU.UTF-8 " : "LC_ALL=C.UTF-8 ";
-    const std::string command = locale + ORBELIN_CONVERT_EXE + " " + args;
+    const std::string limit = memoryKib > 0 ? "ulimit -v " + std::to_string(memoryKib) + " && " : "";
+    const std::string command = limit + locale + ORBELIN_CONVERT_EXE + " " + args;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {
         return {};

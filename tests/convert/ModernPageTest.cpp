@@ -175,16 +175,44 @@ TEST_F(ModernPage, NeedsNothingFromElsewhere)
     EXPECT_TRUE(contains(html, "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"));
 }
 
+TEST_F(ModernPage, ComesOutTheSameWhateverTheReadsHandOut)
+{
+    const std::string files[] = {
+        "\xEF\xBB\xBF<b>\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82</"
+        "b>\r\n?\xD0\x92\xD0\xBE\xD0\xBF\r\n+\xD0\x94\xD0\xB0\r\nNo\r\n\r\n"
+        "=0-1: \xD0\xBC\xD0\xB0\xD0\xBB\xD0\xBE\r\n= 2 : ok\r\n",
+        "<i>\xD2\xE5\xF1\xF2</i> \xB9 1\r\nA0\r\n?\xC2\xEE\xEF\xF0\xEE\xF1\r\n+\xC4\xE0\r\n=1-1: \xE4\xE0\r\n",
+        " \t \r\n?Q\r\n+A\r\nB\r\n",
+        "<i></i>\r\n?Q\r\n+A\r\nB\r\n=all: x\r\n",
+        "\xEF\xBB\xBF\r\n?Q\r\n",
+    };
+    for (const std::string& file : files) {
+        SCOPED_TRACE(visible(file));
+        writeBytes(dir.path("quiz.txt"), file);
+        const std::string whole = readBytes(Txt2Htm(dir.path("quiz.txt"), Modern));
+        for (const std::size_t maxRead : {1u, 2u, 3u, 5u}) {
+            FaultyFileSystem trickle;
+            trickle.maxRead = maxRead;
+            Txt2Htm(dir.path("quiz.txt"), {.style = PageStyle::Modern, .fileSystem = &trickle});
+            EXPECT_EQ(readBytes(dir.path("quiz.htm")), whole) << "reads of " << maxRead;
+        }
+    }
+}
+
 TEST_F(ModernPage, FirstPassIsSeenByTheObserverLikeTheClassicOne)
 {
-    struct Lines : LineObserver
+    struct Lines : LineConsumer
     {
         std::string seen;
-        void title(std::string_view title) override { seen += std::string(title) + "|"; }
-        void line(const QuestionLine& line, std::string_view whole) override
+        std::string numbers;
+        void title() override { numbers.clear(); }
+        void line(const QuestionLine& line) override
         {
-            seen += std::string(whole) + "@" + std::to_string(line.question) + "." + std::to_string(line.answer) + "|";
+            seen += line.marker;
+            numbers = "@" + std::to_string(line.question) + "." + std::to_string(line.answer);
         }
+        void text(std::string_view piece) override { seen += piece; }
+        void lineEnd(const LineFacts&) override { seen += numbers + "|"; }
     };
     writeBytes(dir.path("quiz.txt"), "T\r\n?Q\r\n+A\r\n\r\nBx\r\n");
     Lines classic;

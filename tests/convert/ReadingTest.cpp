@@ -32,7 +32,8 @@ using Lines = std::vector<std::string>;
 
 TEST(LineReading, SplitsAsStoredAndAsLoaded)
 {
-    struct Case {
+    struct Case
+    {
         const char* bytes;
         std::size_t size;
         Lines stored;
@@ -48,7 +49,10 @@ TEST(LineReading, SplitsAsStoredAndAsLoaded)
         {BYTES("a\r\r\nb"), {"a", "", "b"}, {"a", "", "b"}},
         {BYTES("a\nb\n"), {"a\nb\n"}, {"a", "b"}},
         {BYTES("a\n\r\nb"), {"a\n", "b"}, {"a", "", "b"}},
-        {BYTES("a\x1a" "b\r\nc"), {"a"}, {"a"}},
+        {BYTES("a\x1a"
+               "b\r\nc"),
+         {"a"},
+         {"a"}},
         {BYTES("\x1a"), {}, {}},
         {BYTES("a\0b\r\nc"), {std::string("a\0b", 3), "c"}, {"a"}},
         {BYTES("\t\x01\xff"), {"\t\x01\xff"}, {"\t\x01\xff"}},
@@ -72,20 +76,131 @@ TEST(LineReading, ReadsALineLongerThanTheBufferWhole)
     EXPECT_EQ(readAll(crAtBoundary, LineEnds::Stored), (Lines{std::string(65535, 'y'), "z"}));
 }
 
+// What a pass hands its consumers, written out: "T" for the title, the kind and marker of each later
+// line, its text pieces joined, its numbers and how it ended.
+struct Events : LineConsumer
+{
+    std::string seen;
+    ByteFacts facts;
+    bool emptyPiece = false;
+
+    void title() override { seen += "T:"; }
+    void line(const QuestionLine& line) override
+    {
+        seen += "L" + std::to_string(static_cast<int>(line.kind)) + "[" + std::string(line.marker) + "]" +
+                std::to_string(line.question) + "." + std::to_string(line.answer) + ":";
+    }
+    void text(std::string_view piece) override
+    {
+        emptyPiece = emptyPiece || piece.empty();
+        seen += piece;
+    }
+    void lineEnd(const LineFacts& line) override
+    {
+        seen += "/" + std::to_string(static_cast<int>(line.lineBreak)) + (line.utf8Valid ? "v" : "x") +
+                (line.highByte ? "h" : "a") + "\n";
+    }
+    void fileEnd(const ByteFacts& bytes) override { facts = bytes; }
+};
+
+Events runPass(const std::string& bytes, LineEnds lineEnds, std::size_t maxRead)
+{
+    TempDir dir;
+    writeBytes(dir.path("q.txt"), bytes);
+    FaultyFileSystem fs;
+    fs.maxRead = maxRead;
+    Events events;
+    QuestionPass pass(dir.path("q.txt"), fs, lineEnds, ReadTo::FileEnd);
+    pass.add(events);
+    pass.run();
+    pass.close();
+    EXPECT_EQ(fs.openHandles(), 0);
+    return events;
+}
+
+TEST(LinePass, HandsOutTheSameLinesWhateverTheReadsHandOut)
+{
+    const std::string file = "\xEF\xBB\xBFTitle\r\n?Q\r\n+\xC3\xA9t\r\n  b\r\n?\r\n=1: \xE9\r\nx\n\x1a"
+                             "after";
+    for (const LineEnds lineEnds : {LineEnds::Stored, LineEnds::AsLoaded}) {
+        const Events whole = runPass(file, lineEnds, 0);
+        for (const std::size_t maxRead : {1u, 2u, 3u, 7u}) {
+            SCOPED_TRACE(maxRead);
+            const Events pieces = runPass(file, lineEnds, maxRead);
+            EXPECT_EQ(pieces.seen, whole.seen);
+            EXPECT_FALSE(pieces.emptyPiece);
+        }
+    }
+    EXPECT_EQ(runPass(file, LineEnds::AsLoaded, 0).seen, "T:\xEF\xBB\xBFTitle/0vh\n"
+                                                         "L1[?]1.0:Q/0va\n"
+                                                         "L2[+]1.1:\xC3\xA9t/0vh\n"
+                                                         "L4[]1.2:  b/0va\n"
+                                                         "L0[?]1.0:/0va\n"
+                                                         "L3[=]1.0:1: \xE9/0xh\n"
+                                                         "L0[x]1.0:/2va\n");
+}
+
+TEST(LinePass, ReportsTheBytesBeyondTheLines)
+{
+    struct Case
+    {
+        std::string bytes;
+        ByteFacts expected;
+    };
+    const auto facts = [](auto&& set) {
+        ByteFacts f;
+        set(f);
+        return f;
+    };
+    const Case cases[] = {
+        {"a\r\nb\nc\rd\ne",
+         facts([](ByteFacts& f) { f.loneLf = 2, f.firstLoneLfLine = 2, f.loneCr = 1, f.firstLoneCrLine = 3; })},
+        {std::string("a\0b\r\n\0\r", 7),
+         facts([](ByteFacts& f) { f.nuls = 2, f.firstNulLine = 1, f.loneCr = 1, f.firstLoneCrLine = 2; })},
+        {"a\x1a", facts([](ByteFacts& f) { f.ctrlZLine = 1; })},
+        {"a\r\nb\x1a\r\nc", facts([](ByteFacts& f) { f.ctrlZLine = 2, f.bytesAfterCtrlZ = true; })},
+        {std::string("\xFF\xFE"
+                     "a\0",
+                     4),
+         facts(
+             [](ByteFacts& f) { f.byteOrderMark = ByteOrderMark::Utf16LittleEndian, f.nuls = 1, f.firstNulLine = 1; })},
+        {"\xEF\xBB\xBF\xC3\xA9", facts([](ByteFacts& f) { f.byteOrderMark = ByteOrderMark::Utf8, f.utf8 = true; })},
+        {"\xC3\xA9\r\n\xE9", {}}, // the second line is not UTF-8
+        {"\xC3\r\n\xA9", {}},     // a character cut by a line end
+        {"plain\r\nascii", {}},   // UTF-8 needs a byte above 127
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(visible(c.bytes));
+        for (const std::size_t maxRead : {0u, 1u}) {
+            const ByteFacts f = runPass(c.bytes, LineEnds::AsLoaded, maxRead).facts;
+            const ByteFacts& e = c.expected;
+            EXPECT_EQ(f.byteOrderMark, e.byteOrderMark);
+            EXPECT_EQ(f.utf8, e.utf8);
+            EXPECT_EQ(f.loneCr, e.loneCr);
+            EXPECT_EQ(f.firstLoneCrLine, e.firstLoneCrLine);
+            EXPECT_EQ(f.loneLf, e.loneLf);
+            EXPECT_EQ(f.firstLoneLfLine, e.firstLoneLfLine);
+            EXPECT_EQ(f.nuls, e.nuls);
+            EXPECT_EQ(f.firstNulLine, e.firstNulLine);
+            EXPECT_EQ(f.ctrlZLine, e.ctrlZLine);
+            EXPECT_EQ(f.bytesAfterCtrlZ, e.bytesAfterCtrlZ);
+        }
+    }
+}
+
 TEST(Classification, FollowsLengthThenFirstByte)
 {
-    struct Case {
+    struct Case
+    {
         std::string line;
         LineKind kind;
         std::string text;
     };
     const Case cases[] = {
-        {"", LineKind::Separator, ""},       {"?", LineKind::Separator, ""},
-        {"+", LineKind::Separator, ""},      {" ", LineKind::Separator, ""},
-        {"? ", LineKind::Question, " "},     {"??", LineKind::Question, "?"},
-        {"+a", LineKind::CorrectAnswer, "a"}, {" +a", LineKind::PlainAnswer, " +a"},
-        {"==1", LineKind::Score, "=1"},      {"  ", LineKind::PlainAnswer, "  "},
-        {"\t?x", LineKind::PlainAnswer, "\t?x"},
+        {"", LineKind::Separator, ""},        {"?", LineKind::Separator, ""},          {"+", LineKind::Separator, ""},
+        {" ", LineKind::Separator, ""},       {"? ", LineKind::Question, " "},         {"??", LineKind::Question, "?"},
+        {"+a", LineKind::CorrectAnswer, "a"}, {" +a", LineKind::PlainAnswer, " +a"},   {"==1", LineKind::Score, "=1"},
+        {"  ", LineKind::PlainAnswer, "  "},  {"\t?x", LineKind::PlainAnswer, "\t?x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -124,14 +239,21 @@ TEST(Counting, AnswersGoOnPast255WithoutSeparators)
 TEST(PageName, ReplacesTheLastThreeCharacters)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"C:\\Tests\\quiz.txt", "C:\\Tests\\quiz.htm"}, {"C:\\Tests\\quiz.text", "C:\\Tests\\quiz.thtm"},
-        {"C:\\Tests\\quiz", "C:\\Tests\\qhtm"},          {"/t/quiz.md", "/t/quizhtm"},
-        {"ab", "abhtm"},                                 {"", "htm"},
-        {"abc", "htm"},                                  {"/t/quiz.htm", "/t/quiz.htm"},
+        {"C:\\Tests\\quiz.txt", "C:\\Tests\\quiz.htm"},
+        {"C:\\Tests\\quiz.text", "C:\\Tests\\quiz.thtm"},
+        {"C:\\Tests\\quiz", "C:\\Tests\\qhtm"},
+        {"/t/quiz.md", "/t/quizhtm"},
+        {"ab", "abhtm"},
+        {"", "htm"},
+        {"abc", "htm"},
+        {"/t/quiz.htm", "/t/quiz.htm"},
         // Characters, not bytes, where the path is UTF-8; single bytes where it is not.
-        {"вопрос", "вопhtm"},                            {"quiz.тхт", "quiz.htm"},
-        {"тх", "тхhtm"},                                 {"/t/\xC2q.txt", "/t/\xC2q.htm"},
-        {"/t/a\xE9\xE8", "/t/htm"},                      {"/t/\xD0\x92", "/htm"}, // two bytes, one letter
+        {"вопрос", "вопhtm"},
+        {"quiz.тхт", "quiz.htm"},
+        {"тх", "тхhtm"},
+        {"/t/\xC2q.txt", "/t/\xC2q.htm"},
+        {"/t/a\xE9\xE8", "/t/htm"},
+        {"/t/\xD0\x92", "/htm"}, // two bytes, one letter
     };
     for (const auto& [question, page] : cases) {
         EXPECT_EQ(pageName(question), page) << question;

@@ -1,0 +1,60 @@
+#include "ByteFactNotes.h"
+
+namespace orbelin::check {
+
+void noteByteFacts(const ByteFacts& facts, Language language, CheckReport& report)
+{
+    const bool russian = language == Language::Russian;
+    auto add = [&](Number line, std::string message) { report.add({line, Severity::Note, std::move(message)}); };
+    if (facts.byteOrderMark == ByteOrderMark::Utf16LittleEndian ||
+        facts.byteOrderMark == ByteOrderMark::Utf16BigEndian) {
+        // Every other byte is NUL, and the window's reading stops at the first of them.
+        add(1, russian ? "файл сохранён в UTF-16 («Юникод»): окно Orbelin прочтёт из него лишь начало первой строки; "
+                         "сохраните файл в UTF-8 или в ANSI (Windows-1251)"
+                       : "the file is saved in UTF-16 (\"Unicode\"): the Orbelin window reads only the start of its "
+                         "first line; save the file in UTF-8 or in ANSI (Windows-1251)");
+        return;
+    }
+    if (facts.loneLf > 0) {
+        const std::string count = str(facts.loneLf);
+        add(facts.firstLoneLfLine,
+            russian
+                ? "строка кончается одиночным LF, а не CR LF, как принято в Windows (таких строк в файле: " + count +
+                      "): Orbelin прочтёт файл верно, но программа, которая читает его как есть, увидит вместо "
+                      "этих строк одну длинную строку; сохраните файл с концами строк Windows (CR LF)"
+                : "the line ends in a lone LF, not in CR LF as is usual on Windows (lines like this in the file: " +
+                      count +
+                      "): Orbelin reads the file right, but a program that reads it as stored sees one long "
+                      "line instead of these lines; save the file with Windows line ends (CR LF)");
+    }
+    if (facts.loneCr > 0) {
+        const std::string count = str(facts.loneCr);
+        add(facts.firstLoneCrLine,
+            russian
+                ? "строка кончается одиночным CR, а не CR LF, как принято в Windows (таких строк в файле: " + count +
+                      "): Orbelin прочтёт файл верно, но другие программы могут показать его одной строкой; "
+                      "сохраните файл с концами строк Windows (CR LF)"
+                : "the line ends in a lone CR, not in CR LF as is usual on Windows (lines like this in the file: " +
+                      count +
+                      "): Orbelin reads the file right, but other programs may show it as one line; save the "
+                      "file with Windows line ends (CR LF)");
+    }
+    if (facts.nuls > 0) {
+        const std::string count = str(facts.nuls);
+        add(facts.firstNulLine,
+            russian ? "в строке есть байт NUL (0x00; всего в файле: " + count +
+                          "): окно Orbelin обрывает текст на первом из них, и всё, что стоит дальше, в тест не "
+                          "попадёт; удалите эти байты"
+                    : "the line holds a NUL byte (0x00; in the whole file: " + count +
+                          "): the Orbelin window cuts the text short at the first of them, and nothing after it "
+                          "reaches the test; delete these bytes");
+    }
+    if (facts.bytesAfterCtrlZ) {
+        add(facts.ctrlZLine, russian ? "символ Ctrl-Z (0x1A) обрывает текст: всё, что стоит после него, в тест не "
+                                       "попадёт; удалите этот символ"
+                                     : "the character Ctrl-Z (0x1A) cuts the text short: nothing after it reaches "
+                                       "the test; delete this character");
+    }
+}
+
+} // namespace orbelin::check

@@ -1,0 +1,306 @@
+#include "QuestionRules.h"
+
+#include <algorithm>
+
+namespace orbelin::check {
+
+void QuestionRules::title()
+{
+    m_line = 1;
+    m_separator = false;
+    m_reading = Reading::Title;
+}
+
+void QuestionRules::line(const QuestionLine& line)
+{
+    m_line = line.lineNumber;
+    m_separator = line.kind == LineKind::Separator;
+    m_reading = Reading::Nothing;
+    switch (line.kind) {
+    case LineKind::Separator:
+        checkSeparator(line);
+        break;
+    case LineKind::Question:
+        closeQuestion();
+        m_questionLine = line.lineNumber;
+        m_report.questions = line.question;
+        break;
+    case LineKind::Score:
+        ++m_scoreLines;
+        m_band = BandReader();
+        m_reading = Reading::Band;
+        break;
+    case LineKind::CorrectAnswer:
+    case LineKind::PlainAnswer:
+        checkAnswer(line);
+        break;
+    }
+}
+
+void QuestionRules::text(std::string_view piece)
+{
+    switch (m_reading) {
+    case Reading::Title:
+        if (piece.front() == '?') {
+            add(1, Severity::Warning,
+                say("первая строка файла всегда становится названием теста, даже если начинается с «?», поэтому "
+                    "этот вопрос в тест не попадёт; добавьте в начало файла строку с названием теста",
+                    "the first line of a file is always the test's title, even when it begins with \"?\", so this "
+                    "question is not in the test; add a line with the test's title at the start of the file"));
+        }
+        m_reading = Reading::Nothing;
+        break;
+    case Reading::Blanks:
+        readBlanks(piece);
+        break;
+    case Reading::Band:
+        m_band.feed(piece);
+        break;
+    case Reading::Nothing:
+        break;
+    }
+}
+
+void QuestionRules::lineEnd(const LineFacts& facts)
+{
+    if (m_reading == Reading::Band) {
+        if (std::optional<Band> band = m_band.band()) {
+            band->line = m_line;
+            m_bands.push_back(*band);
+        } else {
+            m_bandsAreNumbers = false;
+        }
+    }
+    m_reading = Reading::Nothing;
+    if (m_separator) {
+        return; // a separator line hands on no text
+    }
+    if (!facts.highByte) {
+        return; // plain ASCII agrees with any encoding
+    }
+    if (auto note = m_encoding.take(m_line, facts)) {
+        m_report.add(*note);
+    }
+}
+
+void QuestionRules::checkSeparator(const QuestionLine& line)
+{
+    if (m_answers > 0 && m_separators++ < NamedSeparators) {
+        m_firstSeparators.push_back(line.lineNumber);
+    }
+    if (line.marker.size() != 1 || isBlank(line.marker[0])) {
+        return;
+    }
+    const char c = line.marker[0];
+    const bool russian = m_language == Language::Russian;
+    if (c == '?' || c == '+' || c == '=') {
+        add(line.lineNumber, Severity::Warning,
+            russian ? std::string("одиночный знак «") + c +
+                          "» без текста считается пустой строкой и на страницу не попадёт; допишите после него "
+                          "текст или удалите строку"
+                    : std::string("a lone \"") + c +
+                          "\" without text counts as an empty line and does not reach the page; write some text "
+                          "after it or delete the line");
+        return;
+    }
+    const bool printable = c > ' ' && c < 0x7F;
+    add(line.lineNumber, Severity::Warning,
+        russian ? std::string("строка из одного символа") + (printable ? std::string(" «") + c + "»" : "") +
+                      " считается пустой: на странице её не будет, а нумерация ответов начнётся заново; если это "
+                      "ответ, допишите его хотя бы до двух символов, иначе удалите строку"
+                : std::string("a line of one character") + (printable ? std::string(" \"") + c + "\"" : "") +
+                      " counts as empty: it is not on the page, and the answers are numbered from 1 again; if it "
+                      "is an answer, make it at least two characters long, otherwise delete the line");
+}
+
+void QuestionRules::checkAnswer(const QuestionLine& line)
+{
+    ++m_report.answers;
+    const Number place = m_answers++;
+    if (place == 0 || line.lineNumber != m_lastAnswerLine + 1) {
+        m_runs.push_back({line.lineNumber, place});
+    }
+    m_lastAnswerLine = line.lineNumber;
+    if (line.kind == LineKind::CorrectAnswer) {
+        m_hasCorrect = true;
+        checkCorrectAnswer(line, place);
+    } else {
+        m_firstBlank = 0;
+        m_reading = Reading::Blanks;
+    }
+}
+
+// A plain answer that begins with blanks and then a marker: the marker counts for nothing there.
+void QuestionRules::readBlanks(std::string_view piece)
+{
+    for (const char c : piece) {
+        if (!isBlank(c)) {
+            if (m_firstBlank != 0) {
+                checkBlankBeforeMarker(c);
+            }
+            m_reading = Reading::Nothing;
+            return;
+        }
+        if (m_firstBlank == 0) {
+            m_firstBlank = c;
+        }
+    }
+}
+
+void QuestionRules::checkBlankBeforeMarker(char c)
+{
+    const bool russian = m_language == Language::Russian;
+    const char* becomes = c == '+' ? say("неправильным ответом, а не правильным", "a wrong answer, not a correct one")
+                          : c == '?' ? say("ответом, а не вопросом", "an answer, not a question")
+                          : c == '=' ? say("ответом, а не оценкой", "an answer, not a score band")
+                                     : nullptr;
+    if (!becomes) {
+        return;
+    }
+    const bool space = m_firstBlank == ' ';
+    add(m_line, Severity::Warning,
+        russian ? std::string("строка начинается с ") + (space ? "пробела" : "табуляции") + ", а знак «" + c +
+                      "» действует, только когда стоит в строке первым, поэтому строка станет " + becomes +
+                      "; уберите всё, что стоит перед «" + c + "»"
+                : std::string("the line begins with ") + (space ? "a space" : "a tab") + ", but \"" + c +
+                      "\" works only as the very first character of a line, so the line becomes " + becomes +
+                      "; remove everything before \"" + c + "\"");
+}
+
+// The page scores a correct answer by the button at its answer number minus one among the question's
+// buttons; that is the answer itself only when the numbering restarted just before the question and
+// not again among its answers.
+void QuestionRules::checkCorrectAnswer(const QuestionLine& line, Number place)
+{
+    const Number index = line.answer - 1;
+    if (index > place) {
+        m_pending.push_back({line.lineNumber, index});
+    }
+    if (index >= place) {
+        return;
+    }
+    std::vector<std::string> named;
+    for (Number separator : m_firstSeparators) {
+        named.push_back(str(separator));
+    }
+    const bool russian = m_language == Language::Russian;
+    if (m_separators > named.size()) {
+        named.push_back(russian ? "ещё " + str(m_separators - named.size())
+                                : str(m_separators - named.size()) + " more");
+    }
+    const bool one = m_separators == 1;
+    const std::string lines = listOf(named, m_language);
+    const std::string other = str(answerLine(index));
+    add(line.lineNumber, Severity::Error,
+        russian ? "страница засчитает не этот ответ, а ответ в строке " + other + ": посреди ответов вопроса " +
+                      (one ? "строка " : "строки ") + lines +
+                      (one ? " считается пустой, и после неё" : " считаются пустыми, и после них") +
+                      " нумерация ответов начинается заново; " + (one ? "удалите эту строку" : "удалите эти строки")
+                : "the page counts not this answer but the one in line " + other + ": among the question's answers " +
+                      (one ? "line " : "lines ") + lines +
+                      (one ? " counts as empty, and after it" : " count as empty, and after them") +
+                      " the answers are numbered from 1 again; " + (one ? "delete this line" : "delete these lines"));
+}
+
+void QuestionRules::closeQuestion()
+{
+    checkQuestionShape();
+    settleCorrectAnswers();
+    m_answers = 0;
+    m_hasCorrect = false;
+    m_runs.clear();
+    m_pending.clear();
+    m_separators = 0;
+    m_firstSeparators.clear();
+}
+
+void QuestionRules::checkQuestionShape()
+{
+    if (m_questionLine == 0) {
+        m_zeroScores = m_hasCorrect;
+        if (m_answers > 0) {
+            add(m_runs.front().firstLine, Severity::Warning,
+                say("ответ стоит до первого вопроса, и на странице он окажется без вопроса; поставьте над ним строку "
+                    "вопроса, которая начинается с «?», или удалите его",
+                    "the answer comes before the first question, so the page shows it without a question; put a "
+                    "question line, which begins with \"?\", above it, or delete it"));
+        }
+    } else if (m_answers == 0) {
+        add(m_questionLine, Severity::Warning,
+            say("у вопроса нет ни одного ответа; напишите ответы в строках под ним",
+                "the question has no answers; write its answers in the lines below it"));
+    } else if (!m_hasCorrect) {
+        add(m_questionLine, Severity::Warning,
+            say("у вопроса нет правильного ответа, и балла за него не получить; поставьте «+» в начале строки "
+                "правильного ответа",
+                "the question has no correct answer, so it can earn no point; put \"+\" at the start of the "
+                "correct answer's line"));
+    }
+}
+
+// A question's scoring lines that could not be judged before its last answer.
+void QuestionRules::settleCorrectAnswers()
+{
+    if (m_answers == 1 && m_hasCorrect) {
+        add(m_runs.front().firstLine, Severity::Error,
+            say("это единственный ответ вопроса, а одна кнопка на странице не образует группу, и страница никогда не "
+                "покажет счёт; добавьте к вопросу ещё хотя бы один ответ",
+                "this is the question's only answer, and one button on a page makes no group, so the page never "
+                "shows a score; add at least one more answer to the question"));
+        return;
+    }
+    if (m_pending.empty()) {
+        return;
+    }
+    const bool russian = m_language == Language::Russian;
+    const std::string question = str(m_questionLine);
+    const std::string cause =
+        russian ? "ответы вопроса в строке " + question +
+                      " нумеруются дальше ответов над ним; вставьте пустую строку перед строкой " + question
+                : "the answers of the question in line " + question +
+                      " are numbered on from the answers above it; insert an empty line before line " + question;
+    for (const Pending& answer : m_pending) {
+        if (answer.index >= m_answers) {
+            add(answer.line, Severity::Error,
+                say("этот правильный ответ указывает на кнопку, которой на странице нет, и страница никогда не "
+                    "покажет счёт: ",
+                    "this correct answer points at a button that is not on the page, so the page never shows a "
+                    "score: ") +
+                    cause);
+        } else {
+            const std::string other = str(answerLine(answer.index));
+            add(answer.line, Severity::Error,
+                (russian ? "страница засчитает не этот ответ, а ответ в строке " + other + ": "
+                         : "the page counts not this answer but the one in line " + other + ": ") +
+                    cause);
+        }
+    }
+}
+
+Number QuestionRules::answerLine(Number place) const
+{
+    const auto after = std::upper_bound(m_runs.begin(), m_runs.end(), place,
+                                        [](Number p, const Run& run) { return p < run.firstPlace; });
+    const Run& run = *std::prev(after);
+    return run.firstLine + (place - run.firstPlace);
+}
+
+void QuestionRules::finish()
+{
+    closeQuestion();
+    if (m_report.questions == 0) {
+        add(1, Severity::Warning,
+            say("в файле нет ни одного вопроса; вопрос — это строка, которая начинается с «?»",
+                "the file has no question; a question is a line that begins with \"?\""));
+    } else if (m_scoreLines == 0) {
+        add(1, Severity::Warning,
+            say("в файле нет оценок, и под тестом не будет итогов; добавьте строки, которые начинаются с «=», "
+                "например «=0-1: попробуйте ещё раз»",
+                "the file has no score bands, so nothing is shown under the test; add lines that begin with \"=\", "
+                "such as \"=0-1: try again\""));
+    } else if (m_bandsAreNumbers) {
+        checkBands(m_bands, m_report.questions, m_zeroScores, m_language, m_report);
+    }
+}
+
+} // namespace orbelin::check

@@ -1,0 +1,89 @@
+#pragma once
+
+// The question rules: follows the classified lines of a reading pass, a question at a time, and
+// finds what makes a page score otherwise than its author expects.
+
+#include "CheckSupport.h"
+#include "Encodings.h"
+#include "QuestionFile.h"
+#include "ScoreBands.h"
+
+#include <vector>
+
+namespace orbelin::check {
+
+class QuestionRules : public LineConsumer
+{
+public:
+    QuestionRules(CheckReport& report, Language language) : m_report(report), m_language(language), m_encoding(language)
+    {}
+
+    void title() override;
+    void line(const QuestionLine& line) override;
+    void text(std::string_view piece) override;
+    void lineEnd(const LineFacts& facts) override;
+    // After the last line.
+    void finish();
+
+private:
+    // Answers on consecutive lines: a question of any length, or a whole file of answers, takes a few runs.
+    struct Run
+    {
+        Number firstLine = 0;
+        Number firstPlace = 0; // 0 for the question's first answer
+    };
+    // A correct answer whose scoring line points past it, settled once the question's length is known.
+    struct Pending
+    {
+        Number line = 0;
+        Number index = 0;
+    };
+    // What the current line's text is read for.
+    enum class Reading { Nothing, Title, Blanks, Band };
+    static constexpr std::size_t NamedSeparators = 5;
+
+    const char* say(const char* russian, const char* english) const
+    {
+        return orbelin::say(m_language, russian, english);
+    }
+    void add(Number line, Severity severity, std::string message)
+    {
+        m_report.add({line, severity, std::move(message)});
+    }
+
+    void checkSeparator(const QuestionLine& line);
+    void checkAnswer(const QuestionLine& line);
+    void readBlanks(std::string_view piece);
+    void checkBlankBeforeMarker(char marker);
+    void checkCorrectAnswer(const QuestionLine& line, Number place);
+    void closeQuestion();
+    void checkQuestionShape();
+    void settleCorrectAnswers();
+    Number answerLine(Number place) const;
+
+    CheckReport& m_report;
+    Language m_language;
+    EncodingMix m_encoding;
+    // The current line.
+    Number m_line = 0;
+    bool m_separator = false;
+    Reading m_reading = Reading::Nothing;
+    char m_firstBlank = 0; // a plain answer's first byte, while only blanks have come
+    BandReader m_band;
+    // The current question; while m_questionLine is 0, the answers before the first question.
+    Number m_questionLine = 0;
+    Number m_answers = 0;
+    Number m_lastAnswerLine = 0;
+    bool m_hasCorrect = false;
+    std::vector<Run> m_runs;
+    std::vector<Pending> m_pending;
+    Number m_separators = 0;               // separator lines after the question's first answer
+    std::vector<Number> m_firstSeparators; // the first NamedSeparators of them
+    // The score bands.
+    Number m_scoreLines = 0;
+    bool m_bandsAreNumbers = true;
+    bool m_zeroScores = false; // an answer before the first question is marked correct
+    std::vector<Band> m_bands;
+};
+
+} // namespace orbelin::check
