@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <map>
 #include <sstream>
 
 using namespace orbelin;
@@ -17,6 +16,7 @@ namespace {
 const std::string Capitals =
     "Capitals\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n=0: try again\r\n=1: well done\r\n";
 const std::string Missing = "<missing>";
+using enum Answer;
 
 std::vector<std::string> split(const std::string& text, char separator)
 {
@@ -73,17 +73,6 @@ protected:
     bool create()
     {
         return commands.run([&] { commands.create(); });
-    }
-    void answer(const std::string& names)
-    {
-        static const std::map<std::string, Answer> byName = {{"save", Answer::Save},
-                                                             {"dont", Answer::DontSave},
-                                                             {"cancel", Answer::Cancel},
-                                                             {"replace", Answer::Replace},
-                                                             {"keep", Answer::Keep}};
-        for (const std::string& name : split(names, ',')) {
-            window.answers.push_back(byName.at(name));
-        }
     }
 
     TempDir dir;
@@ -163,7 +152,7 @@ TEST_F(CommandsTest, CreateWritesTheModernPageWhenTheWindowAsks)
 TEST_F(CommandsTest, CancelWritesThePaneIntoTestTxt)
 {
     writeBytes(path("test.txt"), "an older test.txt, replaced");
-    answer("replace");
+    window.answers = {Replace};
     window.openChoice.reset();
     ASSERT_TRUE(commands.run([&] { commands.open(); }));
     ASSERT_EQ(window.notices.size(), 1u);
@@ -176,140 +165,88 @@ TEST_F(CommandsTest, CancelWritesThePaneIntoTestTxt)
 }
 
 // What keeps the teacher's work, row by row of what each command leaves behind.
+
+// What the user does, in turn. Open with a file chooses it in the open dialog; without one, the
+// dialog is cancelled.
+enum class Do { Open, Create, Close, Give };
+struct Step
+{
+    Do command;
+    const char* file = nullptr;
+};
+
+// What is in test.txt before the row.
+enum class TestTxt { Older, HoldsThePane, None };
+
 struct WorkRow
 {
     const char* name;
-    const char* setup;                                      // "open quiz.txt" or "fresh", then what else is so
-    const char* command;                                    // steps, separated by commas
-    const char* answers;                                    // of the question boxes, in turn
-    const char* current;                                    // the current file afterwards
-    const char* pane;                                       // the source pane afterwards
-    std::vector<std::pair<const char*, const char*>> files; // name, bytes afterwards ("-": none, "+": some)
+    // Before the commands.
+    const char* opened = nullptr; // opened through the dialog; none: a fresh window
+    bool edited = false;          // "Edited " typed at the start of the source pane
+    const char* saveAs = nullptr; // the save dialog's answer
+    TestTxt testTxt = TestTxt::Older;
+    std::vector<Step> steps = {};
+    std::vector<Answer> answers = {}; // of the question boxes, in turn
+    // Afterwards.
+    const char* current;                                    // the current file
+    const char* pane;                                       // the source pane
+    std::vector<std::pair<const char*, const char*>> files; // name, bytes
+    std::vector<const char*> absent = {};
+    std::vector<const char*> present = {};
 };
 
+const Step OpenOther{Do::Open, "other.txt"}, CancelOpen{Do::Open}, Create{Do::Create}, Close{Do::Close},
+    GiveOther{Do::Give, "other.txt"};
+
+// clang-format off
 const WorkRow workRows[] = {
-    {"open: edits saved first",
-     "open quiz.txt, edit",
-     "open other.txt",
-     "save",
-     "other.txt",
-     "Other\r\n",
-     {{"quiz.txt", "Edited Quiz\r\n"}, {"quiz.htm", "-"}}},
-    {"open: edits let go",
-     "open quiz.txt, edit",
-     "open other.txt",
-     "dont",
-     "other.txt",
-     "Other\r\n",
-     {{"quiz.txt", "Quiz\r\n"}}},
-    {"open: question cancelled, no dialog",
-     "open quiz.txt, edit",
-     "open other.txt",
-     "cancel",
-     "quiz.txt",
-     "Edited Quiz\r\n",
-     {{"quiz.txt", "Quiz\r\n"}}},
-    {"open: no edits, no question",
-     "open quiz.txt",
-     "open other.txt",
-     "",
-     "other.txt",
-     "Other\r\n",
-     {{"quiz.txt", "Quiz\r\n"}}},
-    {"open: edits of a fresh window saved where the save dialog says",
-     "fresh, edit, save as new.txt",
-     "open other.txt",
-     "save",
-     "other.txt",
-     "Other\r\n",
-     {{"new.txt", "Edited \r\n"}, {"new.htm", "-"}}},
-    {"cancel: test.txt replaced when the user says so",
-     "open quiz.txt",
-     "cancel",
-     "replace",
-     "quiz.txt",
-     "Quiz\r\n",
-     {{"test.txt", "Quiz\r\n"}}},
-    {"cancel: test.txt kept", "open quiz.txt", "cancel", "keep", "quiz.txt", "Quiz\r\n", {{"test.txt", "older\r\n"}}},
-    {"cancel: test.txt already holds the pane, no question",
-     "open quiz.txt, test.txt holds the pane",
-     "cancel",
-     "",
-     "quiz.txt",
-     "Quiz\r\n",
-     {{"test.txt", "Quiz\r\n"}}},
-    {"cancel: no test.txt yet, no question",
-     "open quiz.txt, no test.txt",
-     "cancel",
-     "",
-     "quiz.txt",
-     "Quiz\r\n",
-     {{"test.txt", "Quiz\r\n"}}},
-    {"cancel: edits let go, then into test.txt",
-     "open quiz.txt, edit",
-     "cancel",
-     "dont,replace",
-     "quiz.txt",
-     "Edited Quiz\r\n",
-     {{"quiz.txt", "Quiz\r\n"}, {"test.txt", "Edited Quiz\r\n"}}},
-    {"cancel: the edits count as saved in test.txt",
-     "open quiz.txt, edit",
-     "cancel, close",
-     "dont,replace",
-     "quiz.txt",
-     "Edited Quiz\r\n",
-     {{"quiz.txt", "Quiz\r\n"}}},
-    {"create: no file yet, saved where the save dialog says",
-     "fresh, edit, save as new.txt",
-     "create",
-     "",
-     "new.txt",
-     "Edited \r\n",
-     {{"new.txt", "Edited \r\n"}, {"new.htm", "+"}}},
-    {"given from outside: edits saved first",
-     "open quiz.txt, edit",
-     "give other.txt",
-     "save",
-     "other.txt",
-     "Other\r\n",
-     {{"quiz.txt", "Edited Quiz\r\n"}}},
-    {"given from outside: question cancelled",
-     "open quiz.txt, edit",
-     "give other.txt",
-     "cancel",
-     "quiz.txt",
-     "Edited Quiz\r\n",
-     {{"quiz.txt", "Quiz\r\n"}}},
-    {"given at start", "fresh", "give other.txt", "", "other.txt", "Other\r\n", {}},
-    {"close: edits saved",
-     "open quiz.txt, edit",
-     "close",
-     "save",
-     "quiz.txt",
-     "Edited Quiz\r\n",
-     {{"quiz.txt", "Edited Quiz\r\n"}, {"quiz.htm", "-"}}},
-    {"close: edits let go",
-     "open quiz.txt, edit",
-     "close",
-     "dont",
-     "quiz.txt",
-     "Edited Quiz\r\n",
-     {{"quiz.txt", "Quiz\r\n"}}},
-    {"close: cancelled, the window stays",
-     "open quiz.txt, edit",
-     "close",
-     "cancel",
-     "quiz.txt",
-     "Edited Quiz\r\n",
-     {{"quiz.txt", "Quiz\r\n"}}},
-    {"close: edits saved by create, no question",
-     "open quiz.txt, edit",
-     "create, close",
-     "",
-     "quiz.txt",
-     "Edited Quiz\r\n",
-     {{"quiz.txt", "Edited Quiz\r\n"}, {"quiz.htm", "+"}}},
+    {.name = "open: edits saved first", .opened = "quiz.txt", .edited = true, .steps = {OpenOther}, .answers = {Save},
+     .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Edited Quiz\r\n"}}, .absent = {"quiz.htm"}},
+    {.name = "open: edits let go", .opened = "quiz.txt", .edited = true, .steps = {OpenOther}, .answers = {DontSave},
+     .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+    {.name = "open: question cancelled, no dialog", .opened = "quiz.txt", .edited = true, .steps = {OpenOther},
+     .answers = {Cancel}, .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+    {.name = "open: no edits, no question", .opened = "quiz.txt", .steps = {OpenOther},
+     .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+    {.name = "open: edits of a fresh window saved where the save dialog says", .edited = true, .saveAs = "new.txt",
+     .steps = {OpenOther}, .answers = {Save},
+     .current = "other.txt", .pane = "Other\r\n", .files = {{"new.txt", "Edited \r\n"}}, .absent = {"new.htm"}},
+    {.name = "cancel: test.txt replaced when the user says so", .opened = "quiz.txt", .steps = {CancelOpen},
+     .answers = {Replace}, .current = "quiz.txt", .pane = "Quiz\r\n", .files = {{"test.txt", "Quiz\r\n"}}},
+    {.name = "cancel: test.txt kept", .opened = "quiz.txt", .steps = {CancelOpen}, .answers = {Keep},
+     .current = "quiz.txt", .pane = "Quiz\r\n", .files = {{"test.txt", "older\r\n"}}},
+    {.name = "cancel: test.txt already holds the pane, no question", .opened = "quiz.txt",
+     .testTxt = TestTxt::HoldsThePane, .steps = {CancelOpen},
+     .current = "quiz.txt", .pane = "Quiz\r\n", .files = {{"test.txt", "Quiz\r\n"}}},
+    {.name = "cancel: no test.txt yet, no question", .opened = "quiz.txt", .testTxt = TestTxt::None,
+     .steps = {CancelOpen}, .current = "quiz.txt", .pane = "Quiz\r\n", .files = {{"test.txt", "Quiz\r\n"}}},
+    {.name = "cancel: edits let go, then into test.txt", .opened = "quiz.txt", .edited = true, .steps = {CancelOpen},
+     .answers = {DontSave, Replace}, .current = "quiz.txt", .pane = "Edited Quiz\r\n",
+     .files = {{"quiz.txt", "Quiz\r\n"}, {"test.txt", "Edited Quiz\r\n"}}},
+    {.name = "cancel: the edits count as saved in test.txt", .opened = "quiz.txt", .edited = true,
+     .steps = {CancelOpen, Close}, .answers = {DontSave, Replace},
+     .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+    {.name = "create: no file yet, saved where the save dialog says", .edited = true, .saveAs = "new.txt",
+     .steps = {Create}, .current = "new.txt", .pane = "Edited \r\n", .files = {{"new.txt", "Edited \r\n"}},
+     .present = {"new.htm"}},
+    {.name = "given from outside: edits saved first", .opened = "quiz.txt", .edited = true, .steps = {GiveOther},
+     .answers = {Save}, .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Edited Quiz\r\n"}}},
+    {.name = "given from outside: question cancelled", .opened = "quiz.txt", .edited = true, .steps = {GiveOther},
+     .answers = {Cancel}, .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+    {.name = "given at start", .steps = {GiveOther}, .current = "other.txt", .pane = "Other\r\n", .files = {}},
+    {.name = "close: edits saved", .opened = "quiz.txt", .edited = true, .steps = {Close}, .answers = {Save},
+     .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Edited Quiz\r\n"}},
+     .absent = {"quiz.htm"}},
+    {.name = "close: edits let go", .opened = "quiz.txt", .edited = true, .steps = {Close}, .answers = {DontSave},
+     .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+    {.name = "close: cancelled, the window stays", .opened = "quiz.txt", .edited = true, .steps = {Close},
+     .answers = {Cancel}, .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+    {.name = "close: edits saved by create, no question", .opened = "quiz.txt", .edited = true,
+     .steps = {Create, Close}, .current = "quiz.txt", .pane = "Edited Quiz\r\n",
+     .files = {{"quiz.txt", "Edited Quiz\r\n"}}, .present = {"quiz.htm"}},
 };
+// clang-format on
 
 TEST_F(CommandsTest, CommandsKeepTheTeachersWork)
 {
@@ -320,55 +257,55 @@ TEST_F(CommandsTest, CommandsKeepTheTeachersWork)
         FakeWindow fresh;
         Commands rowCommands(fresh, fs);
         const auto at = [&](const std::string& name) { return rowDir.path(name); };
-        const std::string setup = row.setup;
         writeBytes(at("quiz.txt"), "Quiz\r\n");
         writeBytes(at("other.txt"), "Other\r\n");
-        if (!has(setup, "no test.txt")) {
-            writeBytes(at("test.txt"), has(setup, "test.txt holds the pane") ? "Quiz\r\n" : "older\r\n");
+        if (row.testTxt != TestTxt::None) {
+            writeBytes(at("test.txt"), row.testTxt == TestTxt::HoldsThePane ? "Quiz\r\n" : "older\r\n");
         }
-        if (setup.starts_with("open ")) {
-            fresh.openChoice = at("quiz.txt");
+        if (row.opened) {
+            fresh.openChoice = at(row.opened);
             rowCommands.open();
         }
-        if (has(setup, "edit")) {
+        if (row.edited) {
             fresh.typeAtStart("Edited ");
         }
-        if (has(setup, "save as ")) {
-            fresh.saveChoice = at(setup.substr(setup.find("save as ") + 8));
+        if (row.saveAs) {
+            fresh.saveChoice = at(row.saveAs);
         }
-        for (const std::string& name : split(row.answers, ',')) {
-            fresh.answers.push_back(name == "save"      ? Answer::Save
-                                    : name == "dont"    ? Answer::DontSave
-                                    : name == "cancel"  ? Answer::Cancel
-                                    : name == "replace" ? Answer::Replace
-                                                        : Answer::Keep);
-        }
-        for (const std::string& step : split(row.command, ',')) {
-            const std::string file = step.find(' ') == std::string::npos ? "" : at(step.substr(step.find(' ') + 1));
-            if (step.starts_with("open ") || step == "cancel") {
-                fresh.openChoice = step == "cancel" ? std::nullopt : std::optional(file);
+        fresh.answers.assign(row.answers.begin(), row.answers.end());
+        for (const Step& step : row.steps) {
+            const std::string file = step.file ? at(step.file) : "";
+            switch (step.command) {
+            case Do::Open:
+                fresh.openChoice = step.file ? std::optional(file) : std::nullopt;
                 rowCommands.run([&] { rowCommands.open(); });
-            } else if (step == "create") {
+                break;
+            case Do::Create:
                 rowCommands.run([&] { rowCommands.create(); });
-            } else if (step == "close") {
+                break;
+            case Do::Close: {
                 bool mayClose = false;
                 rowCommands.run([&] { mayClose = rowCommands.settleChanges(); });
-                EXPECT_EQ(mayClose, std::string(row.answers) != "cancel");
-            } else if (step.starts_with("give ")) {
+                EXPECT_EQ(mayClose, row.answers != std::vector{Cancel});
+                break;
+            }
+            case Do::Give:
                 rowCommands.run([&] { rowCommands.openGivenFile(file); });
+                break;
             }
         }
         EXPECT_TRUE(fresh.answers.empty());
         EXPECT_TRUE(fresh.errors.empty()) << (fresh.errors.empty() ? "" : fresh.errors[0]);
-        EXPECT_EQ(rowCommands.fileName(), std::string(row.current).empty() ? "" : at(row.current));
+        EXPECT_EQ(rowCommands.fileName(), at(row.current));
         EXPECT_EQ(fresh.source(), row.pane);
         for (const auto& [name, bytes] : row.files) {
-            const bool exists = std::filesystem::exists(rowDir.root() / name);
-            if (std::string(bytes) == "+") {
-                EXPECT_TRUE(exists) << name;
-            } else {
-                EXPECT_EQ(exists ? readBytes(at(name)) : "-", bytes) << name;
-            }
+            EXPECT_EQ(std::filesystem::exists(rowDir.root() / name) ? readBytes(at(name)) : Missing, bytes) << name;
+        }
+        for (const char* name : row.absent) {
+            EXPECT_FALSE(std::filesystem::exists(rowDir.root() / name)) << name;
+        }
+        for (const char* name : row.present) {
+            EXPECT_TRUE(std::filesystem::exists(rowDir.root() / name)) << name;
         }
         EXPECT_EQ(fs.openHandles(), 0);
         std::filesystem::current_path(dir.root());
@@ -381,9 +318,9 @@ TEST_F(CommandsTest, QuestionsReadAsTheUserSeesThem)
     writeBytes(path("test.txt"), "older\r\n");
     open("quiz.txt");
     window.typeAtStart("Edited ");
-    answer("cancel");
+    window.answers = {Cancel};
     commands.run([&] { commands.settleChanges(); });
-    answer("dont,keep");
+    window.answers = {DontSave, Keep};
     window.openChoice.reset();
     commands.run([&] { commands.open(); });
     EXPECT_EQ(window.questions, (std::vector<std::string>{
@@ -462,38 +399,83 @@ TEST_F(CommandsTest, CreateReportsWhatToFix)
 }
 
 // Every failure ends the command in the error box and leaves what the table says.
+
+// Files too large to write for every row: made when a row opens or chooses them.
+std::string largeFile(const std::string& name)
+{
+    if (name == "huge.txt") { // more than the pane takes
+        return std::string(9 * 1024 * 1024, 'x');
+    }
+    std::string dense = "Dense\r\n"; // a page of more than 8 MiB: many short answers
+    while (dense.size() < (1 << 20)) {
+        dense += "?Q\r\nab\r\n+cd\r\nef\r\n\r\n";
+    }
+    return dense;
+}
+const char* const LargeFiles[] = {"huge.txt", "dense.txt"};
+
+struct FailureRow
+{
+    const char* name;
+    // Before the command. Every row's folder has quiz.txt, quiz.htm (both the capitals example),
+    // gone/quiz.txt, cp1251.txt, other.txt and the folder "folder".
+    const char* opened = nullptr;  // opened through the dialog; none: a fresh window
+    const char* removed = nullptr; // a folder removed after the open
+    bool testTxtIsAFolder = false;
+    bool pageIsAFolder = false;       // quiz.htm
+    const char* typed = nullptr;      // at the end of the source pane
+    std::vector<Answer> answers = {}; // of the question boxes, in turn
+    const char* saveAs = nullptr;     // the save dialog's answer
+    bool diskFull = false;            // every write fails
+    // The command: Open with a file chooses it in the open dialog; without one, the dialog is cancelled.
+    Step command;
+    // %1 the row's folder and a separator, %s a separator; empty: the character and the file are named.
+    const char* message;
+    const char* completePage = nullptr; // a page left complete on disk all the same
+};
+
+// clang-format off
+const FailureRow failureRows[] = {
+    {.name = "open: the chosen file does not exist", .opened = "quiz.txt",
+     .command = {Do::Open, "missing.txt"}, .message = "Cannot open file %1missing.txt."},
+    {.name = "open: the chosen file is a folder", .opened = "quiz.txt",
+     .command = {Do::Open, "folder"}, .message = "Cannot open file %1folder."},
+    {.name = "open: more than the pane takes", .opened = "quiz.txt",
+     .command = {Do::Open, "huge.txt"}, .message = "Text exceeds memo capacity."},
+    {.name = "cancel: test.txt cannot be created", .testTxtIsAFolder = true,
+     .command = CancelOpen, .message = "Cannot create file test.txt."},
+    {.name = "create: no file chosen yet, the save dialog cancelled",
+     .command = Create, .message = "Cannot create file "},
+    {.name = "create: the file chosen in the save dialog cannot be created", .saveAs = "nowhere/new.txt",
+     .command = Create, .message = "Cannot create file %1nowhere%snew.txt."},
+    {.name = "open: the edits cannot be saved first", .opened = "gone/quiz.txt", .removed = "gone", .typed = "x",
+     .answers = {Save}, .command = OpenOther, .message = "Cannot create file %1gone%squiz.txt."},
+    {.name = "close: the edits cannot be saved", .opened = "gone/quiz.txt", .removed = "gone", .typed = "x",
+     .answers = {Save}, .command = Close, .message = "Cannot create file %1gone%squiz.txt."},
+    {.name = "create: the folder is gone", .opened = "gone/quiz.txt", .removed = "gone",
+     .command = Create, .message = "Cannot create file %1gone%squiz.txt."},
+    {.name = "create: a character the file's encoding lacks", .opened = "cp1251.txt", .typed = "中",
+     .command = Create, .message = ""},
+    {.name = "create: the page is the question file", .opened = "quiz.htm",
+     .command = Create, .message = "I/O error 32."},
+    {.name = "create: the page cannot be written", .opened = "quiz.txt", .pageIsAFolder = true,
+     .command = Create, .message = "File access denied."},
+    {.name = "create: the page is more than the pane takes", .opened = "dense.txt",
+     .command = Create, .message = "Text exceeds memo capacity.", .completePage = "dense.htm"},
+    {.name = "create: the disk is full", .opened = "quiz.txt", .typed = "x", .diskFull = true,
+     .command = Create, .message = "Stream write error."},
+};
+// clang-format on
+
 TEST_F(CommandsTest, Failures)
 {
-    const struct
-    {
-        const char* setup;
-        const char* command;
-        const char*
-            message; // %1 the folder and a separator, %s a separator; empty: the character and the file are named
-    } cases[] = {
-        {"open quiz.txt, choose missing.txt", "open", "Cannot open file %1missing.txt."},
-        {"open quiz.txt, choose folder", "open", "Cannot open file %1folder."},
-        {"open quiz.txt, choose huge.txt", "open", "Text exceeds memo capacity."},
-        {"test.txt is a folder", "cancel", "Cannot create file test.txt."},
-        {"", "create", "Cannot create file "},
-        {"save as nowhere", "create", "Cannot create file %1nowhere%snew.txt."},
-        {"open gone/quiz.txt, remove gone, edit, answer save", "open", "Cannot create file %1gone%squiz.txt."},
-        {"open gone/quiz.txt, remove gone, edit, answer save", "close", "Cannot create file %1gone%squiz.txt."},
-        {"open gone/quiz.txt, remove gone", "create", "Cannot create file %1gone%squiz.txt."},
-        {"open cp1251.txt, type 中", "create", ""},
-        {"open quiz.htm", "create", "I/O error 32."},
-        {"open quiz.txt, quiz.htm is a folder", "create", "File access denied."},
-        {"open dense.txt", "create", "Text exceeds memo capacity."},
-        {"open quiz.txt, edit, the disk is full", "create", "Stream write error."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.setup) + " / " + c.command);
+    for (const FailureRow& row : failureRows) {
+        SCOPED_TRACE(row.name);
         TempDir rowDir;
         std::filesystem::current_path(rowDir.root());
         const auto at = [&](const std::string& name) {
             return (rowDir.root() / std::filesystem::path(name)).make_preferred().string();
         };
-        const std::string setup = c.setup;
         FillingDisk disk;
         FakeWindow fresh;
         Commands rowCommands(fresh, disk);
@@ -503,71 +485,63 @@ TEST_F(CommandsTest, Failures)
         std::filesystem::create_directory(rowDir.root() / "folder");
         writeBytes(at("gone/quiz.txt"), Capitals);
         writeBytes(at("cp1251.txt"), "\xD2\xE5\xF1\xF2\r\n"); // "Тест" in Windows-1251
-        if (has(setup, "dense.txt")) {                        // a page of more than 8 MiB: many short answers
-            std::string dense = "Dense\r\n";
-            while (dense.size() < (1 << 20)) {
-                dense += "?Q\r\nab\r\n+cd\r\nef\r\n\r\n";
+        writeBytes(at("other.txt"), "Other\r\n");
+        for (const std::string large : LargeFiles) {
+            if ((row.opened && row.opened == large) || (row.command.file && row.command.file == large)) {
+                writeBytes(at(large), largeFile(large));
             }
-            writeBytes(at("dense.txt"), dense);
         }
-        if (setup.starts_with("open ")) {
-            fresh.openChoice = at(split(setup, ',')[0].substr(5));
+        if (row.opened) {
+            fresh.openChoice = at(row.opened);
             rowCommands.open();
             ASSERT_TRUE(fresh.errors.empty());
         }
-        if (has(setup, "huge.txt")) {
-            writeBytes(at("huge.txt"), std::string(9 * 1024 * 1024, 'x'));
+        if (row.removed) {
+            std::filesystem::remove_all(rowDir.root() / row.removed);
         }
-        if (has(setup, "remove gone")) {
-            std::filesystem::remove_all(rowDir.root() / "gone");
-        }
-        if (has(setup, "test.txt is a folder")) {
+        if (row.testTxtIsAFolder) {
             std::filesystem::create_directory(rowDir.root() / "test.txt");
         }
-        if (has(setup, "quiz.htm is a folder")) {
+        if (row.pageIsAFolder) {
             std::filesystem::remove(rowDir.root() / "quiz.htm");
             std::filesystem::create_directory(rowDir.root() / "quiz.htm");
         }
-        if (has(setup, "type 中")) {
-            fresh.typeAtEnd("中");
+        if (row.typed) {
+            fresh.typeAtEnd(row.typed);
         }
-        if (has(setup, "edit")) {
-            fresh.typeAtStart("x");
+        fresh.answers.assign(row.answers.begin(), row.answers.end());
+        if (row.saveAs) {
+            fresh.saveChoice = at(row.saveAs);
         }
-        if (has(setup, "answer save")) {
-            fresh.answers.push_back(Answer::Save);
-        }
-        if (has(setup, "save as ")) {
-            fresh.saveChoice = at("nowhere/new.txt");
-        }
-        if (has(setup, "the disk is full")) {
-            disk.full = true;
-        }
+        disk.full = row.diskFull;
         fresh.panes[1] = "page before";
         const std::string fileNameBefore = rowCommands.fileName();
         const std::string paneBefore = fresh.source();
         const std::string questionFileBefore =
             fileNameBefore.empty() || !std::filesystem::exists(fileNameBefore) ? Missing : readBytes(fileNameBefore);
-        const std::string command = c.command;
-        if (command == "open") {
-            fresh.openChoice =
-                has(setup, "choose ") ? std::optional(at(setup.substr(setup.find("choose ") + 7))) : std::nullopt;
-        }
-        if (command == "cancel") {
-            fresh.openChoice.reset();
-        }
         bool ran = false;
-        if (command == "close") {
+        switch (row.command.command) {
+        case Do::Open:
+            fresh.openChoice = row.command.file ? std::optional(at(row.command.file)) : std::nullopt;
+            ran = rowCommands.run([&] { rowCommands.open(); });
+            break;
+        case Do::Create:
+            ran = rowCommands.run([&] { rowCommands.create(); });
+            break;
+        case Do::Close: {
             bool mayClose = false; // as the window keeps it when the command fails
             ran = rowCommands.run([&] { mayClose = rowCommands.settleChanges(); });
             EXPECT_FALSE(mayClose);
-        } else {
-            ran = rowCommands.run([&] { command == "create" ? rowCommands.create() : rowCommands.open(); });
+            break;
+        }
+        case Do::Give:
+            ran = rowCommands.run([&] { rowCommands.openGivenFile(at(row.command.file)); });
+            break;
         }
         EXPECT_FALSE(ran);
         EXPECT_TRUE(fresh.answers.empty());
         ASSERT_EQ(fresh.errors.size(), 1u);
-        std::string message = c.message;
+        std::string message = row.message;
         const std::string folder = rowDir.root().string() + PathSeparator;
         for (std::size_t i; (i = message.find("%s")) != std::string::npos;) {
             message.replace(i, 2, 1, PathSeparator);
@@ -588,11 +562,11 @@ TEST_F(CommandsTest, Failures)
             const std::string now = readBytes(fileNameBefore);
             EXPECT_TRUE(now == questionFileBefore || now == paneBefore);
         }
-        if (has(setup, "dense.txt")) { // the page is complete on disk
-            const std::string page = readBytes(at("dense.htm"));
+        if (row.completePage) {
+            const std::string page = readBytes(at(row.completePage));
             EXPECT_TRUE(page.ends_with("</HTML>\r\n") && page.size() > (8u << 20));
         }
-        if (command == "create" && fileNameBefore.empty()) {
+        if (row.command.command == Do::Create && fileNameBefore.empty()) {
             EXPECT_EQ(fresh.saveDialogs, 1);
         }
         EXPECT_EQ(disk.openHandles(), 0);

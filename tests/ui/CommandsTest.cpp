@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,16 +73,6 @@ private:
     struct rlimit m_saved = {};
 };
 
-Answer answerNamed(const QString& name)
-{
-    static const QMap<QString, Answer> answers = {{"save", Answer::Save},
-                                                  {"dont", Answer::DontSave},
-                                                  {"cancel", Answer::Cancel},
-                                                  {"replace", Answer::Replace},
-                                                  {"keep", Answer::Keep}};
-    return answers.value(name);
-}
-
 // Drops a file on `target` as a file manager would: the drag enters, then the file is let go.
 void dropFile(QWidget* target, const QString& file)
 {
@@ -101,7 +90,56 @@ void dropFile(QWidget* target, const QString& file)
 const QByteArray Capitals =
     "Capitals\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n=0: try again\r\n=1: well done\r\n";
 
+using enum Answer;
+
+// What the user does. Open with a file chooses it in the open dialog; without one, the dialog is
+// cancelled. A dropped file is let go where `on` says.
+enum class Do { Open, Create, Close, Give, Drop };
+enum class On { Window, SourcePane, ResultPane };
+struct Step
+{
+    Do command = Do::Open;
+    const char* file = nullptr;
+    On on = On::Window;
+};
+const Step OpenOther{Do::Open, "other.txt"}, CancelOpen{Do::Open}, Create{Do::Create}, Close{Do::Close};
+
+struct WorkRow
+{
+    const char* name = nullptr;
+    // Before the commands; the folder has quiz.txt, other.txt and an older test.txt.
+    const char* opened = nullptr; // opened through the dialog; none: a fresh window
+    bool edited = false;          // "Edited " typed at the start of the source pane
+    bool undone = false;          // and undone
+    std::vector<Step> steps = {};
+    std::vector<Answer> answers = {}; // of the question boxes, in turn
+    // Afterwards.
+    const char* current = nullptr;                               // the current file
+    const char* pane = nullptr;                                  // the source pane
+    std::vector<std::pair<const char*, const char*>> files = {}; // name, bytes
+    std::vector<const char*> absent = {};
+    std::vector<const char*> present = {};
+};
+
+struct FailureRow
+{
+    const char* name = nullptr;
+    // Before the command; the folder has quiz.txt, gone/quiz.txt and held.txt, held for writing.
+    const char* opened = nullptr;  // opened through the dialog; none: a fresh window
+    const char* removed = nullptr; // a folder removed after the open
+    const char* typed = nullptr;   // with key presses at the end of the source pane
+    QString pasted = {};           // inserted there at once
+    std::vector<Answer> answers = {};
+    rlim_t fileSizeLimit = rlim_t(-1); // of the files the command writes; -1: none
+    Step command = {};
+    const char* message = nullptr; // %1: the temporary folder
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(WorkRow)
+Q_DECLARE_METATYPE(FailureRow)
 
 class CommandsTest : public QObject
 {
@@ -304,136 +342,114 @@ private slots:
         QCOMPARE(m_window->OpenDialog1->fileName(), path("quiz.md"));
     }
 
-    // What keeps the teacher's work, row by row of what each command leaves behind. Question boxes
-    // are answered through their next-answer seam; one that asks unexpectedly fails the row.
+    // What keeps the teacher's work where the window itself takes part: undo, drops, the file named
+    // at start, the close event. The rest of the table is the commands' own (tests/commands); one
+    // row here shows the window wired to it. Question boxes are answered through their next-answer
+    // seam; one that asks unexpectedly fails the row.
 
     void commandsKeepTheTeachersWork_data()
     {
+        QTest::addColumn<WorkRow>("row");
         // clang-format off
-        QTest::addColumn<QString>("setup");      // "open quiz.txt" or "fresh", then what else is so
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("answers");    // of the question boxes, in turn
-        QTest::addColumn<QString>("current");    // the current file afterwards
-        QTest::addColumn<QString>("pane");       // the source pane afterwards
-        QTest::addColumn<QStringList>("files");  // name=bytes afterwards; "-": no such file, "+": there is one
-        QTest::newRow("open: edits saved first") << "open quiz.txt, edit" << "open other.txt" << "save"
-            << "other.txt" << "Other\r\n" << QStringList{"quiz.txt=Edited Quiz\r\n", "quiz.htm=-"};
-        QTest::newRow("open: edits let go") << "open quiz.txt, edit" << "open other.txt" << "dont"
-            << "other.txt" << "Other\r\n" << QStringList{"quiz.txt=Quiz\r\n"};
-        QTest::newRow("open: question cancelled, no dialog") << "open quiz.txt, edit" << "open other.txt" << "cancel"
-            << "quiz.txt" << "Edited Quiz\r\n" << QStringList{"quiz.txt=Quiz\r\n"};
-        QTest::newRow("open: no edits, no question") << "open quiz.txt" << "open other.txt" << ""
-            << "other.txt" << "Other\r\n" << QStringList{"quiz.txt=Quiz\r\n"};
-        QTest::newRow("open: edits of a fresh window saved where the save dialog says")
-            << "fresh, edit, save as new.txt" << "open other.txt" << "save"
-            << "other.txt" << "Other\r\n" << QStringList{"new.txt=Edited \r\n", "new.htm=-"};
-        QTest::newRow("open: an edit undone is no edit") << "open quiz.txt, edit, undo" << "open other.txt" << ""
-            << "other.txt" << "Other\r\n" << QStringList{"quiz.txt=Quiz\r\n"};
-        QTest::newRow("cancel: test.txt replaced when the user says so") << "open quiz.txt" << "cancel" << "replace"
-            << "quiz.txt" << "Quiz\r\n" << QStringList{"test.txt=Quiz\r\n"};
-        QTest::newRow("cancel: test.txt kept") << "open quiz.txt" << "cancel" << "keep"
-            << "quiz.txt" << "Quiz\r\n" << QStringList{"test.txt=older\r\n"};
-        QTest::newRow("cancel: test.txt already holds the pane, no question")
-            << "open quiz.txt, test.txt holds the pane" << "cancel" << ""
-            << "quiz.txt" << "Quiz\r\n" << QStringList{"test.txt=Quiz\r\n"};
-        QTest::newRow("cancel: no test.txt yet, no question") << "open quiz.txt, no test.txt" << "cancel" << ""
-            << "quiz.txt" << "Quiz\r\n" << QStringList{"test.txt=Quiz\r\n"};
-        QTest::newRow("cancel: edits let go, then into test.txt") << "open quiz.txt, edit" << "cancel" << "dont,replace"
-            << "quiz.txt" << "Edited Quiz\r\n" << QStringList{"quiz.txt=Quiz\r\n", "test.txt=Edited Quiz\r\n"};
-        QTest::newRow("cancel: the edits count as saved in test.txt") << "open quiz.txt, edit" << "cancel, close"
-            << "dont,replace" << "quiz.txt" << "Edited Quiz\r\n" << QStringList{"quiz.txt=Quiz\r\n"};
-        QTest::newRow("create: no file yet, saved where the save dialog says") << "fresh, edit, save as new.txt"
-            << "create" << "" << "new.txt" << "Edited \r\n" << QStringList{"new.txt=Edited \r\n", "new.htm=+"};
-        QTest::newRow("drop on the window: edits saved first") << "open quiz.txt, edit" << "drop other.txt" << "save"
-            << "other.txt" << "Other\r\n" << QStringList{"quiz.txt=Edited Quiz\r\n"};
-        QTest::newRow("drop on the window: question cancelled") << "open quiz.txt, edit" << "drop other.txt"
-            << "cancel" << "quiz.txt" << "Edited Quiz\r\n" << QStringList{"quiz.txt=Quiz\r\n"};
-        QTest::newRow("drop on the source pane opens, types nothing") << "open quiz.txt" << "drop other.txt on the pane"
-            << "" << "other.txt" << "Other\r\n" << QStringList{"quiz.txt=Quiz\r\n"};
-        QTest::newRow("drop on the result pane") << "open quiz.txt" << "drop other.txt on the result pane"
-            << "" << "other.txt" << "Other\r\n" << QStringList{};
-        QTest::newRow("start: the file named on the command line, as a relative path") << "fresh" << "give other.txt"
-            << "" << "other.txt" << "Other\r\n" << QStringList{};
-        QTest::newRow("close: edits saved") << "open quiz.txt, edit" << "close" << "save"
-            << "quiz.txt" << "Edited Quiz\r\n" << QStringList{"quiz.txt=Edited Quiz\r\n", "quiz.htm=-"};
-        QTest::newRow("close: edits let go") << "open quiz.txt, edit" << "close" << "dont"
-            << "quiz.txt" << "Edited Quiz\r\n" << QStringList{"quiz.txt=Quiz\r\n"};
-        QTest::newRow("close: cancelled, the window stays") << "open quiz.txt, edit" << "close" << "cancel"
-            << "quiz.txt" << "Edited Quiz\r\n" << QStringList{"quiz.txt=Quiz\r\n"};
-        QTest::newRow("close: edits saved by create, no question") << "open quiz.txt, edit" << "create, close" << ""
-            << "quiz.txt" << "Edited Quiz\r\n" << QStringList{"quiz.txt=Edited Quiz\r\n", "quiz.htm=+"};
+        const WorkRow rows[] = {
+            {.name = "open: edits saved first", .opened = "quiz.txt", .edited = true, .steps = {OpenOther},
+             .answers = {Save}, .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Edited Quiz\r\n"}},
+             .absent = {"quiz.htm"}},
+            {.name = "open: an edit undone is no edit", .opened = "quiz.txt", .edited = true, .undone = true,
+             .steps = {OpenOther}, .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+            {.name = "cancel: the edits count as saved in test.txt", .opened = "quiz.txt", .edited = true,
+             .steps = {CancelOpen, Close}, .answers = {DontSave, Replace},
+             .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+            {.name = "drop on the window: edits saved first", .opened = "quiz.txt", .edited = true,
+             .steps = {{Do::Drop, "other.txt"}}, .answers = {Save},
+             .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Edited Quiz\r\n"}}},
+            {.name = "drop on the window: question cancelled", .opened = "quiz.txt", .edited = true,
+             .steps = {{Do::Drop, "other.txt"}}, .answers = {Cancel},
+             .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+            {.name = "drop on the source pane opens, types nothing", .opened = "quiz.txt",
+             .steps = {{Do::Drop, "other.txt", On::SourcePane}},
+             .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+            {.name = "drop on the result pane", .opened = "quiz.txt", .steps = {{Do::Drop, "other.txt", On::ResultPane}},
+             .current = "other.txt", .pane = "Other\r\n"},
+            {.name = "start: the file named on the command line, as a relative path",
+             .steps = {{Do::Give, "other.txt"}}, .current = "other.txt", .pane = "Other\r\n"},
+            {.name = "close: edits saved", .opened = "quiz.txt", .edited = true, .steps = {Close}, .answers = {Save},
+             .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Edited Quiz\r\n"}},
+             .absent = {"quiz.htm"}},
+            {.name = "close: cancelled, the window stays", .opened = "quiz.txt", .edited = true, .steps = {Close},
+             .answers = {Cancel}, .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+            {.name = "close: edits saved by create, no question", .opened = "quiz.txt", .edited = true,
+             .steps = {Create, Close}, .current = "quiz.txt", .pane = "Edited Quiz\r\n",
+             .files = {{"quiz.txt", "Edited Quiz\r\n"}}, .present = {"quiz.htm"}},
+        };
         // clang-format on
+        for (const WorkRow& row : rows)
+            QTest::newRow(row.name) << row;
     }
 
     void commandsKeepTheTeachersWork()
     {
-        QFETCH(QString, setup);
-        QFETCH(QString, command);
-        QFETCH(QString, answers);
-        QFETCH(QString, current);
-        QFETCH(QString, pane);
-        QFETCH(QStringList, files);
+        QFETCH(WorkRow, row);
         writeBytes(path("quiz.txt"), "Quiz\r\n");
         writeBytes(path("other.txt"), "Other\r\n");
-        if (!setup.contains("no test.txt"))
-            writeBytes(path("test.txt"), setup.contains("test.txt holds the pane") ? "Quiz\r\n" : "older\r\n");
-        if (setup.startsWith("open "))
-            QVERIFY(open(path(setup.section(',', 0, 0).mid(5))).isEmpty());
-        if (setup.contains("edit")) {
+        writeBytes(path("test.txt"), "older\r\n");
+        if (row.opened)
+            QVERIFY(open(path(row.opened)).isEmpty());
+        if (row.edited) {
             m_window->SrcText->moveCursor(QTextCursor::Start);
             QTest::keyClicks(m_window->SrcText, "Edited ");
         }
-        if (setup.contains("undo"))
+        if (row.undone)
             m_window->SrcText->undo();
-        if (setup.contains("save as "))
-            m_saveAs = path(setup.section("save as ", 1));
-        for (const QString& answer : answers.split(',', Qt::SkipEmptyParts))
-            setNextAnswer(answerNamed(answer));
+        for (const Answer answer : row.answers)
+            setNextAnswer(answer);
 
         BoxCloser closer;
-        for (const QString& step : command.split(", ")) {
-            const QString file = path(step.section(' ', 1, 1));
-            if (step.startsWith("open "))
-                answerDialog(file);
-            if (step.startsWith("open ") || step == "cancel") {
-                if (step == "cancel")
-                    answerDialog(std::nullopt);
+        for (const Step& step : row.steps) {
+            const QString file = step.file ? path(step.file) : QString();
+            switch (step.command) {
+            case Do::Open:
+                answerDialog(step.file ? std::optional(file) : std::nullopt);
                 m_window->OpenFileButton->click();
-            } else if (step == "create") {
+                break;
+            case Do::Create:
                 m_window->Txt2HtmButton->click();
-            } else if (step == "close") {
-                QCOMPARE(m_window->close(), answers != "cancel");
-                QCOMPARE(m_window->isVisible(), answers == "cancel");
-            } else if (step.startsWith("give ")) {
-                m_window->openGivenFile(step.section(' ', 1, 1)); // relative to the current folder
-            } else if (step.endsWith("on the pane")) {
-                dropFile(m_window->SrcText->viewport(), file);
-            } else if (step.endsWith("on the result pane")) {
-                dropFile(m_window->HtmText->viewport(), file);
-            } else if (step.startsWith("drop ")) {
-                dropFile(m_window.get(), file);
+                break;
+            case Do::Close: {
+                const bool stays = row.answers == std::vector{Cancel};
+                QCOMPARE(m_window->close(), !stays);
+                QCOMPARE(m_window->isVisible(), stays);
+                break;
+            }
+            case Do::Give:
+                m_window->openGivenFile(step.file); // relative to the current folder
+                break;
+            case Do::Drop:
+                dropFile(step.on == On::SourcePane   ? m_window->SrcText->viewport()
+                         : step.on == On::ResultPane ? m_window->HtmText->viewport()
+                                                     : static_cast<QWidget*>(m_window.get()),
+                         file);
+                break;
             }
         }
 
         QCOMPARE(pendingAnswers(), 0);
         QVERIFY(test::questionBoxes(closer.boxes()).isEmpty()); // no question beyond those answered
         QVERIFY(test::errorBoxes(closer.boxes()).isEmpty());
-        QCOMPARE(m_window->OpenDialog1->fileName(), current.isEmpty() ? QString() : path(current));
-        QCOMPARE(m_window->SrcText->text(), pane);
-        for (const QString& file : files) {
-            const QString name = file.section('=', 0, 0);
-            const QString bytes = file.section('=', 1);
-            if (bytes == "+")
-                QVERIFY2(QFile::exists(path(name)), qPrintable(name));
-            else
-                QCOMPARE(readBytes(path(name)), bytes == "-" ? QByteArray("<missing>") : bytes.toUtf8());
-        }
+        QCOMPARE(m_window->OpenDialog1->fileName(), path(row.current));
+        QCOMPARE(m_window->SrcText->text(), row.pane);
+        for (const auto& [name, bytes] : row.files)
+            QCOMPARE(readBytes(path(name)), bytes);
+        for (const char* name : row.absent)
+            QVERIFY2(!QFile::exists(path(name)), name);
+        for (const char* name : row.present)
+            QVERIFY2(QFile::exists(path(name)), name);
     }
 
     void questionsOfTheRealBoxes_data()
     {
         // clang-format off
-        QTest::addColumn<QString>("command");
+        QTest::addColumn<Step>("command");
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("question");
         QTest::addColumn<QByteArray>("quizTxt"); // afterwards
@@ -441,20 +457,20 @@ private slots:
         QTest::addColumn<bool>("closed");
         const QString unsaved = "Текст вопросов изменён и не сохранён.\r\nСохранить изменения в файле quiz.txt?";
         const QString replace = "В папке уже есть файл test.txt с другим текстом.\r\nЗаменить его текстом из окна?";
-        QTest::newRow("close, Enter saves") << "close" << int(Qt::Key_Return) << unsaved
+        QTest::newRow("close, Enter saves") << Close << int(Qt::Key_Return) << unsaved
                                             << QByteArray("Edited Quiz\r\n") << QByteArray("older\r\n") << true;
-        QTest::newRow("close, Esc cancels") << "close" << int(Qt::Key_Escape) << unsaved
+        QTest::newRow("close, Esc cancels") << Close << int(Qt::Key_Escape) << unsaved
                                             << QByteArray("Quiz\r\n") << QByteArray("older\r\n") << false;
-        QTest::newRow("test.txt, Enter keeps it") << "cancel" << int(Qt::Key_Return) << replace
+        QTest::newRow("test.txt, Enter keeps it") << CancelOpen << int(Qt::Key_Return) << replace
                                                   << QByteArray("Quiz\r\n") << QByteArray("older\r\n") << false;
-        QTest::newRow("test.txt, Esc keeps it") << "cancel" << int(Qt::Key_Escape) << replace
+        QTest::newRow("test.txt, Esc keeps it") << CancelOpen << int(Qt::Key_Escape) << replace
                                                 << QByteArray("Quiz\r\n") << QByteArray("older\r\n") << false;
         // clang-format on
     }
 
     void questionsOfTheRealBoxes()
     {
-        QFETCH(QString, command);
+        QFETCH(Step, command);
         QFETCH(int, key);
         QFETCH(QString, question);
         QFETCH(QByteArray, quizTxt);
@@ -463,16 +479,14 @@ private slots:
         writeBytes(path("quiz.txt"), "Quiz\r\n");
         writeBytes(path("test.txt"), "older\r\n");
         open(path("quiz.txt"));
-        if (command == "close") {
+        const bool closing = command.command == Do::Close;
+        if (closing) {
             m_window->SrcText->moveCursor(QTextCursor::Start);
             QTest::keyClicks(m_window->SrcText, "Edited ");
         }
-        answerDialog(std::nullopt);
+        answerDialog(command.file ? std::optional(path(command.file)) : std::nullopt);
         BoxCloser closer{Qt::Key(key)};
-        if (command == "close")
-            m_window->CloseButton->click();
-        else
-            m_window->OpenFileButton->click();
+        (closing ? m_window->CloseButton : m_window->OpenFileButton)->click();
         const QList<test::Box> questions = test::questionBoxes(closer.boxes());
         QCOMPARE(questions.size(), 1);
         QCOMPARE(questions[0].text, question);
@@ -585,109 +599,71 @@ private slots:
         QCOMPARE(m_window->OpenDialog1->fileName(), QString());
     }
 
-    // Every failure ends the command in the error box and leaves what the table says.
+    // Every failure ends the command in the error box and leaves what the table says. The table is
+    // the commands' own (tests/commands); these rows are the ones where the system takes part: a
+    // file another program holds, a full disk, and the close event when the save fails.
 
     void failures_data()
     {
+        QTest::addColumn<FailureRow>("row");
         // clang-format off
-        QTest::addColumn<QString>("setup");
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("message"); // %1: the temporary folder
-        QTest::newRow("open: the chosen file does not exist")
-            << "open quiz.txt, choose missing.txt" << "open" << "Cannot open file %1/missing.txt.";
-        QTest::newRow("open: another program holds it for writing")
-            << "open quiz.txt, choose held.txt" << "open" << "Cannot open file %1/held.txt.";
-        QTest::newRow("open: more than the pane takes")
-            << "open quiz.txt, choose huge.txt" << "open" << "Text exceeds memo capacity.";
-        QTest::newRow("cancel: test.txt cannot be created")
-            << "test.txt is a folder" << "cancel" << "Cannot create file test.txt.";
-        QTest::newRow("create: no file chosen yet, the save dialog cancelled") << "" << "create" << "Cannot create file ";
-        QTest::newRow("create: the file chosen in the save dialog cannot be created")
-            << "save as nowhere/new.txt" << "create" << "Cannot create file %1/nowhere/new.txt.";
-        QTest::newRow("open: the edits cannot be saved first")
-            << "open gone/quiz.txt, remove gone, type x, answer save" << "open" << "Cannot create file %1/gone/quiz.txt.";
-        QTest::newRow("close: the edits cannot be saved")
-            << "open gone/quiz.txt, remove gone, type x, answer save" << "close" << "Cannot create file %1/gone/quiz.txt.";
-        QTest::newRow("create: the folder is gone")
-            << "open gone/quiz.txt, remove gone" << "create" << "Cannot create file %1/gone/quiz.txt.";
-        QTest::newRow("create: a character the file's encoding lacks")
-            << "open cp1251.txt, type 中" << "create" << "";
-        QTest::newRow("create: the page is the question file")
-            << "open quiz.htm" << "create" << "I/O error 32.";
-        QTest::newRow("create: the page cannot be written")
-            << "open quiz.txt, quiz.htm is a folder" << "create" << "File access denied.";
-        QTest::newRow("create: the page is more than the pane takes")
-            << "open dense.txt" << "create" << "Text exceeds memo capacity.";
-        QTest::newRow("create: the disk is full")
-            << "open quiz.txt, type 8000 characters, limit files to 4 KiB" << "create" << "Stream write error.";
+        const FailureRow rows[] = {
+            {.name = "open: another program holds it for writing", .opened = "quiz.txt",
+             .command = {Do::Open, "held.txt"}, .message = "Cannot open file %1/held.txt."},
+            {.name = "close: the edits cannot be saved", .opened = "gone/quiz.txt", .removed = "gone", .typed = "x",
+             .answers = {Save}, .command = Close, .message = "Cannot create file %1/gone/quiz.txt."},
+            {.name = "create: the disk is full", .opened = "quiz.txt", .pasted = QString(8000, 'x'),
+             .fileSizeLimit = 4096, .command = Create, .message = "Stream write error."},
+        };
         // clang-format on
+        for (const FailureRow& row : rows)
+            QTest::newRow(row.name) << row;
     }
 
     void failures()
     {
-        QFETCH(QString, setup);
-        QFETCH(QString, command);
-        QFETCH(QString, message);
+        QFETCH(FailureRow, row);
         writeBytes(path("quiz.txt"), Capitals);
-        writeBytes(path("quiz.htm"), Capitals);
         writeBytes(path("held.txt"), "held\r\n");
         QDir(m_dir->path()).mkdir("gone");
         writeBytes(path("gone/quiz.txt"), Capitals);
-        writeBytes(path("cp1251.txt"), "\xD2\xE5\xF1\xF2\r\n"); // "Тест" in Windows-1251
-        if (setup.contains("dense.txt")) {                      // a page of more than 8 MiB: many short answers
-            QByteArray dense = "Dense\r\n";
-            while (dense.size() < (1 << 20))
-                dense += "?Q\r\nab\r\n+cd\r\nef\r\n\r\n";
-            writeBytes(path("dense.txt"), dense);
-        }
         const HeldForWriting held(path("held.txt"));
         QVERIFY(held.locked());
 
-        const QString first = setup.section(',', 0, 0);
-        if (first.startsWith("open "))
-            QVERIFY(open(path(first.mid(5))).isEmpty());
-        if (setup.contains("choose huge.txt"))
-            writeBytes(path("huge.txt"), QByteArray(9 * 1024 * 1024, 'x'));
-        if (setup.contains("remove gone"))
-            QVERIFY(QDir(path("gone")).removeRecursively());
-        if (setup.contains("test.txt is a folder"))
-            QDir(m_dir->path()).mkdir("test.txt");
-        if (setup.contains("quiz.htm is a folder")) {
-            QFile::remove(path("quiz.htm"));
-            QDir(m_dir->path()).mkdir("quiz.htm");
-        }
-        if (setup.contains("type 中")) {
-            m_window->SrcText->moveCursor(QTextCursor::End);
-            m_window->SrcText->insertPlainText("中"); // typed through an input method
-        }
-        if (setup.contains("type x")) {
-            m_window->SrcText->moveCursor(QTextCursor::End);
-            QTest::keyClicks(m_window->SrcText, "x");
-        }
-        if (setup.contains("answer save"))
-            setNextAnswer(Answer::Save);
-        if (setup.contains("save as "))
-            m_saveAs = path(setup.section("save as ", 1));
-        if (setup.contains("type 8000 characters")) {
-            m_window->SrcText->moveCursor(QTextCursor::End);
-            m_window->SrcText->insertPlainText(QString(8000, 'x'));
-        }
+        if (row.opened)
+            QVERIFY(open(path(row.opened)).isEmpty());
+        if (row.removed)
+            QVERIFY(QDir(path(row.removed)).removeRecursively());
+        m_window->SrcText->moveCursor(QTextCursor::End);
+        if (row.typed)
+            QTest::keyClicks(m_window->SrcText, row.typed);
+        if (!row.pasted.isEmpty())
+            m_window->SrcText->insertPlainText(row.pasted);
+        for (const Answer answer : row.answers)
+            setNextAnswer(answer);
         m_window->HtmText->setText("page before");
         const QString fileNameBefore = m_window->OpenDialog1->fileName();
         const QString paneBefore = m_window->SrcText->text();
         const QByteArray questionFileBefore = readBytes(fileNameBefore);
 
         BoxCloser closer;
-        if (command == "open")
-            answerDialog(path(setup.section("choose ", 1)));
-        if (command == "cancel")
-            answerDialog(std::nullopt);
         {
-            const FileSizeLimit limit(setup.contains("limit files to 4 KiB") ? 4096 : -1);
-            if (command == "close")
+            const FileSizeLimit limit(row.fileSizeLimit);
+            switch (row.command.command) {
+            case Do::Open:
+                answerDialog(row.command.file ? std::optional(path(row.command.file)) : std::nullopt);
+                m_window->OpenFileButton->click();
+                break;
+            case Do::Create:
+                m_window->Txt2HtmButton->click();
+                break;
+            case Do::Close:
                 QVERIFY(!m_window->close());
-            else
-                (command == "create" ? m_window->Txt2HtmButton : m_window->OpenFileButton)->click();
+                break;
+            case Do::Give:
+            case Do::Drop:
+                QFAIL("no such failure row");
+            }
         }
         QCOMPARE(pendingAnswers(), 0);
         QVERIFY(m_window->isVisible());
@@ -695,11 +671,7 @@ private slots:
         const QList<test::Box> boxes = closer.boxes();
         QVERIFY(!boxes.isEmpty());
         QVERIFY(boxes.last().error);
-        if (message.isEmpty()) // the unencodable character and the file are named
-            QVERIFY2(boxes.last().text.contains("中") && boxes.last().text.contains(fileNameBefore),
-                     qPrintable(boxes.last().text));
-        else
-            QCOMPARE(boxes.last().text, QString(message).replace("%1", m_dir->path()));
+        QCOMPARE(boxes.last().text, QString(row.message).replace("%1", m_dir->path()));
         QCOMPARE(m_window->OpenDialog1->fileName(), fileNameBefore);
         QCOMPARE(m_window->SrcText->text(), paneBefore);
         QCOMPARE(m_window->HtmText->text(), "page before");
@@ -707,13 +679,6 @@ private slots:
         if (!fileNameBefore.isEmpty() && QFile::exists(fileNameBefore)) {
             const QByteArray now = readBytes(fileNameBefore);
             QVERIFY(now == questionFileBefore || now == paneBefore.toUtf8());
-        }
-        if (setup.contains("dense.txt")) // the page is complete on disk
-            QVERIFY(readBytes(path("dense.htm")).endsWith("</HTML>\r\n") &&
-                    QFileInfo(path("dense.htm")).size() > (8 << 20));
-        if (command == "create" && fileNameBefore.isEmpty()) {
-            QCOMPARE(QDir(m_dir->path()).entryList({"*.htm"}, QDir::Files), QStringList{"quiz.htm"});
-            QCOMPARE(m_saveDialogs, 1);
         }
     }
 
