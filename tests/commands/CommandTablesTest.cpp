@@ -725,12 +725,12 @@ TEST(CommandErrors, ErrorBoxGetsThePeriodRule)
         commands.run([m = std::string(message)] { throw std::runtime_error(m); });
         EXPECT_EQ(window.errors.back(), shown);
     }
-    bool after = false;
-    EXPECT_FALSE(commands.run([&] {
-        throw TextFileError(oscode::FileNotFound);
-        after = true;
-    }));
-    EXPECT_FALSE(after);
+    // A command that fails reports that it did not finish; the next one runs as usual.
+    EXPECT_FALSE(commands.run([] { throw TextFileError(oscode::FileNotFound); }));
+    EXPECT_EQ(window.errors.back(), "File not found.");
+    bool nextCommandRan = false;
+    EXPECT_TRUE(commands.run([&] { nextCommandRan = true; }));
+    EXPECT_TRUE(nextCommandRan);
     EXPECT_EQ(window.errors.back(), "File not found.");
 }
 
