@@ -122,7 +122,7 @@ std::string failure(const Console& console, int code)
     switch (code) {
     case oscode::NotAFile:
         return console.say("это не обычный файл, а канал, устройство или сокет", "not a regular file but a FIFO, "
-                                                                                  "device or socket");
+                                                                                 "device or socket");
     case oscode::FileNotFound:
         return console.say("файл не найден", "File not found");
     case oscode::PathNotFound:
@@ -163,7 +163,8 @@ public:
                 const std::size_t before = m_files.size();
                 walk(path);
                 if (m_files.size() == before) {
-                    m_console.complain(path + m_console.say(": в папке нет файлов .txt", ": the folder holds no .txt files"));
+                    m_console.complain(path +
+                                       m_console.say(": в папке нет файлов .txt", ": the folder holds no .txt files"));
                 }
                 return;
             }
@@ -202,7 +203,8 @@ private:
         }
         std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
         for (const FolderEntry& entry : entries) {
-            const std::string path = folder + (folder.ends_with(PathSeparator) ? "" : std::string(1, PathSeparator)) + entry.name;
+            const std::string path =
+                folder + (folder.ends_with(PathSeparator) ? "" : std::string(1, PathSeparator)) + entry.name;
             if (entry.kind == FileKind::Folder) {
                 if (!entry.link) {
                     walk(path);
@@ -303,8 +305,7 @@ class Conversions
 public:
     Conversions(const Console& console, FileSystem& fs, bool strict, PageStyle style)
         : m_console(console), m_fs(fs), m_strict(strict), m_style(style)
-    {
-    }
+    {}
 
     void convert(const std::string& file)
     {
@@ -446,8 +447,9 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
         }
     }
     if (styleNext) {
-        err << "orbelin-convert: " << console.say("после --page нужен вид страницы: classic или modern\n",
-                                                  "--page needs a style: classic or modern\n")
+        err << "orbelin-convert: "
+            << console.say("после --page нужен вид страницы: classic или modern\n",
+                           "--page needs a style: classic or modern\n")
             << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
         return Unreadable;
     }
@@ -464,8 +466,8 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
         }
         return options.check ? runCheck(console, list, fs) : runConvert(console, list, fs, options);
     } catch (const OutputError&) {
-        err << "orbelin-convert: " << console.say("не удалось вывести результат; работа прервана\n",
-                                                  "cannot write the output; stopped\n");
+        err << "orbelin-convert: "
+            << console.say("не удалось вывести результат; работа прервана\n", "cannot write the output; stopped\n");
         return OutputLost;
     }
 }

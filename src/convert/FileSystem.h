@@ -24,9 +24,9 @@ struct FileStatus
 
 struct FolderEntry
 {
-    std::string name; // the entry's own name, without its folder
+    std::string name;                  // the entry's own name, without its folder
     FileKind kind = FileKind::Missing; // of what it leads to
-    bool link = false; // a symbolic link (a junction on Windows)
+    bool link = false;                 // a symbolic link (a junction on Windows)
 };
 
 // What joins a folder and a name in the paths the program shows.

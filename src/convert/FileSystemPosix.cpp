@@ -1,14 +1,13 @@
 // The file system on Linux and other POSIX systems.
 #include "FileSystem.h"
-
 #include "TextFileError.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <csignal>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -41,7 +40,9 @@ std::string nameOf(const std::string& path)
 
 bool folderExists(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(folderOf(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -60,7 +61,9 @@ bool folderExists(const std::string& path)
 // conversion holds open, nor a pane save the file another program holds.
 bool lockWhole(int fd, short type)
 {
-    struct flock lock {};
+    struct flock lock
+    {
+    };
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
@@ -69,7 +72,9 @@ bool lockWhole(int fd, short type)
 // Whether somebody holds a lock that a writer would conflict with; needs no write access.
 bool lockedElsewhere(int fd)
 {
-    struct flock lock {};
+    struct flock lock
+    {
+    };
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
@@ -225,12 +230,12 @@ private:
 // A file opened by openRead or openReplacement.
 struct OpenFile
 {
-    Fd fd;           // what is read or written
+    Fd fd;            // what is read or written
     std::string path; // as the caller named it, for errors
     bool replacement = false;
     ReplaceMode mode = ReplaceMode::Name;
-    Fd existing;        // the file being replaced, locked; invalid when there was none
-    std::string target; // where the replacement goes: `path`, or a symbolic link's target
+    Fd existing;             // the file being replaced, locked; invalid when there was none
+    std::string target;      // where the replacement goes: `path`, or a symbolic link's target
     TemporaryName temporary; // the new file beside the target; empty when rewriting in place
     std::uint64_t written = 0;
 };
@@ -247,7 +252,9 @@ public:
         if (!fd.valid()) {
             fail(errno, FileOp::Open, path);
         }
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::fstat(fd.get(), &st) != 0) {
             fail(errno, FileOp::Open, path);
         }
@@ -275,7 +282,9 @@ public:
         file->replacement = true;
         file->mode = mode;
         file->target = path;
-        struct stat existing {};
+        struct stat existing
+        {
+        };
         const bool exists = mode == ReplaceMode::Name ? checkName(*file, existing) : lockContents(*file, existing);
         createTemporary(*file, exists ? &existing : nullptr, sizeHint);
         return add(std::move(file));
@@ -333,7 +342,9 @@ public:
 
     FileStatus status(const std::string& path) override
     {
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::stat(path.c_str(), &st) != 0) {
             if (errno == ENOENT || errno == ENOTDIR) {
                 return {};
@@ -363,7 +374,9 @@ public:
             if (name == "." || name == "..") {
                 continue;
             }
-            struct stat st {};
+            struct stat st
+            {
+            };
             const std::string path = folder + (folder.ends_with('/') ? "" : "/") + name;
             const bool link = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
             const FileKind kind = ::stat(path.c_str(), &st) == 0 ? kindOf(st.st_mode) : FileKind::Missing;
@@ -386,7 +399,9 @@ private:
     // the name leads to is looked at so that the question file itself is never replaced.
     static bool checkName(OpenFile& file, struct stat& existing)
     {
-        struct stat link {};
+        struct stat link
+        {
+        };
         if (::lstat(file.path.c_str(), &link) != 0) {
             if (errno == ENOENT) {
                 if (!folderExists(file.path)) {
@@ -399,7 +414,9 @@ private:
         if (S_ISLNK(link.st_mode)) {
             // The link is replaced; its target only matters when it is a file somebody holds open.
             Fd target(::open(file.path.c_str(), O_RDONLY | OpenFlags));
-            struct stat st {};
+            struct stat st
+            {
+            };
             if (target.valid() && ::fstat(target.get(), &st) == 0 && S_ISREG(st.st_mode) &&
                 lockedElsewhere(target.get())) {
                 fail(EAGAIN, FileOp::Create, file.path);
@@ -582,7 +599,9 @@ private:
 
     static void copyInPlace(OpenFile& file)
     {
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::fstat(file.existing.get(), &st) != 0) {
             fail(errno, FileOp::Close, file.path);
         }
@@ -689,7 +708,9 @@ int windowsCode(int posixErrno, const std::string& path)
 
 void FileSystem::removeUnfinishedOnSignals()
 {
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = [](int signal) {
         Unfinished::removeAll();
         ::signal(signal, SIG_DFL);

@@ -65,8 +65,8 @@ const PagePhrases& PagePhrases::windows1251()
 {
     static const PagePhrases phrases = [] {
         const PagePhrases& u = utf8();
-        return PagePhrases{toWindows1251(u.instruction), toWindows1251(u.countCaption),
-                           toWindows1251(u.resetCaption), toWindows1251(u.summary), toWindows1251(u.credit)};
+        return PagePhrases{toWindows1251(u.instruction), toWindows1251(u.countCaption), toWindows1251(u.resetCaption),
+                           toWindows1251(u.summary), toWindows1251(u.credit)};
     }();
     return phrases;
 }

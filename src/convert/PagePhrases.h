@@ -5,8 +5,9 @@
 namespace orbelin {
 
 // The page's fixed Russian phrases, in one encoding.
-struct PagePhrases {
-    std::string instruction; // "Нажми на кнопку &nbsp; для завершения теста:"
+struct PagePhrases
+{
+    std::string instruction;  // "Нажми на кнопку &nbsp; для завершения теста:"
     std::string countCaption; // " Подсчитать баллы "
     std::string resetCaption; // " Сбросить ответы "
     std::string summary;      // "Подведем итоги. Если Вы набрали:"

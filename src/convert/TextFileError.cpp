@@ -43,12 +43,10 @@ std::string_view fileOpName(FileOp op)
 
 TextFileError::TextFileError(int code, FileOp op, std::string path)
     : TextFileError(code, op, std::move(path), textFileMessage(code))
-{
-}
+{}
 
 TextFileError::TextFileError(int code, FileOp op, std::string path, const std::string& message)
     : std::runtime_error(message), m_code(code), m_op(op), m_path(std::move(path))
-{
-}
+{}
 
 } // namespace orbelin

@@ -24,13 +24,13 @@ inline constexpr int DeviceError = 1117;
 
 // What was being done when a file operation failed.
 enum class FileOp {
-    Open,    // opening a file to read it
-    Create,  // starting the file that replaces another
+    Open,   // opening a file to read it
+    Create, // starting the file that replaces another
     Read,
     Write,
-    Close,   // closing, which for a replacement puts it in place of the old file
-    Status,  // looking at what a path names
-    List,    // reading a folder's entries
+    Close,  // closing, which for a replacement puts it in place of the old file
+    Status, // looking at what a path names
+    List,   // reading a folder's entries
 };
 
 std::string_view fileOpName(FileOp op);

@@ -3,10 +3,9 @@
 #include "CommandRun.h"
 #include "TestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>

@@ -1,11 +1,11 @@
 // orbelin-convert, in-process and as the built executable.
-#include "CommandRun.h"
 #include "ConvertCommand.h"
+
+#include "CommandRun.h"
 #include "TestSupport.h"
 #include "TextFileError.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 using namespace orbelin;
@@ -40,7 +40,8 @@ TEST(ConvertCommand, ReportsAFailureAndGoesOn)
         runConvertInProcess({dir.path("gone/x.txt"), dir.path("missing.txt"), dir.path("good.txt")}, Language::English);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, dir.path("good.htm") + "\n");
-    EXPECT_EQ(run.err, dir.path("gone/x.txt") + ": Invalid filename\n" + dir.path("missing.txt") + ": File not found\n");
+    EXPECT_EQ(run.err,
+              dir.path("gone/x.txt") + ": Invalid filename\n" + dir.path("missing.txt") + ": File not found\n");
 }
 
 // A file system whose folders named "locked" cannot be read, as another user's folder.

@@ -34,9 +34,8 @@ const std::string OldPage = "an older page\r\n";
 TEST(TextFileError, MessageDependsOnTheCodeAlone)
 {
     const std::pair<int, const char*> cases[] = {
-        {2, "File not found"},       {3, "Invalid filename"}, {4, "Too many open files"},
-        {5, "File access denied"},   {32, "I/O error 32"},    {112, "I/O error 112"},
-        {0, "I/O error 0"},          {1117, "I/O error 1117"},
+        {2, "File not found"}, {3, "Invalid filename"}, {4, "Too many open files"}, {5, "File access denied"},
+        {32, "I/O error 32"},  {112, "I/O error 112"},  {0, "I/O error 0"},         {1117, "I/O error 1117"},
     };
     for (const auto& [code, message] : cases) {
         EXPECT_EQ(TextFileError(code).code(), code);
@@ -112,7 +111,9 @@ TEST_F(ConversionFailure, PageLockedByAnotherProgramIsASharingViolation)
 #else
     writeBytes(page, OldPage);
     const int fd = ::open(page.c_str(), O_RDONLY);
-    struct flock lock {};
+    struct flock lock
+    {
+    };
     lock.l_type = F_RDLCK;
     ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
     EXPECT_TEXT_FILE_ERROR(Txt2Htm(question), 32, "I/O error 32");

@@ -2,9 +2,8 @@
 #include "TestSupport.h"
 #include "Txt2Htm.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 
 using namespace orbelin;
@@ -12,7 +11,8 @@ using namespace orbelin::test;
 
 namespace {
 
-struct PageCase {
+struct PageCase
+{
     std::string name;
     bool asLoaded = false;
     std::string input;

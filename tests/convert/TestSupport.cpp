@@ -92,16 +92,28 @@ std::string unescape(const std::string& text)
         }
         const char c = text[++i];
         switch (c) {
-        case 'r': out += '\r'; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'z': out += '\x1a'; break;
-        case '0': out += '\0'; break;
+        case 'r':
+            out += '\r';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'z':
+            out += '\x1a';
+            break;
+        case '0':
+            out += '\0';
+            break;
         case 'x':
             out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
             i += 2;
             break;
-        default: out += c; break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;
