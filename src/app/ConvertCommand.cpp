@@ -16,7 +16,7 @@ namespace orbelin {
 namespace {
 
 constexpr const char* Usage = R"(Usage: orbelin-convert [--strict] [--page classic|modern] FILE...
-       orbelin-convert --check FILE...
+       orbelin-convert --check [--page classic|modern] FILE...
 
 Turns each question file into a test page: an HTML file beside it whose name is the
 question file's with its last three characters replaced by "htm" (quiz.txt gives quiz.htm).
@@ -45,7 +45,10 @@ Options:
               classic (the default): the page as it has always been, in the question
               file's own encoding; modern: a UTF-8 page for phones and screen readers
               that counts the answers marked "+" under each question, shows which
-              answers were right, and keeps the answers when the page is reopened
+              answers were right, and keeps the answers when the page is reopened.
+              The errors of the classic page's answer numbering (a missing empty line
+              between questions, say) do not concern a modern page and are not shown
+              for one, with --check too
   --help      show this text
   --version   show the version
 
@@ -261,13 +264,22 @@ void printUnshown(const Console& console, const std::string& file, const CheckRe
     }
 }
 
-int runCheck(const Console& console, const FileList& list, FileSystem& fs)
+// What the checker found that concerns pages of this style.
+CheckReport checkedFor(PageStyle style, CheckReport report)
+{
+    if (style == PageStyle::Modern) {
+        report.forModernPage();
+    }
+    return report;
+}
+
+int runCheck(const Console& console, const FileList& list, FileSystem& fs, PageStyle style)
 {
     Totals totals;
     for (const std::string& file : list.files()) {
         ++totals.files;
         try {
-            const CheckReport report = Checker(fs, console.language).check(file);
+            const CheckReport report = checkedFor(style, Checker(fs, console.language).check(file));
             for (const Finding& finding : report.findings) {
                 console.print(formatFinding(file, finding));
             }
@@ -340,7 +352,7 @@ private:
     // The page may be written only once the file is known to be free of errors.
     bool checkedClean(const std::string& file)
     {
-        const CheckReport report = Checker(m_fs, m_console.language).check(file);
+        const CheckReport report = checkedFor(m_style, Checker(m_fs, m_console.language).check(file));
         if (report.count(Severity::Error) == 0) {
             m_report = report;
             return true;
@@ -360,7 +372,7 @@ private:
         const ConvertOptions options{
             .lineEnds = LineEnds::AsLoaded, .style = m_style, .fileSystem = &m_fs, .firstPass = &lines};
         const std::string page = Txt2Htm(file, options);
-        reportErrors(m_console, file, report ? *report : lines.finish(), m_totals);
+        reportErrors(m_console, file, report ? *report : checkedFor(m_style, lines.finish()), m_totals);
         m_console.print(page);
     }
 
@@ -464,7 +476,7 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
         for (const std::string& path : options.paths) {
             list.add(path);
         }
-        return options.check ? runCheck(console, list, fs) : runConvert(console, list, fs, options);
+        return options.check ? runCheck(console, list, fs, options.style) : runConvert(console, list, fs, options);
     } catch (const OutputError&) {
         err << "orbelin-convert: "
             << console.say("не удалось вывести результат; работа прервана\n", "cannot write the output; stopped\n");

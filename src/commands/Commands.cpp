@@ -184,7 +184,10 @@ bool Commands::mayReplaceTestTxt()
 // caret on the first one's line.
 void Commands::showCheckResults(const std::string& path)
 {
-    const CheckReport report = Checker(m_fs).check(path);
+    CheckReport report = Checker(m_fs).check(path);
+    if (m_toolkit.pageStyle() == PageStyle::Modern) {
+        report.forModernPage();
+    }
     const std::string notice = checkNotice(report);
     if (notice.empty()) {
         return;

@@ -28,6 +28,15 @@ void CheckReport::add(Finding finding)
     }
 }
 
+void CheckReport::forModernPage()
+{
+    const auto erased = std::erase_if(findings, [](const Finding& f) { return f.classicPageOnly; });
+    // Only errors are classic-only, and every error is shown: the counts drop by what was erased.
+    const auto error = static_cast<std::size_t>(Severity::Error);
+    m_counts[error] -= erased;
+    m_shown[error] -= erased;
+}
+
 std::string formatFinding(std::string_view file, const Finding& finding)
 {
     std::string text(file);

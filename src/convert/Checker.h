@@ -29,6 +29,9 @@ struct Finding
     std::uint64_t line = 0; // 1 is the title line
     Severity severity = Severity::Error;
     std::string message; // in the run's language (Russian or English), in UTF-8
+    // About the classic page's numbering of answers: the modern page, which counts the answers
+    // marked "+" under their own question, has no such fault.
+    bool classicPageOnly = false;
 };
 
 struct CheckReport
@@ -42,6 +45,8 @@ struct CheckReport
     std::uint64_t answers = 0;
 
     void add(Finding finding);
+    // The report for a modern page: without the findings that only the classic page has.
+    void forModernPage();
     // Every finding of the file, shown or not.
     std::uint64_t count(Severity severity) const { return m_counts[static_cast<std::size_t>(severity)]; }
     // The findings of this severity left out of `findings`.

@@ -191,7 +191,8 @@ void QuestionRules::checkCorrectAnswer(const QuestionLine& line, Number place)
     const bool one = m_separators == 1;
     const std::string lines = listOf(named, m_language);
     const std::string other = str(answerLine(index));
-    add(line.lineNumber, Severity::Error,
+    addClassicError(
+        line.lineNumber,
         russian ? "страница засчитает не этот ответ, а ответ в строке " + other + ": посреди ответов вопроса " +
                       (one ? "строка " : "строки ") + lines +
                       (one ? " считается пустой, и после неё" : " считаются пустыми, и после них") +
@@ -242,7 +243,8 @@ void QuestionRules::checkQuestionShape()
 void QuestionRules::settleCorrectAnswers()
 {
     if (m_answers == 1 && m_hasCorrect) {
-        add(m_runs.front().firstLine, Severity::Error,
+        addClassicError(
+            m_runs.front().firstLine,
             say("это единственный ответ вопроса, а одна кнопка на странице не образует группу, и страница никогда не "
                 "покажет счёт; добавьте к вопросу ещё хотя бы один ответ",
                 "this is the question's only answer, and one button on a page makes no group, so the page never "
@@ -261,7 +263,8 @@ void QuestionRules::settleCorrectAnswers()
                       " are numbered on from the answers above it; insert an empty line before line " + question;
     for (const Pending& answer : m_pending) {
         if (answer.index >= m_answers) {
-            add(answer.line, Severity::Error,
+            addClassicError(
+                answer.line,
                 say("этот правильный ответ указывает на кнопку, которой на странице нет, и страница никогда не "
                     "покажет счёт: ",
                     "this correct answer points at a button that is not on the page, so the page never shows a "
@@ -269,10 +272,10 @@ void QuestionRules::settleCorrectAnswers()
                     cause);
         } else {
             const std::string other = str(answerLine(answer.index));
-            add(answer.line, Severity::Error,
-                (russian ? "страница засчитает не этот ответ, а ответ в строке " + other + ": "
-                         : "the page counts not this answer but the one in line " + other + ": ") +
-                    cause);
+            addClassicError(answer.line,
+                            (russian ? "страница засчитает не этот ответ, а ответ в строке " + other + ": "
+                                     : "the page counts not this answer but the one in line " + other + ": ") +
+                                cause);
         }
     }
 }

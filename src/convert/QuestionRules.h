@@ -50,6 +50,11 @@ private:
     {
         m_report.add({line, severity, std::move(message)});
     }
+    // An error of the classic page's numbering of answers (see Finding::classicPageOnly).
+    void addClassicError(Number line, std::string message)
+    {
+        m_report.add({line, Severity::Error, std::move(message), true});
+    }
 
     void checkSeparator(const QuestionLine& line);
     void checkAnswer(const QuestionLine& line);

@@ -207,3 +207,26 @@ TEST(CheckCommandExecutable, StrictConversionFailsOnErrors)
 }
 
 } // namespace
+
+namespace {
+
+// The classic page numbers a question's answers from the last empty line; the modern page counts
+// the answers marked "+" under their own question, so the numbering errors do not concern it.
+TEST(CheckCommand, NumberingErrorsOfTheClassicPageDoNotConcernAModernPage)
+{
+    TempDir dir;
+    writeBytes(dir.path("quiz.txt"), readBytes(NoEmptyLine));
+    const std::string quiz = dir.path("quiz.txt");
+    const std::string summary = "Итого: файлов 1, вопросов 2, ответов 5, ошибок 0, предупреждений 0, заметок 0\n";
+
+    const CommandOutcome check = runConvertInProcess({"--check", "--page", "modern", quiz});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.out, summary);
+    const CommandOutcome strict = runConvertInProcess({"--strict", "--page", "modern", quiz});
+    EXPECT_EQ(strict.status, 0) << strict.err;
+    EXPECT_EQ(strict.out, dir.path("quiz.htm") + "\n");
+    EXPECT_EQ(strict.err, "");
+    EXPECT_EQ(runConvertInProcess({"--strict", quiz}).status, 1) << "the classic page still has the error";
+}
+
+} // namespace

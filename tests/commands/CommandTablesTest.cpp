@@ -147,6 +147,14 @@ TEST_F(CommandsTest, CreateWritesTheModernPageWhenTheWindowAsks)
     window.style = PageStyle::Modern;
     ASSERT_TRUE(create());
     EXPECT_TRUE(has(read("quiz.htm"), "<fieldset"));
+
+    // The classic page's numbering errors do not concern it: a missing empty line between two
+    // questions gives no notice.
+    window.notices.clear();
+    window.setPaneText(Pane::Source, "Capitals\r\n?France\r\nLyon\r\n+Paris\r\n?Italy\r\n+Rome\r\nMilan\r\n\r\n"
+                                     "=0: try again\r\n=1-2: well done\r\n");
+    ASSERT_TRUE(create());
+    EXPECT_EQ(window.notices, std::vector<std::string>{});
 }
 
 TEST_F(CommandsTest, CancelWritesThePaneIntoTestTxt)
