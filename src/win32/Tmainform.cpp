@@ -7,7 +7,10 @@
 #include <cmath>
 #include <commctrl.h>
 #include <commdlg.h>
+#include <functional>
 #include <shellapi.h>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orbelin::win32 {
@@ -72,28 +75,69 @@ LRESULT CALLBACK paneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam,
     return DefSubclassProc(pane, message, wParam, lParam);
 }
 
-// The question box is the system's message box with the answers' captions on its buttons.
-struct QuestionButtons
+// The system's boxes and dialogs are finished as they are first activated, when they have laid
+// themselves out: their buttons' captions, their place. A hook on this thread for the time of one.
+class OnFirstActivation
 {
-    std::vector<Answer> answers;
-    HHOOK hook = nullptr;
+public:
+    explicit OnFirstActivation(std::function<void(HWND)> ready) : m_ready(std::move(ready))
+    {
+        m_previous = std::exchange(current, this);
+        m_hook = SetWindowsHookExW(WH_CBT, &OnFirstActivation::hook, nullptr, GetCurrentThreadId());
+    }
+    ~OnFirstActivation()
+    {
+        if (m_hook) {
+            UnhookWindowsHookEx(m_hook);
+        }
+        current = m_previous;
+    }
+    OnFirstActivation(const OnFirstActivation&) = delete;
+    OnFirstActivation& operator=(const OnFirstActivation&) = delete;
+
+private:
+    static LRESULT CALLBACK hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        OnFirstActivation* self = current;
+        if (!self || !self->m_hook) {
+            return 0;
+        }
+        const HHOOK hook = self->m_hook;
+        const auto window = reinterpret_cast<HWND>(wParam);
+        wchar_t name[8] = {};
+        if (code == HCBT_ACTIVATE && GetClassNameW(window, name, 8) && std::wstring_view(name) == L"#32770") {
+            // Once: a box the user has moved stays there when activated again.
+            UnhookWindowsHookEx(hook);
+            self->m_hook = nullptr;
+            self->m_ready(window);
+            return 0;
+        }
+        return CallNextHookEx(hook, code, wParam, lParam);
+    }
+
+    static inline OnFirstActivation* current = nullptr;
+    std::function<void(HWND)> m_ready;
+    HHOOK m_hook = nullptr;
+    OnFirstActivation* m_previous = nullptr;
 };
-QuestionButtons* pendingQuestion = nullptr;
+
+SIZE sizeOf(HWND window)
+{
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// Centred on the screen as the main window is: the outer frame, never above or left of the screen.
+void centreOnScreen(HWND window)
+{
+    const SIZE size = sizeOf(window);
+    SetWindowPos(window, nullptr, std::max(0L, (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2),
+                 std::max(0L, (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 constexpr int ButtonIds[] = {IDYES, IDNO, IDCANCEL};
-
-LRESULT CALLBACK captionButtons(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HCBT_ACTIVATE && pendingQuestion) {
-        const HWND box = reinterpret_cast<HWND>(wParam);
-        for (std::size_t i = 0; i < pendingQuestion->answers.size(); ++i) {
-            SetDlgItemTextW(box, ButtonIds[i], wide(std::string(answerCaption(pendingQuestion->answers[i]))).c_str());
-        }
-        UnhookWindowsHookEx(pendingQuestion->hook);
-        pendingQuestion->hook = nullptr;
-    }
-    return pendingQuestion && pendingQuestion->hook ? CallNextHookEx(pendingQuestion->hook, code, wParam, lParam) : 0;
-}
 
 } // namespace
 
@@ -459,6 +503,7 @@ void Tmainform::moveCaretToLine(Pane which, std::uint64_t line)
 
 void Tmainform::showNotice(const std::string& text)
 {
+    const OnFirstActivation centred(&centreOnScreen);
     MessageBoxW(m_window, wide(text).c_str(), m_title.c_str(), MB_OK | MB_TASKMODAL);
 }
 
@@ -469,24 +514,21 @@ void Tmainform::showError(const std::string& message)
 
 Answer Tmainform::askQuestion(const std::string& text, std::initializer_list<Answer> answers, Answer defaultAnswer)
 {
-    QuestionButtons buttons{std::vector<Answer>(answers), nullptr};
-    const auto defaultAt = std::find(buttons.answers.begin(), buttons.answers.end(), defaultAnswer);
-    const UINT defaultButton = defaultAt == buttons.answers.begin()       ? MB_DEFBUTTON1
-                               : defaultAt - buttons.answers.begin() == 1 ? MB_DEFBUTTON2
-                                                                          : MB_DEFBUTTON3;
-    const bool three = buttons.answers.size() == 3;
-    buttons.hook = SetWindowsHookExW(WH_CBT, &captionButtons, nullptr, GetCurrentThreadId());
-    pendingQuestion = &buttons;
+    const std::vector<Answer> offered(answers);
+    const auto defaultAt = std::find(offered.begin(), offered.end(), defaultAnswer) - offered.begin();
+    const UINT defaultButton = defaultAt == 0 ? MB_DEFBUTTON1 : defaultAt == 1 ? MB_DEFBUTTON2 : MB_DEFBUTTON3;
+    const bool three = offered.size() == 3;
+    const OnFirstActivation captioned([&](HWND box) {
+        for (std::size_t i = 0; i < offered.size(); ++i) {
+            SetDlgItemTextW(box, ButtonIds[i], wide(std::string(answerCaption(offered[i]))).c_str());
+        }
+    });
     const int pressed =
         MessageBoxW(m_window, wide(text).c_str(), m_title.c_str(),
                     (three ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION | defaultButton | MB_TASKMODAL);
-    if (buttons.hook) {
-        UnhookWindowsHookEx(buttons.hook);
-    }
-    pendingQuestion = nullptr;
-    for (std::size_t i = 0; i < buttons.answers.size(); ++i) {
+    for (std::size_t i = 0; i < offered.size(); ++i) {
         if (pressed == ButtonIds[i]) {
-            return buttons.answers[i];
+            return offered[i];
         }
     }
     // Esc on a box without a cancel button.

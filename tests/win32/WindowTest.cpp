@@ -28,6 +28,7 @@ struct Box
 {
     std::string title;
     std::string text;
+    RECT frame; // where the box stood when it was answered
 };
 
 // Watches the test's thread for message boxes and presses one button of each: `button` (IDOK for
@@ -62,11 +63,17 @@ private:
     {
         wchar_t name[16] = {};
         GetClassNameW(window, name, 16);
-        if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
-            auto* closer = reinterpret_cast<BoxCloser*>(self);
+        auto* closer = reinterpret_cast<BoxCloser*>(self);
+        // Active: the box has been placed (the window places its boxes as they are activated).
+        GUITHREADINFO thread = {};
+        thread.cbSize = sizeof thread;
+        GetGUIThreadInfo(closer->m_thread, &thread);
+        if (std::wstring(name) == L"#32770" && IsWindowVisible(window) && thread.hwndActive == window) {
+            RECT frame = {};
+            GetWindowRect(window, &frame);
             {
                 const std::lock_guard lock(closer->m_mutex);
-                closer->m_boxes.push_back({textOf(window), textOf(GetDlgItem(window, 0xFFFF))});
+                closer->m_boxes.push_back({textOf(window), textOf(GetDlgItem(window, 0xFFFF)), frame});
             }
             const int button = GetDlgItem(window, closer->m_button) ? closer->m_button : IDOK;
             SendMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
@@ -188,6 +195,20 @@ TEST_F(Win32WindowTest, NoticesShowInBoxesCaptionedWithTheTitle)
     EXPECT_NE(boxes[1].text.find("Orbelin"), std::string::npos);
     EXPECT_EQ(boxes[0].title, "win32_window_tests"); // the title rule on win32_window_tests.exe
     EXPECT_TRUE(IsWindow(window.handle()));
+}
+
+// The system centres its boxes on the work area of the owner's monitor (which on this Xvfb is the
+// whole screen); notices go to the centre of the screen, as the window itself does.
+TEST_F(Win32WindowTest, NoticesAreCentredOnTheScreen)
+{
+    SetWindowPos(window.handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    BoxCloser closer;
+    click(window, window.spravka);
+    const std::vector<Box> boxes = closer.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    const RECT& notice = boxes[0].frame;
+    EXPECT_EQ(notice.left, std::max(0L, (GetSystemMetrics(SM_CXSCREEN) - (notice.right - notice.left)) / 2));
+    EXPECT_EQ(notice.top, std::max(0L, (GetSystemMetrics(SM_CYSCREEN) - (notice.bottom - notice.top)) / 2));
 }
 
 TEST_F(Win32WindowTest, CreateWithoutAFileThatIsCancelledSaysCannotCreate)
