@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+#include <windowsx.h>
 
 namespace orbelin::win32 {
 
@@ -139,6 +140,31 @@ void centreOnScreen(HWND window)
 
 constexpr int ButtonIds[] = {IDYES, IDNO, IDCANCEL};
 
+// Where a Qt build keeps QSettings("Orbelin", "Orbelin")'s "page/modern" on Windows.
+constexpr wchar_t SettingsKey[] = L"Software\\Orbelin\\Orbelin\\page";
+constexpr wchar_t ModernPageValue[] = L"modern";
+constexpr UINT ModernPageItem = 1;
+
+bool readModernPage()
+{
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    return RegGetValueW(HKEY_CURRENT_USER, SettingsKey, ModernPageValue, RRF_RT_REG_DWORD, nullptr, &value, &size) ==
+               ERROR_SUCCESS &&
+           value != 0;
+}
+
+void writeModernPage(bool modern)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, SettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) ==
+        ERROR_SUCCESS) {
+        const DWORD value = modern ? 1 : 0;
+        RegSetValueExW(key, ModernPageValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+        RegCloseKey(key);
+    }
+}
+
 } // namespace
 
 Tmainform::Tmainform(HINSTANCE instance) : m_instance(instance)
@@ -164,6 +190,7 @@ Tmainform::Tmainform(HINSTANCE instance) : m_instance(instance)
                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, form::OuterWidth,
                                form::OuterHeight, nullptr, nullptr, instance, this);
     createControls();
+    m_modernPage = readModernPage();
 }
 
 Tmainform::~Tmainform()
@@ -323,6 +350,12 @@ LRESULT Tmainform::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DRAWITEM:
         drawBitmapButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
+    case WM_CONTEXTMENU: // a right click on "Создать тест", or the menu key while it has the focus
+        if (reinterpret_cast<HWND>(wParam) == Txt2HtmButton) {
+            showPageStyleMenu(lParam);
+            return 0;
+        }
+        break;
     case WM_CTLCOLORSTATIC: // labels: opaque, the window's colour
         SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
@@ -416,6 +449,32 @@ void Tmainform::openGivenFile(const std::wstring& path)
     const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(std::size(full)), full, nullptr);
     const std::string absolute = utf8(length > 0 && length < std::size(full) ? std::wstring(full) : path);
     m_commands.run([&] { m_commands.openGivenFile(absolute); });
+}
+
+// The page style is chosen out of sight, so the window's layout stays as it is: a check item in the
+// context menu of "Создать тест".
+void Tmainform::showPageStyleMenu(LPARAM where)
+{
+    POINT at = {GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+    if (where == -1) { // the keyboard's: under the button
+        RECT button = {};
+        GetWindowRect(Txt2HtmButton, &button);
+        at = {button.left, button.bottom};
+    }
+    const HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING | (m_modernPage ? MF_CHECKED : MF_UNCHECKED), ModernPageItem, L"Современная страница");
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, m_window, nullptr));
+    DestroyMenu(menu);
+    if (chosen == ModernPageItem) {
+        setModernPage(!m_modernPage);
+    }
+}
+
+void Tmainform::setModernPage(bool modern)
+{
+    m_modernPage = modern;
+    writeModernPage(modern);
 }
 
 // A bitmap button: the glyph left of its caption, 4 pixels apart, the pair centred; the glyph's
@@ -597,6 +656,11 @@ int Tmainform::startProgram(const std::string& commandLine)
         return ERROR_FILE_NOT_FOUND; // a name the code page cannot spell names no file
     }
     return static_cast<int>(WinExec(buffer.data(), SW_SHOWNORMAL));
+}
+
+PageStyle Tmainform::pageStyle() const
+{
+    return m_modernPage ? PageStyle::Modern : PageStyle::Classic;
 }
 
 bool Tmainform::openInDefaultBrowser(const std::string& page)

@@ -89,6 +89,82 @@ private:
     std::thread m_watcher;
 };
 
+struct MenuItem
+{
+    std::string text;
+    bool checked;
+};
+
+// Watches the test's thread for a popup menu, notes its items and picks the first with the keyboard.
+class MenuPicker
+{
+public:
+    MenuPicker() : m_thread(GetCurrentThreadId())
+    {
+        m_watcher = std::thread([this] { watch(); });
+    }
+    ~MenuPicker()
+    {
+        m_stop = true;
+        m_watcher.join();
+    }
+    std::vector<MenuItem> items()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_items;
+    }
+
+private:
+    void watch()
+    {
+        while (!m_stop && !m_picked) {
+            EnumThreadWindows(m_thread, &MenuPicker::visit, reinterpret_cast<LPARAM>(this));
+            Sleep(20);
+        }
+    }
+    static BOOL CALLBACK visit(HWND window, LPARAM self)
+    {
+        auto* picker = reinterpret_cast<MenuPicker*>(self);
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        const auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+        if (picker->m_picked || std::wstring(name) != L"#32768" || !IsWindowVisible(window) || !menu) {
+            return TRUE;
+        }
+        {
+            const std::lock_guard lock(picker->m_mutex);
+            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+                wchar_t text[64] = {};
+                GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+                const std::u16string_view utf16(reinterpret_cast<const char16_t*>(text), wcslen(text));
+                picker->m_items.push_back(
+                    {utf16ToUtf8(utf16), (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0});
+            }
+        }
+        PostMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0);
+        picker->m_picked = true;
+        return FALSE;
+    }
+
+    DWORD m_thread;
+    std::atomic<bool> m_stop = false;
+    std::atomic<bool> m_picked = false;
+    std::mutex m_mutex;
+    std::vector<MenuItem> m_items;
+    std::thread m_watcher;
+};
+
+// Runs what the window posted to itself.
+void pumpMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
 void click(Tmainform& window, HWND button)
 {
     SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
@@ -103,6 +179,29 @@ RECT clientRect(HWND control)
     return rect;
 }
 
+// The window keeps its choices under HKEY_CURRENT_USER, which the tests' processes share: each test
+// gets a key of its own in its place.
+class PrivateCurrentUser
+{
+public:
+    PrivateCurrentUser() : m_name(L"Software\\OrbelinTests\\" + std::to_wstring(GetCurrentProcessId()))
+    {
+        RegCreateKeyExW(HKEY_CURRENT_USER, m_name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &m_key, nullptr);
+        RegOverridePredefKey(HKEY_CURRENT_USER, m_key);
+    }
+    ~PrivateCurrentUser()
+    {
+        RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+        RegCloseKey(m_key);
+        RegDeleteTreeW(HKEY_CURRENT_USER, m_name.c_str());
+        RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\OrbelinTests"); // once the last test's is gone
+    }
+
+private:
+    std::wstring m_name;
+    HKEY m_key = nullptr;
+};
+
 class Win32WindowTest : public ::testing::Test
 {
 protected:
@@ -116,6 +215,7 @@ protected:
         return true;
     }
     bool m_dropped = dropQuitRequests();
+    PrivateCurrentUser m_settings;
     Tmainform window{GetModuleHandleW(nullptr)};
 };
 
@@ -209,6 +309,52 @@ TEST_F(Win32WindowTest, NoticesAreCentredOnTheScreen)
     const RECT& notice = boxes[0].frame;
     EXPECT_EQ(notice.left, std::max(0L, (GetSystemMetrics(SM_CXSCREEN) - (notice.right - notice.left)) / 2));
     EXPECT_EQ(notice.top, std::max(0L, (GetSystemMetrics(SM_CYSCREEN) - (notice.bottom - notice.top)) / 2));
+}
+
+TEST_F(Win32WindowTest, ModernPageIsACheckItemOfCreatesContextMenuRememberedBetweenRuns)
+{
+    Tmainform first{GetModuleHandleW(nullptr)};
+    first.show(SW_SHOWNORMAL);
+    EXPECT_FALSE(first.modernPage());
+    const HWND button = first.Txt2HtmButton;
+    // A right click, then the menu key (as the system reports it: no place): each shows the item as
+    // it stands and toggles it.
+    for (const bool checkedBefore : {false, true}) {
+        SCOPED_TRACE(checkedBefore);
+        MenuPicker picker;
+        if (!checkedBefore) {
+            SendMessageW(button, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+            SendMessageW(button, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+        } else {
+            SendMessageW(button, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(button), -1);
+        }
+        pumpMessages();
+        const std::vector<MenuItem> items = picker.items();
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].text, "Современная страница");
+        EXPECT_EQ(items[0].checked, checkedBefore);
+        EXPECT_EQ(first.modernPage(), !checkedBefore);
+        EXPECT_EQ(Tmainform(GetModuleHandleW(nullptr)).modernPage(), !checkedBefore); // the next run's window
+        HKEY key = nullptr;
+        EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Orbelin\\Orbelin\\page", 0, KEY_READ, &key),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+}
+
+TEST_F(Win32WindowTest, CreateWritesTheModernPageWhenChosen)
+{
+    window.setModernPage(true);
+    test::TempDir dir;
+    const std::string file = dir.path("capitals.txt");
+    test::writeBytes(file, test::readBytes(std::string(ORBELIN_EXAMPLES) + "/russian-utf8.txt"));
+    const std::u16string path = utf8ToUtf16(file);
+    BoxCloser closer;
+    window.openGivenFile(std::wstring(path.begin(), path.end()));
+    click(window, window.Txt2HtmButton);
+    window.setModernPage(false);
+    EXPECT_TRUE(test::readBytes(dir.path("capitals.htm")).starts_with("<!DOCTYPE html>"));
+    EXPECT_TRUE(textOf(window.HtmText).starts_with("<!DOCTYPE html>"));
 }
 
 TEST_F(Win32WindowTest, CreateWithoutAFileThatIsCancelledSaysCannotCreate)
