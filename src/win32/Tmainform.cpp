@@ -76,30 +76,35 @@ LRESULT CALLBACK paneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam,
     return DefSubclassProc(pane, message, wParam, lParam);
 }
 
-// The system's boxes and dialogs are finished as they are first activated, when they have laid
-// themselves out: their buttons' captions, their place. A hook on this thread for the time of one.
-class OnFirstActivation
+// The system's boxes and dialogs are finished once they have laid themselves out: their buttons'
+// captions, their place. A hook on this thread for the time of one box finds it as it is first
+// activated; one that is still hidden then (Wine activates the open dialog before it takes its
+// final size) is finished as it is shown.
+class WhenShown
 {
 public:
-    explicit OnFirstActivation(std::function<void(HWND)> ready) : m_ready(std::move(ready))
+    explicit WhenShown(std::function<void(HWND)> ready) : m_ready(std::move(ready))
     {
         m_previous = std::exchange(current, this);
-        m_hook = SetWindowsHookExW(WH_CBT, &OnFirstActivation::hook, nullptr, GetCurrentThreadId());
+        m_hook = SetWindowsHookExW(WH_CBT, &WhenShown::hook, nullptr, GetCurrentThreadId());
     }
-    ~OnFirstActivation()
+    ~WhenShown()
     {
         if (m_hook) {
             UnhookWindowsHookEx(m_hook);
         }
+        if (m_waiting) {
+            RemoveWindowSubclass(m_waiting, &WhenShown::waitForShow, 0);
+        }
         current = m_previous;
     }
-    OnFirstActivation(const OnFirstActivation&) = delete;
-    OnFirstActivation& operator=(const OnFirstActivation&) = delete;
+    WhenShown(const WhenShown&) = delete;
+    WhenShown& operator=(const WhenShown&) = delete;
 
 private:
     static LRESULT CALLBACK hook(int code, WPARAM wParam, LPARAM lParam)
     {
-        OnFirstActivation* self = current;
+        WhenShown* self = current;
         if (!self || !self->m_hook) {
             return 0;
         }
@@ -110,16 +115,33 @@ private:
             // Once: a box the user has moved stays there when activated again.
             UnhookWindowsHookEx(hook);
             self->m_hook = nullptr;
-            self->m_ready(window);
+            if (IsWindowVisible(window)) {
+                self->m_ready(window);
+            } else if (SetWindowSubclass(window, &WhenShown::waitForShow, 0, reinterpret_cast<DWORD_PTR>(self))) {
+                self->m_waiting = window;
+            }
             return 0;
         }
         return CallNextHookEx(hook, code, wParam, lParam);
     }
 
-    static inline OnFirstActivation* current = nullptr;
+    static LRESULT CALLBACK waitForShow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                        DWORD_PTR data)
+    {
+        if (message == WM_SHOWWINDOW && wParam) {
+            auto* self = reinterpret_cast<WhenShown*>(data);
+            RemoveWindowSubclass(window, &WhenShown::waitForShow, 0);
+            self->m_waiting = nullptr;
+            self->m_ready(window);
+        }
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+
+    static inline WhenShown* current = nullptr;
     std::function<void(HWND)> m_ready;
     HHOOK m_hook = nullptr;
-    OnFirstActivation* m_previous = nullptr;
+    HWND m_waiting = nullptr;
+    WhenShown* m_previous = nullptr;
 };
 
 SIZE sizeOf(HWND window)
@@ -135,6 +157,20 @@ void centreOnScreen(HWND window)
     const SIZE size = sizeOf(window);
     SetWindowPos(window, nullptr, std::max(0L, (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2),
                  std::max(0L, (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Centred across the work area of the monitor that holds `owner`, with a third of the free height
+// above and two thirds below.
+void placeOnOwnersMonitor(HWND window, HWND owner)
+{
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    const SIZE size = sizeOf(window);
+    SetWindowPos(window, nullptr, area.left + std::max(0L, (area.right - area.left - size.cx) / 2),
+                 area.top + std::max(0L, (area.bottom - area.top - size.cy) / 3), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -562,7 +598,7 @@ void Tmainform::moveCaretToLine(Pane which, std::uint64_t line)
 
 void Tmainform::showNotice(const std::string& text)
 {
-    const OnFirstActivation centred(&centreOnScreen);
+    const WhenShown centred(&centreOnScreen);
     MessageBoxW(m_window, wide(text).c_str(), m_title.c_str(), MB_OK | MB_TASKMODAL);
 }
 
@@ -577,7 +613,7 @@ Answer Tmainform::askQuestion(const std::string& text, std::initializer_list<Ans
     const auto defaultAt = std::find(offered.begin(), offered.end(), defaultAnswer) - offered.begin();
     const UINT defaultButton = defaultAt == 0 ? MB_DEFBUTTON1 : defaultAt == 1 ? MB_DEFBUTTON2 : MB_DEFBUTTON3;
     const bool three = offered.size() == 3;
-    const OnFirstActivation captioned([&](HWND box) {
+    const WhenShown captioned([&](HWND box) {
         for (std::size_t i = 0; i < offered.size(); ++i) {
             SetDlgItemTextW(box, ButtonIds[i], wide(std::string(answerCaption(offered[i]))).c_str());
         }
@@ -614,6 +650,9 @@ std::optional<std::string> Tmainform::chooseFileToOpen(OpenDialogSettings& setti
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrDefExt = defaultExt.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+    // Placed through the window hook rather than the dialog's own (OFN_ENABLEHOOK), which would
+    // give the old-style dialog on Windows Vista and later.
+    const WhenShown placed([this](HWND shown) { placeOnOwnersMonitor(shown, m_window); });
     if (!GetOpenFileNameW(&dialog)) {
         return std::nullopt;
     }

@@ -357,6 +357,29 @@ TEST_F(Win32WindowTest, CreateWritesTheModernPageWhenChosen)
     EXPECT_TRUE(textOf(window.HtmText).starts_with("<!DOCTYPE html>"));
 }
 
+// Centred across the monitor that holds the window, a third of the free height above it.
+TEST_F(Win32WindowTest, OpenDialogStandsCentredWithAThirdOfTheFreeHeightAbove)
+{
+    SetWindowPos(window.handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    test::TempDir dir; // the cancelled dialog's notice is followed by a save to test.txt here
+    wchar_t before[MAX_PATH * 4] = {};
+    GetCurrentDirectoryW(static_cast<DWORD>(std::size(before)), before);
+    const std::u16string folder = utf8ToUtf16(dir.path(""));
+    SetCurrentDirectoryW(std::wstring(folder.begin(), folder.end()).c_str());
+    BoxCloser closer(IDCANCEL);
+    click(window, window.OpenFileButton);
+    SetCurrentDirectoryW(before);
+    const std::vector<Box> boxes = closer.boxes();
+    ASSERT_EQ(boxes.size(), 2u); // the dialog, the notice
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window.handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    const RECT& dialog = boxes[0].frame;
+    EXPECT_EQ(dialog.left, area.left + std::max(0L, (area.right - area.left - (dialog.right - dialog.left)) / 2));
+    EXPECT_EQ(dialog.top, area.top + std::max(0L, (area.bottom - area.top - (dialog.bottom - dialog.top)) / 3));
+}
+
 TEST_F(Win32WindowTest, CreateWithoutAFileThatIsCancelledSaysCannotCreate)
 {
     BoxCloser closer(IDCANCEL); // the save dialog is cancelled, then the error box closed
