@@ -20,6 +20,7 @@ namespace {
 
 constexpr wchar_t ClassName[] = L"Tmainform";
 constexpr UINT_PTR SrcTextSubclass = 1;
+constexpr int ScrollStep = 20; // pixels per line of a scroll bar's arrow or the wheel, as in Qt
 
 std::wstring wide(const std::string& utf8)
 {
@@ -60,6 +61,15 @@ int zeroHeight(HFONT font)
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     return size.cy;
+}
+
+// A child's place in its parent's client area.
+RECT clientRect(HWND control)
+{
+    RECT rect = {};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
 }
 
 // Panes: Tab and Shift+Tab leave the pane instead of inserting a tab.
@@ -279,6 +289,12 @@ void Tmainform::createControls()
     CloseButton = place(form::CloseButton);
     spravka = place(form::spravka);
     BitBtn1 = place(form::BitBtn1);
+    for (HWND control : {Label1, Label3, Label2, Txt2HtmButton, HtmText, OpenFileButton, SrcText, ExecButton,
+                         CloseButton, spravka, BitBtn1}) {
+        const RECT rect = clientRect(control);
+        m_extent = {std::max(m_extent.cx, rect.right), std::max(m_extent.cy, rect.bottom)};
+    }
+    updateScrollBars();
     for (HWND memo : {SrcText, HtmText}) {
         SetWindowSubclass(memo, &paneProc, SrcTextSubclass, 0);
         SendMessageW(memo, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
@@ -386,6 +402,20 @@ LRESULT Tmainform::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DRAWITEM:
         drawBitmapButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) {
+            updateScrollBars();
+        }
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+        return 0;
+    case WM_MOUSEWHEEL: {
+        const int lines = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
+        scrollTo(SB_VERT, m_scrolled.y - lines * ScrollStep);
+        return 0;
+    }
     case WM_CONTEXTMENU: // a right click on "Создать тест", or the menu key while it has the focus
         if (reinterpret_cast<HWND>(wParam) == Txt2HtmButton) {
             showPageStyleMenu(lParam);
@@ -485,6 +515,71 @@ void Tmainform::openGivenFile(const std::wstring& path)
     const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(std::size(full)), full, nullptr);
     const std::string absolute = utf8(length > 0 && length < std::size(full) ? std::wstring(full) : path);
     m_commands.run([&] { m_commands.openGivenFile(absolute); });
+}
+
+// Controls keep their distance to the window's top left corner: a client area smaller than their
+// extent gets scroll bars, and the controls move as it scrolls.
+void Tmainform::updateScrollBars()
+{
+    if (m_updatingScrollBars) { // called again by the WM_SIZE of a bar that came or went
+        return;
+    }
+    m_updatingScrollBars = true;
+    // A bar that comes or goes narrows or widens the client area, which the other bar may follow.
+    for (int round = 0; round < 3; ++round) {
+        RECT client = {};
+        GetClientRect(m_window, &client);
+        setScrollRange(SB_HORZ, m_extent.cx, client.right);
+        setScrollRange(SB_VERT, m_extent.cy, client.bottom);
+        RECT after = {};
+        GetClientRect(m_window, &after);
+        if (EqualRect(&client, &after)) {
+            break;
+        }
+    }
+    m_updatingScrollBars = false;
+}
+
+void Tmainform::setScrollRange(int bar, int extent, int page)
+{
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.nMax = std::max(0, extent - 1);
+    info.nPage = static_cast<UINT>(std::max(0, page));
+    SetScrollInfo(m_window, bar, &info, TRUE);
+    scrollTo(bar, GetScrollPos(m_window, bar)); // where the bar stands in its new range
+}
+
+void Tmainform::scroll(int bar, int request)
+{
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(m_window, bar, &info);
+    const int page = static_cast<int>(info.nPage);
+    const int to[] = {info.nPos - ScrollStep, info.nPos + ScrollStep, info.nPos - page, info.nPos + page,
+                      info.nTrackPos,         info.nTrackPos,         info.nMin,        info.nMax};
+    if (request >= SB_LINEUP && request <= SB_BOTTOM) { // SB_LINEUP to SB_BOTTOM run 0 to 7
+        scrollTo(bar, to[request]);
+    }
+}
+
+void Tmainform::scrollTo(int bar, int position)
+{
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_POS;
+    info.nPos = position;
+    SetScrollInfo(m_window, bar, &info, TRUE);
+    position = GetScrollPos(m_window, bar); // within the range
+    LONG& scrolled = bar == SB_HORZ ? m_scrolled.x : m_scrolled.y;
+    const int by = static_cast<int>(scrolled) - position;
+    if (by != 0) {
+        scrolled = position;
+        ScrollWindowEx(m_window, bar == SB_HORZ ? by : 0, bar == SB_VERT ? by : 0, nullptr, nullptr, nullptr, nullptr,
+                       SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    }
 }
 
 // The page style is chosen out of sight, so the window's layout stays as it is: a check item in the

@@ -84,6 +84,10 @@ private:
     void command(HWND control);
     void drawBitmapButton(const DRAWITEMSTRUCT& item);
     void showPageStyleMenu(LPARAM where);
+    void updateScrollBars();
+    void setScrollRange(int bar, int extent, int page);
+    void scroll(int bar, int request);
+    void scrollTo(int bar, int position);
     void close();
     HWND pane(Pane pane) const { return pane == Pane::Source ? SrcText : HtmText; }
 
@@ -98,6 +102,9 @@ private:
     HBITMAP m_glyphs[2] = {}; // BBHELP, BBALL
     bool m_endingFromOutside = false;
     bool m_modernPage = false;
+    SIZE m_extent = {};    // of the controls, from the client area's top left corner
+    POINT m_scrolled = {}; // how far the client area is scrolled
+    bool m_updatingScrollBars = false;
 };
 
 } // namespace orbelin::win32

@@ -380,6 +380,45 @@ TEST_F(Win32WindowTest, OpenDialogStandsCentredWithAThirdOfTheFreeHeightAbove)
     EXPECT_EQ(dialog.top, area.top + std::max(0L, (area.bottom - area.top - (dialog.bottom - dialog.top)) / 3));
 }
 
+TEST_F(Win32WindowTest, AClientAreaSmallerThanTheControlsScrollsToThemAll)
+{
+    const HWND controls[] = {window.Label1,      window.Label3,         window.Label2,  window.Txt2HtmButton,
+                             window.HtmText,     window.OpenFileButton, window.SrcText, window.ExecButton,
+                             window.CloseButton, window.spravka,        window.BitBtn1};
+    SIZE extent = {};
+    for (HWND control : controls) {
+        const RECT rect = clientRect(control);
+        extent = {std::max(extent.cx, rect.right), std::max(extent.cy, rect.bottom)};
+    }
+    const RECT designPlace = clientRect(window.Txt2HtmButton);
+    const auto bars = [&] { return GetWindowLongW(window.handle(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL); };
+    EXPECT_EQ(bars(), 0);
+
+    SetWindowPos(window.handle(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(bars(), WS_HSCROLL | WS_VSCROLL);
+    SendMessageW(window.handle(), WM_HSCROLL, SB_BOTTOM, 0);
+    SendMessageW(window.handle(), WM_VSCROLL, SB_BOTTOM, 0);
+    RECT client = {};
+    GetClientRect(window.handle(), &client);
+    RECT reached = {};
+    for (HWND control : controls) {
+        const RECT rect = clientRect(control);
+        reached = {0, 0, std::max(reached.right, rect.right), std::max(reached.bottom, rect.bottom)};
+    }
+    EXPECT_EQ(reached.right, client.right); // the far edges of the controls at the client area's
+    EXPECT_EQ(reached.bottom, client.bottom);
+    EXPECT_EQ(clientRect(window.Txt2HtmButton).left, designPlace.left - (extent.cx - client.right));
+
+    SetWindowPos(window.handle(), nullptr, 0, 0, 592, 457, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(bars(), 0);
+    const RECT back = clientRect(window.Txt2HtmButton);
+    EXPECT_EQ(back.left, designPlace.left);
+    EXPECT_EQ(back.top, designPlace.top);
+    ShowWindow(window.handle(), SW_MAXIMIZE);
+    EXPECT_EQ(bars(), 0);
+    EXPECT_EQ(clientRect(window.Txt2HtmButton).top, designPlace.top);
+}
+
 TEST_F(Win32WindowTest, CreateWithoutAFileThatIsCancelledSaysCannotCreate)
 {
     BoxCloser closer(IDCANCEL); // the save dialog is cancelled, then the error box closed
