@@ -7,8 +7,12 @@
 #include <cmath>
 #include <commctrl.h>
 #include <commdlg.h>
+#include <functional>
 #include <shellapi.h>
+#include <string_view>
+#include <utility>
 #include <vector>
+#include <windowsx.h>
 
 namespace orbelin::win32 {
 
@@ -16,6 +20,7 @@ namespace {
 
 constexpr wchar_t ClassName[] = L"Tmainform";
 constexpr UINT_PTR SrcTextSubclass = 1;
+constexpr int ScrollStep = 20; // pixels per line of a scroll bar's arrow or the wheel, as in Qt
 
 std::wstring wide(const std::string& utf8)
 {
@@ -58,6 +63,15 @@ int zeroHeight(HFONT font)
     return size.cy;
 }
 
+// A child's place in its parent's client area.
+RECT clientRect(HWND control)
+{
+    RECT rect = {};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
 // Panes: Tab and Shift+Tab leave the pane instead of inserting a tab.
 LRESULT CALLBACK paneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
 {
@@ -72,27 +86,129 @@ LRESULT CALLBACK paneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam,
     return DefSubclassProc(pane, message, wParam, lParam);
 }
 
-// The question box is the system's message box with the answers' captions on its buttons.
-struct QuestionButtons
+// The system's boxes and dialogs are finished once they have laid themselves out: their buttons'
+// captions, their place. A hook on this thread for the time of one box finds it as it is first
+// activated; one that is still hidden then (Wine activates the open dialog before it takes its
+// final size) is finished as it is shown.
+class WhenShown
 {
-    std::vector<Answer> answers;
-    HHOOK hook = nullptr;
+public:
+    explicit WhenShown(std::function<void(HWND)> ready) : m_ready(std::move(ready))
+    {
+        m_previous = std::exchange(current, this);
+        m_hook = SetWindowsHookExW(WH_CBT, &WhenShown::hook, nullptr, GetCurrentThreadId());
+    }
+    ~WhenShown()
+    {
+        if (m_hook) {
+            UnhookWindowsHookEx(m_hook);
+        }
+        if (m_waiting) {
+            RemoveWindowSubclass(m_waiting, &WhenShown::waitForShow, 0);
+        }
+        current = m_previous;
+    }
+    WhenShown(const WhenShown&) = delete;
+    WhenShown& operator=(const WhenShown&) = delete;
+
+private:
+    static LRESULT CALLBACK hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        WhenShown* self = current;
+        if (!self || !self->m_hook) {
+            return 0;
+        }
+        const HHOOK hook = self->m_hook;
+        const auto window = reinterpret_cast<HWND>(wParam);
+        wchar_t name[8] = {};
+        if (code == HCBT_ACTIVATE && GetClassNameW(window, name, 8) && std::wstring_view(name) == L"#32770") {
+            // Once: a box the user has moved stays there when activated again.
+            UnhookWindowsHookEx(hook);
+            self->m_hook = nullptr;
+            if (IsWindowVisible(window)) {
+                self->m_ready(window);
+            } else if (SetWindowSubclass(window, &WhenShown::waitForShow, 0, reinterpret_cast<DWORD_PTR>(self))) {
+                self->m_waiting = window;
+            }
+            return 0;
+        }
+        return CallNextHookEx(hook, code, wParam, lParam);
+    }
+
+    static LRESULT CALLBACK waitForShow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                        DWORD_PTR data)
+    {
+        if (message == WM_SHOWWINDOW && wParam) {
+            auto* self = reinterpret_cast<WhenShown*>(data);
+            RemoveWindowSubclass(window, &WhenShown::waitForShow, 0);
+            self->m_waiting = nullptr;
+            self->m_ready(window);
+        }
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+
+    static inline WhenShown* current = nullptr;
+    std::function<void(HWND)> m_ready;
+    HHOOK m_hook = nullptr;
+    HWND m_waiting = nullptr;
+    WhenShown* m_previous = nullptr;
 };
-QuestionButtons* pendingQuestion = nullptr;
+
+SIZE sizeOf(HWND window)
+{
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// Centred on the screen as the main window is: the outer frame, never above or left of the screen.
+void centreOnScreen(HWND window)
+{
+    const SIZE size = sizeOf(window);
+    SetWindowPos(window, nullptr, std::max(0L, (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2),
+                 std::max(0L, (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Centred across the work area of the monitor that holds `owner`, with a third of the free height
+// above and two thirds below.
+void placeOnOwnersMonitor(HWND window, HWND owner)
+{
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    const SIZE size = sizeOf(window);
+    SetWindowPos(window, nullptr, area.left + std::max(0L, (area.right - area.left - size.cx) / 2),
+                 area.top + std::max(0L, (area.bottom - area.top - size.cy) / 3), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 constexpr int ButtonIds[] = {IDYES, IDNO, IDCANCEL};
 
-LRESULT CALLBACK captionButtons(int code, WPARAM wParam, LPARAM lParam)
+// Where a Qt build keeps QSettings("Orbelin", "Orbelin")'s "page/modern" on Windows.
+constexpr wchar_t SettingsKey[] = L"Software\\Orbelin\\Orbelin\\page";
+constexpr wchar_t ModernPageValue[] = L"modern";
+constexpr UINT ModernPageItem = 1;
+
+bool readModernPage()
 {
-    if (code == HCBT_ACTIVATE && pendingQuestion) {
-        const HWND box = reinterpret_cast<HWND>(wParam);
-        for (std::size_t i = 0; i < pendingQuestion->answers.size(); ++i) {
-            SetDlgItemTextW(box, ButtonIds[i], wide(std::string(answerCaption(pendingQuestion->answers[i]))).c_str());
-        }
-        UnhookWindowsHookEx(pendingQuestion->hook);
-        pendingQuestion->hook = nullptr;
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    return RegGetValueW(HKEY_CURRENT_USER, SettingsKey, ModernPageValue, RRF_RT_REG_DWORD, nullptr, &value, &size) ==
+               ERROR_SUCCESS &&
+           value != 0;
+}
+
+void writeModernPage(bool modern)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, SettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) ==
+        ERROR_SUCCESS) {
+        const DWORD value = modern ? 1 : 0;
+        RegSetValueExW(key, ModernPageValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+        RegCloseKey(key);
     }
-    return pendingQuestion && pendingQuestion->hook ? CallNextHookEx(pendingQuestion->hook, code, wParam, lParam) : 0;
 }
 
 } // namespace
@@ -120,6 +236,7 @@ Tmainform::Tmainform(HINSTANCE instance) : m_instance(instance)
                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, form::OuterWidth,
                                form::OuterHeight, nullptr, nullptr, instance, this);
     createControls();
+    m_modernPage = readModernPage();
 }
 
 Tmainform::~Tmainform()
@@ -172,6 +289,12 @@ void Tmainform::createControls()
     CloseButton = place(form::CloseButton);
     spravka = place(form::spravka);
     BitBtn1 = place(form::BitBtn1);
+    for (HWND control : {Label1, Label3, Label2, Txt2HtmButton, HtmText, OpenFileButton, SrcText, ExecButton,
+                         CloseButton, spravka, BitBtn1}) {
+        const RECT rect = clientRect(control);
+        m_extent = {std::max(m_extent.cx, rect.right), std::max(m_extent.cy, rect.bottom)};
+    }
+    updateScrollBars();
     for (HWND memo : {SrcText, HtmText}) {
         SetWindowSubclass(memo, &paneProc, SrcTextSubclass, 0);
         SendMessageW(memo, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
@@ -279,6 +402,26 @@ LRESULT Tmainform::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DRAWITEM:
         drawBitmapButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) {
+            updateScrollBars();
+        }
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+        return 0;
+    case WM_MOUSEWHEEL: {
+        const int lines = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
+        scrollTo(SB_VERT, m_scrolled.y - lines * ScrollStep);
+        return 0;
+    }
+    case WM_CONTEXTMENU: // a right click on "Создать тест", or the menu key while it has the focus
+        if (reinterpret_cast<HWND>(wParam) == Txt2HtmButton) {
+            showPageStyleMenu(lParam);
+            return 0;
+        }
+        break;
     case WM_CTLCOLORSTATIC: // labels: opaque, the window's colour
         SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
@@ -374,6 +517,97 @@ void Tmainform::openGivenFile(const std::wstring& path)
     m_commands.run([&] { m_commands.openGivenFile(absolute); });
 }
 
+// Controls keep their distance to the window's top left corner: a client area smaller than their
+// extent gets scroll bars, and the controls move as it scrolls.
+void Tmainform::updateScrollBars()
+{
+    if (m_updatingScrollBars) { // called again by the WM_SIZE of a bar that came or went
+        return;
+    }
+    m_updatingScrollBars = true;
+    // A bar that comes or goes narrows or widens the client area, which the other bar may follow.
+    for (int round = 0; round < 3; ++round) {
+        RECT client = {};
+        GetClientRect(m_window, &client);
+        setScrollRange(SB_HORZ, m_extent.cx, client.right);
+        setScrollRange(SB_VERT, m_extent.cy, client.bottom);
+        RECT after = {};
+        GetClientRect(m_window, &after);
+        if (EqualRect(&client, &after)) {
+            break;
+        }
+    }
+    m_updatingScrollBars = false;
+}
+
+void Tmainform::setScrollRange(int bar, int extent, int page)
+{
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.nMax = std::max(0, extent - 1);
+    info.nPage = static_cast<UINT>(std::max(0, page));
+    SetScrollInfo(m_window, bar, &info, TRUE);
+    scrollTo(bar, GetScrollPos(m_window, bar)); // where the bar stands in its new range
+}
+
+void Tmainform::scroll(int bar, int request)
+{
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(m_window, bar, &info);
+    const int page = static_cast<int>(info.nPage);
+    const int to[] = {info.nPos - ScrollStep, info.nPos + ScrollStep, info.nPos - page, info.nPos + page,
+                      info.nTrackPos,         info.nTrackPos,         info.nMin,        info.nMax};
+    if (request >= SB_LINEUP && request <= SB_BOTTOM) { // SB_LINEUP to SB_BOTTOM run 0 to 7
+        scrollTo(bar, to[request]);
+    }
+}
+
+void Tmainform::scrollTo(int bar, int position)
+{
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_POS;
+    info.nPos = position;
+    SetScrollInfo(m_window, bar, &info, TRUE);
+    position = GetScrollPos(m_window, bar); // within the range
+    LONG& scrolled = bar == SB_HORZ ? m_scrolled.x : m_scrolled.y;
+    const int by = static_cast<int>(scrolled) - position;
+    if (by != 0) {
+        scrolled = position;
+        ScrollWindowEx(m_window, bar == SB_HORZ ? by : 0, bar == SB_VERT ? by : 0, nullptr, nullptr, nullptr, nullptr,
+                       SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    }
+}
+
+// The page style is chosen out of sight, so the window's layout stays as it is: a check item in the
+// context menu of "Создать тест".
+void Tmainform::showPageStyleMenu(LPARAM where)
+{
+    POINT at = {GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+    if (where == -1) { // the keyboard's: under the button
+        RECT button = {};
+        GetWindowRect(Txt2HtmButton, &button);
+        at = {button.left, button.bottom};
+    }
+    const HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING | (m_modernPage ? MF_CHECKED : MF_UNCHECKED), ModernPageItem, L"Современная страница");
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, m_window, nullptr));
+    DestroyMenu(menu);
+    if (chosen == ModernPageItem) {
+        setModernPage(!m_modernPage);
+    }
+}
+
+void Tmainform::setModernPage(bool modern)
+{
+    m_modernPage = modern;
+    writeModernPage(modern);
+}
+
 // A bitmap button: the glyph left of its caption, 4 pixels apart, the pair centred; the glyph's
 // bottom-left colour is transparent; the letter after "&" underlined.
 void Tmainform::drawBitmapButton(const DRAWITEMSTRUCT& item)
@@ -459,6 +693,7 @@ void Tmainform::moveCaretToLine(Pane which, std::uint64_t line)
 
 void Tmainform::showNotice(const std::string& text)
 {
+    const WhenShown centred(&centreOnScreen);
     MessageBoxW(m_window, wide(text).c_str(), m_title.c_str(), MB_OK | MB_TASKMODAL);
 }
 
@@ -469,24 +704,21 @@ void Tmainform::showError(const std::string& message)
 
 Answer Tmainform::askQuestion(const std::string& text, std::initializer_list<Answer> answers, Answer defaultAnswer)
 {
-    QuestionButtons buttons{std::vector<Answer>(answers), nullptr};
-    const auto defaultAt = std::find(buttons.answers.begin(), buttons.answers.end(), defaultAnswer);
-    const UINT defaultButton = defaultAt == buttons.answers.begin()       ? MB_DEFBUTTON1
-                               : defaultAt - buttons.answers.begin() == 1 ? MB_DEFBUTTON2
-                                                                          : MB_DEFBUTTON3;
-    const bool three = buttons.answers.size() == 3;
-    buttons.hook = SetWindowsHookExW(WH_CBT, &captionButtons, nullptr, GetCurrentThreadId());
-    pendingQuestion = &buttons;
+    const std::vector<Answer> offered(answers);
+    const auto defaultAt = std::find(offered.begin(), offered.end(), defaultAnswer) - offered.begin();
+    const UINT defaultButton = defaultAt == 0 ? MB_DEFBUTTON1 : defaultAt == 1 ? MB_DEFBUTTON2 : MB_DEFBUTTON3;
+    const bool three = offered.size() == 3;
+    const WhenShown captioned([&](HWND box) {
+        for (std::size_t i = 0; i < offered.size(); ++i) {
+            SetDlgItemTextW(box, ButtonIds[i], wide(std::string(answerCaption(offered[i]))).c_str());
+        }
+    });
     const int pressed =
         MessageBoxW(m_window, wide(text).c_str(), m_title.c_str(),
                     (three ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION | defaultButton | MB_TASKMODAL);
-    if (buttons.hook) {
-        UnhookWindowsHookEx(buttons.hook);
-    }
-    pendingQuestion = nullptr;
-    for (std::size_t i = 0; i < buttons.answers.size(); ++i) {
+    for (std::size_t i = 0; i < offered.size(); ++i) {
         if (pressed == ButtonIds[i]) {
-            return buttons.answers[i];
+            return offered[i];
         }
     }
     // Esc on a box without a cancel button.
@@ -513,6 +745,9 @@ std::optional<std::string> Tmainform::chooseFileToOpen(OpenDialogSettings& setti
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrDefExt = defaultExt.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+    // Placed through the window hook rather than the dialog's own (OFN_ENABLEHOOK), which would
+    // give the old-style dialog on Windows Vista and later.
+    const WhenShown placed([this](HWND shown) { placeOnOwnersMonitor(shown, m_window); });
     if (!GetOpenFileNameW(&dialog)) {
         return std::nullopt;
     }
@@ -555,6 +790,11 @@ int Tmainform::startProgram(const std::string& commandLine)
         return ERROR_FILE_NOT_FOUND; // a name the code page cannot spell names no file
     }
     return static_cast<int>(WinExec(buffer.data(), SW_SHOWNORMAL));
+}
+
+PageStyle Tmainform::pageStyle() const
+{
+    return m_modernPage ? PageStyle::Modern : PageStyle::Classic;
 }
 
 bool Tmainform::openInDefaultBrowser(const std::string& page)

@@ -29,6 +29,11 @@ public:
     void openGivenFile(const std::wstring& path);
 
     Commands& commands() { return m_commands; }
+
+    // "Современная страница" in the context menu of "Создать тест": checked, create writes the
+    // modern page. The choice is kept in HKCU\Software\Orbelin\Orbelin\page, value "modern".
+    bool modernPage() const { return m_modernPage; }
+    void setModernPage(bool modern);
     // The scaling rule's factor: the height of "0" in the window font against the design's 13.
     double layoutScale() const { return m_scale; }
 
@@ -69,6 +74,7 @@ private:
     std::optional<std::string> chooseFileToSave(const std::string& proposedName) override;
     int startProgram(const std::string& commandLine) override;
     bool openInDefaultBrowser(const std::string& page) override;
+    PageStyle pageStyle() const override;
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -77,6 +83,11 @@ private:
     HFONT fontOf(const ControlLayout& row);
     void command(HWND control);
     void drawBitmapButton(const DRAWITEMSTRUCT& item);
+    void showPageStyleMenu(LPARAM where);
+    void updateScrollBars();
+    void setScrollRange(int bar, int extent, int page);
+    void scroll(int bar, int request);
+    void scrollTo(int bar, int position);
     void close();
     HWND pane(Pane pane) const { return pane == Pane::Source ? SrcText : HtmText; }
 
@@ -90,6 +101,10 @@ private:
     HFONT m_ownFonts[3] = {}; // 24, 13 and teal 13 pixels, scaled
     HBITMAP m_glyphs[2] = {}; // BBHELP, BBALL
     bool m_endingFromOutside = false;
+    bool m_modernPage = false;
+    SIZE m_extent = {};    // of the controls, from the client area's top left corner
+    POINT m_scrolled = {}; // how far the client area is scrolled
+    bool m_updatingScrollBars = false;
 };
 
 } // namespace orbelin::win32

@@ -28,6 +28,7 @@ struct Box
 {
     std::string title;
     std::string text;
+    RECT frame; // where the box stood when it was answered
 };
 
 // Watches the test's thread for message boxes and presses one button of each: `button` (IDOK for
@@ -62,11 +63,17 @@ private:
     {
         wchar_t name[16] = {};
         GetClassNameW(window, name, 16);
-        if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
-            auto* closer = reinterpret_cast<BoxCloser*>(self);
+        auto* closer = reinterpret_cast<BoxCloser*>(self);
+        // Active: the box has been placed (the window places its boxes as they are activated).
+        GUITHREADINFO thread = {};
+        thread.cbSize = sizeof thread;
+        GetGUIThreadInfo(closer->m_thread, &thread);
+        if (std::wstring(name) == L"#32770" && IsWindowVisible(window) && thread.hwndActive == window) {
+            RECT frame = {};
+            GetWindowRect(window, &frame);
             {
                 const std::lock_guard lock(closer->m_mutex);
-                closer->m_boxes.push_back({textOf(window), textOf(GetDlgItem(window, 0xFFFF))});
+                closer->m_boxes.push_back({textOf(window), textOf(GetDlgItem(window, 0xFFFF)), frame});
             }
             const int button = GetDlgItem(window, closer->m_button) ? closer->m_button : IDOK;
             SendMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
@@ -82,6 +89,82 @@ private:
     std::thread m_watcher;
 };
 
+struct MenuItem
+{
+    std::string text;
+    bool checked;
+};
+
+// Watches the test's thread for a popup menu, notes its items and picks the first with the keyboard.
+class MenuPicker
+{
+public:
+    MenuPicker() : m_thread(GetCurrentThreadId())
+    {
+        m_watcher = std::thread([this] { watch(); });
+    }
+    ~MenuPicker()
+    {
+        m_stop = true;
+        m_watcher.join();
+    }
+    std::vector<MenuItem> items()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_items;
+    }
+
+private:
+    void watch()
+    {
+        while (!m_stop && !m_picked) {
+            EnumThreadWindows(m_thread, &MenuPicker::visit, reinterpret_cast<LPARAM>(this));
+            Sleep(20);
+        }
+    }
+    static BOOL CALLBACK visit(HWND window, LPARAM self)
+    {
+        auto* picker = reinterpret_cast<MenuPicker*>(self);
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        const auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+        if (picker->m_picked || std::wstring(name) != L"#32768" || !IsWindowVisible(window) || !menu) {
+            return TRUE;
+        }
+        {
+            const std::lock_guard lock(picker->m_mutex);
+            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+                wchar_t text[64] = {};
+                GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+                const std::u16string_view utf16(reinterpret_cast<const char16_t*>(text), wcslen(text));
+                picker->m_items.push_back(
+                    {utf16ToUtf8(utf16), (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0});
+            }
+        }
+        PostMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0);
+        picker->m_picked = true;
+        return FALSE;
+    }
+
+    DWORD m_thread;
+    std::atomic<bool> m_stop = false;
+    std::atomic<bool> m_picked = false;
+    std::mutex m_mutex;
+    std::vector<MenuItem> m_items;
+    std::thread m_watcher;
+};
+
+// Runs what the window posted to itself.
+void pumpMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
 void click(Tmainform& window, HWND button)
 {
     SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
@@ -96,6 +179,29 @@ RECT clientRect(HWND control)
     return rect;
 }
 
+// The window keeps its choices under HKEY_CURRENT_USER, which the tests' processes share: each test
+// gets a key of its own in its place.
+class PrivateCurrentUser
+{
+public:
+    PrivateCurrentUser() : m_name(L"Software\\OrbelinTests\\" + std::to_wstring(GetCurrentProcessId()))
+    {
+        RegCreateKeyExW(HKEY_CURRENT_USER, m_name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &m_key, nullptr);
+        RegOverridePredefKey(HKEY_CURRENT_USER, m_key);
+    }
+    ~PrivateCurrentUser()
+    {
+        RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+        RegCloseKey(m_key);
+        RegDeleteTreeW(HKEY_CURRENT_USER, m_name.c_str());
+        RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\OrbelinTests"); // once the last test's is gone
+    }
+
+private:
+    std::wstring m_name;
+    HKEY m_key = nullptr;
+};
+
 class Win32WindowTest : public ::testing::Test
 {
 protected:
@@ -109,6 +215,7 @@ protected:
         return true;
     }
     bool m_dropped = dropQuitRequests();
+    PrivateCurrentUser m_settings;
     Tmainform window{GetModuleHandleW(nullptr)};
 };
 
@@ -188,6 +295,128 @@ TEST_F(Win32WindowTest, NoticesShowInBoxesCaptionedWithTheTitle)
     EXPECT_NE(boxes[1].text.find("Orbelin"), std::string::npos);
     EXPECT_EQ(boxes[0].title, "win32_window_tests"); // the title rule on win32_window_tests.exe
     EXPECT_TRUE(IsWindow(window.handle()));
+}
+
+// The system centres its boxes on the work area of the owner's monitor (which on this Xvfb is the
+// whole screen); notices go to the centre of the screen, as the window itself does.
+TEST_F(Win32WindowTest, NoticesAreCentredOnTheScreen)
+{
+    SetWindowPos(window.handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    BoxCloser closer;
+    click(window, window.spravka);
+    const std::vector<Box> boxes = closer.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    const RECT& notice = boxes[0].frame;
+    EXPECT_EQ(notice.left, std::max(0L, (GetSystemMetrics(SM_CXSCREEN) - (notice.right - notice.left)) / 2));
+    EXPECT_EQ(notice.top, std::max(0L, (GetSystemMetrics(SM_CYSCREEN) - (notice.bottom - notice.top)) / 2));
+}
+
+TEST_F(Win32WindowTest, ModernPageIsACheckItemOfCreatesContextMenuRememberedBetweenRuns)
+{
+    Tmainform first{GetModuleHandleW(nullptr)};
+    first.show(SW_SHOWNORMAL);
+    EXPECT_FALSE(first.modernPage());
+    const HWND button = first.Txt2HtmButton;
+    // A right click, then the menu key (as the system reports it: no place): each shows the item as
+    // it stands and toggles it.
+    for (const bool checkedBefore : {false, true}) {
+        SCOPED_TRACE(checkedBefore);
+        MenuPicker picker;
+        if (!checkedBefore) {
+            SendMessageW(button, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+            SendMessageW(button, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+        } else {
+            SendMessageW(button, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(button), -1);
+        }
+        pumpMessages();
+        const std::vector<MenuItem> items = picker.items();
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].text, "Современная страница");
+        EXPECT_EQ(items[0].checked, checkedBefore);
+        EXPECT_EQ(first.modernPage(), !checkedBefore);
+        EXPECT_EQ(Tmainform(GetModuleHandleW(nullptr)).modernPage(), !checkedBefore); // the next run's window
+        HKEY key = nullptr;
+        EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Orbelin\\Orbelin\\page", 0, KEY_READ, &key),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+}
+
+TEST_F(Win32WindowTest, CreateWritesTheModernPageWhenChosen)
+{
+    window.setModernPage(true);
+    test::TempDir dir;
+    const std::string file = dir.path("capitals.txt");
+    test::writeBytes(file, test::readBytes(std::string(ORBELIN_EXAMPLES) + "/russian-utf8.txt"));
+    const std::u16string path = utf8ToUtf16(file);
+    BoxCloser closer;
+    window.openGivenFile(std::wstring(path.begin(), path.end()));
+    click(window, window.Txt2HtmButton);
+    window.setModernPage(false);
+    EXPECT_TRUE(test::readBytes(dir.path("capitals.htm")).starts_with("<!DOCTYPE html>"));
+    EXPECT_TRUE(textOf(window.HtmText).starts_with("<!DOCTYPE html>"));
+}
+
+// Centred across the monitor that holds the window, a third of the free height above it.
+TEST_F(Win32WindowTest, OpenDialogStandsCentredWithAThirdOfTheFreeHeightAbove)
+{
+    SetWindowPos(window.handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    test::TempDir dir; // the cancelled dialog's notice is followed by a save to test.txt here
+    wchar_t before[MAX_PATH * 4] = {};
+    GetCurrentDirectoryW(static_cast<DWORD>(std::size(before)), before);
+    const std::u16string folder = utf8ToUtf16(dir.path(""));
+    SetCurrentDirectoryW(std::wstring(folder.begin(), folder.end()).c_str());
+    BoxCloser closer(IDCANCEL);
+    click(window, window.OpenFileButton);
+    SetCurrentDirectoryW(before);
+    const std::vector<Box> boxes = closer.boxes();
+    ASSERT_EQ(boxes.size(), 2u); // the dialog, the notice
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window.handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    const RECT& dialog = boxes[0].frame;
+    EXPECT_EQ(dialog.left, area.left + std::max(0L, (area.right - area.left - (dialog.right - dialog.left)) / 2));
+    EXPECT_EQ(dialog.top, area.top + std::max(0L, (area.bottom - area.top - (dialog.bottom - dialog.top)) / 3));
+}
+
+TEST_F(Win32WindowTest, AClientAreaSmallerThanTheControlsScrollsToThemAll)
+{
+    const HWND controls[] = {window.Label1,      window.Label3,         window.Label2,  window.Txt2HtmButton,
+                             window.HtmText,     window.OpenFileButton, window.SrcText, window.ExecButton,
+                             window.CloseButton, window.spravka,        window.BitBtn1};
+    SIZE extent = {};
+    for (HWND control : controls) {
+        const RECT rect = clientRect(control);
+        extent = {std::max(extent.cx, rect.right), std::max(extent.cy, rect.bottom)};
+    }
+    const RECT designPlace = clientRect(window.Txt2HtmButton);
+    const auto bars = [&] { return GetWindowLongW(window.handle(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL); };
+    EXPECT_EQ(bars(), 0);
+
+    SetWindowPos(window.handle(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(bars(), WS_HSCROLL | WS_VSCROLL);
+    SendMessageW(window.handle(), WM_HSCROLL, SB_BOTTOM, 0);
+    SendMessageW(window.handle(), WM_VSCROLL, SB_BOTTOM, 0);
+    RECT client = {};
+    GetClientRect(window.handle(), &client);
+    RECT reached = {};
+    for (HWND control : controls) {
+        const RECT rect = clientRect(control);
+        reached = {0, 0, std::max(reached.right, rect.right), std::max(reached.bottom, rect.bottom)};
+    }
+    EXPECT_EQ(reached.right, client.right); // the far edges of the controls at the client area's
+    EXPECT_EQ(reached.bottom, client.bottom);
+    EXPECT_EQ(clientRect(window.Txt2HtmButton).left, designPlace.left - (extent.cx - client.right));
+
+    SetWindowPos(window.handle(), nullptr, 0, 0, 592, 457, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(bars(), 0);
+    const RECT back = clientRect(window.Txt2HtmButton);
+    EXPECT_EQ(back.left, designPlace.left);
+    EXPECT_EQ(back.top, designPlace.top);
+    ShowWindow(window.handle(), SW_MAXIMIZE);
+    EXPECT_EQ(bars(), 0);
+    EXPECT_EQ(clientRect(window.Txt2HtmButton).top, designPlace.top);
 }
 
 TEST_F(Win32WindowTest, CreateWithoutAFileThatIsCancelledSaysCannotCreate)
