@@ -1,5 +1,6 @@
 // The file system on Linux and other POSIX systems.
 #include "FileSystem.h"
+#include "OpenFiles.h"
 #include "TextFileError.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
 #include <utility>
 
 namespace orbelin {
@@ -637,73 +637,18 @@ private:
         }
     }
 
-    Handle add(std::unique_ptr<OpenFile> file)
-    {
-        const std::lock_guard lock(m_mutex);
-        const Handle handle = ++m_last;
-        m_files.emplace(handle, std::move(file));
-        return handle;
-    }
+    Handle add(std::unique_ptr<OpenFile> file) { return m_files.add(std::move(file)); }
+    OpenFile& get(Handle handle) { return m_files.get(handle); }
+    std::unique_ptr<OpenFile> take(Handle handle) { return m_files.take(handle); }
 
-    OpenFile& get(Handle handle)
-    {
-        const std::lock_guard lock(m_mutex);
-        return *m_files.at(handle);
-    }
-
-    std::unique_ptr<OpenFile> take(Handle handle)
-    {
-        const std::lock_guard lock(m_mutex);
-        const auto it = m_files.find(handle);
-        if (it == m_files.end()) {
-            return nullptr;
-        }
-        std::unique_ptr<OpenFile> file = std::move(it->second);
-        m_files.erase(it);
-        return file;
-    }
-
-    std::mutex m_mutex;
-    Handle m_last = 0;
-    std::unordered_map<Handle, std::unique_ptr<OpenFile>> m_files;
+    OpenFiles<OpenFile> m_files;
 };
 
 } // namespace
 
 int windowsCode(int posixErrno, const std::string& path)
 {
-    if (path.empty()) {
-        return oscode::PathNotFound;
-    }
-    switch (posixErrno) {
-    case ENOENT:
-        return folderExists(path) ? oscode::FileNotFound : oscode::PathNotFound;
-    case ENOTDIR:
-        return oscode::PathNotFound;
-    case EMFILE:
-    case ENFILE:
-        return oscode::TooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-    case ETXTBSY:
-        return oscode::AccessDenied;
-    case ENOMEM:
-        return oscode::NotEnoughMemory;
-    case EAGAIN:
-        return oscode::SharingViolation;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return oscode::DiskFull;
-    case ENAMETOOLONG:
-        return oscode::FileNameTooLong;
-    case EIO:
-        return oscode::DeviceError;
-    default:
-        return oscode::GeneralFailure;
-    }
+    return path.empty() ? oscode::PathNotFound : windowsCodeOfErrno(posixErrno, folderExists(path));
 }
 
 void FileSystem::removeUnfinishedOnSignals()

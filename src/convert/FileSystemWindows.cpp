@@ -1,6 +1,7 @@
 // The file system on Windows. Paths are UTF-8 inside the program and become UTF-16 here, at the
 // calls, and nowhere else; error codes are GetLastError's own.
 #include "FileSystem.h"
+#include "OpenFiles.h"
 #include "TextFileError.h"
 
 #ifndef NOMINMAX
@@ -15,7 +16,6 @@
 #include <memory>
 #include <mutex>
 #include <random>
-#include <unordered_map>
 #include <utility>
 #include <windows.h>
 
@@ -588,35 +588,11 @@ private:
         Unfinished::forget(file.temporary);
     }
 
-    Handle add(std::unique_ptr<OpenFile> file)
-    {
-        const std::lock_guard lock(m_mutex);
-        const Handle handle = ++m_last;
-        m_files.emplace(handle, std::move(file));
-        return handle;
-    }
+    Handle add(std::unique_ptr<OpenFile> file) { return m_files.add(std::move(file)); }
+    OpenFile& get(Handle handle) { return m_files.get(handle); }
+    std::unique_ptr<OpenFile> take(Handle handle) { return m_files.take(handle); }
 
-    OpenFile& get(Handle handle)
-    {
-        const std::lock_guard lock(m_mutex);
-        return *m_files.at(handle);
-    }
-
-    std::unique_ptr<OpenFile> take(Handle handle)
-    {
-        const std::lock_guard lock(m_mutex);
-        const auto it = m_files.find(handle);
-        if (it == m_files.end()) {
-            return nullptr;
-        }
-        std::unique_ptr<OpenFile> file = std::move(it->second);
-        m_files.erase(it);
-        return file;
-    }
-
-    std::mutex m_mutex;
-    Handle m_last = 0;
-    std::unordered_map<Handle, std::unique_ptr<OpenFile>> m_files;
+    OpenFiles<OpenFile> m_files;
 };
 
 } // namespace
@@ -628,45 +604,16 @@ int windowsCode(int posixErrno, const std::string& path)
     if (path.empty()) {
         return oscode::PathNotFound;
     }
-    switch (posixErrno) {
-    case ENOENT: {
-        const std::string name = nameOf(path);
-        const std::string folder = path.substr(0, path.size() - name.size());
-        if (folder.empty()) {
-            return oscode::FileNotFound;
-        }
-        std::wstring wide;
+    const std::string name = nameOf(path);
+    const std::string folder = path.substr(0, path.size() - name.size());
+    bool folderExists = folder.empty();
+    if (!folderExists && posixErrno == ENOENT) {
         try {
-            wide = widen(folder, FileOp::Status);
+            folderExists = isFolder(::GetFileAttributesW(widen(folder, FileOp::Status).c_str()));
         } catch (const TextFileError&) {
-            return oscode::PathNotFound;
         }
-        return isFolder(::GetFileAttributesW(wide.c_str())) ? oscode::FileNotFound : oscode::PathNotFound;
     }
-    case ENOTDIR:
-        return oscode::PathNotFound;
-    case EMFILE:
-    case ENFILE:
-        return oscode::TooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-        return oscode::AccessDenied;
-    case ENOMEM:
-        return oscode::NotEnoughMemory;
-    case EAGAIN:
-        return oscode::SharingViolation;
-    case ENOSPC:
-    case EFBIG:
-        return oscode::DiskFull;
-    case ENAMETOOLONG:
-        return oscode::FileNameTooLong;
-    case EIO:
-        return oscode::DeviceError;
-    default:
-        return oscode::GeneralFailure;
-    }
+    return windowsCodeOfErrno(posixErrno, folderExists);
 }
 
 void FileSystem::removeUnfinishedOnSignals()

@@ -1,8 +1,46 @@
 #include "TextFileError.h"
 
+#include <cerrno>
 #include <utility>
 
 namespace orbelin {
+
+int windowsCodeOfErrno(int posixErrno, bool folderExists)
+{
+    switch (posixErrno) {
+    case ENOENT:
+        return folderExists ? oscode::FileNotFound : oscode::PathNotFound;
+    case ENOTDIR:
+        return oscode::PathNotFound;
+    case EMFILE:
+    case ENFILE:
+        return oscode::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+#ifdef ETXTBSY
+    case ETXTBSY:
+#endif
+        return oscode::AccessDenied;
+    case ENOMEM:
+        return oscode::NotEnoughMemory;
+    case EAGAIN:
+        return oscode::SharingViolation;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG:
+        return oscode::DiskFull;
+    case ENAMETOOLONG:
+        return oscode::FileNameTooLong;
+    case EIO:
+        return oscode::DeviceError;
+    default:
+        return oscode::GeneralFailure;
+    }
+}
 
 std::string textFileMessage(int code)
 {

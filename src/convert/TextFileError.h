@@ -35,9 +35,10 @@ enum class FileOp {
 
 std::string_view fileOpName(FileOp op);
 
-// Maps a POSIX errno of a failed call on `path` to the numbering above:
+// Maps a POSIX errno to the numbering above; `folderExists` tells, for ENOENT, whether the
+// missing file's folder is there:
 //   ENOENT                                    2, or 3 when the folder itself is missing
-//   ENOTDIR, an empty path                    3
+//   ENOTDIR                                   3
 //   EMFILE, ENFILE                            4
 //   EACCES, EPERM, EISDIR, EROFS, ETXTBSY     5
 //   ENOMEM                                    8
@@ -46,6 +47,10 @@ std::string_view fileOpName(FileOp op);
 //   ENAMETOOLONG                              206
 //   EIO                                       1117
 //   anything else                             31
+int windowsCodeOfErrno(int posixErrno, bool folderExists);
+
+// The same for a failed call on `path` (an empty path is 3), the folder looked up by the file
+// system of the running system.
 int windowsCode(int posixErrno, const std::string& path);
 
 // The message of a text-file error depends on its code alone.
