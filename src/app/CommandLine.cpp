@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "WindowsText.h"
+
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -21,22 +23,6 @@ namespace orbelin {
 
 #ifdef _WIN32
 
-namespace {
-
-std::string toUtf8(const wchar_t* wide)
-{
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) {
-        return {};
-    }
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), size, nullptr, nullptr);
-    utf8.pop_back(); // the terminating NUL
-    return utf8;
-}
-
-} // namespace
-
 std::vector<std::string> commandLineArguments(int argc, char** argv)
 {
     int count = 0;
@@ -46,7 +32,7 @@ std::vector<std::string> commandLineArguments(int argc, char** argv)
     }
     std::vector<std::string> args;
     for (int i = 1; i < count; ++i) {
-        args.push_back(toUtf8(wide[i]));
+        args.push_back(utf8FromWide(wide[i]));
     }
     ::LocalFree(wide);
     return args;

@@ -166,9 +166,7 @@ bool Commands::mayReplaceTestTxt()
         std::string held;
         try {
             TextFile file = TextFile::openRead(name, m_fs);
-            for (std::string_view bytes = file.readRaw(); !bytes.empty(); bytes = file.readRaw()) {
-                held.append(bytes);
-            }
+            file.readAll(held, pane.size());
         } catch (const TextFileError&) {
             held.clear(); // unreadable: asked about like any other text
         }

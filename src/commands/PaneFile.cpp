@@ -24,16 +24,13 @@ TextFile openForLoad(const std::string& path, FileSystem& fs)
     }
 }
 
-// At most one byte beyond the capacity is read: a larger file is refused without reading it whole.
+// No more than a buffer beyond the capacity is read: a larger file is refused without reading it whole.
 std::string readUpTo(TextFile& file, std::size_t capacity)
 {
     std::string content;
     try {
-        for (std::string_view bytes = file.readRaw(); !bytes.empty(); bytes = file.readRaw()) {
-            if (content.size() + bytes.size() > capacity) {
-                throw PaneError::capacity();
-            }
-            content.append(bytes);
+        if (!file.readAll(content, capacity)) {
+            throw PaneError::capacity();
         }
         file.close();
     } catch (const TextFileError& e) {

@@ -3,6 +3,7 @@
 #include "FileSystem.h"
 #include "OpenFiles.h"
 #include "TextFileError.h"
+#include "WindowsText.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -48,18 +49,6 @@ std::wstring widen(const std::string& utf8, FileOp op)
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
     ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
     return wide;
-}
-
-std::string narrow(const std::wstring& wide)
-{
-    if (wide.empty()) {
-        return {};
-    }
-    const int size =
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(std::max(size, 0)), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size, nullptr, nullptr);
-    return utf8;
 }
 
 bool isSeparator(wchar_t c)
@@ -379,9 +368,9 @@ public:
                 (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK || found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
             if (link) {
                 // What it leads to counts, as on POSIX.
-                kind = status(narrow(prefix + name)).kind;
+                kind = status(utf8FromWide(prefix + name)).kind;
             }
-            entries.push_back({narrow(name), kind, link});
+            entries.push_back({utf8FromWide(name), kind, link});
         } while (::FindNextFileW(search, &found));
         const DWORD code = ::GetLastError();
         if (code != ERROR_NO_MORE_FILES) {
@@ -427,7 +416,7 @@ public:
         // Names differing only in case are one file.
         std::wstring resolved = folder + name;
         ::CharUpperBuffW(resolved.data(), static_cast<DWORD>(resolved.size()));
-        return narrow(resolved);
+        return utf8FromWide(resolved);
     }
 
 private:
@@ -596,6 +585,18 @@ private:
 };
 
 } // namespace
+
+std::string utf8FromWide(std::wstring_view wide)
+{
+    if (wide.empty()) {
+        return {};
+    }
+    const int size =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
 
 // For the C runtime's errno, where a call of it failed; the file layer itself reports
 // GetLastError's codes as they are.

@@ -167,15 +167,17 @@ void TextFile::readPastInputEnd()
     m_state->pastInputEnd = true;
 }
 
-std::string_view TextFile::readRaw()
+bool TextFile::readAll(std::string& bytes, std::size_t limit)
 {
     State& s = *m_state;
-    if (s.pos == s.end && !fill()) {
-        return {};
+    while (s.pos < s.end || fill()) {
+        bytes.append(s.buffer.data() + s.pos, s.end - s.pos);
+        s.pos = s.end;
+        if (bytes.size() > limit) {
+            return false;
+        }
     }
-    const std::string_view bytes(s.buffer.data() + s.pos, s.end - s.pos);
-    s.pos = s.end;
-    return bytes;
+    return true;
 }
 
 void TextFile::writeSlow(std::string_view text)

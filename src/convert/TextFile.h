@@ -65,9 +65,9 @@ public:
     // reader that wants to know what the file holds after the end of its input.
     void readPastInputEnd();
 
-    // The next bytes of the file as they are stored, as many as come at once; empty at the end.
-    // For a reader that looks at bytes rather than lines.
-    std::string_view readRaw();
+    // Appends the rest of the file's bytes, as they are stored, to `bytes`. False as soon as they
+    // come to more than `limit`: then no more than one buffer beyond it has been read.
+    bool readAll(std::string& bytes, std::size_t limit = std::string::npos);
 
     void write(std::string_view text)
     {

@@ -16,6 +16,21 @@
 
 namespace orbelin::test {
 
+namespace {
+
+// Everything a command wrote into its pipe.
+std::string readAll(FILE* pipe)
+{
+    std::string output;
+    char chunk[4096];
+    while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
+        output.append(chunk, n);
+    }
+    return output;
+}
+
+} // namespace
+
 CommandOutcome runConvertInProcess(const std::vector<std::string>& args, Language language)
 {
     std::ostringstream out;
@@ -43,11 +58,7 @@ CommandOutcome runConvertExecutable(const std::string& args, Language language, 
     if (!pipe) {
         return {};
     }
-    std::string output;
-    char chunk[4096];
-    while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
-        output.append(chunk, n);
-    }
+    const std::string output = readAll(pipe);
     return {::_pclose(pipe), output, ""};
 }
 #else
@@ -60,11 +71,7 @@ CommandOutcome runConvertExecutable(const std::string& args, Language language, 
     if (!pipe) {
         return {};
     }
-    std::string output;
-    char chunk[4096];
-    while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) {
-        output.append(chunk, n);
-    }
+    const std::string output = readAll(pipe);
     const int status = ::pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output, ""};
 }
