@@ -155,22 +155,22 @@ void QuestionPass::readLine(bool title)
     const std::size_t wanted = title ? m_head.size() : 2;
     LinePiece piece = m_file.readPiece();
     std::string_view head;
-    if (piece.text.size() >= wanted || piece.ended) {
-        head = piece.text.substr(0, wanted);
-        piece.text.remove_prefix(head.size());
+    const bool held = piece.text.size() < wanted && !piece.ended;
+    if (!held) {
+        head = piece.text.substr(0, wanted); // still part of the piece
     } else {
-        std::size_t held = 0;
+        std::size_t taken = 0;
         for (;;) {
-            const std::size_t taken = std::min(wanted - held, piece.text.size());
-            piece.text.copy(m_head.data() + held, taken);
-            piece.text.remove_prefix(taken);
-            held += taken;
-            if (held == wanted || piece.ended) {
+            const std::size_t more = std::min(wanted - taken, piece.text.size());
+            piece.text.copy(m_head.data() + taken, more);
+            piece.text.remove_prefix(more);
+            taken += more;
+            if (taken == wanted || piece.ended) {
                 break;
             }
             piece = m_file.readPiece();
         }
-        head = std::string_view(m_head.data(), held);
+        head = std::string_view(m_head.data(), taken);
     }
 
     std::size_t markerSize = 0;
@@ -203,13 +203,20 @@ void QuestionPass::readLine(bool title)
     }
 
     // A line's bytes are checked as UTF-8 whole, marker included, and its own validity kept apart
-    // from the file's so far.
+    // from the file's so far. A line's first piece goes out in one, its marker left off.
     m_line = Utf8Detector();
-    if (std::any_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-        m_line.feed(head);
+    if (held) {
+        if (std::any_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            m_line.feed(head);
+        }
+        deliver(head.substr(markerSize));
+        deliver(piece);
+    } else {
+        if (piece.highByte) {
+            m_line.feed(piece.text);
+        }
+        deliver(piece.text.substr(markerSize));
     }
-    deliver(head.substr(markerSize));
-    deliver(piece);
     while (!piece.ended) {
         piece = m_file.readPiece();
         deliver(piece);
