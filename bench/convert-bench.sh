@@ -3,7 +3,10 @@
 # bytes: the floor of the work with no conversion at all (reading the question file and writing a
 # file of the page's size, each through a pipe) and md4c's HTML renderer (the bench's own driver,
 # build/bench/md4c-render, on Debian's libmd4c-html0-dev). Prints all three and the converter's
-# peak memory for each run, then the best of the runs against the targets. Then the memory case:
+# peak memory for each run, then the best of the runs against the targets. Two more figures show
+# what the converter's time is made of: the system's own work (reading the question file twice, as
+# the conversion does, and writing a file of the page's size, with no pipe) and the checking pass
+# alone (orbelin-convert --check), which a conversion runs too. Then the memory case:
 # question files of one line of 1 GiB, one of each kind, converted (both page styles) and checked,
 # with the peak memory of each.
 #
@@ -93,11 +96,24 @@ for ((run = 1; run <= runs; ++run)); do
     read -r mdPeak mdUser mdSystem < <(tail -n 1 "$dir/peak")
     rm -f "$rendered"
 
+    sync
+    start=$(now)
+    cat "$questions" > /dev/null
+    cat "$questions" > /dev/null
+    dd if=/dev/zero of="$copy" bs=64K count="$(( ($(stat -c %s "$page") + 65535) / 65536 ))" status=none
+    io=$(elapsed "$start" "$(now)")
+    rm -f "$copy"
+
+    start=$(now)
+    "$convert" --check "$questions" > /dev/null
+    checked=$(elapsed "$start" "$(now)")
+
     ratio=$(awk -v c="$converted" -v f="$floor" 'BEGIN { printf "%.2f", c / f }')
-    printf 'run %d: converter %s s (cpu %s user + %s system), floor %s s, md4c %s s (cpu %s user + %s system, %.0f MiB), ratio to the floor %s, peak memory %.1f MiB\n' \
+    printf 'run %d: converter %s s (cpu %s user + %s system), floor %s s, md4c %s s (cpu %s user + %s system, %.0f MiB), ratio to the floor %s, peak memory %.1f MiB; input and output alone %s s, checking alone %s s\n' \
         "$run" "$converted" "$user" "$system" "$floor" "$md" "$mdUser" "$mdSystem" \
-        "$(awk -v k="$mdPeak" 'BEGIN { print k / 1024 }')" "$ratio" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
-    results+=("$converted $floor $ratio $peak $md $(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }') $(awk -v u="$mdUser" -v s="$mdSystem" 'BEGIN { print u + s }')")
+        "$(awk -v k="$mdPeak" 'BEGIN { print k / 1024 }')" "$ratio" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" \
+        "$io" "$checked"
+    results+=("$converted $floor $ratio $peak $md $(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }') $(awk -v u="$mdUser" -v s="$mdSystem" 'BEGIN { print u + s }') $io $checked")
 done
 
 printf '%s\n' "${results[@]}" | awk '
@@ -107,6 +123,7 @@ printf '%s\n' "${results[@]}" | awk '
     NR == 1 || $5 < mmin { mmin = $5 } NR == 1 || $5 > mmax { mmax = $5 }
     $4 > pmax { pmax = $4 }
     NR == 1 || $6 < ccpu { ccpu = $6 } NR == 1 || $7 < mcpu { mcpu = $7 }
+    NR == 1 || $8 < imin { imin = $8 } NR == 1 || $9 < kmin { kmin = $9 }
     END {
         printf "best of %d: converter %.3f s (spread %.3f), floor %.3f s (spread %.3f), md4c %.3f s (spread %.3f)\n",
             NR, cmin, cmax - cmin, fmin, fmax - fmin, mmin, mmax - mmin
@@ -114,6 +131,8 @@ printf '%s\n' "${results[@]}" | awk '
             cmin / fmin, rmin, rmax, mmin / cmin
         printf "cpu time (user + system), best of each: converter %.2f s, md4c %.2f s\n", ccpu, mcpu
         printf "peak memory: %.1f MiB\n", pmax / 1024
+        printf "made of, best of each: input and output alone %.3f s, checking alone %.3f s; 3 x faster than md4c would be %.3f s\n",
+            imin, kmin, mmin / 3
         printf "targets: at most 1.5 x the floor (%s), at least 3 x faster than md4c (%s), peak memory at most 16 MiB (%s)\n",
             (cmin / fmin <= 1.5 ? "met" : "missed"), (mmin / cmin >= 3 ? "met" : "missed"), (pmax <= 16384 ? "met" : "missed")
     }'
