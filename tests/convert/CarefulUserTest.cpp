@@ -116,10 +116,15 @@ TEST_F(CarefulUser, KilledConversionLeavesThePreviousPage)
     writeBytes(dir.path("big.htm"), OldPage);
     for (const int signal : {SIGKILL, SIGTERM}) {
         SCOPED_TRACE(signal == SIGKILL ? "kill -9" : "kill -TERM");
-        // Killed as soon as the new page has begun.
-        const ShellRun run = shell(dir, "$EXE big.txt & until compgen -G '.big.htm.*.part' >/dev/null; do "
-                                        "sleep 0.002; done; kill -" +
-                                            std::to_string(signal) + " $!; wait $!; echo status $?");
+        // Killed as soon as the new page has begun. The watching loop runs no program of its own and
+        // the converter runs at a lower priority, so the page is seldom finished first; when it is,
+        // the old page is put back and the run tried again.
+        const ShellRun run = shell(dir, "cp big.htm old.htm; for try in 1 2 3 4 5; do nice -n 10 $EXE big.txt & "
+                                        "until compgen -G '.big.htm.*.part' >/dev/null || ! kill -0 $! 2>/dev/null; "
+                                        "do :; done; if compgen -G '.big.htm.*.part' >/dev/null; then kill -" +
+                                            std::to_string(signal) +
+                                            " $!; wait $!; echo status $?; break; fi; wait $!; "
+                                            "echo finished before the kill; cp old.htm big.htm; done; rm old.htm");
         EXPECT_TRUE(contains(run.output, "status " + std::to_string(128 + signal))) << run.output;
         EXPECT_TRUE(readBytes(dir.path("big.htm")) == OldPage);
         if (signal == SIGTERM) { // a signal that can be caught also takes the temporary file away
