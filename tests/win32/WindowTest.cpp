@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -64,28 +65,40 @@ private:
         wchar_t name[16] = {};
         GetClassNameW(window, name, 16);
         auto* closer = reinterpret_cast<BoxCloser*>(self);
-        // Active: the box has been placed (the window places its boxes as they are activated).
+        if (std::wstring(name) != L"#32770" || !IsWindowVisible(window)) {
+            return TRUE;
+        }
+        // Answered once active: the box has been placed then (the window places its boxes as they are
+        // activated). Without a window manager Wine now and then never activates one; such a box is
+        // answered after a while all the same, so that the test goes on instead of waiting for ever.
         GUITHREADINFO thread = {};
         thread.cbSize = sizeof thread;
         GetGUIThreadInfo(closer->m_thread, &thread);
-        if (std::wstring(name) == L"#32770" && IsWindowVisible(window) && thread.hwndActive == window) {
-            RECT frame = {};
-            GetWindowRect(window, &frame);
-            {
-                const std::lock_guard lock(closer->m_mutex);
-                closer->m_boxes.push_back({textOf(window), textOf(GetDlgItem(window, 0xFFFF)), frame});
-            }
-            const int button = GetDlgItem(window, closer->m_button) ? closer->m_button : IDOK;
-            SendMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+        const ULONGLONG now = GetTickCount64();
+        const ULONGLONG seen = closer->m_seen.try_emplace(window, now).first->second;
+        if (thread.hwndActive != window && now - seen < InactiveGrace) {
+            return TRUE;
         }
+        closer->m_seen.erase(window);
+        RECT frame = {};
+        GetWindowRect(window, &frame);
+        {
+            const std::lock_guard lock(closer->m_mutex);
+            closer->m_boxes.push_back({textOf(window), textOf(GetDlgItem(window, 0xFFFF)), frame});
+        }
+        const int button = GetDlgItem(window, closer->m_button) ? closer->m_button : IDOK;
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
         return TRUE;
     }
+
+    static constexpr ULONGLONG InactiveGrace = 3000; // milliseconds
 
     int m_button;
     DWORD m_thread;
     std::atomic<bool> m_stop = false;
     std::mutex m_mutex;
     std::vector<Box> m_boxes;
+    std::map<HWND, ULONGLONG> m_seen; // boxes shown but not yet active, with when they were first seen
     std::thread m_watcher;
 };
 
