@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "WindowsText.h"
+#include "convert/text/WindowsText.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

@@ -1,9 +1,9 @@
 #include "ConvertCommand.h"
 
-#include "Checker.h"
-#include "Maker.h"
-#include "TextFileError.h"
-#include "Txt2Htm.h"
+#include "convert/check/Checker.h"
+#include "convert/output/Maker.h"
+#include "convert/files/TextFileError.h"
+#include "convert/output/Txt2Htm.h"
 
 #include <algorithm>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileSystem.h"
-#include "Language.h"
+#include "convert/files/FileSystem.h"
+#include "convert/Language.h"
 
 #include <iosfwd>
 #include <string>

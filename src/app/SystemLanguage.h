@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Language.h"
+#include "convert/Language.h"
 
 namespace orbelin {
 

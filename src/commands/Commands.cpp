@@ -1,11 +1,11 @@
-#include "Commands.h"
+#include "commands/Commands.h"
 
-#include "Checker.h"
-#include "Launcher.h"
-#include "Notices.h"
-#include "PaneFile.h"
-#include "TextFile.h"
-#include "TextFileError.h"
+#include "convert/check/Checker.h"
+#include "commands/Launcher.h"
+#include "commands/Notices.h"
+#include "commands/PaneFile.h"
+#include "convert/files/TextFile.h"
+#include "convert/files/TextFileError.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FileSystem.h"
-#include "PaneText.h"
-#include "Toolkit.h"
+#include "convert/files/FileSystem.h"
+#include "commands/PaneText.h"
+#include "commands/Toolkit.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Launcher.h"
+#include "commands/Launcher.h"
 
-#include "Txt2Htm.h"
+#include "convert/output/Txt2Htm.h"
 
 namespace orbelin {
 

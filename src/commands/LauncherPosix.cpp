@@ -1,5 +1,5 @@
-#include "Launcher.h"
-#include "TextFileError.h"
+#include "commands/Launcher.h"
+#include "convert/files/TextFileError.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,8 +1,8 @@
-#include "Notices.h"
+#include "commands/Notices.h"
 
-#include "Checker.h"
-#include "FileSystem.h"
-#include "Maker.h"
+#include "convert/check/Checker.h"
+#include "convert/files/FileSystem.h"
+#include "convert/output/Maker.h"
 
 #include <initializer_list>
 

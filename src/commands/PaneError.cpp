@@ -1,4 +1,4 @@
-#include "PaneError.h"
+#include "commands/PaneError.h"
 
 namespace orbelin {
 

@@ -1,8 +1,8 @@
-#include "PaneFile.h"
+#include "commands/PaneFile.h"
 
-#include "PaneText.h"
-#include "TextFile.h"
-#include "TextFileError.h"
+#include "commands/PaneText.h"
+#include "convert/files/TextFile.h"
+#include "convert/files/TextFileError.h"
 
 namespace orbelin {
 

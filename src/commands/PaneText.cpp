@@ -1,6 +1,6 @@
-#include "PaneText.h"
+#include "commands/PaneText.h"
 
-#include "Windows1251.h"
+#include "convert/text/Windows1251.h"
 
 #include <array>
 #include <cstdint>

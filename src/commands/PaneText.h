@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PaneError.h"
+#include "commands/PaneError.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "Boxes.h"
 
 #include "Application.h"
-#include "Notices.h"
+#include "commands/Notices.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Toolkit.h"
+#include "commands/Toolkit.h"
 
 #include <QObject>
 #include <QString>

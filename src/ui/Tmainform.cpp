@@ -2,9 +2,9 @@
 
 #include "Application.h"
 #include "Boxes.h"
-#include "FormLayout.h"
-#include "Launcher.h"
-#include "PaneText.h"
+#include "commands/FormLayout.h"
+#include "commands/Launcher.h"
+#include "commands/PaneText.h"
 
 #include <QAction>
 #include <QCloseEvent>

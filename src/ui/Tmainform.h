@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BitBtn.h"
-#include "Commands.h"
+#include "commands/Commands.h"
 #include "Label.h"
 #include "Memo.h"
 #include "OpenDialog.h"

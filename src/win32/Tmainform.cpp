@@ -1,7 +1,7 @@
 #include "Tmainform.h"
 
-#include "PaneFile.h"
-#include "PaneText.h"
+#include "commands/PaneFile.h"
+#include "commands/PaneText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Commands.h"
-#include "FormLayout.h"
+#include "commands/Commands.h"
+#include "commands/FormLayout.h"
 
 #include <string>
 #include <windows.h>

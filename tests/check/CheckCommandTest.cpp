@@ -1,6 +1,6 @@
 // orbelin-convert --check and the checker's part in a plain conversion, in-process and as the built executable.
 #include "CommandRun.h"
-#include "QuestionFile.h"
+#include "convert/read/QuestionFile.h"
 #include "TestSupport.h"
 
 #include <algorithm>

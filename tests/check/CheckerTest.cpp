@@ -1,8 +1,8 @@
 // The checker's findings, one fixture per finding, read the way the window reads a question file.
-#include "Checker.h"
+#include "convert/check/Checker.h"
 
 #include "TestSupport.h"
-#include "TextFileError.h"
+#include "convert/files/TextFileError.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The commands' state and failure tables, once for both windows, against a window of plain data.
-#include "Commands.h"
+#include "commands/Commands.h"
 #include "FakeWindow.h"
-#include "Maker.h"
+#include "convert/output/Maker.h"
 #include "TestSupport.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Launcher.h"
-#include "Toolkit.h"
+#include "commands/Launcher.h"
+#include "commands/Toolkit.h"
 
 #include <deque>
 #include <optional>

@@ -1,5 +1,5 @@
 // Starting a program from a command line: split as described, never through a shell, detached.
-#include "Launcher.h"
+#include "commands/Launcher.h"
 
 #include "CommandsTestSupport.h"
 

@@ -1,8 +1,8 @@
 // The notices' texts, byte for byte where they are fixed.
-#include "Notices.h"
+#include "commands/Notices.h"
 
-#include "Checker.h"
-#include "Maker.h"
+#include "convert/check/Checker.h"
+#include "convert/output/Maker.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // A pane's file: loaded by the load rule, saved byte for byte, never left shortened.
-#include "PaneFile.h"
+#include "commands/PaneFile.h"
 
 #include "CommandsTestSupport.h"
-#include "PaneText.h"
+#include "commands/PaneText.h"
 #include "TestSupport.h"
-#include "TextFileError.h"
+#include "convert/files/TextFileError.h"
 
 #include <QFile>
 #include <QFileInfo>

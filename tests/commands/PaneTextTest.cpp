@@ -1,5 +1,5 @@
 // Pane text is bytes: what a pane decodes, it encodes back to the same bytes.
-#include "PaneText.h"
+#include "commands/PaneText.h"
 
 #include "TestSupport.h"
 

@@ -3,7 +3,7 @@
 
 #include "CommandRun.h"
 #include "TestSupport.h"
-#include "TextFileError.h"
+#include "convert/files/TextFileError.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

@@ -1,7 +1,7 @@
 // What a failing file operation reports and what it leaves on disk.
 #include "TestSupport.h"
-#include "TextFileError.h"
-#include "Txt2Htm.h"
+#include "convert/files/TextFileError.h"
+#include "convert/output/Txt2Htm.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The modern page: what it is made of, byte facts that the browser suite cannot see, and failures.
-#include "ModernPage.h"
+#include "convert/output/ModernPage.h"
 
-#include "QuestionFile.h"
+#include "convert/read/QuestionFile.h"
 #include "TestSupport.h"
-#include "TextFileError.h"
-#include "Txt2Htm.h"
-#include "Windows1251.h"
+#include "convert/files/TextFileError.h"
+#include "convert/output/Txt2Htm.h"
+#include "convert/text/Windows1251.h"
 
 #include <gtest/gtest.h>
 #include <regex>

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "TextFileError.h"
+#include "convert/files/TextFileError.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileSystem.h"
-#include "TextFileError.h"
+#include "convert/files/FileSystem.h"
+#include "convert/files/TextFileError.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
 // The commands behind the buttons: open, create, preview and the two notices.
 #include "Boxes.h"
-#include "Launcher.h"
-#include "Maker.h"
+#include "commands/Launcher.h"
+#include "convert/output/Maker.h"
 #include "Tmainform.h"
 #include "UiTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The Win32 window in process, driven through its messages as a click would (WM_COMMAND); boxes are
 // answered by a watcher thread the way a user would press their buttons.
-#include "PaneText.h"
+#include "commands/PaneText.h"
 #include "TestSupport.h"
 #include "Tmainform.h"
 

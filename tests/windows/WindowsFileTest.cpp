@@ -1,9 +1,9 @@
 // The file layer on Windows: share modes between programs, the read-only attribute, devices,
 // long paths and names outside the ANSI code page.
-#include "FileSystem.h"
+#include "convert/files/FileSystem.h"
 #include "TestSupport.h"
-#include "TextFileError.h"
-#include "Txt2Htm.h"
+#include "convert/files/TextFileError.h"
+#include "convert/output/Txt2Htm.h"
 #include "WindowsSupport.h"
 
 #include <algorithm>

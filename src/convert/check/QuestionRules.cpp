@@ -1,4 +1,4 @@
-#include "QuestionRules.h"
+#include "convert/check/QuestionRules.h"
 
 #include <algorithm>
 

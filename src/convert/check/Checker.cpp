@@ -1,8 +1,8 @@
-#include "Checker.h"
+#include "convert/check/Checker.h"
 
-#include "ByteFactNotes.h"
-#include "CheckSupport.h"
-#include "QuestionRules.h"
+#include "convert/check/ByteFactNotes.h"
+#include "convert/check/CheckSupport.h"
+#include "convert/check/QuestionRules.h"
 
 namespace orbelin {
 

@@ -1,5 +1,5 @@
 // The checker's report: what is kept of the findings, their order and their form.
-#include "CheckSupport.h"
+#include "convert/check/CheckSupport.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 // Notes on what a file's bytes hold beyond its lines: line ends, Ctrl-Z, NUL, a UTF-16 byte-order mark.
 
-#include "CheckSupport.h"
-#include "QuestionFile.h"
+#include "convert/check/CheckSupport.h"
+#include "convert/read/QuestionFile.h"
 
 namespace orbelin::check {
 

@@ -1,4 +1,4 @@
-#include "Encodings.h"
+#include "convert/check/EncodingMix.h"
 
 namespace orbelin::check {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FileSystem.h"
-#include "Language.h"
-#include "QuestionFile.h"
+#include "convert/files/FileSystem.h"
+#include "convert/Language.h"
+#include "convert/read/QuestionFile.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextFile.h"
+#include "convert/files/TextFile.h"
 
 #include <array>
 #include <cstdint>

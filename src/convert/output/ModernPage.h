@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Txt2Htm.h"
+#include "convert/output/Txt2Htm.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // Score bands written as numbers ("=3: ...", "=0-2: ..."), read as the line goes by, and whether
 // they name every score the test can give.
 
-#include "CheckSupport.h"
+#include "convert/check/CheckSupport.h"
 
 #include <optional>
 #include <string_view>

@@ -1,9 +1,9 @@
 // The file system on Windows. Paths are UTF-8 inside the program and become UTF-16 here, at the
 // calls, and nowhere else; error codes are GetLastError's own.
-#include "FileSystem.h"
-#include "OpenFiles.h"
-#include "TextFileError.h"
-#include "WindowsText.h"
+#include "convert/files/FileSystem.h"
+#include "convert/files/OpenFiles.h"
+#include "convert/files/TextFileError.h"
+#include "convert/text/WindowsText.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

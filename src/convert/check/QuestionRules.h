@@ -3,10 +3,10 @@
 // The question rules: follows the classified lines of a reading pass, a question at a time, and
 // finds what makes a page score otherwise than its author expects.
 
-#include "CheckSupport.h"
-#include "Encodings.h"
-#include "QuestionFile.h"
-#include "ScoreBands.h"
+#include "convert/check/CheckSupport.h"
+#include "convert/check/EncodingMix.h"
+#include "convert/read/QuestionFile.h"
+#include "convert/check/ScoreBands.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "ModernPhrases.h"
+#include "convert/output/ModernPhrases.h"
 
 namespace orbelin {
 

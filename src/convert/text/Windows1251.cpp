@@ -1,6 +1,6 @@
-#include "Windows1251.h"
+#include "convert/text/Windows1251.h"
 
-#include "ByteSearch.h"
+#include "convert/text/ByteSearch.h"
 
 #include <cstdint>
 

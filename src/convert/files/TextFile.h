@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileSystem.h"
+#include "convert/files/FileSystem.h"
 
 #include <cstring>
 #include <memory>

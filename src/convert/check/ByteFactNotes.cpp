@@ -1,4 +1,4 @@
-#include "ByteFactNotes.h"
+#include "convert/check/ByteFactNotes.h"
 
 namespace orbelin::check {
 

@@ -2,8 +2,8 @@
 
 // A file whose non-ASCII lines are partly UTF-8 and partly something else.
 
-#include "CheckSupport.h"
-#include "QuestionFile.h"
+#include "convert/check/CheckSupport.h"
+#include "convert/read/QuestionFile.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "TextFileError.h"
+#include "convert/files/TextFileError.h"
 
 #include <cerrno>
 #include <utility>

@@ -1,10 +1,10 @@
-#include "ModernPage.h"
+#include "convert/output/ModernPage.h"
 
-#include "ByteSearch.h"
-#include "Maker.h"
-#include "ModernPhrases.h"
-#include "QuestionFile.h"
-#include "Windows1251.h"
+#include "convert/text/ByteSearch.h"
+#include "convert/output/Maker.h"
+#include "convert/output/ModernPhrases.h"
+#include "convert/read/QuestionFile.h"
+#include "convert/text/Windows1251.h"
 
 #include <charconv>
 #include <optional>

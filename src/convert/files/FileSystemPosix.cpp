@@ -1,7 +1,7 @@
 // The file system on Linux and other POSIX systems.
-#include "FileSystem.h"
-#include "OpenFiles.h"
-#include "TextFileError.h"
+#include "convert/files/FileSystem.h"
+#include "convert/files/OpenFiles.h"
+#include "convert/files/TextFileError.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "ScoreBands.h"
+#include "convert/check/ScoreBands.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "TextFile.h"
+#include "convert/files/TextFile.h"
 
-#include "ByteSearch.h"
+#include "convert/text/ByteSearch.h"
 
 #include <array>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "PagePhrases.h"
+#include "convert/output/PagePhrases.h"
 
-#include "Maker.h"
+#include "convert/output/Maker.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
-#include "QuestionFile.h"
+#include "convert/read/QuestionFile.h"
 
-#include "ByteSearch.h"
+#include "convert/text/ByteSearch.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "Txt2Htm.h"
+#include "convert/output/Txt2Htm.h"
 
-#include "ModernPage.h"
-#include "PagePhrases.h"
-#include "QuestionFile.h"
+#include "convert/output/ModernPage.h"
+#include "convert/output/PagePhrases.h"
+#include "convert/read/QuestionFile.h"
 
 #include <charconv>
 #include <optional>
