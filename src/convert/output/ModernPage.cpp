@@ -1,9 +1,9 @@
 #include "convert/output/ModernPage.h"
 
-#include "convert/text/ByteSearch.h"
 #include "convert/output/Maker.h"
 #include "convert/output/ModernPhrases.h"
 #include "convert/read/QuestionFile.h"
+#include "convert/text/ByteSearch.h"
 #include "convert/text/Windows1251.h"
 
 #include <charconv>
