@@ -1,8 +1,8 @@
 // The commands' state and failure tables, once for both windows, against a window of plain data.
-#include "commands/Commands.h"
 #include "FakeWindow.h"
-#include "convert/output/Maker.h"
 #include "TestSupport.h"
+#include "commands/Commands.h"
+#include "convert/output/Maker.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The modern page: what it is made of, byte facts that the browser suite cannot see, and failures.
 #include "convert/output/ModernPage.h"
 
-#include "convert/read/QuestionFile.h"
 #include "TestSupport.h"
+#include "convert/Conversion.h"
 #include "convert/files/TextFileError.h"
-#include "convert/output/Txt2Htm.h"
+#include "convert/read/QuestionFile.h"
 #include "convert/text/Windows1251.h"
 
 #include <gtest/gtest.h>

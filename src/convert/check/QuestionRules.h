@@ -5,8 +5,8 @@
 
 #include "convert/check/CheckSupport.h"
 #include "convert/check/EncodingMix.h"
-#include "convert/read/QuestionFile.h"
 #include "convert/check/ScoreBands.h"
+#include "convert/read/QuestionFile.h"
 
 #include <vector>
 
@@ -50,10 +50,10 @@ private:
     {
         m_report.add({line, severity, std::move(message)});
     }
-    // An error of the classic page's numbering of answers (see Finding::classicPageOnly).
+    // An error of the classic page's numbering of answers (see FindingScope::ClassicNumbering).
     void addClassicError(Number line, std::string message)
     {
-        m_report.add({line, Severity::Error, std::move(message), true});
+        m_report.add({line, Severity::Error, std::move(message), FindingScope::ClassicNumbering});
     }
 
     void checkSeparator(const QuestionLine& line);

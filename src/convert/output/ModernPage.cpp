@@ -1,12 +1,13 @@
 #include "convert/output/ModernPage.h"
 
-#include "convert/text/ByteSearch.h"
 #include "convert/output/Maker.h"
 #include "convert/output/ModernPhrases.h"
 #include "convert/read/QuestionFile.h"
+#include "convert/text/ByteSearch.h"
 #include "convert/text/Windows1251.h"
 
 #include <charconv>
+#include <memory>
 #include <optional>
 
 namespace orbelin {
@@ -226,24 +227,6 @@ document.getElementById("date").textContent = new Date().toLocaleDateString(docu
 restore();
 )JS";
 
-// 64-bit FNV-1a over every byte of the question file, so the salt changes with the test and
-// nothing random goes into the page.
-class Digest
-{
-public:
-    void feed(std::string_view bytes)
-    {
-        for (const char c : bytes) {
-            m_hash ^= static_cast<unsigned char>(c);
-            m_hash *= 0x100000001B3ULL;
-        }
-    }
-    std::uint64_t value() const { return m_hash; }
-
-private:
-    std::uint64_t m_hash = 0xCBF29CE484222325ULL;
-};
-
 std::string hex(std::uint64_t value, int digits)
 {
     std::string text(static_cast<std::size_t>(digits), '0');
@@ -353,7 +336,7 @@ private:
         }
     }
 
-    Digest m_digest;
+    PassDigest m_digest; // every byte of the question file: the salt changes with the test
     bool m_cyrillic1251 = false;
     bool m_cyrillicUtf8 = false;
     bool m_inTitle = false;
@@ -489,7 +472,7 @@ public:
 
 private:
     // Where the current line's text goes.
-    enum class Part { None, Title, Question, Answer, Score };
+    enum class TextGoes { Nowhere, ToTitle, ToQuestion, ToAnswer, ToBands };
 
     void openQuestion();
     void closeQuestion();
@@ -499,7 +482,7 @@ private:
     const FileFacts& m_facts;
     const ModernPhrases& m_words;
     TextOut m_out;
-    Part m_part = Part::None;
+    TextGoes m_textGoes = TextGoes::Nowhere;
     std::string m_bands;
     std::size_t m_bandStart = 0; // where the current score line's text begins in m_bands
     std::string m_keys;          // the current question's keys, one per answer marked "+"
@@ -542,25 +525,25 @@ void ModernWriter::title()
         m_page.write(m_words.untitled);
     }
     m_out.beginTitle(false);
-    m_part = Part::Title;
+    m_textGoes = TextGoes::ToTitle;
 }
 
 void ModernWriter::line(const QuestionLine& line)
 {
     switch (line.kind) {
     case LineKind::Separator:
-        m_part = Part::None;
+        m_textGoes = TextGoes::Nowhere;
         break;
     case LineKind::Question:
         closeQuestion();
         ++m_question;
         openQuestion();
-        m_part = Part::Question;
+        m_textGoes = TextGoes::ToQuestion;
         break;
     case LineKind::Score:
         m_bands += "<li";
         m_bandStart = m_bands.size();
-        m_part = Part::Score;
+        m_textGoes = TextGoes::ToBands;
         break;
     case LineKind::CorrectAnswer:
     case LineKind::PlainAnswer:
@@ -569,27 +552,27 @@ void ModernWriter::line(const QuestionLine& line)
             m_page.writeLine("</legend>");
         }
         answer(line);
-        m_part = Part::Answer;
+        m_textGoes = TextGoes::ToAnswer;
         break;
     }
 }
 
 void ModernWriter::text(std::string_view piece)
 {
-    if (m_part == Part::Title && m_facts.titleBlank) {
+    if (m_textGoes == TextGoes::ToTitle && m_facts.titleBlank) {
         return; // blanks only, shown as the untitled phrase
     }
-    if (m_part == Part::Score) {
+    if (m_textGoes == TextGoes::ToBands) {
         m_out.append(piece, m_bands);
-    } else if (m_part != Part::None) {
+    } else if (m_textGoes != TextGoes::Nowhere) {
         m_out.write(piece);
     }
 }
 
 void ModernWriter::lineEnd(const LineFacts&)
 {
-    switch (m_part) {
-    case Part::Title:
+    switch (m_textGoes) {
+    case TextGoes::ToTitle:
         m_out.endTitle();
         m_page.writeLine("</h1>");
         m_page.write("<noscript><p class=\"warn\">");
@@ -603,13 +586,13 @@ void ModernWriter::lineEnd(const LineFacts&)
         m_page.writeLine(" <span id=\"date\"></span></p>");
         m_page.writeLine("<form id=\"test\" novalidate>");
         break;
-    case Part::Question:
+    case TextGoes::ToQuestion:
         m_page.writeLine("</legend>");
         break;
-    case Part::Answer:
+    case TextGoes::ToAnswer:
         m_page.writeLine("</span></label>");
         break;
-    case Part::Score: {
+    case TextGoes::ToBands: {
         // The range goes before the text, which is known only now: it is put in front of it.
         const ScoreBand range = scoreBand(std::string_view(m_bands).substr(m_bandStart));
         std::string attributes;
@@ -621,10 +604,10 @@ void ModernWriter::lineEnd(const LineFacts&)
         m_bands += "</li>\r\n";
         break;
     }
-    case Part::None:
+    case TextGoes::Nowhere:
         break;
     }
-    m_part = Part::None;
+    m_textGoes = TextGoes::Nowhere;
 }
 
 void ModernWriter::openQuestion()
@@ -787,47 +770,59 @@ ScoreBand scoreBand(std::string_view text)
     return band.found ? band : ScoreBand{};
 }
 
-std::string writeModernPage(const std::string& fileName, const ConvertOptions& options)
+namespace {
+
+// The modern page's passes: the facts of the whole file first, since the encoding and the page's
+// language depend on every byte of it; then the title line alone for the browser's tab, since the
+// page shows the title twice with the whole style sheet between; then the page itself.
+class ModernPage : public Output
 {
-    FileSystem& fs = options.fileSystem ? *options.fileSystem : FileSystem::system();
-    LineConsumer* observer = options.firstPass;
+public:
+    explicit ModernPage(TextFile& page) : m_page(page) {}
 
-    // As for the classic page, the question file stays open while the page is created.
-    std::optional<QuestionPass> pass(std::in_place, fileName, fs, options.lineEnds,
-                                     observer ? ReadTo::FileEnd : ReadTo::InputEnd);
-    const std::string page = pageName(fileName);
-    TextFile out = TextFile::create(page, fs);
-
-    // Nothing is written before the whole file is read once: the encoding and the page's language
-    // depend on every byte of it.
-    FactsReader reader;
-    pass->add(reader);
-    if (observer) {
-        pass->add(*observer);
+    OutputPass nextPass() override
+    {
+        switch (m_passes++) {
+        case 0:
+            return {&m_reader};
+        case 1:
+            m_facts = m_reader.facts();
+            m_writer.emplace(m_page, m_facts);
+            m_tab.emplace(m_writer->out());
+            m_writer->beginHead();
+            if (!m_facts.tabTitleBlank) {
+                return {&*m_tab, true};
+            }
+            ++m_passes;
+            [[fallthrough]];
+        case 2:
+            m_writer->endHead();
+            return {&*m_writer};
+        default:
+            return {};
+        }
     }
-    pass->run();
-    const FileFacts facts = reader.facts();
-    pass->close();
+    void finish() override { m_writer->end(); }
 
-    ModernWriter writer(out, facts);
-    writer.beginHead();
-    if (!facts.tabTitleBlank) {
-        pass.emplace(fileName, fs, options.lineEnds);
-        TabTitleWriter tab(writer.out());
-        pass->add(tab);
-        pass->readTitle();
-        pass->close();
-    }
-    writer.endHead();
+private:
+    TextFile& m_page;
+    FactsReader m_reader;
+    FileFacts m_facts;
+    std::optional<ModernWriter> m_writer;
+    std::optional<TabTitleWriter> m_tab;
+    int m_passes = 0;
+};
 
-    pass.emplace(fileName, fs, options.lineEnds);
-    pass->add(writer);
-    pass->run();
-    writer.end();
+} // namespace
 
-    pass->close();
-    out.close();
-    return page;
+std::unique_ptr<Output> modernPage(TextFile& page)
+{
+    return std::make_unique<ModernPage>(page);
+}
+
+bool modernPageConcerns(FindingScope scope)
+{
+    return scope != FindingScope::ClassicNumbering;
 }
 
 } // namespace orbelin

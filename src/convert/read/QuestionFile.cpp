@@ -134,6 +134,7 @@ void QuestionPass::deliver(std::string_view text)
     if (text.empty()) {
         return;
     }
+    m_digest.feed(text);
     for (LineConsumer* consumer : m_consumers) {
         consumer->text(text);
     }
@@ -205,6 +206,7 @@ void QuestionPass::readLine(bool title)
     // A line's bytes are checked as UTF-8 whole, marker included, and its own validity kept apart
     // from the file's so far. A line's first piece goes out in one, its marker left off.
     m_line = Utf8Detector();
+    m_digest.feed(head.substr(0, markerSize));
     if (held) {
         if (std::any_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
             m_line.feed(head);
@@ -227,6 +229,11 @@ void QuestionPass::readLine(bool title)
     m_valid = m_valid && facts.utf8Valid;
     m_sawHighByte = m_sawHighByte || facts.highByte;
     countLineBreak(facts.lineBreak, m_state.lineNumber);
+    const char lineBreak = static_cast<char>(piece.lineBreak);
+    m_digest.feed({&lineBreak, 1});
+    if (title) {
+        m_titleDigest = m_digest.value();
+    }
     for (LineConsumer* consumer : m_consumers) {
         consumer->lineEnd(facts);
     }

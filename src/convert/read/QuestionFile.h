@@ -121,6 +121,24 @@ enum class ReadTo {
     FileEnd,  // and on to the file's end, for the byte facts beyond the end of input
 };
 
+// A running hash of what a pass reads (64-bit FNV-1a over the lines and what ends each), the same
+// whatever the size of the pieces the bytes came in: two passes over a file that did not change
+// between them give the same value.
+class PassDigest
+{
+public:
+    void feed(std::string_view bytes)
+    {
+        for (const char c : bytes) {
+            m_hash = (m_hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+        }
+    }
+    std::uint64_t value() const { return m_hash; }
+
+private:
+    std::uint64_t m_hash = 0xCBF29CE484222325ULL;
+};
+
 // One reading pass over a question file: opens it, reads the title line, then the later lines
 // classified and counted, handing everything to its consumers in file order. Both numbers start
 // from 0 with every pass.
@@ -142,6 +160,9 @@ public:
     }
     // Complete once readLines() has returned.
     const ByteFacts& facts() const { return m_facts; }
+    // What the pass has read: the title line alone, and every line up to the end of input.
+    std::uint64_t titleDigest() const { return m_titleDigest; }
+    std::uint64_t digest() const { return m_digest.value(); }
     void close() { m_file.close(); }
 
 private:
@@ -161,6 +182,8 @@ private:
     LineBreak m_lastBreak = LineBreak::None;
     ByteFacts m_facts;
     QuestionLine m_state;
+    PassDigest m_digest;
+    std::uint64_t m_titleDigest = 0;
 };
 
 } // namespace orbelin
