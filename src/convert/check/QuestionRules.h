@@ -56,6 +56,7 @@ private:
         m_report.add({line, Severity::Error, std::move(message), FindingScope::ClassicNumbering});
     }
 
+    void readBand();
     void checkSeparator(const QuestionLine& line);
     void checkAnswer(const QuestionLine& line);
     void readBlanks(std::string_view piece);
@@ -74,12 +75,13 @@ private:
     bool m_separator = false;
     Reading m_reading = Reading::Nothing;
     char m_firstBlank = 0; // a plain answer's first byte, while only blanks have come
-    BandReader m_band;
+    ScoreBandReader m_band;
     // The current question; while m_questionLine is 0, the answers before the first question.
     Number m_questionLine = 0;
     Number m_answers = 0;
     Number m_lastAnswerLine = 0;
     bool m_hasCorrect = false;
+    QuestionTally m_tally;
     std::vector<Run> m_runs;
     std::vector<Pending> m_pending;
     Number m_separators = 0;               // separator lines after the question's first answer
@@ -87,7 +89,7 @@ private:
     // The score bands.
     Number m_scoreLines = 0;
     bool m_bandsAreNumbers = true;
-    bool m_zeroScores = false; // an answer before the first question is marked correct
+    Number m_scored = 0; // questions that score, the answers above the first one included
     std::vector<Band> m_bands;
 };
 

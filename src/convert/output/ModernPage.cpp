@@ -3,6 +3,7 @@
 #include "convert/output/Maker.h"
 #include "convert/output/ModernPhrases.h"
 #include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionModel.h"
 #include "convert/text/ByteSearch.h"
 #include "convert/text/Windows1251.h"
 
@@ -485,10 +486,11 @@ private:
     TextGoes m_textGoes = TextGoes::Nowhere;
     std::string m_bands;
     std::size_t m_bandStart = 0; // where the current score line's text begins in m_bands
+    ScoreBandReader m_band;      // the current score line's range, read as the checker reads it
     std::string m_keys;          // the current question's keys, one per answer marked "+"
     bool m_open = false;
     std::uint64_t m_question = 0;
-    std::uint64_t m_answer = 0;
+    QuestionTally m_tally; // the current question's answers
 };
 
 void ModernWriter::beginHead()
@@ -543,6 +545,7 @@ void ModernWriter::line(const QuestionLine& line)
     case LineKind::Score:
         m_bands += "<li";
         m_bandStart = m_bands.size();
+        m_band = ScoreBandReader();
         m_textGoes = TextGoes::ToBands;
         break;
     case LineKind::CorrectAnswer:
@@ -563,6 +566,7 @@ void ModernWriter::text(std::string_view piece)
         return; // blanks only, shown as the untitled phrase
     }
     if (m_textGoes == TextGoes::ToBands) {
+        m_band.feed(piece);
         m_out.append(piece, m_bands);
     } else if (m_textGoes != TextGoes::Nowhere) {
         m_out.write(piece);
@@ -594,10 +598,9 @@ void ModernWriter::lineEnd(const LineFacts&)
         break;
     case TextGoes::ToBands: {
         // The range goes before the text, which is known only now: it is put in front of it.
-        const ScoreBand range = scoreBand(std::string_view(m_bands).substr(m_bandStart));
         std::string attributes;
-        if (range.found) {
-            attributes = " data-min=\"" + decimal(range.low) + "\" data-max=\"" + decimal(range.high) + "\"";
+        if (const std::optional<ScoreRange> range = m_band.range()) {
+            attributes = " data-min=\"" + decimal(range->low) + "\" data-max=\"" + decimal(range->high) + "\"";
         }
         attributes += '>';
         m_bands.insert(m_bandStart, attributes);
@@ -620,23 +623,23 @@ void ModernWriter::openQuestion()
     m_page.write(number);
     m_page.write(".</span> ");
     m_open = true;
-    m_answer = 0;
+    m_tally = {};
     m_keys.clear();
 }
 
 void ModernWriter::answer(const QuestionLine& line)
 {
-    ++m_answer;
+    ++m_tally.answers;
     if (line.kind == LineKind::CorrectAnswer) {
-        if (!m_keys.empty()) {
+        if (m_tally.correct++ > 0) {
             m_keys += ' ';
         }
-        m_keys += answerKey(m_facts.salt, m_question, m_answer);
+        m_keys += answerKey(m_facts.salt, m_question, m_tally.answers);
     }
     m_page.write("<label class=\"a\"><input type=\"radio\" name=\"q");
     m_page.write(decimal(m_question));
     m_page.write("\" value=\"");
-    m_page.write(decimal(m_answer));
+    m_page.write(decimal(m_tally.answers));
     m_page.write("\"> <span>");
 }
 
@@ -712,22 +715,6 @@ void ModernWriter::end()
     m_page.writeLine("</html>");
 }
 
-std::uint64_t readNumber(std::string_view text, std::size_t& at, bool& found)
-{
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-    found = error == std::errc() && end != text.data() + at;
-    at = static_cast<std::size_t>(end - text.data());
-    return value;
-}
-
-void skipBlanks(std::string_view text, std::size_t& at)
-{
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
-        ++at;
-    }
-}
-
 } // namespace
 
 std::string answerKey(std::string_view salt, std::uint64_t question, std::uint64_t answer)
@@ -744,30 +731,6 @@ std::string answerKey(std::string_view salt, std::uint64_t question, std::uint64
     h *= 0xC2B2AE35u;
     h ^= h >> 16;
     return hex(h, 8);
-}
-
-ScoreBand scoreBand(std::string_view text)
-{
-    ScoreBand band;
-    std::size_t at = 0;
-    skipBlanks(text, at);
-    bool found = false;
-    band.low = band.high = readNumber(text, at, found);
-    if (!found) {
-        return {};
-    }
-    skipBlanks(text, at);
-    if (at < text.size() && text[at] == '-') {
-        ++at;
-        skipBlanks(text, at);
-        band.high = readNumber(text, at, found);
-        if (!found || band.high < band.low) {
-            return {};
-        }
-        skipBlanks(text, at);
-    }
-    band.found = at < text.size() && text[at] == ':';
-    return band.found ? band : ScoreBand{};
 }
 
 namespace {

@@ -22,13 +22,4 @@ bool modernPageConcerns(FindingScope scope);
 // answer's place under it, as eight hexadecimal digits. The page's script computes the same.
 std::string answerKey(std::string_view salt, std::uint64_t question, std::uint64_t answer);
 
-// A score band's range, read from the start of a score line's text ("2: ...", "0-1: ...").
-struct ScoreBand
-{
-    bool found = false;
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-};
-ScoreBand scoreBand(std::string_view text);
-
 } // namespace orbelin
