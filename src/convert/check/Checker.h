@@ -17,7 +17,8 @@ namespace orbelin {
 
 namespace check {
 class QuestionRules;
-}
+class MarkupRules;
+} // namespace check
 
 // Checks a reading pass as it goes by, such as the conversion's own first pass, so a file need not be
 // read again to be checked. The notes on the file's bytes need the pass to read to the file's end
@@ -40,6 +41,7 @@ private:
     Language m_language;
     CheckReport m_report;
     std::unique_ptr<check::QuestionRules> m_rules;
+    std::unique_ptr<check::MarkupRules> m_markup;
     std::optional<ByteFacts> m_bytes;
 };
 

@@ -15,6 +15,7 @@ void QuestionRules::line(const QuestionLine& line)
 {
     m_line = line.lineNumber;
     m_separator = line.kind == LineKind::Separator;
+    m_textOnLine2 = m_textOnLine2 || (line.lineNumber == 2 && line.kind == LineKind::PlainAnswer);
     m_reading = Reading::Nothing;
     switch (line.kind) {
     case LineKind::Separator:
@@ -41,6 +42,7 @@ void QuestionRules::text(std::string_view piece)
 {
     switch (m_reading) {
     case Reading::Title:
+        m_titleEmpty = false;
         if (piece.front() == '?') {
             add(1, Severity::Warning,
                 say("первая строка файла всегда становится названием теста, даже если начинается с «?», поэтому "
@@ -317,6 +319,14 @@ Number QuestionRules::answerLine(Number place) const
 void QuestionRules::finish()
 {
     closeQuestion();
+    if (m_titleEmpty && m_textOnLine2 && m_report.questions > 0) {
+        add(1, Severity::Error,
+            say("первая строка пуста, а название теста стоит во второй: первая строка файла всегда становится "
+                "названием, так что у теста не будет названия, а вторая строка станет лишним ответом; удалите "
+                "пустую первую строку",
+                "line 1 is empty and the test's title is on line 2: the first line of a file is always the title, "
+                "so the test has none and line 2 becomes a stray answer; delete the empty first line"));
+    }
     if (m_report.questions == 0) {
         add(1, Severity::Warning,
             say("в файле нет ни одного вопроса; вопрос — это строка, которая начинается с «?»",

@@ -86,6 +86,9 @@ private:
     std::vector<Pending> m_pending;
     Number m_separators = 0;               // separator lines after the question's first answer
     std::vector<Number> m_firstSeparators; // the first NamedSeparators of them
+    // A title typed on line 2 below an empty line 1 (a fresh window's pane starts with one).
+    bool m_titleEmpty = true;
+    bool m_textOnLine2 = false;
     // The score bands.
     Number m_scoreLines = 0;
     bool m_bandsAreNumbers = true;
