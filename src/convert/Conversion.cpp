@@ -4,6 +4,7 @@
 #include "convert/output/ModernPage.h"
 #include "convert/output/Txt2Htm.h"
 #include "convert/read/QuestionFile.h"
+#include "convert/text/Encoding.h"
 
 #include <memory>
 
@@ -34,14 +35,6 @@ void requireSameBytes(const QuestionPass& first, const QuestionPass& later, bool
     if (!same) {
         throw TextFileError(oscode::ChangedWhileRead, FileOp::Read, fileName);
     }
-}
-
-bool isValidUtf8(std::string_view bytes)
-{
-    Utf8Detector utf8;
-    utf8.feed(bytes);
-    utf8.endLine();
-    return utf8.isValid();
 }
 
 // How many characters a UTF-8 sequence with this first byte counts for: Windows names are UTF-16,

@@ -5,7 +5,7 @@
 #include "convert/Conversion.h"
 #include "convert/files/TextFileError.h"
 #include "convert/read/QuestionFile.h"
-#include "convert/text/Windows1251.h"
+#include "convert/text/Encoding.h"
 
 #include <gtest/gtest.h>
 #include <regex>

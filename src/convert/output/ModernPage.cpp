@@ -5,7 +5,7 @@
 #include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionModel.h"
 #include "convert/text/ByteSearch.h"
-#include "convert/text/Windows1251.h"
+#include "convert/text/Encoding.h"
 
 #include <charconv>
 #include <memory>

@@ -36,53 +36,6 @@ std::string_view handedText(LineKind kind, std::string_view line)
     }
 }
 
-void Utf8Detector::feed(std::string_view bytes)
-{
-    const char* p = bytes.data();
-    const char* const last = p + bytes.size();
-    while (m_valid && p != last) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (m_needed > 0) {
-            if (c < m_low || c > m_high) {
-                m_valid = false;
-                return;
-            }
-            m_low = 0x80;
-            m_high = 0xBF;
-            --m_needed;
-            ++p;
-            continue;
-        }
-        if (c < 0x80) {
-            p = findHighByte(p, last); // plain ASCII, most of most files
-            continue;
-        }
-        m_sawHighByte = true;
-        ++p;
-        if (c >= 0xC2 && c <= 0xDF) {
-            m_needed = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            m_needed = 2;
-            m_low = c == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-            m_high = c == 0xED ? 0x9F : 0xBF; // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            m_needed = 3;
-            m_low = c == 0xF0 ? 0x90 : 0x80;
-            m_high = c == 0xF4 ? 0x8F : 0xBF; // nothing beyond U+10FFFF
-        } else {
-            m_valid = false;
-        }
-    }
-}
-
-void Utf8Detector::endLine()
-{
-    if (m_needed > 0) {
-        m_valid = false;
-        m_needed = 0;
-    }
-}
-
 namespace {
 
 ByteOrderMark byteOrderMark(std::string_view start)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/files/TextFile.h"
+#include "convert/text/Encoding.h"
 
 #include <array>
 #include <cstdint>
@@ -43,30 +44,6 @@ struct QuestionLine
     std::uint64_t lineNumber = 0; // 1 is the title line
     std::uint64_t question = 0;   // questions so far, so the current question's number
     std::uint64_t answer = 0;     // answers since the last separator line
-};
-
-// Whether the bytes of a text are UTF-8 (no overlong forms, no surrogates, nothing beyond U+10FFFF),
-// fed in pieces of any size.
-class Utf8Detector
-{
-public:
-    void feed(std::string_view bytes);
-    // Ends a line: a character cut by the line's end is not valid.
-    void endLine();
-    // Valid UTF-8 with at least one byte above 127.
-    bool isUtf8() const { return isValid() && m_sawHighByte; }
-    // Valid UTF-8 so far, plain ASCII included.
-    bool isValid() const { return m_valid && m_needed == 0; }
-    bool sawHighByte() const { return m_sawHighByte; }
-    // Within a character: the bytes fed so far end before its last byte.
-    bool inCharacter() const { return m_needed > 0; }
-
-private:
-    bool m_valid = true;
-    bool m_sawHighByte = false;
-    unsigned m_needed = 0;      // continuation bytes the current character still needs
-    unsigned char m_low = 0x80; // the range of the next continuation byte
-    unsigned char m_high = 0xBF;
 };
 
 // What one line's bytes were, and what ended it.
