@@ -337,6 +337,8 @@ TEST(Checker, BandsAreCheckedOnlyWhenAllAreWrittenAsNumbers)
         {"=0-1: poor\r\n=less than all: fine\r\n", ""}, // words: not checked
         {"=1: poor\r\n=3: best\r\n", "счёт 0 и 2, "},
         {"=0: none\r\n", "счёт 1-3, "},
+        {"=1234567890: all\r\n", "оценка начинается с числа"}, // ten digits: no band, and no other
+        {"=0-3: all\r\n=2.5: half\r\n", "оценка начинается с числа"},
     };
     for (const auto& [bands, missing] : cases) {
         const std::string file = dir.path("quiz.txt");

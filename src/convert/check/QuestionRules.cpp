@@ -238,7 +238,7 @@ void QuestionRules::closeQuestion()
 
 void QuestionRules::checkQuestionShape()
 {
-    if (m_tally.freePoint() && m_questionLine != 0) {
+    if (m_tally.freePoint()) {
         m_report.add({m_runs.front().firstLine, Severity::Error,
                       say("у вопроса на странице остался один ответ, и он правильный: балл за вопрос получит каждый; "
                           "добавьте ответы (строка из одного символа ответом не считается)",
@@ -337,7 +337,7 @@ void QuestionRules::finish()
                 "например «=0-1: попробуйте ещё раз»",
                 "the file has no score bands, so nothing is shown under the test; add lines that begin with \"=\", "
                 "such as \"=0-1: try again\""));
-    } else if (m_bandsAreNumbers) {
+    } else if (m_bandsAreNumbers && !m_bands.empty()) {
         checkBands(m_bands, m_scored, m_language, m_report);
     }
 }
