@@ -2,36 +2,12 @@
 
 #include "convert/text/Encoding.h"
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 
 namespace orbelin {
 
 namespace {
-
-// Windows-1251 both ways, from the conversion's own table: every byte has a character of its own.
-class Cp1251
-{
-public:
-    static const Cp1251& instance()
-    {
-        static const Cp1251 table;
-        return table;
-    }
-
-    const std::string& utf8(unsigned char byte) const { return m_toUtf8[byte]; }
-
-private:
-    Cp1251()
-    {
-        for (int byte = 0; byte < 256; ++byte) {
-            m_toUtf8[byte] = windows1251ToUtf8(std::string(1, static_cast<char>(byte)));
-        }
-    }
-
-    std::array<std::string, 256> m_toUtf8;
-};
 
 std::string_view encodingName(PaneEncoding encoding)
 {
@@ -119,13 +95,7 @@ std::string decodePane(std::string_view bytes, PaneEncoding encoding)
     if (encoding == PaneEncoding::Utf8) {
         return std::string(bytes);
     }
-    const Cp1251& table = Cp1251::instance();
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (const char byte : bytes) {
-        text += table.utf8(static_cast<unsigned char>(byte));
-    }
-    return text;
+    return windows1251ToUtf8(bytes);
 }
 
 std::string encodePane(std::string_view text, PaneEncoding encoding, std::string_view fileName)

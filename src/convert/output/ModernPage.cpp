@@ -244,8 +244,29 @@ std::string decimal(std::uint64_t n)
     return {digits, std::to_chars(digits, digits + sizeof digits, n).ptr};
 }
 
-// Whether a title shows nothing, on the page and in the browser's tab (where the teacher's tags are
-// left out), fed a byte at a time.
+// A title as the browser's tab shows it, the teacher's tags left out, fed a byte at a time.
+class TagSkipper
+{
+public:
+    // Whether the byte shows: it stands outside every tag and is no tag's bracket.
+    bool shows(char c)
+    {
+        if (c == '<') {
+            m_inTag = true;
+            return false;
+        }
+        if (c == '>' && m_inTag) {
+            m_inTag = false;
+            return false;
+        }
+        return !m_inTag;
+    }
+
+private:
+    bool m_inTag = false;
+};
+
+// Whether a title shows nothing, on the page and in the browser's tab, fed a byte at a time.
 class TitleShape
 {
 public:
@@ -253,11 +274,7 @@ public:
     {
         const bool blank = c == ' ' || c == '\t';
         m_blank = m_blank && blank;
-        if (c == '<') {
-            m_inTag = true;
-        } else if (c == '>' && m_inTag) {
-            m_inTag = false;
-        } else if (!m_inTag) {
+        if (m_tags.shows(c)) {
             m_tabBlank = m_tabBlank && blank;
         }
     }
@@ -267,7 +284,7 @@ public:
 private:
     bool m_blank = true;
     bool m_tabBlank = true;
-    bool m_inTag = false;
+    TagSkipper m_tags;
 };
 
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
@@ -370,7 +387,7 @@ public:
     {
         m_titleBytes = 0;
         m_plain = plain;
-        m_inTag = false;
+        m_tags = {};
         m_inTitle = true;
     }
     void endTitle()
@@ -391,7 +408,7 @@ private:
     bool m_skipMark;
     bool m_inTitle = false;
     bool m_plain = false;
-    bool m_inTag = false;
+    TagSkipper m_tags;
     std::uint64_t m_titleBytes = 0;
     std::string m_converted;
     std::string m_untagged;
@@ -407,11 +424,7 @@ std::string_view TextOut::converted(std::string_view raw)
     if (m_plain) {
         m_untagged.clear();
         for (const char c : raw) {
-            if (c == '<') {
-                m_inTag = true;
-            } else if (c == '>' && m_inTag) {
-                m_inTag = false;
-            } else if (!m_inTag) {
+            if (m_tags.shows(c)) {
                 m_untagged += c;
             }
         }
