@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "convert/text/WindowsText.h"
+#include "convert/text/Encoding.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

@@ -1,9 +1,9 @@
 #include "ConvertCommand.h"
 
+#include "convert/Conversion.h"
 #include "convert/check/Checker.h"
 #include "convert/files/TextFileError.h"
 #include "convert/output/Maker.h"
-#include "convert/output/Txt2Htm.h"
 
 #include <algorithm>
 #include <map>
@@ -19,7 +19,8 @@ constexpr const char* Usage = R"(Usage: orbelin-convert [--strict] [--page class
        orbelin-convert --check [--page classic|modern] FILE...
 
 Turns each question file into a test page: an HTML file beside it whose name is the
-question file's with its last three characters replaced by "htm" (quiz.txt gives quiz.htm).
+question file's with its last three characters replaced by "htm" (quiz.txt gives quiz.htm;
+a name of one or two characters gets ".htm": ab gives ab.htm).
 Prints the path of each page written. A file that fails is reported on stderr as
 PATH: message, naming the file that failed, and the others are still converted; the
 exit status is 1 if any file failed. A page is written beside its name and takes its
@@ -267,9 +268,7 @@ void printUnshown(const Console& console, const std::string& file, const CheckRe
 // What the checker found that concerns pages of this style.
 CheckReport checkedFor(PageStyle style, CheckReport report)
 {
-    if (style == PageStyle::Modern) {
-        report.forModernPage();
-    }
+    keepFindingsFor(style, report);
     return report;
 }
 

@@ -183,9 +183,7 @@ bool Commands::mayReplaceTestTxt()
 void Commands::showCheckResults(const std::string& path)
 {
     CheckReport report = Checker(m_fs).check(path);
-    if (m_toolkit.pageStyle() == PageStyle::Modern) {
-        report.forModernPage();
-    }
+    keepFindingsFor(m_toolkit.pageStyle(), report);
     const std::string notice = checkNotice(report);
     if (notice.empty()) {
         return;

@@ -1,6 +1,6 @@
 #include "commands/Launcher.h"
 
-#include "convert/output/Txt2Htm.h"
+#include "convert/Conversion.h"
 
 namespace orbelin {
 

@@ -1,115 +1,13 @@
 #include "commands/PaneText.h"
 
-#include "convert/text/Windows1251.h"
+#include "convert/text/Encoding.h"
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
-#include <unordered_map>
 
 namespace orbelin {
 
 namespace {
-
-constexpr char32_t Invalid = 0xFFFFFFFF;
-
-bool isSurrogate(char32_t c)
-{
-    return c >= 0xD800 && c <= 0xDFFF;
-}
-
-struct Decoded
-{
-    char32_t codePoint = Invalid; // Invalid: a malformed sequence
-    std::size_t length = 1;
-};
-
-// The code point at `i` of UTF-8 text; surrogates are decoded like any other three-byte form, for
-// the caller to judge.
-Decoded decodeAt(std::string_view text, std::size_t i)
-{
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-        return {lead, 1};
-    }
-    std::size_t length = 0;
-    char32_t c = 0;
-    char32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, c = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, c = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, c = lead & 0x07, least = 0x10000;
-    } else {
-        return {};
-    }
-    if (i + length > text.size()) {
-        return {};
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto byte = static_cast<unsigned char>(text[i + k]);
-        if ((byte & 0xC0) != 0x80) {
-            return {};
-        }
-        c = (c << 6) | (byte & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF) {
-        return {};
-    }
-    return {c, length};
-}
-
-void appendUtf8(char32_t c, std::string& out)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Windows-1251 both ways, from the conversion's own table: every byte has a character of its own.
-class Cp1251
-{
-public:
-    static const Cp1251& instance()
-    {
-        static const Cp1251 table;
-        return table;
-    }
-
-    const std::string& utf8(unsigned char byte) const { return m_toUtf8[byte]; }
-
-    // -1 when the code page has no byte for the character.
-    int byteOf(char32_t c) const
-    {
-        const auto found = m_fromUnicode.find(c);
-        return found == m_fromUnicode.end() ? -1 : found->second;
-    }
-
-private:
-    Cp1251()
-    {
-        for (int byte = 0; byte < 256; ++byte) {
-            m_toUtf8[byte] = windows1251ToUtf8(std::string(1, static_cast<char>(byte)));
-            m_fromUnicode.emplace(decodeAt(m_toUtf8[byte], 0).codePoint, byte);
-        }
-    }
-
-    std::array<std::string, 256> m_toUtf8;
-    std::unordered_map<char32_t, int> m_fromUnicode;
-};
 
 std::string_view encodingName(PaneEncoding encoding)
 {
@@ -149,8 +47,8 @@ bool showable(char32_t c)
 std::string encodeUtf8(std::string_view text, std::string_view fileName)
 {
     for (std::size_t i = 0; i < text.size();) {
-        const Decoded d = decodeAt(text, i);
-        if (d.codePoint == Invalid) {
+        const DecodedCharacter d = decodeUtf8(text, i);
+        if (d.codePoint == DecodedCharacter::Malformed) {
             failUnencodable(0xFFFD, PaneEncoding::Utf8, fileName);
         }
         if (isSurrogate(d.codePoint)) {
@@ -163,14 +61,14 @@ std::string encodeUtf8(std::string_view text, std::string_view fileName)
 
 std::string encodeCp1251(std::string_view text, std::string_view fileName)
 {
-    const Cp1251& table = Cp1251::instance();
     std::string bytes;
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const Decoded d = decodeAt(text, i);
-        const int byte = d.codePoint == Invalid ? -1 : table.byteOf(d.codePoint);
+        const DecodedCharacter d = decodeUtf8(text, i);
+        const int byte = d.codePoint == DecodedCharacter::Malformed ? -1 : windows1251ByteOf(d.codePoint);
         if (byte < 0) {
-            failUnencodable(d.codePoint == Invalid ? 0xFFFD : d.codePoint, PaneEncoding::Windows1251, fileName);
+            failUnencodable(d.codePoint == DecodedCharacter::Malformed ? 0xFFFD : d.codePoint,
+                            PaneEncoding::Windows1251, fileName);
         }
         bytes += static_cast<char>(byte);
         i += d.length;
@@ -183,8 +81,8 @@ std::string encodeCp1251(std::string_view text, std::string_view fileName)
 PaneEncoding detectEncoding(std::string_view bytes)
 {
     for (std::size_t i = 0; i < bytes.size();) {
-        const Decoded d = decodeAt(bytes, i);
-        if (d.codePoint == Invalid || isSurrogate(d.codePoint)) {
+        const DecodedCharacter d = decodeUtf8(bytes, i);
+        if (d.codePoint == DecodedCharacter::Malformed || isSurrogate(d.codePoint)) {
             return PaneEncoding::Windows1251;
         }
         i += d.length;
@@ -197,13 +95,7 @@ std::string decodePane(std::string_view bytes, PaneEncoding encoding)
     if (encoding == PaneEncoding::Utf8) {
         return std::string(bytes);
     }
-    const Cp1251& table = Cp1251::instance();
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (const char byte : bytes) {
-        text += table.utf8(static_cast<unsigned char>(byte));
-    }
-    return text;
+    return windows1251ToUtf8(bytes);
 }
 
 std::string encodePane(std::string_view text, PaneEncoding encoding, std::string_view fileName)
@@ -225,40 +117,6 @@ std::string normaliseLineBreaks(std::string_view bytes)
         out += "\r\n";
         if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
             ++i;
-        }
-    }
-    return out;
-}
-
-std::string utf16ToUtf8(std::u16string_view text)
-{
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        }
-        appendUtf8(c, out);
-    }
-    return out;
-}
-
-std::u16string utf8ToUtf16(std::string_view text)
-{
-    std::u16string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const Decoded d = decodeAt(text, i);
-        i += d.length;
-        if (d.codePoint == Invalid) {
-            out += u'\uFFFD';
-        } else if (d.codePoint >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((d.codePoint - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((d.codePoint - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(d.codePoint);
         }
     }
     return out;

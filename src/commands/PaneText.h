@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/PaneError.h"
+#include "convert/text/Encoding.h" // the windows convert their panes' UTF-16 through it
 
 #include <string>
 #include <string_view>
@@ -32,11 +33,5 @@ std::string encodePane(std::string_view text, PaneEncoding encoding, std::string
 // What a pane holds of a file's content: the bytes up to the first NUL, with every CR LF kept and
 // every lone CR or lone LF made CR LF. Ctrl-Z is an ordinary byte.
 std::string normaliseLineBreaks(std::string_view bytes);
-
-// UTF-16, as both windows hold text, and the panes' UTF-8. A lone surrogate keeps its place as
-// its own three bytes, so that encodePane can name it rather than save a replacement character.
-std::string utf16ToUtf8(std::u16string_view text);
-// Well-formed UTF-8 (and such lone surrogates) to UTF-16; a malformed byte becomes U+FFFD.
-std::u16string utf8ToUtf16(std::string_view text);
 
 } // namespace orbelin

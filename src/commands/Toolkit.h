@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert/output/Txt2Htm.h"
+#include "convert/Conversion.h"
 
 #include <cstdint>
 #include <initializer_list>

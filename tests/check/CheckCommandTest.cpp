@@ -230,3 +230,42 @@ TEST(CheckCommand, NumberingErrorsOfTheClassicPageDoNotConcernAModernPage)
 }
 
 } // namespace
+
+namespace {
+
+// A finding shows in every kind of run, for the page styles it concerns: errors in a plain
+// conversion and in --strict, everything in --check.
+TEST(CheckCommand, FindingsShowInEveryRunForThePageStylesTheyConcern)
+{
+    const struct
+    {
+        const char* fixture;
+        const char* style;
+        const char* finding; // after "fixtures/NAME:"; "" for none
+        bool error;
+    } cases[] = {
+        {"title-on-line-2.txt", "classic", "1: error: первая строка пуста", true},
+        {"title-on-line-2.txt", "modern", "1: error: первая строка пуста", true},
+        {"one-answer-left.txt", "classic", "4: error: это единственный ответ вопроса", true},
+        {"one-answer-left.txt", "modern", "4: error: у вопроса на странице остался один ответ", true},
+        {"tag-left-open.txt", "classic", "3: warning: тег <b> не закрыт", false},
+        {"tag-left-open.txt", "modern", "3: warning: тег <b> не закрыт", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " --page " + c.style);
+        TempDir dir;
+        const std::string quiz = dir.path("quiz.txt");
+        writeBytes(quiz, readBytes(std::string("fixtures/") + c.fixture));
+        const std::string finding = quiz + ":" + c.finding;
+        const auto shows = [&](const std::string& output) { return output.find(finding) != std::string::npos; };
+
+        EXPECT_TRUE(shows(runConvertInProcess({"--check", "--page", c.style, quiz}).out));
+        const CommandOutcome plain = runConvertInProcess({"--page", c.style, quiz});
+        EXPECT_EQ(shows(plain.err), c.error) << plain.err;
+        const CommandOutcome strict = runConvertInProcess({"--strict", "--page", c.style, quiz});
+        EXPECT_EQ(shows(strict.err), c.error) << strict.err;
+        EXPECT_EQ(strict.status, c.error ? 1 : 0);
+    }
+}
+
+} // namespace

@@ -35,6 +35,8 @@ const Case Cases[] = {
         "7: error: этот правильный ответ указывает на кнопку, которой на странице нет, и страница никогда не покажет "
         "счёт: ответы вопроса в строке 6 нумеруются дальше ответов над ним; вставьте пустую строку перед строкой 6"}},
     {"never-scores-single-answer.txt", {
+        "3: error: у вопроса на странице остался один ответ, и он правильный: балл за вопрос получит каждый; "
+        "добавьте ответы (строка из одного символа ответом не считается)",
         "3: error: это единственный ответ вопроса, а одна кнопка на странице не образует группу, и страница никогда "
         "не покажет счёт; добавьте к вопросу ещё хотя бы один ответ"}},
     {"scores-another-answer-no-empty-line.txt", {
@@ -101,6 +103,36 @@ const Case Cases[] = {
     {"mixed-encodings.txt", {
         "2: note: эта строка записана не в UTF-8, а строка 1 — в UTF-8: в одном файле смешаны две кодировки, и на "
         "странице часть текста будет искажена; сохраните весь файл в одной кодировке"}},
+    {"title-on-line-2.txt", {
+        "1: error: первая строка пуста, а название теста стоит во второй: первая строка файла всегда "
+        "становится названием, так что у теста не будет названия, а вторая строка станет лишним ответом; "
+        "удалите пустую первую строку",
+        "2: warning: ответ стоит до первого вопроса, и на странице он окажется без вопроса; поставьте над ним "
+        "строку вопроса, которая начинается с «?», или удалите его",
+        "4: error: страница засчитает не этот ответ, а ответ в строке 5: ответы вопроса в строке 3 нумеруются "
+        "дальше ответов над ним; вставьте пустую строку перед строкой 3"}},
+    {"less-than-starts-no-tag.txt", {
+        "2: warning: знак «<» здесь не начинает тег, но браузер примет за тег всё, что стоит за ним до "
+        "ближайшего «>», и не покажет этого; напишите вместо «<» &lt;"}},
+    {"tag-left-open.txt", {
+        "3: warning: тег <b> не закрыт в этой строке, и его действие перейдёт на строки ниже; допишите </b>"}},
+    {"tag-never-opened.txt", {
+        "2: warning: тег </i> закрывает то, что в этой строке не открыто; удалите его"}},
+    {"image-without-alt.txt", {
+        "2: warning: у картинки <img> нет описания alt, и ученик, который её не видит, не узнает, что на ней; "
+        "допишите alt=\"…\" с описанием"}},
+    {"element-hides-the-page.txt", {
+        "2: warning: тег <textarea> ломает страницу: он может скрыть всё, что стоит ниже, или отключить "
+        "кнопки теста; уберите его или напишите «<» как &lt;"}},
+    {"one-answer-left.txt", {
+        "3: warning: строка из одного символа «7» считается пустой: на странице её не будет, а нумерация "
+        "ответов начнётся заново; если это ответ, допишите его хотя бы до двух символов, иначе удалите строку",
+        "4: error: у вопроса на странице остался один ответ, и он правильный: балл за вопрос получит каждый; "
+        "добавьте ответы (строка из одного символа ответом не считается)",
+        "4: error: это единственный ответ вопроса, а одна кнопка на странице не образует группу, и страница "
+        "никогда не покажет счёт; добавьте к вопросу ещё хотя бы один ответ",
+        "5: warning: строка из одного символа «9» считается пустой: на странице её не будет, а нумерация "
+        "ответов начнётся заново; если это ответ, допишите его хотя бы до двух символов, иначе удалите строку"}},
 };
 // clang-format on
 
@@ -254,6 +286,45 @@ TEST(Checker, SeparatorsAmongTheAnswersAreAllNamed)
               }));
 }
 
+// The teacher's markup passes to the page as it is; what spoils the page is found in any title,
+// question or answer, and what a browser shows as meant is not.
+TEST(Checker, MarkupThatSpoilsThePageIsFoundAndSoundMarkupIsNot)
+{
+    TempDir dir;
+    const std::pair<const char*, const char*> cases[] = {
+        {"<b>bold</b> and <i>slanted</i>", ""},
+        {"one<br>two<br/>three<hr>", ""},
+        {"<img src=\"map.png\" alt=\"a map\">", ""},
+        {"<IMG ALT=map SRC=map.png>", ""},
+        {"a < b and c > d, x<5", ""},
+        {"<!-- a note --> text", ""},
+        {"<a href=\"x>y\" title='<b>'>link</a>", ""},
+        {"<b>Paris", "<b> is not closed"},
+        {"<i><b>Paris</i>", "<b> is not closed"},
+        {"Paris</b>", "</b> closes what this line never opened"},
+        {"a<b", "starts no tag"},
+        {"<img src=map.png>", "no alt text"},
+        {"<script>alert(1)</script>", "<script> breaks the page"},
+        {"<STYLE>p{}</STYLE>", "<style> breaks the page"},
+        {"<title>x</title>", "<title> breaks the page"},
+        {"</form>", "</form> breaks the page"},
+        {"<form action=x>", "<form> breaks the page"},
+        {"<!-- never closed", "<!-- breaks the page"},
+    };
+    for (const auto& [markup, finding] : cases) {
+        const std::string file = dir.path("quiz.txt");
+        writeBytes(file, std::string("Quiz\r\n?Q1\r\n+") + markup + "\r\nNo\r\n\r\n=0: again\r\n=1: fine\r\n");
+        const CheckReport report = Checker(FileSystem::system(), Language::English).check(file);
+        if (*finding == '\0') {
+            EXPECT_TRUE(report.findings.empty()) << markup << ": " << report.findings.front().message;
+        } else {
+            ASSERT_EQ(report.findings.size(), 1u) << markup;
+            EXPECT_EQ(report.findings[0].line, 3u) << markup;
+            EXPECT_NE(report.findings[0].message.find(finding), std::string::npos) << report.findings[0].message;
+        }
+    }
+}
+
 TEST(Checker, BandsAreCheckedOnlyWhenAllAreWrittenAsNumbers)
 {
     TempDir dir;
@@ -266,6 +337,8 @@ TEST(Checker, BandsAreCheckedOnlyWhenAllAreWrittenAsNumbers)
         {"=0-1: poor\r\n=less than all: fine\r\n", ""}, // words: not checked
         {"=1: poor\r\n=3: best\r\n", "счёт 0 и 2, "},
         {"=0: none\r\n", "счёт 1-3, "},
+        {"=1234567890: all\r\n", "оценка начинается с числа"}, // ten digits: no band, and no other
+        {"=0-3: all\r\n=2.5: half\r\n", "оценка начинается с числа"},
     };
     for (const auto& [bands, missing] : cases) {
         const std::string file = dir.path("quiz.txt");

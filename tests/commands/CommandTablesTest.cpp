@@ -358,12 +358,12 @@ TEST_F(CommandsTest, CreateReportsWhatToFix)
         many += "?Q\r\nab\r\ncd\r\n\r\n";
     }
     many += "=0: none\r\n";
-    std::vector<std::string> tenOfThirteen;
+    std::vector<std::string> tenOfTwelve;
     for (int i = 0; i < 10; ++i) {
-        tenOfThirteen.push_back("Строка " + std::to_string(2 + 4 * i) +
-                                ", предупреждение: у вопроса нет правильного ответа");
+        tenOfTwelve.push_back("Строка " + std::to_string(2 + 4 * i) +
+                              ", предупреждение: у вопроса нет правильного ответа");
     }
-    tenOfThirteen.push_back("И ещё 3.");
+    tenOfTwelve.push_back("И ещё 2."); // no band warning: questions without a correct answer do not score
     const struct
     {
         const char* name;
@@ -378,12 +378,13 @@ TEST_F(CommandsTest, CreateReportsWhatToFix)
          7},
         {"an empty first line: the title is lost",
          "\r\nCapitals\r\n?Capital of France\r\nLyon\r\n+Paris\r\nNice\r\n\r\n=0: x\r\n=1: y\r\n",
-         {"Строка 2, предупреждение: ответ стоит до первого вопроса",
+         {"Строка 1, ошибка: первая строка пуста, а название теста стоит во второй",
+          "Строка 2, предупреждение: ответ стоит до первого вопроса",
           "Строка 5, ошибка: страница засчитает не этот ответ, а ответ в строке 6"},
-         2},
+         1},
         {"a clean test: no notice", Capitals, {}, 0},
         {"notes on the bytes are left out", Capitals + "\x1A\r\n", {}, 0},
-        {"ten findings at most, then how many more", many, tenOfThirteen, 2},
+        {"ten findings at most, then how many more", many, tenOfTwelve, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -184,6 +184,7 @@ TEST_F(CarefulUser, TwoFilesOfOneRunNeverWriteOnePage)
     writeBytes(dir.path("quiz.txt"), "Lower\r\n");
     writeBytes(dir.path("quiz.TXT"), "Upper\r\n");
     writeBytes(dir.path("abc"), "No extension\r\n");
+    writeBytes(dir.path("xyz"), "No extension either\r\n");
     writeBytes(dir.path("a"), "Short\r\n");
     const ShellRun folder = shell(dir, "$EXE .");
     EXPECT_EQ(folder.status, 1) << folder.output;
@@ -191,9 +192,11 @@ TEST_F(CarefulUser, TwoFilesOfOneRunNeverWriteOnePage)
         << folder.output;
     EXPECT_NE(readBytes(dir.path("quiz.htm")).find("Upper"), std::string::npos);
 
-    const ShellRun names = shell(dir, "$EXE abc ./a", "ru_RU.UTF-8");
+    const ShellRun names = shell(dir, "$EXE abc xyz ./a", "ru_RU.UTF-8");
     EXPECT_EQ(names.status, 1) << names.output;
-    EXPECT_TRUE(contains(names.output, "./a: страница htm уже записана из файла abc")) << names.output;
+    EXPECT_TRUE(contains(names.output, "xyz: страница htm уже записана из файла abc")) << names.output;
+    // A short name keeps its folder's: "./a" is not cut to "htm".
+    EXPECT_NE(readBytes(dir.path("a.htm")).find("Short"), std::string::npos) << names.output;
 }
 
 TEST_F(CarefulUser, OutputNobodyReadsEndsTheRunWithAStatus)

@@ -1,7 +1,7 @@
 // What a failing file operation reports and what it leaves on disk.
 #include "TestSupport.h"
+#include "convert/Conversion.h"
 #include "convert/files/TextFileError.h"
-#include "convert/output/Txt2Htm.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,15 @@ const std::string OldPage = "an older page\r\n";
 TEST(TextFileError, MessageDependsOnTheCodeAlone)
 {
     const std::pair<int, const char*> cases[] = {
-        {2, "File not found"}, {3, "Invalid filename"}, {4, "Too many open files"}, {5, "File access denied"},
-        {32, "I/O error 32"},  {112, "I/O error 112"},  {0, "I/O error 0"},         {1117, "I/O error 1117"},
+        {2, "File not found"},
+        {3, "Invalid filename"},
+        {4, "Too many open files"},
+        {5, "File access denied"},
+        {32, "I/O error 32"},
+        {112, "I/O error 112"},
+        {0, "I/O error 0"},
+        {1117, "I/O error 1117"},
+        {1006, "File changed while it was read; the page was not replaced"},
     };
     for (const auto& [code, message] : cases) {
         EXPECT_EQ(TextFileError(code).code(), code);
@@ -152,6 +159,40 @@ TEST_F(ConversionFailure, FullDiskStopsWithIOError112AndKeepsTheOldPage)
 #endif
 }
 
+// A file saved by an editor between the passes would give a page whose head and form disagree: each
+// later pass must read the bytes the first one read, or the old page stays. The change may keep the
+// file's size and its lines' kinds.
+TEST_F(ConversionFailure, FileChangedBetweenThePassesKeepsTheOldPage)
+{
+    const struct
+    {
+        PageStyle style;
+        int changedBefore; // the opening before which the file changes
+        std::string changed;
+    } cases[] = {
+        {PageStyle::Classic, 1, "Capitals\r\n?Capital of France\r\n+Lyon\r\nParis\r\n\r\n=1: fine\r\n"},
+        {PageStyle::Modern, 1, "Capitals\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n=1: good\r\n"},
+        {PageStyle::Modern, 2, "Capitals\r\n?Capital of Spain\r\nLyon\r\n+Paris\r\n\r\n=1: fine\r\n"},
+        {PageStyle::Modern, 1, "Capitols\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n=1: fine\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.changed);
+        writeBytes(question, Question);
+        writeBytes(page, OldPage);
+        FaultyFileSystem changing;
+        changing.beforeOpenRead = [&](int opened) {
+            if (opened == c.changedBefore) {
+                writeBytes(question, c.changed);
+            }
+        };
+        EXPECT_TEXT_FILE_ERROR(Txt2Htm(question, {.style = c.style, .fileSystem = &changing}), 1006,
+                               "File changed while it was read; the page was not replaced");
+        EXPECT_EQ(changing.openHandles(), 0);
+        EXPECT_EQ(readBytes(page), OldPage);
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"quiz.htm", "quiz.txt"}));
+    }
+}
+
 // Fails each file operation of a conversion in turn: every one is checked, the error carries the
 // operation's code, the question file never changes, the page stays the old one with nothing left
 // beside it, and no file stays open.
@@ -171,9 +212,9 @@ TEST_F(ConversionFailure, EveryFileOperationIsChecked)
         FaultyFileSystem faulty;
         faulty.maxRead = 16;
         faulty.failAt = n;
-        faulty.failCode = 1000 + n;
-        EXPECT_TEXT_FILE_ERROR(Txt2Htm(question, {.fileSystem = &faulty}), 1000 + n,
-                               ("I/O error " + std::to_string(1000 + n)).c_str());
+        faulty.failCode = 20000 + n; // beyond the codes with a message of their own
+        EXPECT_TEXT_FILE_ERROR(Txt2Htm(question, {.fileSystem = &faulty}), 20000 + n,
+                               ("I/O error " + std::to_string(20000 + n)).c_str());
         EXPECT_EQ(faulty.openHandles(), 0);
         EXPECT_EQ(readBytes(question), Question);
         EXPECT_EQ(readBytes(page), OldPage);

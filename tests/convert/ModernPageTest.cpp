@@ -2,10 +2,10 @@
 #include "convert/output/ModernPage.h"
 
 #include "TestSupport.h"
+#include "convert/Conversion.h"
 #include "convert/files/TextFileError.h"
-#include "convert/output/Txt2Htm.h"
 #include "convert/read/QuestionFile.h"
-#include "convert/text/Windows1251.h"
+#include "convert/text/Encoding.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -154,13 +154,18 @@ TEST_F(ModernPage, AnswerKeyIsTheScriptsHash)
 TEST_F(ModernPage, ScoreBandsKeepTheirOrderAndKnowTheirRange)
 {
     const std::string html =
-        page("T\r\n=2: good\r\n?Q\r\n+A\r\n=0-1 : again\r\n= 3 - 5: fine\r\n=all: wow\r\n=7-6: odd\r\n");
+        page("T\r\n=2: good\r\n?Q\r\n+A\r\n=0-1 : again\r\n= 3 - 5: fine\r\n=all: wow\r\n=7-6: odd\r\n"
+             "=8\xE2\x80\x93"
+             "9: dash\r\n=1234567890: long\r\n");
     EXPECT_TRUE(contains(html, "<ul id=\"bands\">\r\n"
                                "<li data-min=\"2\" data-max=\"2\">2: good</li>\r\n"
                                "<li data-min=\"0\" data-max=\"1\">0-1 : again</li>\r\n"
                                "<li data-min=\"3\" data-max=\"5\"> 3 - 5: fine</li>\r\n"
                                "<li>all: wow</li>\r\n"
-                               "<li>7-6: odd</li>\r\n"
+                               "<li data-min=\"6\" data-max=\"7\">7-6: odd</li>\r\n"
+                               "<li data-min=\"8\" data-max=\"9\">8\xE2\x80\x93"
+                               "9: dash</li>\r\n"
+                               "<li>1234567890: long</li>\r\n"
                                "</ul>"));
     EXPECT_FALSE(contains(page("T\r\n?Q\r\n+A\r\n"), "id=\"bands\"")) << "no score lines, no list";
 }

@@ -1,6 +1,6 @@
 // Every case of pages.cases: a question file in, the exact page out.
 #include "TestSupport.h"
-#include "convert/output/Txt2Htm.h"
+#include "convert/Conversion.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // How question files break into lines and are counted, beyond what the page cases show.
 #include "TestSupport.h"
-#include "convert/output/Txt2Htm.h"
+#include "convert/Conversion.h"
 #include "convert/read/QuestionFile.h"
 
 #include <gtest/gtest.h>
@@ -236,28 +236,47 @@ TEST(Counting, AnswersGoOnPast255WithoutSeparators)
     EXPECT_NE(page.find("value=\"1300\">a300<br>"), std::string::npos);
 }
 
-TEST(PageName, ReplacesTheLastThreeCharacters)
+TEST(PageName, ReplacesTheFileNamesLastThreeCharacters)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"C:\\Tests\\quiz.txt", "C:\\Tests\\quiz.htm"},
         {"C:\\Tests\\quiz.text", "C:\\Tests\\quiz.thtm"},
         {"C:\\Tests\\quiz", "C:\\Tests\\qhtm"},
         {"/t/quiz.md", "/t/quizhtm"},
-        {"ab", "abhtm"},
-        {"", "htm"},
         {"abc", "htm"},
         {"/t/quiz.htm", "/t/quiz.htm"},
-        // Characters, not bytes, where the path is UTF-8; single bytes where it is not.
+        // A file name of fewer than three characters keeps them: its folder's name is never cut.
+        {"ab", "ab.htm"},
+        {"u8/ab", "u8/ab.htm"},
+        {"./ab", "./ab.htm"},
+        {"/t/a", "/t/a.htm"},
+        {"", "htm"}, // no file chosen
+        // Characters, not bytes, where the name is UTF-8; single bytes where it is not.
         {"вопрос", "вопhtm"},
         {"quiz.тхт", "quiz.htm"},
-        {"тх", "тхhtm"},
+        {"тх", "тх.htm"},
         {"/t/\xC2q.txt", "/t/\xC2q.htm"},
         {"/t/a\xE9\xE8", "/t/htm"},
-        {"/t/\xD0\x92", "/htm"}, // two bytes, one letter
+        {"/t/\xD0\x92", "/t/\xD0\x92.htm"}, // two bytes, one letter
     };
     for (const auto& [question, page] : cases) {
         EXPECT_EQ(pageName(question), page) << question;
     }
 }
+
+#ifdef _WIN32
+TEST(PageName, StopsAtEitherSlashOrTheDrive)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"C:\\ab", "C:\\ab.htm"},
+        {"C:/t\\ab", "C:/t\\ab.htm"},
+        {"u8\\ab", "u8\\ab.htm"},
+        {"C:ab", "C:ab.htm"},
+    };
+    for (const auto& [question, page] : cases) {
+        EXPECT_EQ(pageName(question), page) << question;
+    }
+}
+#endif
 
 } // namespace

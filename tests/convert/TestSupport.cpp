@@ -186,6 +186,10 @@ void FaultyFileSystem::step(FileOp op, const std::string& path)
 
 FileSystem::Handle FaultyFileSystem::openRead(const std::string& path)
 {
+    if (beforeOpenRead) {
+        beforeOpenRead(m_opened);
+    }
+    ++m_opened;
     step(FileOp::Open, path);
     const Handle h = FileSystem::system().openRead(path);
     ++m_open;

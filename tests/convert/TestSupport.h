@@ -4,6 +4,7 @@
 #include "convert/files/TextFileError.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
     std::size_t maxRead = 0; // 0: no limit
     int failAt = 0;
     int failCode = 0;
+    // Runs before each file is opened for reading, with how many were opened before it: a test can
+    // change the question file between a conversion's passes.
+    std::function<void(int opened)> beforeOpenRead;
 
     int calls() const { return m_calls; }
     int openHandles() const { return m_open; }
@@ -66,6 +70,7 @@ private:
 
     int m_calls = 0;
     int m_open = 0;
+    int m_opened = 0;
 };
 
 } // namespace orbelin::test

@@ -7,9 +7,9 @@
 // with every file released. Sanitizers catch the rest: out-of-bounds access, leaks, undefined
 // behaviour.
 
+#include "convert/Conversion.h"
 #include "convert/files/FileSystem.h"
 #include "convert/files/TextFileError.h"
-#include "convert/output/Txt2Htm.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -530,8 +530,9 @@ private slots:
                            "ним; вставьте пустую строку перед строкой 6"} << 7;
         QTest::newRow("an empty first line: the title is lost")
             << QByteArray("\r\nCapitals\r\n?Capital of France\r\nLyon\r\n+Paris\r\nNice\r\n\r\n=0: x\r\n=1: y\r\n")
-            << QStringList{"Строка 2, предупреждение: ответ стоит до первого вопроса",
-                           "Строка 5, ошибка: страница засчитает не этот ответ, а ответ в строке 6"} << 2;
+            << QStringList{"Строка 1, ошибка: первая строка пуста, а название теста стоит во второй",
+                           "Строка 2, предупреждение: ответ стоит до первого вопроса",
+                           "Строка 5, ошибка: страница засчитает не этот ответ, а ответ в строке 6"} << 1;
         QTest::newRow("a clean test: no notice") << Capitals << QStringList{} << 0;
         QTest::newRow("notes on the bytes are left out")
             << Capitals + "\x1A\r\n" << QStringList{} << 0;
@@ -539,11 +540,11 @@ private slots:
         for (int i = 1; i <= 12; ++i)
             many += "?Q\r\nab\r\ncd\r\n\r\n";
         many += "=0: none\r\n";
-        QStringList tenOfThirteen;
+        QStringList tenOfTwelve;
         for (int i = 0; i < 10; ++i)
-            tenOfThirteen << QString("Строка %1, предупреждение: у вопроса нет правильного ответа").arg(2 + 4 * i);
-        tenOfThirteen << "И ещё 3.";
-        QTest::newRow("ten findings at most, then how many more") << many << tenOfThirteen << 2;
+            tenOfTwelve << QString("Строка %1, предупреждение: у вопроса нет правильного ответа").arg(2 + 4 * i);
+        tenOfTwelve << "И ещё 2."; // questions without a correct answer do not score: no band warning
+        QTest::newRow("ten findings at most, then how many more") << many << tenOfTwelve << 2;
         // clang-format on
     }
 

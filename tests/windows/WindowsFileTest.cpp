@@ -2,9 +2,9 @@
 // long paths and names outside the ANSI code page.
 #include "TestSupport.h"
 #include "WindowsSupport.h"
+#include "convert/Conversion.h"
 #include "convert/files/FileSystem.h"
 #include "convert/files/TextFileError.h"
-#include "convert/output/Txt2Htm.h"
 
 #include <algorithm>
 #include <functional>

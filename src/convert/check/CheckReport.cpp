@@ -28,10 +28,10 @@ void CheckReport::add(Finding finding)
     }
 }
 
-void CheckReport::forModernPage()
+void CheckReport::keepFor(bool (*concerns)(FindingScope))
 {
-    const auto erased = std::erase_if(findings, [](const Finding& f) { return f.classicPageOnly; });
-    // Only errors are classic-only, and every error is shown: the counts drop by what was erased.
+    // Only errors belong to one page style, and every error is shown: the counts drop by what was erased.
+    const auto erased = std::erase_if(findings, [concerns](const Finding& f) { return !concerns(f.scope); });
     const auto error = static_cast<std::size_t>(Severity::Error);
     m_counts[error] -= erased;
     m_shown[error] -= erased;

@@ -2,12 +2,14 @@
 
 #include "convert/check/ByteFactNotes.h"
 #include "convert/check/CheckSupport.h"
+#include "convert/check/MarkupRules.h"
 #include "convert/check/QuestionRules.h"
 
 namespace orbelin {
 
 LineCheck::LineCheck(Language language)
-    : m_language(language), m_rules(std::make_unique<check::QuestionRules>(m_report, language))
+    : m_language(language), m_rules(std::make_unique<check::QuestionRules>(m_report, language)),
+      m_markup(std::make_unique<check::MarkupRules>(m_report, language))
 {}
 
 LineCheck::~LineCheck() = default;
@@ -15,21 +17,25 @@ LineCheck::~LineCheck() = default;
 void LineCheck::title()
 {
     m_rules->title();
+    m_markup->title();
 }
 
 void LineCheck::line(const QuestionLine& line)
 {
     m_rules->line(line);
+    m_markup->line(line);
 }
 
 void LineCheck::text(std::string_view piece)
 {
     m_rules->text(piece);
+    m_markup->text(piece);
 }
 
 void LineCheck::lineEnd(const LineFacts& facts)
 {
     m_rules->lineEnd(facts);
+    m_markup->lineEnd(facts);
 }
 
 void LineCheck::fileEnd(const ByteFacts& facts)

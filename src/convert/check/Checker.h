@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/Language.h"
+#include "convert/check/CheckReport.h"
 #include "convert/files/FileSystem.h"
 #include "convert/read/QuestionFile.h"
 
@@ -14,60 +15,10 @@
 
 namespace orbelin {
 
-enum class Severity {
-    Error,   // the page does not work as its author expects: it never scores, or scores the wrong answer
-    Warning, // the page works, but probably not as meant
-    Note,    // the bytes of the file, which the page may show otherwise than the editor does
-};
-
-// "error", "warning" or "note": the words editors look for after FILE:LINE:.
-std::string_view severityName(Severity severity);
-
-// One thing the author of a question file should change.
-struct Finding
-{
-    std::uint64_t line = 0; // 1 is the title line
-    Severity severity = Severity::Error;
-    std::string message; // in the run's language (Russian or English), in UTF-8
-    // About the classic page's numbering of answers: the modern page, which counts the answers
-    // marked "+" under their own question, has no such fault.
-    bool classicPageOnly = false;
-};
-
-struct CheckReport
-{
-    // A file of any size keeps a report of bounded size: every error is kept, since each one spoils
-    // the page, but warnings and notes beyond this many are only counted.
-    static constexpr std::size_t MaxShown = 1000;
-
-    std::vector<Finding> findings; // by line, errors before warnings before notes on one line
-    std::uint64_t questions = 0;
-    std::uint64_t answers = 0;
-
-    void add(Finding finding);
-    // The report for a modern page: without the findings that only the classic page has.
-    void forModernPage();
-    // Every finding of the file, shown or not.
-    std::uint64_t count(Severity severity) const { return m_counts[static_cast<std::size_t>(severity)]; }
-    // The findings of this severity left out of `findings`.
-    std::uint64_t unshown(Severity severity) const
-    {
-        return severity == Severity::Error
-                   ? 0
-                   : m_counts[static_cast<std::size_t>(severity)] - m_shown[static_cast<std::size_t>(severity)];
-    }
-
-private:
-    std::array<std::uint64_t, 3> m_counts{};
-    std::array<std::uint64_t, 3> m_shown{};
-};
-
-// "FILE:LINE: error: message", the form editors and build tools understand.
-std::string formatFinding(std::string_view file, const Finding& finding);
-
 namespace check {
 class QuestionRules;
-}
+class MarkupRules;
+} // namespace check
 
 // Checks a reading pass as it goes by, such as the conversion's own first pass, so a file need not be
 // read again to be checked. The notes on the file's bytes need the pass to read to the file's end
@@ -90,6 +41,7 @@ private:
     Language m_language;
     CheckReport m_report;
     std::unique_ptr<check::QuestionRules> m_rules;
+    std::unique_ptr<check::MarkupRules> m_markup;
     std::optional<ByteFacts> m_bytes;
 };
 

@@ -15,6 +15,7 @@ void QuestionRules::line(const QuestionLine& line)
 {
     m_line = line.lineNumber;
     m_separator = line.kind == LineKind::Separator;
+    m_textOnLine2 = m_textOnLine2 || (line.lineNumber == 2 && line.kind == LineKind::PlainAnswer);
     m_reading = Reading::Nothing;
     switch (line.kind) {
     case LineKind::Separator:
@@ -27,7 +28,7 @@ void QuestionRules::line(const QuestionLine& line)
         break;
     case LineKind::Score:
         ++m_scoreLines;
-        m_band = BandReader();
+        m_band = ScoreBandReader();
         m_reading = Reading::Band;
         break;
     case LineKind::CorrectAnswer:
@@ -41,6 +42,7 @@ void QuestionRules::text(std::string_view piece)
 {
     switch (m_reading) {
     case Reading::Title:
+        m_titleEmpty = false;
         if (piece.front() == '?') {
             add(1, Severity::Warning,
                 say("первая строка файла всегда становится названием теста, даже если начинается с «?», поэтому "
@@ -64,12 +66,7 @@ void QuestionRules::text(std::string_view piece)
 void QuestionRules::lineEnd(const LineFacts& facts)
 {
     if (m_reading == Reading::Band) {
-        if (std::optional<Band> band = m_band.band()) {
-            band->line = m_line;
-            m_bands.push_back(*band);
-        } else {
-            m_bandsAreNumbers = false;
-        }
+        readBand();
     }
     m_reading = Reading::Nothing;
     if (m_separator) {
@@ -81,6 +78,26 @@ void QuestionRules::lineEnd(const LineFacts& facts)
     if (auto note = m_encoding.take(m_line, facts)) {
         m_report.add(*note);
     }
+}
+
+// A score line the pages light no band for although it begins with a number ("=1.5: ...",
+// "=10 баллов: ...") is a band the teacher meant.
+void QuestionRules::readBand()
+{
+    if (const std::optional<ScoreRange> range = m_band.range()) {
+        m_bands.push_back({range->low, range->high, m_line});
+        return;
+    }
+    if (!m_band.beginsWithDigit()) {
+        m_bandsAreNumbers = false;
+        return;
+    }
+    add(m_line, Severity::Warning,
+        say("оценка начинается с числа, но страница не поймёт, какой счёт она называет, и никогда её не выделит; "
+            "напишите число или два числа через дефис и двоеточие после них, например «=3:» или «=0-2:»",
+            "the score band begins with a number, but the page cannot tell which score it names and never "
+            "highlights it; write a number, or two numbers with a dash between them, and a colon, such as "
+            "\"=3:\" or \"=0-2:\""));
 }
 
 void QuestionRules::checkSeparator(const QuestionLine& line)
@@ -116,6 +133,7 @@ void QuestionRules::checkSeparator(const QuestionLine& line)
 void QuestionRules::checkAnswer(const QuestionLine& line)
 {
     ++m_report.answers;
+    ++m_tally.answers;
     const Number place = m_answers++;
     if (place == 0 || line.lineNumber != m_lastAnswerLine + 1) {
         m_runs.push_back({line.lineNumber, place});
@@ -123,6 +141,7 @@ void QuestionRules::checkAnswer(const QuestionLine& line)
     m_lastAnswerLine = line.lineNumber;
     if (line.kind == LineKind::CorrectAnswer) {
         m_hasCorrect = true;
+        ++m_tally.correct;
         checkCorrectAnswer(line, place);
     } else {
         m_firstBlank = 0;
@@ -207,6 +226,8 @@ void QuestionRules::closeQuestion()
 {
     checkQuestionShape();
     settleCorrectAnswers();
+    m_scored += m_tally.scores() ? 1 : 0;
+    m_tally = {};
     m_answers = 0;
     m_hasCorrect = false;
     m_runs.clear();
@@ -217,8 +238,15 @@ void QuestionRules::closeQuestion()
 
 void QuestionRules::checkQuestionShape()
 {
+    if (m_tally.freePoint()) {
+        m_report.add({m_runs.front().firstLine, Severity::Error,
+                      say("у вопроса на странице остался один ответ, и он правильный: балл за вопрос получит каждый; "
+                          "добавьте ответы (строка из одного символа ответом не считается)",
+                          "the question is left with one answer on the page, and it is the correct one: every "
+                          "pupil gets the point; add answers (a line of one character is no answer)"),
+                      FindingScope::ModernPage});
+    }
     if (m_questionLine == 0) {
-        m_zeroScores = m_hasCorrect;
         if (m_answers > 0) {
             add(m_runs.front().firstLine, Severity::Warning,
                 say("ответ стоит до первого вопроса, и на странице он окажется без вопроса; поставьте над ним строку "
@@ -291,6 +319,14 @@ Number QuestionRules::answerLine(Number place) const
 void QuestionRules::finish()
 {
     closeQuestion();
+    if (m_titleEmpty && m_textOnLine2 && m_report.questions > 0) {
+        add(1, Severity::Error,
+            say("первая строка пуста, а название теста стоит во второй: первая строка файла всегда становится "
+                "названием, так что у теста не будет названия, а вторая строка станет лишним ответом; удалите "
+                "пустую первую строку",
+                "line 1 is empty and the test's title is on line 2: the first line of a file is always the title, "
+                "so the test has none and line 2 becomes a stray answer; delete the empty first line"));
+    }
     if (m_report.questions == 0) {
         add(1, Severity::Warning,
             say("в файле нет ни одного вопроса; вопрос — это строка, которая начинается с «?»",
@@ -301,8 +337,8 @@ void QuestionRules::finish()
                 "например «=0-1: попробуйте ещё раз»",
                 "the file has no score bands, so nothing is shown under the test; add lines that begin with \"=\", "
                 "such as \"=0-1: try again\""));
-    } else if (m_bandsAreNumbers) {
-        checkBands(m_bands, m_report.questions, m_zeroScores, m_language, m_report);
+    } else if (m_bandsAreNumbers && !m_bands.empty()) {
+        checkBands(m_bands, m_scored, m_language, m_report);
     }
 }
 

@@ -50,12 +50,13 @@ private:
     {
         m_report.add({line, severity, std::move(message)});
     }
-    // An error of the classic page's numbering of answers (see Finding::classicPageOnly).
+    // An error of the classic page's numbering of answers (see FindingScope::ClassicNumbering).
     void addClassicError(Number line, std::string message)
     {
-        m_report.add({line, Severity::Error, std::move(message), true});
+        m_report.add({line, Severity::Error, std::move(message), FindingScope::ClassicNumbering});
     }
 
+    void readBand();
     void checkSeparator(const QuestionLine& line);
     void checkAnswer(const QuestionLine& line);
     void readBlanks(std::string_view piece);
@@ -74,20 +75,24 @@ private:
     bool m_separator = false;
     Reading m_reading = Reading::Nothing;
     char m_firstBlank = 0; // a plain answer's first byte, while only blanks have come
-    BandReader m_band;
+    ScoreBandReader m_band;
     // The current question; while m_questionLine is 0, the answers before the first question.
     Number m_questionLine = 0;
     Number m_answers = 0;
     Number m_lastAnswerLine = 0;
     bool m_hasCorrect = false;
+    QuestionTally m_tally;
     std::vector<Run> m_runs;
     std::vector<Pending> m_pending;
     Number m_separators = 0;               // separator lines after the question's first answer
     std::vector<Number> m_firstSeparators; // the first NamedSeparators of them
+    // A title typed on line 2 below an empty line 1 (a fresh window's pane starts with one).
+    bool m_titleEmpty = true;
+    bool m_textOnLine2 = false;
     // The score bands.
     Number m_scoreLines = 0;
     bool m_bandsAreNumbers = true;
-    bool m_zeroScores = false; // an answer before the first question is marked correct
+    Number m_scored = 0; // questions that score, the answers above the first one included
     std::vector<Band> m_bands;
 };
 

@@ -3,7 +3,7 @@
 #include "convert/files/FileSystem.h"
 #include "convert/files/OpenFiles.h"
 #include "convert/files/TextFileError.h"
-#include "convert/text/WindowsText.h"
+#include "convert/text/Encoding.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -37,18 +37,12 @@ namespace {
 
 std::wstring widen(const std::string& utf8, FileOp op)
 {
-    if (utf8.empty()) {
-        return {};
-    }
-    const int size =
-        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    if (size <= 0) {
+    if (!isValidUtf8(utf8)) {
         // Not UTF-8: no file on Windows has such a name.
         failCode(ERROR_INVALID_NAME, op, utf8);
     }
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-    return wide;
+    const std::u16string wide = utf8ToUtf16(utf8);
+    return {wide.begin(), wide.end()};
 }
 
 bool isSeparator(wchar_t c)
@@ -585,18 +579,6 @@ private:
 };
 
 } // namespace
-
-std::string utf8FromWide(std::wstring_view wide)
-{
-    if (wide.empty()) {
-        return {};
-    }
-    const int size =
-        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(std::max(size, 0)), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
 
 // For the C runtime's errno, where a call of it failed; the file layer itself reports
 // GetLastError's codes as they are.

@@ -53,6 +53,8 @@ std::string textFileMessage(int code)
         return "Too many open files";
     case oscode::AccessDenied:
         return "File access denied";
+    case oscode::ChangedWhileRead:
+        return "File changed while it was read; the page was not replaced";
     default:
         return "I/O error " + std::to_string(code);
     }

@@ -3,10 +3,12 @@
 #include "convert/output/Maker.h"
 #include "convert/output/ModernPhrases.h"
 #include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionModel.h"
 #include "convert/text/ByteSearch.h"
-#include "convert/text/Windows1251.h"
+#include "convert/text/Encoding.h"
 
 #include <charconv>
+#include <memory>
 #include <optional>
 
 namespace orbelin {
@@ -226,24 +228,6 @@ document.getElementById("date").textContent = new Date().toLocaleDateString(docu
 restore();
 )JS";
 
-// 64-bit FNV-1a over every byte of the question file, so the salt changes with the test and
-// nothing random goes into the page.
-class Digest
-{
-public:
-    void feed(std::string_view bytes)
-    {
-        for (const char c : bytes) {
-            m_hash ^= static_cast<unsigned char>(c);
-            m_hash *= 0x100000001B3ULL;
-        }
-    }
-    std::uint64_t value() const { return m_hash; }
-
-private:
-    std::uint64_t m_hash = 0xCBF29CE484222325ULL;
-};
-
 std::string hex(std::uint64_t value, int digits)
 {
     std::string text(static_cast<std::size_t>(digits), '0');
@@ -260,8 +244,29 @@ std::string decimal(std::uint64_t n)
     return {digits, std::to_chars(digits, digits + sizeof digits, n).ptr};
 }
 
-// Whether a title shows nothing, on the page and in the browser's tab (where the teacher's tags are
-// left out), fed a byte at a time.
+// A title as the browser's tab shows it, the teacher's tags left out, fed a byte at a time.
+class TagSkipper
+{
+public:
+    // Whether the byte shows: it stands outside every tag and is no tag's bracket.
+    bool shows(char c)
+    {
+        if (c == '<') {
+            m_inTag = true;
+            return false;
+        }
+        if (c == '>' && m_inTag) {
+            m_inTag = false;
+            return false;
+        }
+        return !m_inTag;
+    }
+
+private:
+    bool m_inTag = false;
+};
+
+// Whether a title shows nothing, on the page and in the browser's tab, fed a byte at a time.
 class TitleShape
 {
 public:
@@ -269,11 +274,7 @@ public:
     {
         const bool blank = c == ' ' || c == '\t';
         m_blank = m_blank && blank;
-        if (c == '<') {
-            m_inTag = true;
-        } else if (c == '>' && m_inTag) {
-            m_inTag = false;
-        } else if (!m_inTag) {
+        if (m_tags.shows(c)) {
             m_tabBlank = m_tabBlank && blank;
         }
     }
@@ -283,7 +284,7 @@ public:
 private:
     bool m_blank = true;
     bool m_tabBlank = true;
-    bool m_inTag = false;
+    TagSkipper m_tags;
 };
 
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
@@ -353,7 +354,7 @@ private:
         }
     }
 
-    Digest m_digest;
+    PassDigest m_digest; // every byte of the question file: the salt changes with the test
     bool m_cyrillic1251 = false;
     bool m_cyrillicUtf8 = false;
     bool m_inTitle = false;
@@ -386,7 +387,7 @@ public:
     {
         m_titleBytes = 0;
         m_plain = plain;
-        m_inTag = false;
+        m_tags = {};
         m_inTitle = true;
     }
     void endTitle()
@@ -407,7 +408,7 @@ private:
     bool m_skipMark;
     bool m_inTitle = false;
     bool m_plain = false;
-    bool m_inTag = false;
+    TagSkipper m_tags;
     std::uint64_t m_titleBytes = 0;
     std::string m_converted;
     std::string m_untagged;
@@ -423,11 +424,7 @@ std::string_view TextOut::converted(std::string_view raw)
     if (m_plain) {
         m_untagged.clear();
         for (const char c : raw) {
-            if (c == '<') {
-                m_inTag = true;
-            } else if (c == '>' && m_inTag) {
-                m_inTag = false;
-            } else if (!m_inTag) {
+            if (m_tags.shows(c)) {
                 m_untagged += c;
             }
         }
@@ -489,7 +486,7 @@ public:
 
 private:
     // Where the current line's text goes.
-    enum class Part { None, Title, Question, Answer, Score };
+    enum class TextGoes { Nowhere, ToTitle, ToQuestion, ToAnswer, ToBands };
 
     void openQuestion();
     void closeQuestion();
@@ -499,13 +496,14 @@ private:
     const FileFacts& m_facts;
     const ModernPhrases& m_words;
     TextOut m_out;
-    Part m_part = Part::None;
+    TextGoes m_textGoes = TextGoes::Nowhere;
     std::string m_bands;
     std::size_t m_bandStart = 0; // where the current score line's text begins in m_bands
+    ScoreBandReader m_band;      // the current score line's range, read as the checker reads it
     std::string m_keys;          // the current question's keys, one per answer marked "+"
     bool m_open = false;
     std::uint64_t m_question = 0;
-    std::uint64_t m_answer = 0;
+    QuestionTally m_tally; // the current question's answers
 };
 
 void ModernWriter::beginHead()
@@ -542,25 +540,26 @@ void ModernWriter::title()
         m_page.write(m_words.untitled);
     }
     m_out.beginTitle(false);
-    m_part = Part::Title;
+    m_textGoes = TextGoes::ToTitle;
 }
 
 void ModernWriter::line(const QuestionLine& line)
 {
     switch (line.kind) {
     case LineKind::Separator:
-        m_part = Part::None;
+        m_textGoes = TextGoes::Nowhere;
         break;
     case LineKind::Question:
         closeQuestion();
         ++m_question;
         openQuestion();
-        m_part = Part::Question;
+        m_textGoes = TextGoes::ToQuestion;
         break;
     case LineKind::Score:
         m_bands += "<li";
         m_bandStart = m_bands.size();
-        m_part = Part::Score;
+        m_band = ScoreBandReader();
+        m_textGoes = TextGoes::ToBands;
         break;
     case LineKind::CorrectAnswer:
     case LineKind::PlainAnswer:
@@ -569,27 +568,28 @@ void ModernWriter::line(const QuestionLine& line)
             m_page.writeLine("</legend>");
         }
         answer(line);
-        m_part = Part::Answer;
+        m_textGoes = TextGoes::ToAnswer;
         break;
     }
 }
 
 void ModernWriter::text(std::string_view piece)
 {
-    if (m_part == Part::Title && m_facts.titleBlank) {
+    if (m_textGoes == TextGoes::ToTitle && m_facts.titleBlank) {
         return; // blanks only, shown as the untitled phrase
     }
-    if (m_part == Part::Score) {
+    if (m_textGoes == TextGoes::ToBands) {
+        m_band.feed(piece);
         m_out.append(piece, m_bands);
-    } else if (m_part != Part::None) {
+    } else if (m_textGoes != TextGoes::Nowhere) {
         m_out.write(piece);
     }
 }
 
 void ModernWriter::lineEnd(const LineFacts&)
 {
-    switch (m_part) {
-    case Part::Title:
+    switch (m_textGoes) {
+    case TextGoes::ToTitle:
         m_out.endTitle();
         m_page.writeLine("</h1>");
         m_page.write("<noscript><p class=\"warn\">");
@@ -603,28 +603,27 @@ void ModernWriter::lineEnd(const LineFacts&)
         m_page.writeLine(" <span id=\"date\"></span></p>");
         m_page.writeLine("<form id=\"test\" novalidate>");
         break;
-    case Part::Question:
+    case TextGoes::ToQuestion:
         m_page.writeLine("</legend>");
         break;
-    case Part::Answer:
+    case TextGoes::ToAnswer:
         m_page.writeLine("</span></label>");
         break;
-    case Part::Score: {
+    case TextGoes::ToBands: {
         // The range goes before the text, which is known only now: it is put in front of it.
-        const ScoreBand range = scoreBand(std::string_view(m_bands).substr(m_bandStart));
         std::string attributes;
-        if (range.found) {
-            attributes = " data-min=\"" + decimal(range.low) + "\" data-max=\"" + decimal(range.high) + "\"";
+        if (const std::optional<ScoreRange> range = m_band.range()) {
+            attributes = " data-min=\"" + decimal(range->low) + "\" data-max=\"" + decimal(range->high) + "\"";
         }
         attributes += '>';
         m_bands.insert(m_bandStart, attributes);
         m_bands += "</li>\r\n";
         break;
     }
-    case Part::None:
+    case TextGoes::Nowhere:
         break;
     }
-    m_part = Part::None;
+    m_textGoes = TextGoes::Nowhere;
 }
 
 void ModernWriter::openQuestion()
@@ -637,23 +636,23 @@ void ModernWriter::openQuestion()
     m_page.write(number);
     m_page.write(".</span> ");
     m_open = true;
-    m_answer = 0;
+    m_tally = {};
     m_keys.clear();
 }
 
 void ModernWriter::answer(const QuestionLine& line)
 {
-    ++m_answer;
+    ++m_tally.answers;
     if (line.kind == LineKind::CorrectAnswer) {
-        if (!m_keys.empty()) {
+        if (m_tally.correct++ > 0) {
             m_keys += ' ';
         }
-        m_keys += answerKey(m_facts.salt, m_question, m_answer);
+        m_keys += answerKey(m_facts.salt, m_question, m_tally.answers);
     }
     m_page.write("<label class=\"a\"><input type=\"radio\" name=\"q");
     m_page.write(decimal(m_question));
     m_page.write("\" value=\"");
-    m_page.write(decimal(m_answer));
+    m_page.write(decimal(m_tally.answers));
     m_page.write("\"> <span>");
 }
 
@@ -729,22 +728,6 @@ void ModernWriter::end()
     m_page.writeLine("</html>");
 }
 
-std::uint64_t readNumber(std::string_view text, std::size_t& at, bool& found)
-{
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-    found = error == std::errc() && end != text.data() + at;
-    at = static_cast<std::size_t>(end - text.data());
-    return value;
-}
-
-void skipBlanks(std::string_view text, std::size_t& at)
-{
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
-        ++at;
-    }
-}
-
 } // namespace
 
 std::string answerKey(std::string_view salt, std::uint64_t question, std::uint64_t answer)
@@ -763,71 +746,59 @@ std::string answerKey(std::string_view salt, std::uint64_t question, std::uint64
     return hex(h, 8);
 }
 
-ScoreBand scoreBand(std::string_view text)
+namespace {
+
+// The modern page's passes: the facts of the whole file first, since the encoding and the page's
+// language depend on every byte of it; then the title line alone for the browser's tab, since the
+// page shows the title twice with the whole style sheet between; then the page itself.
+class ModernPage : public Output
 {
-    ScoreBand band;
-    std::size_t at = 0;
-    skipBlanks(text, at);
-    bool found = false;
-    band.low = band.high = readNumber(text, at, found);
-    if (!found) {
-        return {};
-    }
-    skipBlanks(text, at);
-    if (at < text.size() && text[at] == '-') {
-        ++at;
-        skipBlanks(text, at);
-        band.high = readNumber(text, at, found);
-        if (!found || band.high < band.low) {
+public:
+    explicit ModernPage(TextFile& page) : m_page(page) {}
+
+    OutputPass nextPass() override
+    {
+        switch (m_passes++) {
+        case 0:
+            return {&m_reader};
+        case 1:
+            m_facts = m_reader.facts();
+            m_writer.emplace(m_page, m_facts);
+            m_tab.emplace(m_writer->out());
+            m_writer->beginHead();
+            if (!m_facts.tabTitleBlank) {
+                return {&*m_tab, true};
+            }
+            ++m_passes;
+            [[fallthrough]];
+        case 2:
+            m_writer->endHead();
+            return {&*m_writer};
+        default:
             return {};
         }
-        skipBlanks(text, at);
     }
-    band.found = at < text.size() && text[at] == ':';
-    return band.found ? band : ScoreBand{};
+    void finish() override { m_writer->end(); }
+
+private:
+    TextFile& m_page;
+    FactsReader m_reader;
+    FileFacts m_facts;
+    std::optional<ModernWriter> m_writer;
+    std::optional<TabTitleWriter> m_tab;
+    int m_passes = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Output> modernPage(TextFile& page)
+{
+    return std::make_unique<ModernPage>(page);
 }
 
-std::string writeModernPage(const std::string& fileName, const ConvertOptions& options)
+bool modernPageConcerns(FindingScope scope)
 {
-    FileSystem& fs = options.fileSystem ? *options.fileSystem : FileSystem::system();
-    LineConsumer* observer = options.firstPass;
-
-    // As for the classic page, the question file stays open while the page is created.
-    std::optional<QuestionPass> pass(std::in_place, fileName, fs, options.lineEnds,
-                                     observer ? ReadTo::FileEnd : ReadTo::InputEnd);
-    const std::string page = pageName(fileName);
-    TextFile out = TextFile::create(page, fs);
-
-    // Nothing is written before the whole file is read once: the encoding and the page's language
-    // depend on every byte of it.
-    FactsReader reader;
-    pass->add(reader);
-    if (observer) {
-        pass->add(*observer);
-    }
-    pass->run();
-    const FileFacts facts = reader.facts();
-    pass->close();
-
-    ModernWriter writer(out, facts);
-    writer.beginHead();
-    if (!facts.tabTitleBlank) {
-        pass.emplace(fileName, fs, options.lineEnds);
-        TabTitleWriter tab(writer.out());
-        pass->add(tab);
-        pass->readTitle();
-        pass->close();
-    }
-    writer.endHead();
-
-    pass.emplace(fileName, fs, options.lineEnds);
-    pass->add(writer);
-    pass->run();
-    writer.end();
-
-    pass->close();
-    out.close();
-    return page;
+    return scope != FindingScope::ClassicNumbering;
 }
 
 } // namespace orbelin

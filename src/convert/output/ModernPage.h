@@ -1,30 +1,25 @@
 #pragma once
 
-#include "convert/output/Txt2Htm.h"
+#include "convert/files/TextFile.h"
+#include "convert/output/Output.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace orbelin {
 
-// Writes the modern page of the question file `fileName` under its page name and returns that
-// name. The lines are read and classified as for the classic page, but the page is UTF-8 whatever
-// the question file's encoding, and each question counts the answers marked "+" under it.
-// Fails like Txt2Htm, with both files closed.
-std::string writeModernPage(const std::string& fileName, const ConvertOptions& options);
+// The modern page's writer. The lines are read and classified as for the classic page, but the page
+// is UTF-8 whatever the question file's encoding, and each question counts the answers marked "+"
+// under it.
+std::unique_ptr<Output> modernPage(TextFile& page);
+// The modern page numbers each question's answers itself: the classic page's numbering faults do
+// not concern it.
+bool modernPageConcerns(FindingScope scope);
 
 // The page's check of an answer: a short hash of the page's salt, the question's number and the
 // answer's place under it, as eight hexadecimal digits. The page's script computes the same.
 std::string answerKey(std::string_view salt, std::uint64_t question, std::uint64_t answer);
-
-// A score band's range, read from the start of a score line's text ("2: ...", "0-1: ...").
-struct ScoreBand
-{
-    bool found = false;
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-};
-ScoreBand scoreBand(std::string_view text);
 
 } // namespace orbelin

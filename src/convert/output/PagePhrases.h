@@ -19,7 +19,4 @@ struct PagePhrases
     static const PagePhrases& utf8();
 };
 
-// Cyrillic text in UTF-8 to Windows-1251; other characters must be ASCII.
-std::string toWindows1251(std::string_view utf8);
-
 } // namespace orbelin

@@ -1,11 +1,9 @@
 #include "convert/output/Txt2Htm.h"
 
-#include "convert/output/ModernPage.h"
 #include "convert/output/PagePhrases.h"
 #include "convert/read/QuestionFile.h"
 
 #include <charconv>
-#include <optional>
 
 namespace orbelin {
 
@@ -135,6 +133,9 @@ public:
             m_page.write(piece);
         }
     }
+    void fileEnd(const ByteFacts& facts) override { m_utf8 = facts.utf8; }
+    // Whether every line of the file is UTF-8, once the pass is over.
+    bool utf8() const { return m_utf8; }
     void lineEnd(const LineFacts&) override
     {
         if (!m_inTitle) {
@@ -151,6 +152,7 @@ public:
 private:
     TextFile& m_page;
     bool m_inTitle = false;
+    bool m_utf8 = false;
 };
 
 // Pass 2: the heading, the questions with their buttons; the score bands are collected for the end
@@ -165,14 +167,14 @@ public:
     void title() override
     {
         m_page.write("<H2>");
-        m_part = Part::Title;
+        m_textGoes = TextGoes::ToTitle;
     }
     void line(const QuestionLine& line) override;
     void text(std::string_view piece) override
     {
-        if (m_part == Part::Score) {
+        if (m_textGoes == TextGoes::ToResults) {
             m_results += piece;
-        } else if (m_part != Part::None) {
+        } else if (m_textGoes != TextGoes::Nowhere) {
             m_page.write(piece);
         }
     }
@@ -180,11 +182,11 @@ public:
 
 private:
     // Where the current line's text goes.
-    enum class Part { None, Title, Question, Answer, Score };
+    enum class TextGoes { Nowhere, ToTitle, ToQuestion, ToAnswer, ToResults };
 
     TextFile& m_page;
     std::string m_results;
-    Part m_part = Part::None;
+    TextGoes m_textGoes = TextGoes::Nowhere;
     // The current question's number, written twice in each of its button lines.
     std::uint64_t m_question = 0;
     Decimal m_questionDigits{0};
@@ -194,18 +196,18 @@ void FormWriter::line(const QuestionLine& line)
 {
     switch (line.kind) {
     case LineKind::Separator:
-        m_part = Part::None;
+        m_textGoes = TextGoes::Nowhere;
         break;
     case LineKind::Question:
         if (line.question > 1) {
             writeBlockEnd(m_page);
         }
         m_page.write("<h3>");
-        m_part = Part::Question;
+        m_textGoes = TextGoes::ToQuestion;
         break;
     case LineKind::Score:
         m_results += "<li>";
-        m_part = Part::Score;
+        m_textGoes = TextGoes::ToResults;
         break;
     case LineKind::CorrectAnswer:
     case LineKind::PlainAnswer: {
@@ -217,7 +219,7 @@ void FormWriter::line(const QuestionLine& line)
         piece << "<input name=\"q" << m_questionDigits << "\" type=\"radio\" value=\"" << m_questionDigits
               << Decimal(line.answer) << "\">";
         m_page.write(piece.text());
-        m_part = Part::Answer;
+        m_textGoes = TextGoes::ToAnswer;
         break;
     }
     }
@@ -225,74 +227,25 @@ void FormWriter::line(const QuestionLine& line)
 
 void FormWriter::lineEnd(const LineFacts&)
 {
-    switch (m_part) {
-    case Part::Title:
+    switch (m_textGoes) {
+    case TextGoes::ToTitle:
         m_page.writeLine("</H2>");
         m_page.writeLine("<HR width=75%>");
         break;
-    case Part::Question:
+    case TextGoes::ToQuestion:
         m_page.writeLine("</h3><div align=\"left\"><p style=\"margin-left: 100\"><strong>");
         break;
-    case Part::Answer:
+    case TextGoes::ToAnswer:
         m_page.writeLine("<br>");
         break;
-    case Part::None:
-    case Part::Score:
+    case TextGoes::Nowhere:
+    case TextGoes::ToResults:
         break;
     }
-    m_part = Part::None;
+    m_textGoes = TextGoes::Nowhere;
 }
 
 } // namespace
-
-namespace {
-
-bool isValidUtf8(std::string_view bytes)
-{
-    Utf8Detector utf8;
-    utf8.feed(bytes);
-    utf8.endLine();
-    return utf8.isValid();
-}
-
-// How many characters a UTF-8 sequence with this first byte counts for: Windows names are UTF-16,
-// where a character beyond the first 65,536 takes two.
-std::size_t charactersOf(unsigned char lead)
-{
-#ifdef _WIN32
-    return lead >= 0xF0 ? 2 : 1;
-#else
-    (void)lead;
-    return 1;
-#endif
-}
-
-// Where the last `count` characters of a path begin: counted in UTF-8 characters when the path is
-// valid UTF-8, in bytes otherwise; 0 when the path is shorter.
-std::size_t lastCharacters(std::string_view path, std::size_t count)
-{
-    if (!isValidUtf8(path)) {
-        return path.size() >= count ? path.size() - count : path.size();
-    }
-    std::size_t at = path.size();
-    std::size_t counted = 0;
-    while (counted < count && at > 0) {
-        do {
-            --at;
-        } while (at > 0 && (static_cast<unsigned char>(path[at]) & 0xC0) == 0x80);
-        counted += charactersOf(static_cast<unsigned char>(path[at]));
-    }
-    return counted >= count ? at : path.size();
-}
-
-} // namespace
-
-std::string pageName(std::string_view questionFile)
-{
-    std::string name(questionFile.substr(0, lastCharacters(questionFile, 3)));
-    name += "htm";
-    return name;
-}
 
 void BeginHtm(TextFile& page)
 {
@@ -306,44 +259,51 @@ void EndHtm(TextFile& page)
     page.writeLine("</HTML>");
 }
 
-std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
+namespace {
+
+class ClassicPage : public Output
 {
-    if (options.style == PageStyle::Modern) {
-        return writeModernPage(fileName, options);
+public:
+    explicit ClassicPage(TextFile& page) : m_page(page), m_head(page), m_form(page) {}
+
+    OutputPass nextPass() override
+    {
+        switch (m_passes++) {
+        case 0:
+            BeginHtm(m_page);
+            return {&m_head};
+        case 1:
+            writeHeadEnd(m_page);
+            return {&m_form};
+        default:
+            return {};
+        }
     }
-    FileSystem& fs = options.fileSystem ? *options.fileSystem : FileSystem::system();
-
-    // The question file stays open while the page is created, so a page name that is the question
-    // file itself fails as a sharing violation instead of emptying it.
-    LineConsumer* observer = options.firstPass;
-    std::optional<QuestionPass> pass(std::in_place, fileName, fs, options.lineEnds,
-                                     observer ? ReadTo::FileEnd : ReadTo::InputEnd);
-    const std::string page = pageName(fileName);
-    TextFile out = TextFile::create(page, fs);
-
-    BeginHtm(out);
-    HeadWriter head(out);
-    pass->add(head);
-    if (observer) {
-        pass->add(*observer);
+    void finish() override
+    {
+        // A page of a UTF-8 question file gets its fixed phrases in UTF-8 too: a browser reads the
+        // whole page in one encoding.
+        writeTail(m_page, m_form.results(), m_head.utf8() ? PagePhrases::utf8() : PagePhrases::windows1251());
+        EndHtm(m_page);
     }
-    pass->run();
-    writeHeadEnd(out);
-    // A page of a UTF-8 question file gets its fixed phrases in UTF-8 too: a browser reads the
-    // whole page in one encoding. The first pass has seen every byte by now.
-    const PagePhrases& phrases = pass->facts().utf8 ? PagePhrases::utf8() : PagePhrases::windows1251();
-    pass->close();
 
-    pass.emplace(fileName, fs, options.lineEnds);
-    FormWriter form(out);
-    pass->add(form);
-    pass->run();
-    writeTail(out, form.results(), phrases);
-    EndHtm(out);
+private:
+    TextFile& m_page;
+    HeadWriter m_head;
+    FormWriter m_form;
+    int m_passes = 0;
+};
 
-    pass->close();
-    out.close();
-    return page;
+} // namespace
+
+std::unique_ptr<Output> classicPage(TextFile& page)
+{
+    return std::make_unique<ClassicPage>(page);
+}
+
+bool classicPageConcerns(FindingScope scope)
+{
+    return scope != FindingScope::ModernPage;
 }
 
 } // namespace orbelin

@@ -36,53 +36,6 @@ std::string_view handedText(LineKind kind, std::string_view line)
     }
 }
 
-void Utf8Detector::feed(std::string_view bytes)
-{
-    const char* p = bytes.data();
-    const char* const last = p + bytes.size();
-    while (m_valid && p != last) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (m_needed > 0) {
-            if (c < m_low || c > m_high) {
-                m_valid = false;
-                return;
-            }
-            m_low = 0x80;
-            m_high = 0xBF;
-            --m_needed;
-            ++p;
-            continue;
-        }
-        if (c < 0x80) {
-            p = findHighByte(p, last); // plain ASCII, most of most files
-            continue;
-        }
-        m_sawHighByte = true;
-        ++p;
-        if (c >= 0xC2 && c <= 0xDF) {
-            m_needed = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            m_needed = 2;
-            m_low = c == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-            m_high = c == 0xED ? 0x9F : 0xBF; // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            m_needed = 3;
-            m_low = c == 0xF0 ? 0x90 : 0x80;
-            m_high = c == 0xF4 ? 0x8F : 0xBF; // nothing beyond U+10FFFF
-        } else {
-            m_valid = false;
-        }
-    }
-}
-
-void Utf8Detector::endLine()
-{
-    if (m_needed > 0) {
-        m_valid = false;
-        m_needed = 0;
-    }
-}
-
 namespace {
 
 ByteOrderMark byteOrderMark(std::string_view start)
@@ -134,6 +87,7 @@ void QuestionPass::deliver(std::string_view text)
     if (text.empty()) {
         return;
     }
+    m_digest.feed(text);
     for (LineConsumer* consumer : m_consumers) {
         consumer->text(text);
     }
@@ -205,6 +159,7 @@ void QuestionPass::readLine(bool title)
     // A line's bytes are checked as UTF-8 whole, marker included, and its own validity kept apart
     // from the file's so far. A line's first piece goes out in one, its marker left off.
     m_line = Utf8Detector();
+    m_digest.feed(head.substr(0, markerSize));
     if (held) {
         if (std::any_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
             m_line.feed(head);
@@ -227,6 +182,11 @@ void QuestionPass::readLine(bool title)
     m_valid = m_valid && facts.utf8Valid;
     m_sawHighByte = m_sawHighByte || facts.highByte;
     countLineBreak(facts.lineBreak, m_state.lineNumber);
+    const char lineBreak = static_cast<char>(piece.lineBreak);
+    m_digest.feed({&lineBreak, 1});
+    if (title) {
+        m_titleDigest = m_digest.value();
+    }
     for (LineConsumer* consumer : m_consumers) {
         consumer->lineEnd(facts);
     }

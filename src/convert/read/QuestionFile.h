@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/files/TextFile.h"
+#include "convert/text/Encoding.h"
 
 #include <array>
 #include <cstdint>
@@ -43,30 +44,6 @@ struct QuestionLine
     std::uint64_t lineNumber = 0; // 1 is the title line
     std::uint64_t question = 0;   // questions so far, so the current question's number
     std::uint64_t answer = 0;     // answers since the last separator line
-};
-
-// Whether the bytes of a text are UTF-8 (no overlong forms, no surrogates, nothing beyond U+10FFFF),
-// fed in pieces of any size.
-class Utf8Detector
-{
-public:
-    void feed(std::string_view bytes);
-    // Ends a line: a character cut by the line's end is not valid.
-    void endLine();
-    // Valid UTF-8 with at least one byte above 127.
-    bool isUtf8() const { return isValid() && m_sawHighByte; }
-    // Valid UTF-8 so far, plain ASCII included.
-    bool isValid() const { return m_valid && m_needed == 0; }
-    bool sawHighByte() const { return m_sawHighByte; }
-    // Within a character: the bytes fed so far end before its last byte.
-    bool inCharacter() const { return m_needed > 0; }
-
-private:
-    bool m_valid = true;
-    bool m_sawHighByte = false;
-    unsigned m_needed = 0;      // continuation bytes the current character still needs
-    unsigned char m_low = 0x80; // the range of the next continuation byte
-    unsigned char m_high = 0xBF;
 };
 
 // What one line's bytes were, and what ended it.
@@ -121,6 +98,24 @@ enum class ReadTo {
     FileEnd,  // and on to the file's end, for the byte facts beyond the end of input
 };
 
+// A running hash of what a pass reads (64-bit FNV-1a over the lines and what ends each), the same
+// whatever the size of the pieces the bytes came in: two passes over a file that did not change
+// between them give the same value.
+class PassDigest
+{
+public:
+    void feed(std::string_view bytes)
+    {
+        for (const char c : bytes) {
+            m_hash = (m_hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+        }
+    }
+    std::uint64_t value() const { return m_hash; }
+
+private:
+    std::uint64_t m_hash = 0xCBF29CE484222325ULL;
+};
+
 // One reading pass over a question file: opens it, reads the title line, then the later lines
 // classified and counted, handing everything to its consumers in file order. Both numbers start
 // from 0 with every pass.
@@ -142,6 +137,9 @@ public:
     }
     // Complete once readLines() has returned.
     const ByteFacts& facts() const { return m_facts; }
+    // What the pass has read: the title line alone, and every line up to the end of input.
+    std::uint64_t titleDigest() const { return m_titleDigest; }
+    std::uint64_t digest() const { return m_digest.value(); }
     void close() { m_file.close(); }
 
 private:
@@ -161,6 +159,8 @@ private:
     LineBreak m_lastBreak = LineBreak::None;
     ByteFacts m_facts;
     QuestionLine m_state;
+    PassDigest m_digest;
+    std::uint64_t m_titleDigest = 0;
 };
 
 } // namespace orbelin

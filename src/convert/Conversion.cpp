@@ -1,0 +1,137 @@
+#include "convert/Conversion.h"
+
+#include "convert/files/TextFileError.h"
+#include "convert/output/ModernPage.h"
+#include "convert/output/Txt2Htm.h"
+#include "convert/read/QuestionFile.h"
+#include "convert/text/Encoding.h"
+
+#include <memory>
+
+namespace orbelin {
+
+namespace {
+
+// Each page style: how its output is made, and which checker findings concern it. A new output is
+// one file in output/ and one row here.
+struct OutputKind
+{
+    std::unique_ptr<Output> (*make)(TextFile& page);
+    bool (*concerns)(FindingScope scope);
+};
+
+const OutputKind& outputKind(PageStyle style)
+{
+    static const OutputKind classic{classicPage, classicPageConcerns};
+    static const OutputKind modern{modernPage, modernPageConcerns};
+    return style == PageStyle::Modern ? modern : classic;
+}
+
+// A later pass must read what the first one read: a file changed in between (an editor saving it)
+// would give a page whose parts disagree, so the old page is kept instead.
+void requireSameBytes(const QuestionPass& first, const QuestionPass& later, bool titleOnly, const std::string& fileName)
+{
+    const bool same = titleOnly ? later.titleDigest() == first.titleDigest() : later.digest() == first.digest();
+    if (!same) {
+        throw TextFileError(oscode::ChangedWhileRead, FileOp::Read, fileName);
+    }
+}
+
+// How many characters a UTF-8 sequence with this first byte counts for: Windows names are UTF-16,
+// where a character beyond the first 65,536 takes two.
+std::size_t charactersOf(unsigned char lead)
+{
+#ifdef _WIN32
+    return lead >= 0xF0 ? 2 : 1;
+#else
+    (void)lead;
+    return 1;
+#endif
+}
+
+// Where the last `count` characters of a name begin: counted in UTF-8 characters when the name is
+// valid UTF-8, in bytes otherwise; npos when the name is shorter.
+std::size_t lastCharacters(std::string_view name, std::size_t count)
+{
+    if (!isValidUtf8(name)) {
+        return name.size() >= count ? name.size() - count : std::string_view::npos;
+    }
+    std::size_t at = name.size();
+    std::size_t counted = 0;
+    while (counted < count && at > 0) {
+        do {
+            --at;
+        } while (at > 0 && (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80);
+        counted += charactersOf(static_cast<unsigned char>(name[at]));
+    }
+    return counted >= count ? at : std::string_view::npos;
+}
+
+// Where the file name begins, after the last folder separator.
+std::size_t fileNameStart(std::string_view path)
+{
+#ifdef _WIN32
+    const std::size_t separator = path.find_last_of("\\/:");
+#else
+    const std::size_t separator = path.rfind('/');
+#endif
+    return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
+} // namespace
+
+std::string pageName(std::string_view questionFile)
+{
+    const std::size_t nameStart = fileNameStart(questionFile);
+    const std::size_t cut = lastCharacters(questionFile.substr(nameStart), 3);
+    // No file chosen at all keeps the old form, "htm".
+    if (cut == std::string_view::npos && !questionFile.empty()) {
+        return std::string(questionFile) + ".htm";
+    }
+    std::string name(questionFile.substr(0, cut == std::string_view::npos ? 0 : nameStart + cut));
+    name += "htm";
+    return name;
+}
+
+std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
+{
+    FileSystem& fs = options.fileSystem ? *options.fileSystem : FileSystem::system();
+    const OutputKind& kind = outputKind(options.style);
+    LineConsumer* observer = options.firstPass;
+
+    // The question file stays open while the page is started, so a page name that is the question
+    // file itself fails as a sharing violation instead of emptying it.
+    QuestionPass first(fileName, fs, options.lineEnds, observer ? ReadTo::FileEnd : ReadTo::InputEnd);
+    const std::string page = pageName(fileName);
+    TextFile out = TextFile::create(page, fs);
+    const std::unique_ptr<Output> output = kind.make(out);
+
+    OutputPass next = output->nextPass();
+    first.add(*next.consumer);
+    if (observer) {
+        first.add(*observer);
+    }
+    first.run(); // every output reads the whole file first
+    first.close();
+    for (next = output->nextPass(); next.consumer; next = output->nextPass()) {
+        QuestionPass pass(fileName, fs, options.lineEnds);
+        pass.add(*next.consumer);
+        if (next.titleOnly) {
+            pass.readTitle();
+        } else {
+            pass.run();
+        }
+        pass.close();
+        requireSameBytes(first, pass, next.titleOnly, fileName);
+    }
+    output->finish();
+    out.close();
+    return page;
+}
+
+void keepFindingsFor(PageStyle style, CheckReport& report)
+{
+    report.keepFor(outputKind(style).concerns);
+}
+
+} // namespace orbelin

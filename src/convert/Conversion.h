@@ -1,0 +1,48 @@
+#pragma once
+
+// The conversion of a question file into a page: one driver for every output.
+
+#include "convert/check/CheckReport.h"
+#include "convert/files/TextFile.h"
+#include "convert/read/QuestionFile.h"
+
+#include <string>
+#include <string_view>
+
+namespace orbelin {
+
+// Which page a question file gives: the classic page, or the modern one (UTF-8, for phones and
+// screen readers, scored per question).
+enum class PageStyle {
+    Classic,
+    Modern,
+};
+
+struct ConvertOptions
+{
+    LineEnds lineEnds = LineEnds::Stored;
+    PageStyle style = PageStyle::Classic;
+    FileSystem* fileSystem = nullptr; // the real one when null
+    // Sees the first pass, e.g. to check the file on the way; that pass then reads the whole file,
+    // for the byte facts beyond the end of input.
+    LineConsumer* firstPass = nullptr;
+};
+
+// The test page's path: the file name's last three characters replaced by "htm"; no dot is looked
+// for. A file name of fewer than three characters keeps them and gets ".htm", so the name never
+// reaches into its folder's. Characters are UTF-8 characters where the path is valid UTF-8 (UTF-16
+// ones on Windows), bytes otherwise, so "вопрос" gives "вопhtm" and a name is never cut inside a
+// letter.
+std::string pageName(std::string_view questionFile);
+
+// Writes the page of the question file `fileName` under its page name and returns that name:
+// opens the question file, starts the page, runs the passes the page style's output asks for and
+// puts the page in place. Reads the question file a line at a time; throws TextFileError at the
+// first failing file operation, and when the file changed between two passes, with both files
+// closed and the old page left as it was.
+std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options = {});
+
+// Leaves out of a checker's report the findings that do not concern pages of this style.
+void keepFindingsFor(PageStyle style, CheckReport& report);
+
+} // namespace orbelin

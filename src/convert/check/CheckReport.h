@@ -1,0 +1,73 @@
+#pragma once
+
+// What the checker reports: its findings, in order and bounded in number, and their form.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbelin {
+
+// Which page styles a finding is about.
+enum class FindingScope {
+    EveryPage,
+    // The classic page's numbering of answers: the modern page counts the answers marked "+" under
+    // their own question and has no such fault.
+    ClassicNumbering,
+    // The modern page's own behaviour, such as a question left with a single button.
+    ModernPage,
+};
+
+enum class Severity {
+    Error,   // the page does not work as its author expects: it never scores, or scores the wrong answer
+    Warning, // the page works, but probably not as meant
+    Note,    // the bytes of the file, which the page may show otherwise than the editor does
+};
+
+// "error", "warning" or "note": the words editors look for after FILE:LINE:.
+std::string_view severityName(Severity severity);
+
+// One thing the author of a question file should change.
+struct Finding
+{
+    std::uint64_t line = 0; // 1 is the title line
+    Severity severity = Severity::Error;
+    std::string message; // in the run's language (Russian or English), in UTF-8
+    // The page styles it is about; most findings concern every page.
+    FindingScope scope = FindingScope::EveryPage;
+};
+
+struct CheckReport
+{
+    // A file of any size keeps a report of bounded size: every error is kept, since each one spoils
+    // the page, but warnings and notes beyond this many are only counted.
+    static constexpr std::size_t MaxShown = 1000;
+
+    std::vector<Finding> findings; // by line, errors before warnings before notes on one line
+    std::uint64_t questions = 0;
+    std::uint64_t answers = 0;
+
+    void add(Finding finding);
+    // Keeps only the findings that concern the page being written (see pageConcerns).
+    void keepFor(bool (*concerns)(FindingScope));
+    // Every finding of the file, shown or not.
+    std::uint64_t count(Severity severity) const { return m_counts[static_cast<std::size_t>(severity)]; }
+    // The findings of this severity left out of `findings`.
+    std::uint64_t unshown(Severity severity) const
+    {
+        return severity == Severity::Error
+                   ? 0
+                   : m_counts[static_cast<std::size_t>(severity)] - m_shown[static_cast<std::size_t>(severity)];
+    }
+
+private:
+    std::array<std::uint64_t, 3> m_counts{};
+    std::array<std::uint64_t, 3> m_shown{};
+};
+
+// "FILE:LINE: error: message", the form editors and build tools understand.
+std::string formatFinding(std::string_view file, const Finding& finding);
+
+} // namespace orbelin

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "convert/check/CheckReport.h"
+#include "convert/read/QuestionFile.h"
+
+namespace orbelin {
+
+// One reading pass an output asks for.
+struct OutputPass
+{
+    LineConsumer* consumer = nullptr; // none: the output has read enough
+    bool titleOnly = false;           // the pass reads the title line and stops
+};
+
+// What a conversion writes: the classic page, the modern page, and any later output, each one file
+// in output/. An output only writes: the driver (convert/Conversion.h) opens the files, runs the
+// passes it asks for and hands it their events. The page it writes to comes with its constructor.
+class Output
+{
+public:
+    virtual ~Output() = default;
+    // Writes what comes before the next pass and asks for it; called once before the first pass,
+    // after each pass, and once more, when it asks for none.
+    virtual OutputPass nextPass() = 0;
+    // Writes the rest, after the last pass.
+    virtual void finish() = 0;
+};
+
+} // namespace orbelin

@@ -1,0 +1,256 @@
+#include "convert/text/Encoding.h"
+
+#include "convert/text/ByteSearch.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace orbelin {
+
+void Utf8Detector::feed(std::string_view bytes)
+{
+    const char* p = bytes.data();
+    const char* const last = p + bytes.size();
+    while (m_valid && p != last) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (m_needed > 0) {
+            if (c < m_low || c > m_high) {
+                m_valid = false;
+                return;
+            }
+            m_low = 0x80;
+            m_high = 0xBF;
+            --m_needed;
+            ++p;
+            continue;
+        }
+        if (c < 0x80) {
+            p = findHighByte(p, last); // plain ASCII, most of most files
+            continue;
+        }
+        m_sawHighByte = true;
+        ++p;
+        if (c >= 0xC2 && c <= 0xDF) {
+            m_needed = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            m_needed = 2;
+            m_low = c == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+            m_high = c == 0xED ? 0x9F : 0xBF; // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            m_needed = 3;
+            m_low = c == 0xF0 ? 0x90 : 0x80;
+            m_high = c == 0xF4 ? 0x8F : 0xBF; // nothing beyond U+10FFFF
+        } else {
+            m_valid = false;
+        }
+    }
+}
+
+void Utf8Detector::endLine()
+{
+    if (m_needed > 0) {
+        m_valid = false;
+        m_needed = 0;
+    }
+}
+
+bool isValidUtf8(std::string_view bytes)
+{
+    Utf8Detector utf8;
+    utf8.feed(bytes);
+    utf8.endLine();
+    return utf8.isValid();
+}
+
+DecodedCharacter decodeUtf8(std::string_view text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        return {lead, 1};
+    }
+    std::size_t length = 0;
+    char32_t c = 0;
+    char32_t least = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, c = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, c = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, c = lead & 0x07, least = 0x10000;
+    } else {
+        return {};
+    }
+    if (at + length > text.size()) {
+        return {};
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto byte = static_cast<unsigned char>(text[at + k]);
+        if ((byte & 0xC0) != 0x80) {
+            return {};
+        }
+        c = (c << 6) | (byte & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF) {
+        return {};
+    }
+    return {c, length};
+}
+
+void appendUtf8(char32_t c, std::string& out)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string utf16ToUtf8(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        appendUtf8(c, out);
+    }
+    return out;
+}
+
+std::u16string utf8ToUtf16(std::string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const DecodedCharacter d = decodeUtf8(text, i);
+        i += d.length;
+        if (d.codePoint == DecodedCharacter::Malformed) {
+            out += u'\uFFFD';
+        } else if (d.codePoint >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((d.codePoint - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((d.codePoint - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(d.codePoint);
+        }
+    }
+    return out;
+}
+
+#ifdef _WIN32
+std::string utf8FromWide(std::wstring_view wide)
+{
+    static_assert(sizeof(wchar_t) == sizeof(char16_t));
+    return utf16ToUtf8({reinterpret_cast<const char16_t*>(wide.data()), wide.size()});
+}
+#endif
+
+namespace {
+
+// 0x80 to 0xBF; from 0xC0 on the letters А..я run in order from U+0410.
+constexpr std::uint16_t UpperHalf[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 0x80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 0x88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 0x90
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, // 0x98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, // 0xA0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, // 0xA8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, // 0xB0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // 0xB8
+};
+
+std::uint16_t codePoint(unsigned char byte)
+{
+    if (byte >= 0xC0) {
+        return static_cast<std::uint16_t>(0x0410 + (byte - 0xC0));
+    }
+    return UpperHalf[byte - 0x80];
+}
+
+} // namespace
+
+void appendWindows1251AsUtf8(std::string_view text, std::string& out)
+{
+    const char* p = text.data();
+    const char* const last = p + text.size();
+    while (p != last) {
+        const char* high = findHighByte(p, last); // ASCII stays as it is, a run at a time
+        out.append(p, static_cast<std::size_t>(high - p));
+        if (high == last) {
+            break;
+        }
+        p = high + 1;
+        const auto byte = static_cast<unsigned char>(*high);
+        const std::uint16_t cp = codePoint(byte);
+        if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+        } else {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string windows1251ToUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() * 2);
+    appendWindows1251AsUtf8(text, out);
+    return out;
+}
+
+bool isWindows1251Cyrillic(unsigned char byte)
+{
+    if (byte < 0x80) {
+        return false;
+    }
+    const std::uint16_t cp = codePoint(byte);
+    return cp >= 0x0400 && cp <= 0x04FF;
+}
+
+int windows1251ByteOf(char32_t c)
+{
+    if (c < 0x80) {
+        return static_cast<int>(c);
+    }
+    if (c >= 0x0410 && c <= 0x044F) {
+        return static_cast<int>(0xC0 + (c - 0x0410));
+    }
+    for (int i = 0; i < 64; ++i) {
+        if (UpperHalf[i] == c) {
+            return 0x80 + i;
+        }
+    }
+    return -1;
+}
+
+std::string utf8ToWindows1251(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const DecodedCharacter d = decodeUtf8(utf8, i);
+        const int byte = d.codePoint == DecodedCharacter::Malformed ? -1 : windows1251ByteOf(d.codePoint);
+        if (byte < 0) {
+            throw std::invalid_argument("utf8ToWindows1251: a character Windows-1251 lacks");
+        }
+        out += static_cast<char>(byte);
+        i += d.length;
+    }
+    return out;
+}
+
+} // namespace orbelin

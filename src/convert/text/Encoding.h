@@ -1,0 +1,78 @@
+#pragma once
+
+// The program's one encoding module: UTF-8 checked and decoded, UTF-8 and UTF-16 both ways, and
+// Windows-1251 both ways. The reader, the pages, the panes, the Windows file layer and the command
+// line all convert through it.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orbelin {
+
+// Whether the bytes of a text are UTF-8 (no overlong forms, no surrogates, nothing beyond U+10FFFF),
+// fed in pieces of any size.
+class Utf8Detector
+{
+public:
+    void feed(std::string_view bytes);
+    // Ends a line: a character cut by the line's end is not valid.
+    void endLine();
+    // Valid UTF-8 with at least one byte above 127.
+    bool isUtf8() const { return isValid() && m_sawHighByte; }
+    // Valid UTF-8 so far, plain ASCII included.
+    bool isValid() const { return m_valid && m_needed == 0; }
+    bool sawHighByte() const { return m_sawHighByte; }
+    // Within a character: the bytes fed so far end before its last byte.
+    bool inCharacter() const { return m_needed > 0; }
+
+private:
+    bool m_valid = true;
+    bool m_sawHighByte = false;
+    unsigned m_needed = 0;      // continuation bytes the current character still needs
+    unsigned char m_low = 0x80; // the range of the next continuation byte
+    unsigned char m_high = 0xBF;
+};
+
+// Whether the bytes are UTF-8 as Utf8Detector takes it.
+bool isValidUtf8(std::string_view bytes);
+
+// One character of UTF-8 text. Surrogates are decoded like any other three-byte form, for the
+// caller to judge.
+struct DecodedCharacter
+{
+    static constexpr char32_t Malformed = 0xFFFFFFFF;
+    char32_t codePoint = Malformed;
+    std::size_t length = 1; // the bytes taken, 1 for a malformed sequence
+};
+DecodedCharacter decodeUtf8(std::string_view text, std::size_t at);
+void appendUtf8(char32_t codePoint, std::string& out);
+
+inline bool isSurrogate(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+// UTF-16, as both windows and the Windows API hold text, to UTF-8. A lone surrogate keeps its place
+// as its own three bytes, so that a pane's save can name it rather than write a replacement.
+std::string utf16ToUtf8(std::u16string_view text);
+// Well-formed UTF-8 (and such lone surrogates) to UTF-16; a malformed sequence becomes U+FFFD.
+std::u16string utf8ToUtf16(std::string_view text);
+#ifdef _WIN32
+// The Windows API's wide strings are UTF-16.
+std::string utf8FromWide(std::wstring_view wide);
+#endif
+
+// Windows-1251 text in UTF-8. Every byte has a character: 0x98, which the code page leaves
+// unassigned, becomes U+0098 as browsers decode it.
+std::string windows1251ToUtf8(std::string_view text);
+// Appends the UTF-8 form of `text` to `out`.
+void appendWindows1251AsUtf8(std::string_view text, std::string& out);
+// The Windows-1251 byte of a character; -1 when the code page has none.
+int windows1251ByteOf(char32_t codePoint);
+// UTF-8 text in Windows-1251; throws std::invalid_argument at a character the code page lacks.
+std::string utf8ToWindows1251(std::string_view utf8);
+// Whether a byte is a Cyrillic letter in Windows-1251 (А..я, Ё, ё and the other Slavic letters).
+bool isWindows1251Cyrillic(unsigned char byte);
+
+} // namespace orbelin
