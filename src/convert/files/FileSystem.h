@@ -20,6 +20,9 @@ struct FileStatus
     FileKind kind = FileKind::Missing;
     std::uint64_t size = 0;
     bool readOnly = false; // no write permission for anyone (POSIX), the read-only attribute (Windows)
+    // The last write, in the system's own units (nanoseconds, or 100 ns on Windows): only compared,
+    // to tell that another program changed the file.
+    std::int64_t modified = 0;
 };
 
 struct FolderEntry
