@@ -1,8 +1,8 @@
 #pragma once
 
-#include "convert/files/FileSystem.h"
 #include "commands/PaneError.h"
 #include "commands/PaneText.h"
+#include "convert/files/FileSystem.h"
 
 #include <cstddef>
 #include <string>

@@ -21,7 +21,7 @@ namespace {
 constexpr wchar_t ClassName[] = L"Tmainform";
 constexpr UINT_PTR SrcTextSubclass = 1;
 constexpr UINT FileMayHaveChanged = WM_APP + 1; // posted on activation, handled after it
-constexpr int ScrollStep = 20; // pixels per line of a scroll bar's arrow or the wheel, as in Qt
+constexpr int ScrollStep = 20;                  // pixels per line of a scroll bar's arrow or the wheel, as in Qt
 
 std::wstring wide(const std::string& utf8)
 {

@@ -1,8 +1,8 @@
 // The commands' state and failure tables, once for both windows, against a window of plain data.
-#include "commands/Commands.h"
 #include "FakeWindow.h"
-#include "convert/output/Maker.h"
 #include "TestSupport.h"
+#include "commands/Commands.h"
+#include "convert/output/Maker.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -670,8 +670,7 @@ TEST_F(CommandsTest, AFileThePaneCannotHoldWholeIsNeverWritten)
         EXPECT_EQ(window.source(), c.shown);
         EXPECT_TRUE(window.readOnly[0]);
         ASSERT_EQ(window.notices.size(), 1u);
-        EXPECT_TRUE(has(window.notices[0], "Файл quiz.txt открыт только для чтения: ") &&
-                    has(window.notices[0], c.why))
+        EXPECT_TRUE(has(window.notices[0], "Файл quiz.txt открыт только для чтения: ") && has(window.notices[0], c.why))
             << window.notices[0];
 
         window.typeAtStart("x");

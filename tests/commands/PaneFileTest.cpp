@@ -2,8 +2,8 @@
 #include "commands/PaneFile.h"
 
 #include "CommandsTestSupport.h"
-#include "commands/PaneText.h"
 #include "TestSupport.h"
+#include "commands/PaneText.h"
 #include "convert/files/TextFileError.h"
 
 #include <QFile>
@@ -77,8 +77,8 @@ TEST(PaneFile, OpenedFileIsSavedBackByteForByte)
     };
     const Case cases[] = {
         {"every byte value, Windows-1251", allBytes + "\r\n",
-         QByteArray::fromStdString(decodePane(normaliseLineBreaks((allBytes + "\r\n").toStdString()),
-                                              PaneEncoding::Windows1251)),
+         QByteArray::fromStdString(
+             decodePane(normaliseLineBreaks((allBytes + "\r\n").toStdString()), PaneEncoding::Windows1251)),
          QByteArray(allBytes).replace('\r', '\n') + "\n"}, // mixed: the first line end, LF, for all
         {"UTF-8 with byte-order mark", "\xEF\xBB\xBF\xD0\x92\xD0\xBE\r\n+\xD0\x94\xD0\xB0\r\n",
          "\xEF\xBB\xBF\xD0\x92\xD0\xBE\r\n+\xD0\x94\xD0\xB0\r\n"},
@@ -186,7 +186,10 @@ TEST(PaneFile, TextAboveCapacityIsRefused)
         {"abcd", 3, false},
         {"a\nb", 3, false}, // four bytes once the break is CR LF
         {QByteArray("ab\0cdef", 7), 3, false},
-        {QByteArray("\xFF\xFE" "a\0", 4), 4, true},
+        {QByteArray("\xFF\xFE"
+                    "a\0",
+                    4),
+         4, true},
         {QByteArray("\xFF\xFE\n\0", 4), 5, false}, // six bytes once the break is CR LF in UTF-16
     };
     Folder folder;

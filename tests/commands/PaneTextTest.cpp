@@ -164,7 +164,10 @@ TEST(PaneContent, KeepsEncodingAndLineEndsAndTellsWhatItCannotHold)
         {"NUL in Windows-1251", "T\r\n\xC0\0B"s, "T\r\nА␀B", {Windows1251, CrLf}, NotWhole::Nul},
         {"NUL in UTF-16", "\xFF\xFET\0\0\0"s, "\uFEFFT␀", {Utf16Le, CrLf}, NotWhole::Nul},
         {"UTF-16 of an odd length", "\xFF\xFET\0U"s, "\uFEFFT\uFFFD", {Utf16Le, CrLf}, NotWhole::BrokenUtf16},
-        {"UTF-16 with a lone surrogate", "\xFF\xFE\x00\xD8T\0"s, "\uFEFF\xED\xA0\x80T", {Utf16Le, CrLf},
+        {"UTF-16 with a lone surrogate",
+         "\xFF\xFE\x00\xD8T\0"s,
+         "\uFEFF\xED\xA0\x80T",
+         {Utf16Le, CrLf},
          NotWhole::BrokenUtf16},
     };
     for (const Case& c : cases) {
@@ -179,7 +182,10 @@ TEST(PaneContent, KeepsEncodingAndLineEndsAndTellsWhatItCannotHold)
     }
     // The size a pane is measured by: the file's, each line break made CR LF in its own units.
     EXPECT_EQ(paneContent("a\nb\n").storedSize, 6u);
-    EXPECT_EQ(paneContent("\xFF\xFE" "a\0\n\0"s).storedSize, 8u);
+    EXPECT_EQ(paneContent("\xFF\xFE"
+                          "a\0\n\0"s)
+                  .storedSize,
+              8u);
 }
 
 TEST(PaneUtf16, SurrogatePairsJoinAndLoneSurrogatesKeepTheirPlace)

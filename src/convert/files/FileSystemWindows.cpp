@@ -334,8 +334,9 @@ public:
             return {FileKind::Other, 0, false};
         }
         const std::uint64_t size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-        const auto modified = static_cast<std::int64_t>(
-            (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime);
+        const auto modified =
+            static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                      data.ftLastWriteTime.dwLowDateTime);
         return {FileKind::Regular, size, readOnly, modified};
     }
 
