@@ -1,8 +1,8 @@
 #include "ConvertCommand.h"
 
 #include "convert/check/Checker.h"
-#include "convert/output/Maker.h"
 #include "convert/files/TextFileError.h"
+#include "convert/output/Maker.h"
 #include "convert/output/Txt2Htm.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <set>
 
 namespace orbelin {
 
@@ -164,8 +165,10 @@ public:
             if (m_fs.status(path).kind == FileKind::Folder) {
                 m_walkedFolder = true;
                 const std::size_t before = m_files.size();
+                const std::size_t unreadableBefore = m_unreadable;
                 walk(path);
-                if (m_files.size() == before) {
+                // A folder that could not be read has said so; nothing more is known of its files.
+                if (m_files.size() == before && m_unreadable == unreadableBefore) {
                     m_console.complain(path +
                                        m_console.say(": в папке нет файлов .txt", ": the folder holds no .txt files"));
                 }
@@ -180,7 +183,9 @@ public:
 
     const std::vector<std::string>& files() const { return m_files; }
     bool walkedFolder() const { return m_walkedFolder; }
-    bool unreadableFolder() const { return m_unreadable; }
+    bool unreadableFolder() const { return m_unreadable > 0; }
+    // Found in a folder walk: a file of it that cannot be read counts as the folder's, exit status 2.
+    bool walked(const std::string& file) const { return m_walked.contains(file); }
 
 private:
     static bool isTxt(const std::string& name)
@@ -214,6 +219,7 @@ private:
                 }
             } else if (isTxt(entry.name)) {
                 m_files.push_back(path); // reading tells what is wrong with one that is no file
+                m_walked.insert(path);
             }
         }
     }
@@ -221,14 +227,15 @@ private:
     void unreadable(const std::string& path, int code)
     {
         m_console.complain(path + ": error: " + failure(m_console, code));
-        m_unreadable = true;
+        ++m_unreadable;
     }
 
     const Console& m_console;
     FileSystem& m_fs;
     std::vector<std::string> m_files;
+    std::set<std::string> m_walked;
     bool m_walkedFolder = false;
-    bool m_unreadable = false;
+    std::size_t m_unreadable = 0; // folders that could not be read
 };
 
 void printSummary(const Console& console, const Totals& totals, bool check, std::ostream& to)
@@ -319,7 +326,8 @@ public:
         : m_console(console), m_fs(fs), m_strict(strict), m_style(style)
     {}
 
-    void convert(const std::string& file)
+    // `walked`: found in a folder walk, where a file that cannot be read makes the exit status 2.
+    void convert(const std::string& file, bool walked)
     {
         ++m_totals.files;
         try {
@@ -328,6 +336,9 @@ public:
             }
         } catch (const TextFileError& e) {
             fail(failedPath(e, file), failure(m_console, e.code()));
+            if (walked && failedPath(e, file) == file) {
+                m_status = Unreadable;
+            }
         } catch (const std::bad_alloc&) {
             fail(file, failure(m_console, oscode::NotEnoughMemory));
         }
@@ -397,7 +408,7 @@ int runConvert(const Console& console, const FileList& list, FileSystem& fs, con
 {
     Conversions conversions(console, fs, options.strict, options.style);
     for (const std::string& file : list.files()) {
-        conversions.convert(file);
+        conversions.convert(file, list.walked(file));
     }
     if (list.walkedFolder()) {
         printSummary(console, conversions.totals(), false, console.err);
