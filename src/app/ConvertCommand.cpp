@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <utility>
 
 namespace orbelin {
 
@@ -140,6 +141,10 @@ std::string failure(const Console& console, int code)
     case oscode::SharingViolation:
         return console.say("файл открыт другой программой или это сам файл вопросов",
                            "the file is open in another program, or is the question file itself (I/O error 32)");
+    case oscode::InvalidName:
+        return console.say("Windows не допускает такого имени: точка или пробел в конце имени или запрещённый знак",
+                           "Windows allows no such name: a dot or blank at the end of a name, or a character it "
+                           "forbids (I/O error 123)");
     case oscode::DiskFull:
         return console.say("диск заполнен или файл превысил допустимый размер",
                            "the disk is full or the file is over its size limit (I/O error 112)");
@@ -199,11 +204,17 @@ private:
     }
 
     // Entries by name in byte order, the same on every system; a folder's files come before its
-    // subfolders' only where the names say so. Linked folders are not followed, so no walk loops.
+    // subfolders' only where the names say so. Linked folders are not followed.
     void walk(const std::string& folder)
     {
         std::vector<FolderEntry> entries;
         try {
+            // Windows shows some links as plain folders (and Wine every Unix link): a folder met
+            // again is not entered again, so a loop of links ends.
+            const FileStatus status = m_fs.status(folder);
+            if ((status.volume != 0 || status.index != 0) && !m_entered.emplace(status.volume, status.index).second) {
+                return;
+            }
             entries = m_fs.list(folder);
         } catch (const TextFileError& e) {
             unreadable(failedPath(e, folder), e.code());
@@ -234,6 +245,7 @@ private:
     FileSystem& m_fs;
     std::vector<std::string> m_files;
     std::set<std::string> m_walked;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> m_entered; // folders by volume and index
     bool m_walkedFolder = false;
     std::size_t m_unreadable = 0; // folders that could not be read
 };

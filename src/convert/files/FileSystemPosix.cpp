@@ -389,7 +389,8 @@ public:
             fail(errno, FileOp::Status, path);
         }
         const std::int64_t modified = std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
-        return {kindOf(st.st_mode), static_cast<std::uint64_t>(st.st_size), isReadOnly(st.st_mode), modified};
+        return {kindOf(st.st_mode), static_cast<std::uint64_t>(st.st_size), isReadOnly(st.st_mode),
+                modified,           static_cast<std::uint64_t>(st.st_dev),  static_cast<std::uint64_t>(st.st_ino)};
     }
 
     std::vector<FolderEntry> list(const std::string& folder) override
