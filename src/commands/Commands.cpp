@@ -56,6 +56,10 @@ bool Commands::run(const std::function<void()>& command)
 
 std::string Commands::paneBytes(Pane pane, const std::string& fileName) const
 {
+    // What the pane shows of such a file is not all of it: a save would lose the rest.
+    if (pane == Pane::Source && sourceReadOnly()) {
+        throw PaneError(PaneError::Kind::ReadOnly, readOnlyError(this->fileName()));
+    }
     return paneFileBytes(m_toolkit.paneText(pane), m_forms[index(pane)], fileName);
 }
 
@@ -79,10 +83,6 @@ void Commands::loadPane(Pane pane, const std::string& path)
 
 void Commands::savePane(Pane pane, const std::string& path)
 {
-    // What the pane shows of such a file is not all of it: a save would lose the rest.
-    if (pane == Pane::Source && sourceReadOnly()) {
-        throw PaneError(PaneError::Kind::ReadOnly, readOnlyError(fileName()));
-    }
     savePaneFile(path, paneBytes(pane, path), m_fs);
     m_toolkit.setPaneUnchanged(pane);
 }

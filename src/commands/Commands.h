@@ -46,7 +46,8 @@ public:
     LineEnd lineEnd(Pane pane) const { return m_forms[index(pane)].lineEnd; }
     // The source pane shows a file it cannot hold whole, and saves nothing.
     bool sourceReadOnly() const { return m_notWhole != NotWhole::No; }
-    // The pane's bytes in that form; a character the encoding lacks fails naming `fileName`.
+    // The pane's bytes in that form; a character the encoding lacks fails naming `fileName`, and a
+    // read-only source pane has none to give (PaneError::Kind::ReadOnly).
     std::string paneBytes(Pane pane, const std::string& fileName = {}) const;
     // The panes' LoadFromFile and SaveToFile: the load rule, the save rule.
     void loadPane(Pane pane, const std::string& path);

@@ -661,7 +661,7 @@ TEST_F(CommandsTest, AFileThePaneCannotHoldWholeIsNeverWritten)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(dir.root() / "test.txt");
+        writeBytes(path("test.txt"), "older\r\n");
         std::filesystem::remove(dir.root() / "quiz.htm");
         window.notices.clear();
         window.errors.clear();
@@ -682,7 +682,9 @@ TEST_F(CommandsTest, AFileThePaneCannotHoldWholeIsNeverWritten)
         EXPECT_FALSE(commands.run([&] { commands.open(); }));
         EXPECT_EQ(visible(read("quiz.txt")), visible(c.file));
         EXPECT_EQ(read("quiz.htm"), Missing);
-        EXPECT_EQ(read("test.txt"), Missing);
+        EXPECT_EQ(read("test.txt"), "older\r\n");
+        EXPECT_EQ(window.errors.size(), 2u);
+        EXPECT_EQ(window.errors.back(), window.errors.front());
 
         // Mended in another program: the window loads it again on the focus, and it can be edited.
         writeBytes(path("quiz.txt"), Capitals);
