@@ -161,7 +161,12 @@ void Commands::reloadIfChangedElsewhere()
         return;
     }
     // Once for each state of the file: a reload that fails says so once, not at every focus.
-    const FileStatus status = m_fs.status(fileName());
+    FileStatus status;
+    try {
+        status = m_fs.status(fileName());
+    } catch (const TextFileError&) {
+        return; // a look nobody asked for reports nothing, or its box would come at every focus
+    }
     if (status.size == m_lookedAt.size && status.modified == m_lookedAt.modified) {
         return;
     }
@@ -185,7 +190,8 @@ bool Commands::saveSource()
         return false;
     }
     const std::string bytes = paneBytes(Pane::Source, path);
-    savePane(Pane::Source, path);
+    savePaneFile(path, bytes, m_fs);
+    m_toolkit.setPaneUnchanged(Pane::Source);
     remember(path, std::hash<std::string_view>{}(bytes));
     OpenDialog1.FileName = path;
     return true;
