@@ -10,6 +10,8 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <set>
+#include <utility>
 
 namespace orbelin {
 
@@ -140,6 +142,10 @@ std::string failure(const Console& console, int code)
     case oscode::SharingViolation:
         return console.say("файл открыт другой программой или это сам файл вопросов",
                            "the file is open in another program, or is the question file itself (I/O error 32)");
+    case oscode::InvalidName:
+        return console.say("Windows не допускает такого имени: точка или пробел в конце имени или запрещённый знак",
+                           "Windows allows no such name: a dot or blank at the end of a name, or a character it "
+                           "forbids (I/O error 123)");
     case oscode::DiskFull:
         return console.say("диск заполнен или файл превысил допустимый размер",
                            "the disk is full or the file is over its size limit (I/O error 112)");
@@ -165,8 +171,10 @@ public:
             if (m_fs.status(path).kind == FileKind::Folder) {
                 m_walkedFolder = true;
                 const std::size_t before = m_files.size();
+                const std::size_t unreadableBefore = m_unreadable;
                 walk(path);
-                if (m_files.size() == before) {
+                // A folder that could not be read has said so; nothing more is known of its files.
+                if (m_files.size() == before && m_unreadable == unreadableBefore) {
                     m_console.complain(path +
                                        m_console.say(": в папке нет файлов .txt", ": the folder holds no .txt files"));
                 }
@@ -181,7 +189,9 @@ public:
 
     const std::vector<std::string>& files() const { return m_files; }
     bool walkedFolder() const { return m_walkedFolder; }
-    bool unreadableFolder() const { return m_unreadable; }
+    bool unreadableFolder() const { return m_unreadable > 0; }
+    // Found in a folder walk: a file of it that cannot be read counts as the folder's, exit status 2.
+    bool walked(const std::string& file) const { return m_walked.contains(file); }
 
 private:
     static bool isTxt(const std::string& name)
@@ -195,11 +205,17 @@ private:
     }
 
     // Entries by name in byte order, the same on every system; a folder's files come before its
-    // subfolders' only where the names say so. Linked folders are not followed, so no walk loops.
+    // subfolders' only where the names say so. Linked folders are not followed.
     void walk(const std::string& folder)
     {
         std::vector<FolderEntry> entries;
         try {
+            // Windows shows some links as plain folders (and Wine every Unix link): a folder met
+            // again is not entered again, so a loop of links ends.
+            const FileStatus status = m_fs.status(folder);
+            if ((status.volume != 0 || status.index != 0) && !m_entered.emplace(status.volume, status.index).second) {
+                return;
+            }
             entries = m_fs.list(folder);
         } catch (const TextFileError& e) {
             unreadable(failedPath(e, folder), e.code());
@@ -215,6 +231,7 @@ private:
                 }
             } else if (isTxt(entry.name)) {
                 m_files.push_back(path); // reading tells what is wrong with one that is no file
+                m_walked.insert(path);
             }
         }
     }
@@ -222,14 +239,16 @@ private:
     void unreadable(const std::string& path, int code)
     {
         m_console.complain(path + ": error: " + failure(m_console, code));
-        m_unreadable = true;
+        ++m_unreadable;
     }
 
     const Console& m_console;
     FileSystem& m_fs;
     std::vector<std::string> m_files;
+    std::set<std::string> m_walked;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> m_entered; // folders by volume and index
     bool m_walkedFolder = false;
-    bool m_unreadable = false;
+    std::size_t m_unreadable = 0; // folders that could not be read
 };
 
 void printSummary(const Console& console, const Totals& totals, bool check, std::ostream& to)
@@ -318,7 +337,8 @@ public:
         : m_console(console), m_fs(fs), m_strict(strict), m_style(style)
     {}
 
-    void convert(const std::string& file)
+    // `walked`: found in a folder walk, where a file that cannot be read makes the exit status 2.
+    void convert(const std::string& file, bool walked)
     {
         ++m_totals.files;
         try {
@@ -327,6 +347,9 @@ public:
             }
         } catch (const TextFileError& e) {
             fail(failedPath(e, file), failure(m_console, e.code()));
+            if (walked && failedPath(e, file) == file) {
+                m_status = Unreadable;
+            }
         } catch (const std::bad_alloc&) {
             fail(file, failure(m_console, oscode::NotEnoughMemory));
         }
@@ -396,7 +419,7 @@ int runConvert(const Console& console, const FileList& list, FileSystem& fs, con
 {
     Conversions conversions(console, fs, options.strict, options.style);
     for (const std::string& file : list.files()) {
-        conversions.convert(file);
+        conversions.convert(file, list.walked(file));
     }
     if (list.walkedFolder()) {
         printSummary(console, conversions.totals(), false, console.err);

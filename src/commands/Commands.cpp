@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 namespace orbelin {
 
@@ -25,6 +26,10 @@ std::string_view answerCaption(Answer answer)
         return "Заменить";
     case Answer::Keep:
         return "Не заменять";
+    case Answer::Reload:
+        return "Загрузить заново";
+    case Answer::Overwrite:
+        return "Записать поверх";
     }
     return {};
 }
@@ -33,6 +38,11 @@ Commands::Commands(Toolkit& toolkit, FileSystem& fs) : m_toolkit(toolkit), m_fs(
 
 bool Commands::run(const std::function<void()>& command)
 {
+    struct Running
+    {
+        int& depth;
+        ~Running() { --depth; }
+    } running{++m_running};
     try {
         command();
         return true;
@@ -46,20 +56,29 @@ bool Commands::run(const std::function<void()>& command)
 
 std::string Commands::paneBytes(Pane pane, const std::string& fileName) const
 {
-    return encodePane(m_toolkit.paneText(pane), encoding(pane), fileName);
+    // What the pane shows of such a file is not all of it: a save would lose the rest.
+    if (pane == Pane::Source && sourceReadOnly()) {
+        throw PaneError(PaneError::Kind::ReadOnly, readOnlyError(this->fileName()));
+    }
+    return paneFileBytes(m_toolkit.paneText(pane), m_forms[index(pane)], fileName);
 }
 
 void Commands::loadPane(Pane pane, const std::string& path)
 {
-    const std::string bytes = loadPaneFile(path, PaneCapacity, m_fs);
-    const PaneEncoding encoding = detectEncoding(bytes);
-    std::string text = decodePane(bytes, encoding);
+    const PaneContent content = loadPaneFile(path, PaneCapacity, m_fs);
     m_toolkit.setPaneUnchanged(pane);
-    if (encoding == m_encodings[index(pane)] && text == m_toolkit.paneText(pane)) {
+    if (pane == Pane::Source) {
+        m_notWhole = content.notWhole;
+        m_toolkit.setPaneReadOnly(pane, sourceReadOnly());
+        remember(path, content.hash);
+    }
+    PaneForm& form = m_forms[index(pane)];
+    if (content.form.encoding == form.encoding && content.text == m_toolkit.paneText(pane)) {
+        form = content.form;
         return;
     }
-    m_toolkit.setPaneText(pane, text);
-    m_encodings[index(pane)] = encoding;
+    m_toolkit.setPaneText(pane, content.text);
+    form = content.form;
 }
 
 void Commands::savePane(Pane pane, const std::string& path)
@@ -71,7 +90,9 @@ void Commands::savePane(Pane pane, const std::string& path)
 void Commands::create()
 {
     // Each step runs only when the one before it succeeded.
-    saveSource();
+    if (!saveSource()) {
+        return;
+    }
     const std::string page = Txt2Htm(fileName(), {.style = m_toolkit.pageStyle(), .fileSystem = &m_fs});
     loadPane(Pane::Result, page);
     showCheckResults(fileName());
@@ -128,29 +149,114 @@ bool Commands::settleChanges()
     const Answer answer = m_toolkit.askQuestion(unsavedChangesQuestion(fileName()),
                                                 {Answer::Save, Answer::DontSave, Answer::Cancel}, Answer::Save);
     if (answer == Answer::Save) {
-        saveSource();
+        return saveSource();
     }
-    return answer == Answer::Save || answer == Answer::DontSave;
+    return answer == Answer::DontSave;
+}
+
+void Commands::reloadIfChangedElsewhere()
+{
+    // Not while a box of another command is open: that command goes on when the box is closed.
+    if (m_running > 1 || fileName().empty() || m_toolkit.paneChanged(Pane::Source)) {
+        return;
+    }
+    // Once for each state of the file: a reload that fails says so once, not at every focus.
+    FileStatus status;
+    try {
+        status = m_fs.status(fileName());
+    } catch (const TextFileError&) {
+        return; // a look nobody asked for reports nothing, or its box would come at every focus
+    }
+    if (status.size == m_lookedAt.size && status.modified == m_lookedAt.modified) {
+        return;
+    }
+    m_lookedAt = status;
+    if (changedElsewhere(fileName())) {
+        loadSource(fileName(), reloadedNotice(fileName()));
+    }
 }
 
 // The create command's save: the pane into the current file or, with none chosen yet, into the
-// file chosen in the save dialog, which becomes current once it holds the pane's text.
-void Commands::saveSource()
+// file chosen in the save dialog, which becomes current once it holds the pane's text. False when
+// the user kept another program's change instead.
+bool Commands::saveSource()
 {
     std::string path = fileName();
     if (path.empty()) {
         // A cancelled dialog leaves the name empty, and the save fails as it always has: "Cannot create file ".
         path = m_toolkit.chooseFileToSave("test.txt").value_or("");
     }
-    savePane(Pane::Source, path);
+    if (!mayOverwrite(path)) {
+        return false;
+    }
+    const std::string bytes = paneBytes(Pane::Source, path);
+    savePaneFile(path, bytes, m_fs);
+    m_toolkit.setPaneUnchanged(Pane::Source);
+    remember(path, std::hash<std::string_view>{}(bytes));
     OpenDialog1.FileName = path;
+    return true;
 }
 
 void Commands::openFile(const std::string& path)
 {
-    loadPane(Pane::Source, path);
+    loadSource(path);
     // Only a file whose text the pane shows becomes current: the next create rewrites it.
     OpenDialog1.FileName = path;
+}
+
+// Loads the source pane and says what the user needs to know of it: `firstNotice`, then why a file
+// shown read-only is so.
+void Commands::loadSource(const std::string& path, const std::string& firstNotice)
+{
+    loadPane(Pane::Source, path);
+    std::string notice = firstNotice;
+    if (sourceReadOnly()) {
+        notice += (notice.empty() ? "" : "\r\n\r\n") + readOnlyNotice(path, m_notWhole);
+    }
+    if (!notice.empty()) {
+        m_toolkit.showNotice(notice);
+    }
+}
+
+// Other programs may change the current file while the window shows it.
+
+void Commands::remember(const std::string& path, std::size_t hash)
+{
+    const FileStatus status = m_fs.status(path);
+    m_onDisk = {path, status.size, status.modified, hash};
+}
+
+// Whether the file holds other bytes than the pane last loaded or saved. A file that is gone is
+// not: a save makes it again, and nothing is lost.
+bool Commands::changedElsewhere(const std::string& path)
+{
+    if (m_onDisk.path.empty() || m_onDisk.path != path) {
+        return false;
+    }
+    const FileStatus status = m_fs.status(path);
+    if (status.kind != FileKind::Regular || (status.size == m_onDisk.size && status.modified == m_onDisk.modified)) {
+        return false;
+    }
+    try {
+        return std::hash<std::string_view>{}(readPaneFile(path, PaneCapacity, m_fs)) != m_onDisk.hash;
+    } catch (const PaneError&) {
+        return true; // grown beyond what the pane takes: changed all the same
+    }
+}
+
+// Before a save over the current file: another program's change is overwritten only when the
+// user says so. Enter keeps the disk's version, loaded into the pane.
+bool Commands::mayOverwrite(const std::string& path)
+{
+    if (!changedElsewhere(path)) {
+        return true;
+    }
+    const Answer answer = m_toolkit.askQuestion(changedElsewhereQuestion(path),
+                                                {Answer::Reload, Answer::Overwrite, Answer::Cancel}, Answer::Reload);
+    if (answer == Answer::Reload) {
+        loadSource(path);
+    }
+    return answer == Answer::Overwrite;
 }
 
 // "test.txt" that holds another text than the pane's is replaced only when the user says so.

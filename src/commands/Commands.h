@@ -30,6 +30,9 @@ public:
     void openGivenFile(const std::string& path);
     // True when the window may close: no unsaved edits, or they were saved or let go.
     bool settleChanges();
+    // For the window getting the focus back, through run(): an unedited file that another program
+    // changed meanwhile is loaded again, and the user told so. Nothing while another command runs.
+    void reloadIfChangedElsewhere();
 
     // Runs one user command: an error that ends it is shown in the error box and goes no further.
     // The only place that catches. True when the command ran to its end.
@@ -38,24 +41,45 @@ public:
     OpenDialogSettings OpenDialog1;
     const std::string& fileName() const { return OpenDialog1.FileName; }
 
-    // The encoding of the file the pane last loaded; UTF-8 before the first.
-    PaneEncoding encoding(Pane pane) const { return m_encodings[index(pane)]; }
-    // The pane's bytes in that encoding; a character the encoding lacks fails naming `fileName`.
+    // The encoding and line ends of the file the pane last loaded; UTF-8 and CR LF before the first.
+    PaneEncoding encoding(Pane pane) const { return m_forms[index(pane)].encoding; }
+    LineEnd lineEnd(Pane pane) const { return m_forms[index(pane)].lineEnd; }
+    // The source pane shows a file it cannot hold whole, and saves nothing.
+    bool sourceReadOnly() const { return m_notWhole != NotWhole::No; }
+    // The pane's bytes in that form; a character the encoding lacks fails naming `fileName`, and a
+    // read-only source pane has none to give (PaneError::Kind::ReadOnly).
     std::string paneBytes(Pane pane, const std::string& fileName = {}) const;
     // The panes' LoadFromFile and SaveToFile: the load rule, the save rule.
     void loadPane(Pane pane, const std::string& path);
     void savePane(Pane pane, const std::string& path);
 
 private:
+    // The current file as the source pane last loaded or saved it, to tell another program's change.
+    struct OnDisk
+    {
+        std::string path; // empty: nothing known
+        std::uint64_t size = 0;
+        std::int64_t modified = 0;
+        std::size_t hash = 0;
+    };
+
     static int index(Pane pane) { return pane == Pane::Source ? 0 : 1; }
-    void saveSource();
+    bool saveSource();
     void openFile(const std::string& path);
+    void loadSource(const std::string& path, const std::string& firstNotice = {});
+    void remember(const std::string& path, std::size_t hash);
+    bool changedElsewhere(const std::string& path);
+    bool mayOverwrite(const std::string& path);
     bool mayReplaceTestTxt();
     void showCheckResults(const std::string& path);
 
     Toolkit& m_toolkit;
     FileSystem& m_fs;
-    PaneEncoding m_encodings[2] = {DefaultPaneEncoding, DefaultPaneEncoding};
+    PaneForm m_forms[2];
+    NotWhole m_notWhole = NotWhole::No;
+    OnDisk m_onDisk;
+    FileStatus m_lookedAt; // the current file when the window last got the focus
+    int m_running = 0;     // commands run() has started and not ended: more than one while a box is open
 };
 
 } // namespace orbelin

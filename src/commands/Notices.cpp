@@ -113,14 +113,56 @@ std::string checkNotice(const CheckReport& report, std::size_t shown)
     return text;
 }
 
+namespace {
+
+std::string_view nameOnly(std::string_view fileName)
+{
+    const std::size_t folder = fileName.find_last_of(PathSeparator == '/' ? "/" : "\\/");
+    return fileName.substr(folder == std::string_view::npos ? 0 : folder + 1);
+}
+
+} // namespace
+
 std::string unsavedChangesQuestion(std::string_view fileName)
 {
     if (fileName.empty()) {
         return "Текст вопросов изменён и не сохранён. Сохранить его в файл?";
     }
-    const std::size_t folder = fileName.find_last_of(PathSeparator == '/' ? "/" : "\\/");
-    const std::string name = "Сохранить изменения в файле " + fileName.substr(folder + 1) + "?";
+    const std::string name = "Сохранить изменения в файле " + std::string(nameOnly(fileName)) + "?";
     return lines({"Текст вопросов изменён и не сохранён.", name});
+}
+
+std::string readOnlyNotice(std::string_view fileName, NotWhole why)
+{
+    const std::string name(nameOnly(fileName));
+    const bool nul = why == NotWhole::Nul;
+    return lines({
+        "Файл " + name + " открыт только для чтения: " +
+            (nul ? "в нём есть байт NUL (0x00), на нём окно обрывает текст."
+                 : "файл сохранён в UTF-16 («Юникод»), но часть его байтов не складывается в текст."),
+        "Кнопка «Создать тест» не перезапишет этот файл, чтобы ничего из него не пропало.",
+        nul ? "Удалите эти байты (в окне они показаны знаком ␀) в другом редакторе; окно загрузит файл заново."
+            : "Сохраните файл в UTF-8 или в ANSI (Windows-1251) в другом редакторе; окно загрузит его заново.",
+    });
+}
+
+std::string readOnlyError(std::string_view fileName)
+{
+    return "Файл " + std::string(nameOnly(fileName)) +
+           " открыт только для чтения: окно показывает его не целиком, и он не перезаписан.";
+}
+
+std::string changedElsewhereQuestion(std::string_view fileName)
+{
+    return lines({
+        "Файл " + std::string(nameOnly(fileName)) + " изменён другой программой.",
+        "Загрузить его заново (текст в окне заменится текстом из файла) или записать поверх текст из окна?",
+    });
+}
+
+std::string reloadedNotice(std::string_view fileName)
+{
+    return "Файл " + std::string(nameOnly(fileName)) + " изменён другой программой и загружен в окно заново.";
 }
 
 std::string replaceTestTxtQuestion()

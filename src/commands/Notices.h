@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/PaneText.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,6 +33,16 @@ std::string checkNotice(const CheckReport& report, std::size_t shown = 10);
 
 // Asked before the pane's edits would be lost; `fileName` is the current file, empty when none.
 std::string unsavedChangesQuestion(std::string_view fileName);
+
+// After a file the pane cannot hold whole was opened read-only: why, and what to do.
+std::string readOnlyNotice(std::string_view fileName, NotWhole why);
+// The error of a save from such a pane.
+std::string readOnlyError(std::string_view fileName);
+
+// Asked before a save over a file another program changed since the pane loaded or saved it.
+std::string changedElsewhereQuestion(std::string_view fileName);
+// When the window got the focus back and found its unedited file changed: it was loaded again.
+std::string reloadedNotice(std::string_view fileName);
 
 // Asked before "test.txt" that holds another text is replaced by the pane's.
 std::string replaceTestTxtQuestion();

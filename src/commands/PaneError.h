@@ -13,6 +13,7 @@ public:
     enum class Kind {
         Capacity,    // "Text exceeds memo capacity"
         Unencodable, // a character the file's encoding has no byte for
+        ReadOnly,    // a save of a pane that shows its file not whole
     };
 
     PaneError(Kind kind, const std::string& message);

@@ -1,6 +1,5 @@
 #include "commands/PaneFile.h"
 
-#include "commands/PaneText.h"
 #include "convert/files/TextFile.h"
 #include "convert/files/TextFileError.h"
 
@@ -41,14 +40,19 @@ std::string readUpTo(TextFile& file, std::size_t capacity)
 
 } // namespace
 
-std::string loadPaneFile(const std::string& path, std::size_t capacity, FileSystem& fs)
+std::string readPaneFile(const std::string& path, std::size_t capacity, FileSystem& fs)
 {
     TextFile file = openForLoad(path, fs);
-    std::string text = normaliseLineBreaks(readUpTo(file, capacity));
-    if (text.size() > capacity) {
+    return readUpTo(file, capacity);
+}
+
+PaneContent loadPaneFile(const std::string& path, std::size_t capacity, FileSystem& fs)
+{
+    PaneContent content = paneContent(readPaneFile(path, capacity, fs));
+    if (content.storedSize > capacity) {
         throw PaneError::capacity();
     }
-    return text;
+    return content;
 }
 
 void savePaneFile(const std::string& path, std::string_view bytes, FileSystem& fs)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/PaneError.h"
+#include "commands/PaneText.h"
 #include "convert/files/FileSystem.h"
 
 #include <cstddef>
@@ -12,13 +13,18 @@ namespace orbelin {
 // shows in the window within a few seconds.
 inline constexpr std::size_t PaneCapacity = 8 * 1024 * 1024;
 
-// Reads the whole file for a pane and returns what the pane holds of it (normaliseLineBreaks).
-// The file is open for reading, other programs may read it but not write it meanwhile: one that
-// holds it open for writing makes the load fail. `path` is UTF-8, as the file layer takes it.
-// Throws TextFileError with the box's message: "Cannot open file %s" (missing, not a plain file,
-// access denied, held open for writing by another program) or "Stream read error"; and PaneError
-// "Text exceeds memo capacity" when the file or the text it gives is longer than `capacity`.
-std::string loadPaneFile(const std::string& path, std::size_t capacity = PaneCapacity,
+// Reads the whole file for a pane, its bytes as stored. The file is open for reading, other
+// programs may read it but not write it meanwhile: one that holds it open for writing makes the
+// load fail. `path` is UTF-8, as the file layer takes it. Throws TextFileError with the box's
+// message: "Cannot open file %s" (missing, not a plain file, access denied, held open for writing
+// by another program) or "Stream read error"; and PaneError "Text exceeds memo capacity" when the
+// file is longer than `capacity`.
+std::string readPaneFile(const std::string& path, std::size_t capacity = PaneCapacity,
+                         FileSystem& fs = FileSystem::system());
+
+// What the pane shows of the file (paneContent); also PaneError "Text exceeds memo capacity" when
+// the file with its line breaks made CR LF is longer than `capacity`.
+PaneContent loadPaneFile(const std::string& path, std::size_t capacity = PaneCapacity,
                          FileSystem& fs = FileSystem::system());
 
 // Writes exactly `bytes` into the file, creating or replacing it (ReplaceMode::Contents): a file

@@ -11,7 +11,16 @@ namespace {
 
 std::string_view encodingName(PaneEncoding encoding)
 {
-    return encoding == PaneEncoding::Utf8 ? "UTF-8" : "Windows-1251";
+    switch (encoding) {
+    case PaneEncoding::Utf8:
+        return "UTF-8";
+    case PaneEncoding::Windows1251:
+        return "Windows-1251";
+    case PaneEncoding::Utf16Le:
+    case PaneEncoding::Utf16Be:
+        return "UTF-16";
+    }
+    return {};
 }
 
 // Characters that show as something on their own in a message: not controls, blanks, format
@@ -76,10 +85,101 @@ std::string encodeCp1251(std::string_view text, std::string_view fileName)
     return bytes;
 }
 
+// UTF-16's code units of the bytes and back; an odd last byte is no unit and becomes U+FFFD.
+std::u16string utf16Units(std::string_view bytes, bool bigEndian)
+{
+    std::u16string units;
+    units.reserve(bytes.size() / 2 + 1);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        units += static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    }
+    if (bytes.size() % 2 != 0) {
+        units += u'\uFFFD';
+    }
+    return units;
+}
+
+std::string utf16Bytes(std::u16string_view units, bool bigEndian)
+{
+    std::string bytes;
+    bytes.reserve(units.size() * 2);
+    for (const char16_t unit : units) {
+        const auto high = static_cast<char>(unit >> 8);
+        const auto low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+std::string encodeUtf16(std::string_view text, PaneEncoding encoding, std::string_view fileName)
+{
+    encodeUtf8(text, fileName); // a character UTF-8 lacks, UTF-16 lacks too
+    return utf16Bytes(utf8ToUtf16(text), encoding == PaneEncoding::Utf16Be);
+}
+
+bool isUtf16(PaneEncoding encoding)
+{
+    return encoding == PaneEncoding::Utf16Le || encoding == PaneEncoding::Utf16Be;
+}
+
+// Whether the bytes are text a window holds and gives back unchanged: neither window keeps a NUL,
+// and UTF-16 can hold what no text gives again.
+NotWhole wholeness(std::string_view bytes, const std::string& text, PaneEncoding encoding)
+{
+    if (isUtf16(encoding)) {
+        try {
+            if (encodeUtf16(text, encoding, {}) != bytes) {
+                return NotWhole::BrokenUtf16;
+            }
+        } catch (const PaneError&) {
+            return NotWhole::BrokenUtf16; // a lone surrogate
+        }
+    }
+    return text.find('\0') == std::string::npos ? NotWhole::No : NotWhole::Nul;
+}
+
+// A NUL shows as the symbol for it, so that the pane holds what comes after it too.
+std::string showNuls(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        shown += c == '\0' ? std::string_view("\u2400") : std::string_view(&c, 1);
+    }
+    return shown;
+}
+
+std::string withLineEnds(std::string_view text, LineEnd lineEnd)
+{
+    if (lineEnd == LineEnd::CrLf) {
+        return std::string(text);
+    }
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += lineEnd == LineEnd::Lf ? '\n' : '\r';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 PaneEncoding detectEncoding(std::string_view bytes)
 {
+    if (bytes.starts_with("\xFF\xFE")) {
+        return PaneEncoding::Utf16Le;
+    }
+    if (bytes.starts_with("\xFE\xFF")) {
+        return PaneEncoding::Utf16Be;
+    }
     for (std::size_t i = 0; i < bytes.size();) {
         const DecodedCharacter d = decodeUtf8(bytes, i);
         if (d.codePoint == DecodedCharacter::Malformed || isSurrogate(d.codePoint)) {
@@ -95,17 +195,60 @@ std::string decodePane(std::string_view bytes, PaneEncoding encoding)
     if (encoding == PaneEncoding::Utf8) {
         return std::string(bytes);
     }
+    if (isUtf16(encoding)) {
+        return utf16ToUtf8(utf16Units(bytes, encoding == PaneEncoding::Utf16Be));
+    }
     return windows1251ToUtf8(bytes);
 }
 
 std::string encodePane(std::string_view text, PaneEncoding encoding, std::string_view fileName)
 {
-    return encoding == PaneEncoding::Utf8 ? encodeUtf8(text, fileName) : encodeCp1251(text, fileName);
+    switch (encoding) {
+    case PaneEncoding::Utf8:
+        return encodeUtf8(text, fileName);
+    case PaneEncoding::Windows1251:
+        return encodeCp1251(text, fileName);
+    case PaneEncoding::Utf16Le:
+    case PaneEncoding::Utf16Be:
+        return encodeUtf16(text, encoding, fileName);
+    }
+    return {};
+}
+
+LineEnd detectLineEnd(std::string_view text)
+{
+    const std::size_t found = text.find_first_of("\r\n");
+    if (found == std::string_view::npos || text.substr(found, 2) == "\r\n") {
+        return LineEnd::CrLf;
+    }
+    return text[found] == '\n' ? LineEnd::Lf : LineEnd::Cr;
+}
+
+PaneContent paneContent(std::string_view bytes)
+{
+    PaneContent content;
+    content.form.encoding = detectEncoding(bytes);
+    std::string text = decodePane(bytes, content.form.encoding);
+    content.notWhole = wholeness(bytes, text, content.form.encoding);
+    content.form.lineEnd = detectLineEnd(text);
+    content.text = normaliseLineBreaks(text);
+    // Each line break made CR LF adds one unit of the file's encoding.
+    const std::size_t added = content.text.size() - text.size();
+    content.storedSize = bytes.size() + (isUtf16(content.form.encoding) ? 2 * added : added);
+    content.hash = std::hash<std::string_view>{}(bytes);
+    if (content.notWhole == NotWhole::Nul) {
+        content.text = showNuls(content.text);
+    }
+    return content;
+}
+
+std::string paneFileBytes(std::string_view text, PaneForm form, std::string_view fileName)
+{
+    return encodePane(withLineEnds(text, form.lineEnd), form.encoding, fileName);
 }
 
 std::string normaliseLineBreaks(std::string_view bytes)
 {
-    bytes = bytes.substr(0, bytes.find('\0'));
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 16);
     for (std::size_t i = 0; i < bytes.size(); ++i) {

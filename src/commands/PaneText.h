@@ -11,8 +11,9 @@ namespace orbelin {
 // A pane shows text, but what it saves must be exactly the bytes it loaded. The pane remembers
 // how its file was decoded and encodes with the same rule, so every byte value survives.
 // A pane's text travels between the commands and the window in UTF-8, its line breaks CR LF.
-enum class PaneEncoding { Utf8, Windows1251 };
+enum class PaneEncoding { Utf8, Windows1251, Utf16Le, Utf16Be };
 
+// UTF-16 when the bytes start with its byte-order mark (what Notepad calls "Unicode"). Otherwise
 // UTF-8 when the bytes are well-formed UTF-8 (a byte-order mark included): no overlong form, no
 // surrogate, nothing above U+10FFFF. Windows-1251 otherwise. Empty bytes are UTF-8.
 PaneEncoding detectEncoding(std::string_view bytes);
@@ -21,7 +22,8 @@ PaneEncoding detectEncoding(std::string_view bytes);
 inline constexpr PaneEncoding DefaultPaneEncoding = PaneEncoding::Utf8;
 
 // The pane's UTF-8 text of a file's bytes. Every byte 0x00..0xFF has a character of its own in
-// Windows-1251, and UTF-8 keeps a leading byte-order mark, so that it is saved again.
+// Windows-1251, and UTF-8 and UTF-16 keep a leading byte-order mark, so that it is saved again.
+// UTF-16 of an odd length ends in U+FFFD; a lone surrogate keeps its place (see utf16ToUtf8).
 std::string decodePane(std::string_view bytes, PaneEncoding encoding);
 
 // The file's bytes of a pane's text. Throws PaneError (Kind::Unencodable) naming the first
@@ -30,8 +32,44 @@ std::string decodePane(std::string_view bytes, PaneEncoding encoding);
 // UTF-8 has no bytes for it either.
 std::string encodePane(std::string_view text, PaneEncoding encoding, std::string_view fileName);
 
-// What a pane holds of a file's content: the bytes up to the first NUL, with every CR LF kept and
-// every lone CR or lone LF made CR LF. Ctrl-Z is an ordinary byte.
-std::string normaliseLineBreaks(std::string_view bytes);
+// How the file's lines end. A pane's lines end in CR LF; a save gives them the file's own ends again.
+enum class LineEnd { CrLf, Lf, Cr };
+
+// The line end of a text: its first line break; CR LF when it has none (what a new file gets).
+LineEnd detectLineEnd(std::string_view text);
+
+// The text with every CR LF kept and every lone CR or lone LF made CR LF. NUL and Ctrl-Z are
+// ordinary bytes.
+std::string normaliseLineBreaks(std::string_view text);
+
+// How a pane's file is stored: what its text is decoded from and encoded to again.
+struct PaneForm
+{
+    PaneEncoding encoding = DefaultPaneEncoding;
+    LineEnd lineEnd = LineEnd::CrLf;
+    bool operator==(const PaneForm&) const = default;
+};
+
+// Why a pane cannot hold a file whole, so that a save would lose some of it.
+enum class NotWhole {
+    No,
+    Nul,        // a NUL byte, where a window's text ends
+    BrokenUtf16 // UTF-16 of an odd length or with a lone surrogate: no text gives these bytes again
+};
+
+// What a pane shows of a file's bytes.
+struct PaneContent
+{
+    std::string text; // CR LF line breaks; a NUL shows as U+2400 "␀"
+    PaneForm form;
+    NotWhole notWhole = NotWhole::No; // anything else: the pane shows the file read-only
+    std::size_t storedSize = 0;       // the file's size with its line breaks made CR LF
+    std::size_t hash = 0;             // of the file's bytes, to tell when another program changed them
+};
+
+PaneContent paneContent(std::string_view bytes);
+
+// The bytes a pane's text is saved as in its file's form. Throws PaneError as encodePane does.
+std::string paneFileBytes(std::string_view text, PaneForm form, std::string_view fileName);
 
 } // namespace orbelin

@@ -20,6 +20,8 @@ enum class Answer {
     Cancel,   // "Отмена"
     Replace,  // "Заменить"
     Keep,     // "Не заменять"
+    Reload,   // "Загрузить заново"
+    Overwrite // "Записать поверх"
 };
 std::string_view answerCaption(Answer answer);
 
@@ -49,6 +51,9 @@ public:
     // Edited since its text was last set, loaded or saved.
     virtual bool paneChanged(Pane pane) const = 0;
     virtual void setPaneUnchanged(Pane pane) = 0;
+    // A read-only pane takes no typing; the commands make the source pane so for a file it cannot
+    // hold whole.
+    virtual void setPaneReadOnly(Pane pane, bool readOnly) = 0;
     // Puts the caret at the start of a line (1 is the first) and the focus in the pane.
     virtual void moveCaretToLine(Pane pane, std::uint64_t line) = 0;
 

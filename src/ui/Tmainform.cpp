@@ -170,6 +170,16 @@ void Tmainform::showEvent(QShowEvent* event)
     move(screen->geometry().topLeft() + centredTopLeft(screen->geometry().size(), OuterSize));
 }
 
+void Tmainform::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The focus back from another program, which may have changed the file: looked at once the
+    // activation is over, so that a box it shows comes after it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QMetaObject::invokeMethod(
+            this, [this] { m_commands.run([&] { m_commands.reloadIfChangedElsewhere(); }); }, Qt::QueuedConnection);
+}
+
 void Tmainform::keyPressEvent(QKeyEvent* event)
 {
     // A key no focused button used: its access letter clicks a bitmap button (panes keep their letters).
@@ -248,6 +258,11 @@ bool Tmainform::paneChanged(Pane pane) const
 void Tmainform::setPaneUnchanged(Pane pane)
 {
     memo(pane)->setUnchanged();
+}
+
+void Tmainform::setPaneReadOnly(Pane pane, bool readOnly)
+{
+    memo(pane)->setReadOnly(readOnly);
 }
 
 void Tmainform::moveCaretToLine(Pane pane, std::uint64_t line)

@@ -77,6 +77,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -89,6 +90,7 @@ private:
     void setPaneText(Pane pane, const std::string& text) override;
     bool paneChanged(Pane pane) const override;
     void setPaneUnchanged(Pane pane) override;
+    void setPaneReadOnly(Pane pane, bool readOnly) override;
     void moveCaretToLine(Pane pane, std::uint64_t line) override;
     void showNotice(const std::string& text) override;
     void showError(const std::string& message) override;

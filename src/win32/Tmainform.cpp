@@ -20,7 +20,8 @@ namespace {
 
 constexpr wchar_t ClassName[] = L"Tmainform";
 constexpr UINT_PTR SrcTextSubclass = 1;
-constexpr int ScrollStep = 20; // pixels per line of a scroll bar's arrow or the wheel, as in Qt
+constexpr UINT FileMayHaveChanged = WM_APP + 1; // posted on activation, handled after it
+constexpr int ScrollStep = 20;                  // pixels per line of a scroll bar's arrow or the wheel, as in Qt
 
 std::wstring wide(const std::string& utf8)
 {
@@ -435,6 +436,14 @@ LRESULT Tmainform::handle(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     }
+    case WM_ACTIVATE: // the focus back from another program, which may have changed the file
+        if (LOWORD(wParam) != WA_INACTIVE) {
+            PostMessageW(m_window, FileMayHaveChanged, 0, 0); // looked at once the activation is over
+        }
+        break;
+    case FileMayHaveChanged:
+        m_commands.run([&] { m_commands.reloadIfChangedElsewhere(); });
+        return 0;
     case WM_QUERYENDSESSION: // a logoff or shutdown: nobody may be there to answer
         m_endingFromOutside = true;
         return TRUE;
@@ -672,6 +681,11 @@ bool Tmainform::paneChanged(Pane which) const
 void Tmainform::setPaneUnchanged(Pane which)
 {
     SendMessageW(pane(which), EM_SETMODIFY, FALSE, 0);
+}
+
+void Tmainform::setPaneReadOnly(Pane which, bool readOnly)
+{
+    SendMessageW(pane(which), EM_SETREADONLY, readOnly, 0);
 }
 
 void Tmainform::moveCaretToLine(Pane which, std::uint64_t line)

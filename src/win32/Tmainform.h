@@ -66,6 +66,7 @@ private:
     void setPaneText(Pane pane, const std::string& text) override;
     bool paneChanged(Pane pane) const override;
     void setPaneUnchanged(Pane pane) override;
+    void setPaneReadOnly(Pane pane, bool readOnly) override;
     void moveCaretToLine(Pane pane, std::uint64_t line) override;
     void showNotice(const std::string& text) override;
     void showError(const std::string& message) override;

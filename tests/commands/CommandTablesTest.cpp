@@ -583,6 +583,10 @@ TEST_F(CommandsTest, Failures)
     }
 }
 
+// "Тест\r\n?Q\r\n" as Notepad's "Unicode" and "Unicode big endian" save it.
+const std::string utf16le("\xFF\xFE\x22\x04\x35\x04\x41\x04\x42\x04\r\0\n\0?\0Q\0\r\0\n\0", 22);
+const std::string utf16be("\xFE\xFF\x04\x22\x04\x35\x04\x41\x04\x42\0\r\0\n\0?\0Q\0\r\0\n", 22);
+
 // What comes from a file goes back to it byte for byte.
 TEST_F(CommandsTest, BytesRoundTrip)
 {
@@ -604,11 +608,13 @@ TEST_F(CommandsTest, BytesRoundTrip)
          "\xD2\xE5\xF1\xF2\r\n?\xC2\xEE\xEF\xF0\xEE\xF1", "Тест"},
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFТест\r\n?Вопрос\r\n", "\xEF\xBB\xBFТест\r\n?Вопрос\r\n",
          "\xEF\xBB\xBFТест"},
-        {"LF only", "T\n?Q\n+A\n", "T\r\n?Q\r\n+A\r\n", "T"},
-        {"CR only", "T\r?Q\r+A", "T\r\n?Q\r\n+A", "T"},
-        {"mixed", "T\r\n?Q\n+A\r\rB\n\r", "T\r\n?Q\r\n+A\r\n\r\nB\r\n\r\n", "T"},
+        {"LF only keeps LF", "T\n?Q\n+A\n", "T\n?Q\n+A\n", "T"},
+        {"CR only keeps CR", "T\r?Q\r+A", "T\r?Q\r+A", "T"},
+        {"mixed: the first line end for all", "T\r\n?Q\n+A\r\rB\n\r", "T\r\n?Q\r\n+A\r\n\r\nB\r\n\r\n", "T"},
+        {"mixed, LF first", "T\n?Q\r\n+A", "T\n?Q\n+A", "T"},
         {"no final line break", "T\r\n?Q", "T\r\n?Q", "T"},
-        {"NUL ends the text", std::string("T\r\n?Q\0rest", 10), "T\r\n?Q", "T"},
+        {"UTF-16 LE with its byte-order mark", utf16le, utf16le, "\uFEFFТест"},
+        {"UTF-16 BE with its byte-order mark", utf16be, utf16be, "\uFEFFТест"},
         {"Ctrl-Z is ordinary", "T\r\n\x1A?Q\r\n", "T\r\n\x1A?Q\r\n", "T"},
         {"no-break space in UTF-8", "T\xC2\xA0x\r\n", "T\xC2\xA0x\r\n", "T\xC2\xA0x"},
     };
@@ -639,6 +645,147 @@ TEST_F(CommandsTest, AnEditKeepsEveryOtherByte)
     window.typeAtStart("Edited ");
     EXPECT_TRUE(create());
     EXPECT_EQ(visible(read("quiz.txt")), visible("Edited T\r\n" + all));
+}
+
+// A file the pane cannot hold whole is shown read-only and never written back, until it is mended.
+TEST_F(CommandsTest, AFileThePaneCannotHoldWholeIsNeverWritten)
+{
+    const struct
+    {
+        const char* name;
+        std::string file;
+        std::string shown;
+        const char* why;
+    } cases[] = {
+        {"a NUL byte", std::string("T\r\n?Q\0rest\r\n=1: ok", 18), "T\r\n?Q␀rest\r\n=1: ok", "байт NUL"},
+        {"UTF-16 of an odd length", utf16le + "x", "\uFEFFТест\r\n?Q\r\n\uFFFD", "UTF-16"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path("test.txt"), "older\r\n");
+        std::filesystem::remove(dir.root() / "quiz.htm");
+        window.notices.clear();
+        window.errors.clear();
+        writeBytes(path("quiz.txt"), c.file);
+        open("quiz.txt");
+        EXPECT_EQ(window.source(), c.shown);
+        EXPECT_TRUE(window.readOnly[0]);
+        ASSERT_EQ(window.notices.size(), 1u);
+        EXPECT_TRUE(has(window.notices[0], "Файл quiz.txt открыт только для чтения: ") && has(window.notices[0], c.why))
+            << window.notices[0];
+
+        window.typeAtStart("x");
+        EXPECT_FALSE(create());
+        EXPECT_EQ(window.errors, std::vector<std::string>{"Файл quiz.txt открыт только для чтения: окно показывает "
+                                                          "его не целиком, и он не перезаписан."});
+        window.openChoice.reset(); // the cancel path's test.txt is not written from it either
+        EXPECT_TRUE(commands.run([&] { commands.settleChanges(); }));
+        EXPECT_FALSE(commands.run([&] { commands.open(); }));
+        EXPECT_EQ(visible(read("quiz.txt")), visible(c.file));
+        EXPECT_EQ(read("quiz.htm"), Missing);
+        EXPECT_EQ(read("test.txt"), "older\r\n");
+        EXPECT_EQ(window.errors.size(), 2u);
+        EXPECT_EQ(window.errors.back(), window.errors.front());
+
+        // Mended in another program: the window loads it again on the focus, and it can be edited.
+        writeBytes(path("quiz.txt"), Capitals);
+        window.notices.clear();
+        ASSERT_TRUE(commands.run([&] { commands.reloadIfChangedElsewhere(); }));
+        EXPECT_EQ(window.notices,
+                  std::vector<std::string>{"Файл quiz.txt изменён другой программой и загружен в окно заново."});
+        EXPECT_FALSE(window.readOnly[0]);
+        EXPECT_EQ(window.source(), Capitals);
+        EXPECT_TRUE(create());
+        EXPECT_EQ(fs.openHandles(), 0);
+    }
+}
+
+// Another program's change to the current file is never overwritten without the user's answer.
+TEST_F(CommandsTest, AFileChangedElsewhereIsNotOverwrittenWithoutTheAnswer)
+{
+    const std::string theirs = Capitals + "=2: theirs\r\n";
+    std::string sameSize = Capitals; // as long as the file the pane loaded
+    sameSize[0] = 'K';
+    const std::string mine = "Mine " + Capitals;
+    const struct
+    {
+        const char* name;
+        std::string disk; // what the other program wrote
+        Answer answer;
+        std::string pane; // afterwards
+        std::string file;
+        bool page; // the create wrote the page
+    } cases[] = {
+        {"Enter reloads the disk's version", theirs, Reload, theirs, theirs, false},
+        {"overwrite writes the pane", theirs, Overwrite, mine, mine, true},
+        {"cancel changes nothing", theirs, Cancel, mine, theirs, false},
+        {"a change of the same size is seen", sameSize, Reload, sameSize, sameSize, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.root() / "quiz.htm");
+        window.questions.clear();
+        window.changed[0] = false; // the last row's edits are let go
+        writeBytes(path("quiz.txt"), Capitals);
+        open("quiz.txt");
+        window.typeAtStart("Mine ");
+        writeBytes(path("quiz.txt"), c.disk);
+        // Written within one tick of the file system's clock, the time may not have moved.
+        std::filesystem::last_write_time(path("quiz.txt"),
+                                         std::filesystem::last_write_time(path("quiz.txt")) + std::chrono::seconds(2));
+        window.answers = {c.answer};
+        EXPECT_TRUE(create());
+        EXPECT_EQ(window.questions, std::vector<std::string>{"Файл quiz.txt изменён другой программой.\r\nЗагрузить "
+                                                             "его заново (текст в окне заменится текстом из файла) "
+                                                             "или записать поверх текст из окна?"});
+        EXPECT_EQ(window.source(), c.pane);
+        EXPECT_EQ(read("quiz.txt"), c.file);
+        EXPECT_EQ(read("quiz.htm") != Missing, c.page);
+        EXPECT_TRUE(window.errors.empty());
+        // Once answered with the disk's version or the pane's, the next create asks nothing.
+        if (c.answer != Cancel) {
+            window.questions.clear();
+            EXPECT_TRUE(create());
+            EXPECT_TRUE(window.questions.empty());
+        }
+    }
+    // A file only touched, its bytes as they were, is no change.
+    writeBytes(path("quiz.txt"), Capitals);
+    open("quiz.txt");
+    std::filesystem::last_write_time(path("quiz.txt"),
+                                     std::filesystem::last_write_time(path("quiz.txt")) + std::chrono::seconds(2));
+    window.questions.clear();
+    EXPECT_TRUE(create());
+    EXPECT_TRUE(window.questions.empty());
+}
+
+// The focus back in the window: an unedited file changed elsewhere is loaded again, once.
+TEST_F(CommandsTest, FocusReloadsAnUneditedFileChangedElsewhere)
+{
+    writeBytes(path("quiz.txt"), "Quiz\n");
+    open("quiz.txt");
+    const auto focus = [&] { ASSERT_TRUE(commands.run([&] { commands.reloadIfChangedElsewhere(); })); };
+    focus();
+    EXPECT_TRUE(window.notices.empty()); // unchanged
+
+    writeBytes(path("quiz.txt"), "Quiz, changed\n");
+    focus();
+    EXPECT_EQ(window.source(), "Quiz, changed\r\n");
+    EXPECT_EQ(window.notices.size(), 1u);
+    focus();
+    EXPECT_EQ(window.notices.size(), 1u); // told once
+
+    window.typeAtEnd("edit");
+    writeBytes(path("quiz.txt"), "Quiz, changed again\n");
+    focus();
+    EXPECT_EQ(window.source(), "Quiz, changed\r\nedit"); // edits are never dropped on a focus
+    EXPECT_EQ(window.notices.size(), 1u);
+
+    window.setPaneUnchanged(Pane::Source);
+    std::filesystem::remove(dir.root() / "quiz.txt");
+    focus();
+    EXPECT_EQ(window.notices.size(), 1u); // a file that is gone is made again by the next create
+    EXPECT_TRUE(window.errors.empty());
 }
 
 TEST_F(CommandsTest, PreviewShowsAndStartsTheCommandLine)

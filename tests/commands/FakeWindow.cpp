@@ -7,14 +7,18 @@ namespace orbelin::test {
 
 void FakeWindow::typeAtStart(const std::string& text)
 {
-    panes[0].insert(0, text);
-    changed[0] = true;
+    if (!readOnly[0]) {
+        panes[0].insert(0, text);
+        changed[0] = true;
+    }
 }
 
 void FakeWindow::typeAtEnd(const std::string& text)
 {
-    panes[0] += text;
-    changed[0] = true;
+    if (!readOnly[0]) {
+        panes[0] += text;
+        changed[0] = true;
+    }
 }
 
 void FakeWindow::setPaneText(Pane pane, const std::string& text)

@@ -18,6 +18,7 @@ class FakeWindow : public Toolkit
 public:
     std::string panes[2] = {"\r\n", "\r\n"};
     bool changed[2] = {false, false};
+    bool readOnly[2] = {false, false};
     std::uint64_t caretLine = 0; // of the source pane; 0: never moved
 
     std::vector<std::string> notices;
@@ -38,7 +39,7 @@ public:
     PageStyle style = PageStyle::Classic;
 
     std::string& source() { return panes[0]; }
-    // Types at the start of the source pane, as a user would.
+    // Types at the start of the source pane, as a user would; a read-only pane takes nothing.
     void typeAtStart(const std::string& text);
     void typeAtEnd(const std::string& text);
 
@@ -46,6 +47,7 @@ public:
     void setPaneText(Pane pane, const std::string& text) override;
     bool paneChanged(Pane pane) const override { return changed[index(pane)]; }
     void setPaneUnchanged(Pane pane) override { changed[index(pane)] = false; }
+    void setPaneReadOnly(Pane pane, bool on) override { readOnly[index(pane)] = on; }
     void moveCaretToLine(Pane pane, std::uint64_t line) override;
     void showNotice(const std::string& text) override { notices.push_back(text); }
     void showError(const std::string& message) override { errors.push_back(message); }

@@ -22,7 +22,7 @@ namespace {
 // The layer's own calls, with the paths and bytes these tests hold in Qt's types.
 QByteArray loadPaneFile(const QString& path, std::size_t capacity = PaneCapacity, FileSystem& fs = FileSystem::system())
 {
-    return QByteArray::fromStdString(orbelin::loadPaneFile(path.toStdString(), capacity, fs));
+    return QByteArray::fromStdString(orbelin::loadPaneFile(path.toStdString(), capacity, fs).text);
 }
 
 void savePaneFile(const QString& path, const QByteArray& bytes, FileSystem& fs = FileSystem::system())
@@ -61,7 +61,7 @@ mode_t modeOf(const QString& path)
     return st.st_mode & 07777;
 }
 
-// Opening a file into a pane and creating from it without edits: the file keeps what the pane holds.
+// Opening a file into a pane and creating from it without edits: the file keeps its bytes.
 TEST(PaneFile, OpenedFileIsSavedBackByteForByte)
 {
     QByteArray allBytes;
@@ -73,18 +73,21 @@ TEST(PaneFile, OpenedFileIsSavedBackByteForByte)
         const char* name;
         QByteArray file;
         QByteArray pane;
+        QByteArray saved = {}; // empty: the file as it was
     };
     const Case cases[] = {
-        {"every byte value, Windows-1251", allBytes + QByteArray("\r\n\0after", 8),
-         QByteArray::fromStdString(normaliseLineBreaks((allBytes + "\r\n").toStdString()))},
+        {"every byte value, Windows-1251", allBytes + "\r\n",
+         QByteArray::fromStdString(
+             decodePane(normaliseLineBreaks((allBytes + "\r\n").toStdString()), PaneEncoding::Windows1251)),
+         QByteArray(allBytes).replace('\r', '\n') + "\n"}, // mixed: the first line end, LF, for all
         {"UTF-8 with byte-order mark", "\xEF\xBB\xBF\xD0\x92\xD0\xBE\r\n+\xD0\x94\xD0\xB0\r\n",
          "\xEF\xBB\xBF\xD0\x92\xD0\xBE\r\n+\xD0\x94\xD0\xB0\r\n"},
         {"LF only", "T\n?Q\n+A\n", "T\r\n?Q\r\n+A\r\n"},
         {"CR only", "T\r?Q\r+A\r", "T\r\n?Q\r\n+A\r\n"},
-        {"mixed", "T\r\n?Q\n+A\rB", "T\r\n?Q\r\n+A\r\nB"},
+        {"mixed: the first line end for all", "T\r\n?Q\n+A\rB", "T\r\n?Q\r\n+A\r\nB", "T\r\n?Q\r\n+A\r\nB"},
         {"no final break", "T\r\n?Q", "T\r\n?Q"},
-        {"NUL ends the text", QByteArray("T\r\n?Q\0+A\r\n", 11), "T\r\n?Q"},
         {"Ctrl-Z in the middle", "T\r\n\x1a?Q\r\n", "T\r\n\x1a?Q\r\n"},
+        {"UTF-16", QByteArray("\xFF\xFET\0\n\0", 6), "\xEF\xBB\xBFT\r\n"},
         {"empty", "", ""},
     };
     for (const Case& c : cases) {
@@ -92,12 +95,11 @@ TEST(PaneFile, OpenedFileIsSavedBackByteForByte)
         Folder folder;
         const QString path = folder.path("quiz.txt");
         writeBytes(path, c.file);
-        const QByteArray loaded = loadPaneFile(path);
-        EXPECT_EQ(visible(loaded), visible(c.pane));
-        const PaneEncoding encoding = detectEncoding(loaded.toStdString());
-        savePaneFile(path, QByteArray::fromStdString(
-                               encodePane(decodePane(loaded.toStdString(), encoding), encoding, path.toStdString())));
-        EXPECT_EQ(visible(readBytes(path)), visible(c.pane));
+        const PaneContent loaded = orbelin::loadPaneFile(path.toStdString());
+        EXPECT_EQ(visible(loaded.text), visible(c.pane));
+        EXPECT_EQ(loaded.notWhole, NotWhole::No);
+        savePaneFile(path, QByteArray::fromStdString(paneFileBytes(loaded.text, loaded.form, path.toStdString())));
+        EXPECT_EQ(visible(readBytes(path)), visible(c.saved.isEmpty() ? c.file : c.saved));
         EXPECT_EQ(folder.entries(), QStringList{"quiz.txt"});
     }
 }
@@ -184,6 +186,11 @@ TEST(PaneFile, TextAboveCapacityIsRefused)
         {"abcd", 3, false},
         {"a\nb", 3, false}, // four bytes once the break is CR LF
         {QByteArray("ab\0cdef", 7), 3, false},
+        {QByteArray("\xFF\xFE"
+                    "a\0",
+                    4),
+         4, true},
+        {QByteArray("\xFF\xFE\n\0", 4), 5, false}, // six bytes once the break is CR LF in UTF-16
     };
     Folder folder;
     const QString path = folder.path("quiz.txt");
@@ -191,7 +198,7 @@ TEST(PaneFile, TextAboveCapacityIsRefused)
         SCOPED_TRACE(visible(c.file));
         writeBytes(path, c.file);
         if (c.loads) {
-            EXPECT_EQ(loadPaneFile(path, c.capacity), c.file);
+            EXPECT_NO_THROW(loadPaneFile(path, c.capacity));
         } else {
             expectPaneError([&] { loadPaneFile(path, c.capacity); }, PaneError::Kind::Capacity,
                             "Text exceeds memo capacity");

@@ -113,7 +113,7 @@ TEST(PaneEncoding, CharacterWithoutBytesNamesItselfAndTheFile)
     }
 }
 
-TEST(PaneLineBreaks, CrLfStaysLoneBreaksBecomeCrLfTextStopsAtNul)
+TEST(PaneLineBreaks, CrLfStaysLoneBreaksBecomeCrLf)
 {
     struct Case
     {
@@ -130,14 +130,62 @@ TEST(PaneLineBreaks, CrLfStaysLoneBreaksBecomeCrLfTextStopsAtNul)
         {"LF CR is two breaks", "\n\r", "\r\n\r\n"},
         {"no final break", "a\r\nb", "a\r\nb"},
         {"Ctrl-Z ordinary", "a\x1a\r\nb\x1a", "a\x1a\r\nb\x1a"},
-        {"text ends at NUL", std::string("a\nb\0c\nd", 7), "a\r\nb"},
-        {"CR before NUL", std::string("a\r\0\n", 4), "a\r\n"},
-        {"NUL first", std::string("\0abc", 4), ""},
+        {"NUL ordinary", std::string("a\nb\0c\nd", 7), std::string("a\r\nb\0c\r\nd", 9)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(visible(normaliseLineBreaks(c.bytes)), visible(c.expected));
     }
+}
+
+// What a pane shows of a file, and that a save in the file's form gives its bytes again.
+TEST(PaneContent, KeepsEncodingAndLineEndsAndTellsWhatItCannotHold)
+{
+    using enum PaneEncoding;
+    using enum LineEnd;
+    using namespace std::string_literals;
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::string text;
+        PaneForm form;
+        NotWhole notWhole = NotWhole::No;
+        bool savedAsRead = true; // a save without edits gives the bytes again
+    };
+    const Case cases[] = {
+        {"empty: a new file's form", "", "", {Utf8, CrLf}},
+        {"CR LF", "T\r\n?Q\r\n", "T\r\n?Q\r\n", {Utf8, CrLf}},
+        {"LF only", "T\n?Q\n", "T\r\n?Q\r\n", {Utf8, Lf}},
+        {"CR only", "T\r?Q", "T\r\n?Q", {Utf8, Cr}},
+        {"mixed: the first line end", "T\n?Q\r\n", "T\r\n?Q\r\n", {Utf8, Lf}, NotWhole::No, false},
+        {"UTF-16 LE", "\xFF\xFET\0\x1A\x04\n\0"s, "\uFEFFTК\r\n", {Utf16Le, Lf}},
+        {"UTF-16 BE", "\xFE\xFF\0T\0\r\0\n"s, "\uFEFFT\r\n", {Utf16Be, CrLf}},
+        {"NUL in Windows-1251", "T\r\n\xC0\0B"s, "T\r\nА␀B", {Windows1251, CrLf}, NotWhole::Nul},
+        {"NUL in UTF-16", "\xFF\xFET\0\0\0"s, "\uFEFFT␀", {Utf16Le, CrLf}, NotWhole::Nul},
+        {"UTF-16 of an odd length", "\xFF\xFET\0U"s, "\uFEFFT\uFFFD", {Utf16Le, CrLf}, NotWhole::BrokenUtf16},
+        {"UTF-16 with a lone surrogate",
+         "\xFF\xFE\x00\xD8T\0"s,
+         "\uFEFF\xED\xA0\x80T",
+         {Utf16Le, CrLf},
+         NotWhole::BrokenUtf16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PaneContent content = paneContent(c.bytes);
+        EXPECT_EQ(visible(content.text), visible(c.text));
+        EXPECT_EQ(content.form, c.form);
+        EXPECT_EQ(content.notWhole, c.notWhole);
+        if (c.savedAsRead && c.notWhole == NotWhole::No) {
+            EXPECT_EQ(visible(paneFileBytes(content.text, content.form, "q.txt")), visible(c.bytes));
+        }
+    }
+    // The size a pane is measured by: the file's, each line break made CR LF in its own units.
+    EXPECT_EQ(paneContent("a\nb\n").storedSize, 6u);
+    EXPECT_EQ(paneContent("\xFF\xFE"
+                          "a\0\n\0"s)
+                  .storedSize,
+              8u);
 }
 
 TEST(PaneUtf16, SurrogatePairsJoinAndLoneSurrogatesKeepTheirPlace)

@@ -167,6 +167,12 @@ TEST_F(CarefulUser, PipesDevicesAndFoldersAreRefusedAtOnce)
         {"$EXE --check fifo.txt capitals.txt", 2, "fifo.txt: error: not a regular file"},
         {"$EXE --check /dev/zero", 2, "/dev/zero: error: not a regular file"},
         {"cat capitals.txt | $EXE /dev/stdin", 1, "/dev/stdin" + notAFile},
+        // A regular file behind the name is refused all the same: these names mean another file to each reader.
+        {"$EXE /dev/stdin < capitals.txt", 1, "/dev/stdin" + notAFile},
+        {"$EXE /dev/fd/0 < capitals.txt", 1, "/dev/fd/0" + notAFile},
+        {"$EXE /proc/self/fd/0 < capitals.txt", 1, "/proc/self/fd/0" + notAFile},
+        {"ln -sf /dev/stdin in.txt && $EXE in.txt < capitals.txt", 1, "in.txt" + notAFile},
+        {"$EXE --check /dev/stdin < capitals.txt", 2, "/dev/stdin: error: not a regular file"},
         {"$EXE pipe.txt", 1, "pipe.htm" + notAFile}, // a page name that is a FIFO
     };
     for (const auto& c : cases) {
@@ -176,7 +182,52 @@ TEST_F(CarefulUser, PipesDevicesAndFoldersAreRefusedAtOnce)
         EXPECT_TRUE(contains(run.output, c.says)) << run.output;
     }
     EXPECT_FALSE(fs::exists("/dev/sthtm"));
+    EXPECT_FALSE(fs::exists(dir.path("in.htm")));
     EXPECT_TRUE(fs::exists(dir.path("capitals.htm")));
+}
+
+// Folders another user keeps shut, walked by a user without the superuser's rights: each one that
+// cannot be read is named once, and the run ends with exit status 2.
+TEST_F(CarefulUser, FolderWalksReportEveryFolderAndFileTheyCannotRead)
+{
+    const std::string prepare =
+        "chmod 755 . && mkdir -p walk/shut/inner walk/listed/inner walk/open && chmod 777 walk walk/open && "
+        "cp capitals.txt walk/open/a.txt && cp capitals.txt walk/secret.txt && "
+        "cp capitals.txt walk/listed/b.txt && chmod 700 walk/shut && chmod 744 walk/listed "
+        "&& chmod 600 walk/secret.txt && ";
+    // As nobody when the tests run as the superuser, whom no permission stops.
+    const std::string asUser = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    const struct
+    {
+        std::string args;
+        int status;
+        std::vector<std::string> says;
+        std::vector<std::string> never;
+    } cases[] = {
+        {"walk",
+         2,
+         {"walk/listed: error: File access denied", "walk/shut: error: File access denied",
+          "walk/secret.txt: File access denied", "walk/open/a.htm"},
+         {"holds no .txt files"}},
+        {"--check walk",
+         2,
+         {"walk/listed: error: File access denied", "walk/secret.txt: error: File access denied"},
+         {}},
+        {"walk/shut", 2, {"walk/shut: error: File access denied"}, {"holds no .txt files"}},
+        {"walk/listed", 2, {"walk/listed: error: File access denied"}, {"holds no .txt files"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ShellRun run = shell(dir, "rm -rf walk && " + prepare + asUser + "$EXE " + c.args);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        for (const std::string& part : c.says) {
+            EXPECT_TRUE(contains(run.output, part)) << part << "\n" << run.output;
+        }
+        for (const std::string& part : c.never) {
+            EXPECT_FALSE(contains(run.output, part)) << part << "\n" << run.output;
+        }
+    }
+    shell(dir, "chmod -R u+rwx walk");
 }
 
 TEST_F(CarefulUser, TwoFilesOfOneRunNeverWriteOnePage)

@@ -271,7 +271,7 @@ private slots:
         QTest::addColumn<bool>("openedBefore");
         QTest::addColumn<QByteArray>("testTxt");
         QTest::newRow("at once after start") << false << QByteArray("\r\n");
-        QTest::newRow("after a file was opened and edited") << true << QByteArray("Edited\r\nT\r\n?Q");
+        QTest::newRow("after a file was opened and edited") << true << QByteArray("Edited\nT\n?Q"); // its line ends
         // clang-format on
     }
 
@@ -496,6 +496,35 @@ private slots:
         QCOMPARE(m_window->isVisible(), !closed);
     }
 
+    // Create over a file another program changed asks first: Enter keeps the disk's version, Esc
+    // changes nothing.
+    void aFileChangedElsewhereIsNotOverwrittenWithoutTheAnswer_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("pane"); // afterwards
+        QTest::newRow("Enter reloads") << int(Qt::Key_Return) << QString("Theirs\r\n");
+        QTest::newRow("Esc cancels") << int(Qt::Key_Escape) << QString("Mine Quiz\r\n");
+    }
+
+    void aFileChangedElsewhereIsNotOverwrittenWithoutTheAnswer()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, pane);
+        writeBytes(path("quiz.txt"), "Quiz\r\n");
+        open(path("quiz.txt"));
+        m_window->SrcText->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(m_window->SrcText, "Mine ");
+        writeBytes(path("quiz.txt"), "Theirs\r\n");
+        BoxCloser closer{Qt::Key(key)};
+        m_window->Txt2HtmButton->click();
+        const QList<test::Box> questions = test::questionBoxes(closer.boxes());
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(questions[0].text.startsWith("Файл quiz.txt изменён другой программой."));
+        QCOMPARE(readBytes(path("quiz.txt")), "Theirs\r\n");
+        QCOMPARE(m_window->SrcText->text(), pane);
+        QVERIFY(!QFile::exists(path("quiz.htm")));
+    }
+
     void questionBoxOffersItsAnswersInOrder()
     {
         QStringList captions;
@@ -702,12 +731,13 @@ private slots:
         QTest::newRow("UTF-8 with a byte-order mark") << QByteArray("\xEF\xBB\xBFТест\r\n?Вопрос\r\n")
                                                       << QByteArray("\xEF\xBB\xBFТест\r\n?Вопрос\r\n")
                                                       << QChar(0xFEFF) + QString("Тест");
-        QTest::newRow("LF only") << QByteArray("T\n?Q\n+A\n") << QByteArray("T\r\n?Q\r\n+A\r\n") << "T";
-        QTest::newRow("CR only") << QByteArray("T\r?Q\r+A") << QByteArray("T\r\n?Q\r\n+A") << "T";
+        QTest::newRow("LF only") << QByteArray("T\n?Q\n+A\n") << QByteArray("T\n?Q\n+A\n") << "T";
+        QTest::newRow("CR only") << QByteArray("T\r?Q\r+A") << QByteArray("T\r?Q\r+A") << "T";
         QTest::newRow("mixed") << QByteArray("T\r\n?Q\n+A\r\rB\n\r") << QByteArray("T\r\n?Q\r\n+A\r\n\r\nB\r\n\r\n")
                                << "T";
         QTest::newRow("no final line break") << QByteArray("T\r\n?Q") << QByteArray("T\r\n?Q") << "T";
-        QTest::newRow("NUL ends the text") << QByteArray("T\r\n?Q\0rest", 10) << QByteArray("T\r\n?Q") << "T";
+        const QByteArray utf16("\xFF\xFE\x22\x04\x35\x04\x41\x04\x42\x04\r\0\n\0?\0Q\0", 18);
+        QTest::newRow("UTF-16 with its byte-order mark") << utf16 << utf16 << QChar(0xFEFF) + QString("Тест");
         QTest::newRow("Ctrl-Z is ordinary") << QByteArray("T\r\n\x1A?Q\r\n") << QByteArray("T\r\n\x1A?Q\r\n") << "T";
         QTest::newRow("no-break space in UTF-8") << QByteArray("T\xC2\xA0x\r\n") << QByteArray("T\xC2\xA0x\r\n")
                                                  << QString("T") + QChar(0xA0) + "x";
@@ -727,6 +757,36 @@ private slots:
         const QList<test::Box> errors = test::errorBoxes(create());
         QVERIFY2(errors.isEmpty(), errors.isEmpty() ? "" : qPrintable(errors[0].text));
         QCOMPARE(readBytes(path("quiz.txt")), saved);
+    }
+
+    // A file with a NUL byte shows whole but read-only, is never written back, and is loaded again
+    // when the window gets the focus after another program mended it.
+    void aFileThePaneCannotHoldWholeIsNeverWritten()
+    {
+        const QByteArray nul("T\r\n?Q\0rest\r\n", 11);
+        writeBytes(path("quiz.txt"), nul);
+        const QList<test::Box> opened = open(path("quiz.txt"));
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(opened[0].text.startsWith("Файл quiz.txt открыт только для чтения: в нём есть байт NUL"));
+        QVERIFY(m_window->SrcText->isReadOnly());
+        QCOMPARE(m_window->SrcText->text(), QString("T\r\n?Q␀rest\r\n"));
+        const QList<test::Box> created = test::errorBoxes(create());
+        QCOMPARE(created.size(), 1);
+        QVERIFY(created[0].text.startsWith("Файл quiz.txt открыт только для чтения"));
+        QCOMPARE(readBytes(path("quiz.txt")), nul);
+        QVERIFY(!QFile::exists(path("quiz.htm")));
+
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        writeBytes(path("quiz.txt"), "T\r\n?Q\r\n");
+        BoxCloser closer;
+        QEvent focusBack(QEvent::ActivationChange); // as when the user comes back from the other editor
+        QApplication::sendEvent(m_window.get(), &focusBack);
+        QTRY_COMPARE(closer.boxes().size(), 1);
+        QCOMPARE(closer.boxes()[0].text, "Файл quiz.txt изменён другой программой и загружен в окно заново.");
+        QVERIFY(!m_window->SrcText->isReadOnly());
+        QCOMPARE(m_window->SrcText->text(), QString("T\r\n?Q\r\n"));
     }
 
     void anEditKeepsEveryOtherByte()

@@ -297,6 +297,51 @@ TEST_F(Win32WindowTest, RussianExamplesOpenAndCreateByteForByte)
     }
 }
 
+// A UTF-16 file with LF line ends goes back as it came; a file with a NUL byte shows read-only, is
+// never written back, and is loaded again when the window is activated after it was mended.
+TEST_F(Win32WindowTest, FilesKeepEveryByteAndANulFileIsNeverWritten)
+{
+    test::TempDir dir;
+    const auto open = [&](const std::string& file) {
+        const std::u16string path = utf8ToUtf16(file);
+        window.openGivenFile(std::wstring(path.begin(), path.end()));
+    };
+    const std::string utf16("\xFF\xFE\x22\x04\x35\x04\x41\x04\x42\x04\n\0?\0Q\0\n\0", 18);
+    test::writeBytes(dir.path("utf16.txt"), utf16);
+    {
+        BoxCloser closer;
+        open(dir.path("utf16.txt"));
+        EXPECT_EQ(textOf(window.SrcText), "\uFEFFТест\r\n?Q\r\n");
+        click(window, window.Txt2HtmButton);
+    }
+    EXPECT_EQ(test::readBytes(dir.path("utf16.txt")), utf16);
+
+    const std::string nul("T\r\n?Q\0rest\r\n", 11);
+    test::writeBytes(dir.path("nul.txt"), nul);
+    BoxCloser closer;
+    open(dir.path("nul.txt"));
+    EXPECT_NE(GetWindowLongW(window.SrcText, GWL_STYLE) & ES_READONLY, 0);
+    EXPECT_EQ(textOf(window.SrcText), "T\r\n?Q␀rest\r\n");
+    click(window, window.Txt2HtmButton);
+    EXPECT_EQ(test::readBytes(dir.path("nul.txt")), nul);
+    EXPECT_FALSE(std::filesystem::exists(dir.path("nul.htm")));
+
+    test::writeBytes(dir.path("nul.txt"), "T\r\n?Q\r\n");
+    SendMessageW(window.handle(), WM_ACTIVATE, WA_ACTIVE, 0); // back from the editor that mended it
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    EXPECT_EQ(GetWindowLongW(window.SrcText, GWL_STYLE) & ES_READONLY, 0);
+    EXPECT_EQ(textOf(window.SrcText), "T\r\n?Q\r\n");
+    const std::vector<Box> boxes = closer.boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_TRUE(boxes[0].text.starts_with("Файл nul.txt открыт только для чтения")) << boxes[0].text;
+    EXPECT_TRUE(boxes[1].text.starts_with("Файл nul.txt открыт только для чтения")) << boxes[1].text;
+    EXPECT_EQ(boxes[2].text, "Файл nul.txt изменён другой программой и загружен в окно заново.");
+}
+
 TEST_F(Win32WindowTest, NoticesShowInBoxesCaptionedWithTheTitle)
 {
     BoxCloser closer;

@@ -68,6 +68,10 @@ TEST_F(WindowsCommand, FailuresGiveTheLinuxExitStatuses)
         {"gone\\quiz.txt", "Invalid filename"},
         {"ro.txt", "File access denied"},
         {"self.htm", "32"},
+        {"con.txt", "not a regular file"},
+        {"\\\\.\\pipe\\x", "not a regular file"},
+        {"quiz.txt.", "Windows allows no such name"},
+        {"quiz.txt ", "Windows allows no such name"},
     };
     for (const Case& c : cases) {
         const ProcessOutcome outcome = run({c.file, "quiz.txt"});
@@ -79,6 +83,22 @@ TEST_F(WindowsCommand, FailuresGiveTheLinuxExitStatuses)
     EXPECT_EQ(readFile(join(root, "ro.htm")), "old");
     EXPECT_EQ(readFile(join(root, "self.htm")), Question);
     EXPECT_EQ(run({"--bogus"}).status, 2u);
+}
+
+// A loop of links (which Wine shows as plain folders) ends: each folder is entered once.
+TEST_F(WindowsCommand, FolderWalkEntersEachFolderOnce)
+{
+    makeFolder(join(root, "loop"));
+    makeFolder(join(root, "loop\\a"));
+    writeFile(join(root, "loop\\a\\quiz.txt"), Question);
+    if (!::CreateSymbolicLinkW(wide(join(root, "loop\\a\\back")).c_str(), wide(join(root, "loop")).c_str(),
+                               SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+        GTEST_SKIP() << "no symbolic links here: error " << ::GetLastError();
+    }
+    const ProcessOutcome outcome = run({"loop"});
+    EXPECT_EQ(outcome.status, 0u) << outcome.err;
+    EXPECT_EQ(outcome.out, "loop\\a\\quiz.htm\n") << visible(outcome.out);
+    ::RemoveDirectoryW(wide(join(root, "loop\\a\\back")).c_str());
 }
 
 } // namespace

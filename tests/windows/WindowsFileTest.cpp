@@ -98,6 +98,67 @@ TEST_F(WindowsFiles, OnlyDiskFilesAreReadOrReplaced)
     EXPECT_EQ(fs.status(join(root, "absent.txt")).kind, FileKind::Missing);
 }
 
+// Names Windows would take for a device, or shorten: refused before the system sees them.
+TEST_F(WindowsFiles, DeviceNamesAndNamesWindowsShortensAreRefused)
+{
+    FileSystem& fs = FileSystem::system();
+    makeFolder(join(root, "folder"));
+    writeFile(join(root, "folder\\quiz.txt"), Question);
+    const struct
+    {
+        std::string path;
+        int code;
+    } cases[] = {
+        {"con.txt", oscode::NotAFile},
+        {"PRN.txt", oscode::NotAFile},
+        {"aux", oscode::NotAFile},
+        {"lpt1.txt", oscode::NotAFile},
+        {"Com9.quiz.txt", oscode::NotAFile},
+        {"CONIN$", oscode::NotAFile},
+        {"conout$.txt", oscode::NotAFile},
+        {"\\\\.\\pipe\\x", oscode::NotAFile},
+        {join(root, "nul.txt"), oscode::NotAFile},
+        {join(root, "quiz.txt."), oscode::InvalidName},
+        {join(root, "quiz.txt "), oscode::InvalidName},
+        {join(root, "folder.\\quiz.txt"), oscode::InvalidName},
+        {join(root, "console.txt"), 2}, // names that only begin like a device are names
+        {join(root, "com10.txt"), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(errorCode([&] { fs.openRead(c.path); }), c.code);
+        EXPECT_EQ(errorCode([&] { fs.openReplacement(c.path, ReplaceMode::Name); }), c.code == 2 ? 0 : c.code);
+        if (c.code == oscode::NotAFile) {
+            EXPECT_EQ(fs.status(c.path).kind, FileKind::Other);
+        }
+    }
+    EXPECT_EQ(readFile(question), Question);
+}
+
+// The unfinished page is hidden and its name, however long the page's, is one Windows and Wine take.
+TEST_F(WindowsFiles, TemporaryPageIsHiddenAndItsNameFits)
+{
+    std::string cjk;
+    for (int i = 0; i < 78; ++i) {
+        cjk += "漢";
+    }
+    const std::string longQuestion = join(root, cjk + ".txt");
+    writeFile(longQuestion, Question);
+    EXPECT_EQ(Txt2Htm(longQuestion), join(root, cjk + ".htm"));
+
+    FileSystem& fs = FileSystem::system();
+    const FileSystem::Handle file = fs.openReplacement(page, ReplaceMode::Name);
+    fs.write(file, "new", 3);
+    for (const std::string& name : dir.names()) {
+        if (name.ends_with(".part")) {
+            EXPECT_NE(::GetFileAttributesW(wide(join(root, name)).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u) << name;
+        }
+    }
+    fs.close(file);
+    EXPECT_EQ(::GetFileAttributesW(wide(page).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(dir.names().size(), 4u); // both question files and their pages
+}
+
 TEST_F(WindowsFiles, ErrorCodesAreTheSystemsOwn)
 {
     EXPECT_EQ(errorCode([&] { Txt2Htm(join(root, "absent.txt")); }), 2);

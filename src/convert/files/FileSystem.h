@@ -20,6 +20,14 @@ struct FileStatus
     FileKind kind = FileKind::Missing;
     std::uint64_t size = 0;
     bool readOnly = false; // no write permission for anyone (POSIX), the read-only attribute (Windows)
+    // The last write, in the system's own units (nanoseconds, or 100 ns on Windows): only compared,
+    // to tell that another program changed the file.
+    std::int64_t modified = 0;
+    // What tells a folder from every other one (the device and inode, the volume's serial number
+    // and the file index on Windows), so that a walk enters none twice whatever links lead to it.
+    // Both 0 where unknown.
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
 };
 
 struct FolderEntry

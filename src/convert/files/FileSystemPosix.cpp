@@ -80,6 +80,40 @@ bool lockedElsewhere(int fd)
     return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
+// The folders whose entries stand for files some process holds open: /dev/fd, /proc/PID/fd and
+// /proc/PID/task/TID/fd. Their entries are no names of files: what they give depends on who asks.
+bool isOpenFilesFolder(const std::string& folder)
+{
+    const std::unique_ptr<char, void (*)(void*)> real(::realpath(folder.c_str(), nullptr), &std::free);
+    const std::string resolved = real ? real.get() : folder;
+    return resolved == "/dev/fd" || (resolved.starts_with("/proc/") && resolved.ends_with("/fd"));
+}
+
+// /dev/stdin, /dev/fd/0, /proc/self/fd/3 and any link that leads to one of them, followed link by
+// link: the last one leads to whatever file is open there, a regular one too.
+bool namesAnOpenFile(std::string path)
+{
+    for (int links = 0; links < 40; ++links) {
+        if (isOpenFilesFolder(folderOf(path))) {
+            return true;
+        }
+        struct stat st
+        {
+        };
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return false;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0) {
+            return false;
+        }
+        target.resize(static_cast<std::size_t>(length));
+        path = target.starts_with('/') ? target : folderOf(path) + "/" + target;
+    }
+    return false;
+}
+
 class Fd
 {
 public:
@@ -248,6 +282,9 @@ public:
         if (path.empty()) {
             failCode(oscode::PathNotFound, FileOp::Open, path);
         }
+        if (namesAnOpenFile(path)) {
+            failCode(oscode::NotAFile, FileOp::Open, path);
+        }
         Fd fd(::open(path.c_str(), O_RDONLY | OpenFlags));
         if (!fd.valid()) {
             fail(errno, FileOp::Open, path);
@@ -351,7 +388,9 @@ public:
             }
             fail(errno, FileOp::Status, path);
         }
-        return {kindOf(st.st_mode), static_cast<std::uint64_t>(st.st_size), isReadOnly(st.st_mode)};
+        const std::int64_t modified = std::int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+        return {kindOf(st.st_mode), static_cast<std::uint64_t>(st.st_size), isReadOnly(st.st_mode),
+                modified,           static_cast<std::uint64_t>(st.st_dev),  static_cast<std::uint64_t>(st.st_ino)};
     }
 
     std::vector<FolderEntry> list(const std::string& folder) override
@@ -378,7 +417,15 @@ public:
             {
             };
             const std::string path = folder + (folder.ends_with('/') ? "" : "/") + name;
-            const bool link = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+            if (::lstat(path.c_str(), &st) != 0) {
+                if (errno == ENOENT) {
+                    continue; // gone since it was listed
+                }
+                // A folder that can be listed but not entered: nothing in it can be read either.
+                fail(errno, FileOp::List, folder);
+            }
+            const bool link = S_ISLNK(st.st_mode);
+            // A link that leads nowhere (or round in a circle) is missing; reading it says so.
             const FileKind kind = ::stat(path.c_str(), &st) == 0 ? kindOf(st.st_mode) : FileKind::Missing;
             entries.push_back({name, kind, link});
         }

@@ -103,6 +103,65 @@ std::string nameOf(const std::string& path)
     return path.size() >= 2 && path[1] == ':' ? path.substr(2) : path;
 }
 
+// Names Windows keeps for devices in every folder, whatever extension follows: "con.txt" is the
+// console. "COM¹" and the like count too.
+bool isReservedName(std::wstring name)
+{
+    name = name.substr(0, name.find(L'.'));
+    while (!name.empty() && name.back() == L' ') {
+        name.pop_back();
+    }
+    ::CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+    for (const wchar_t* reserved : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"}) {
+        if (name == reserved) {
+            return true;
+        }
+    }
+    if (name.size() == 4 && (name.starts_with(L"COM") || name.starts_with(L"LPT"))) {
+        const wchar_t digit = name[3];
+        return (digit >= L'1' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' || digit == L'\u00B3';
+    }
+    return false;
+}
+
+// A device, whatever the system would make of the path: a reserved name, or a "\\.\" path (a pipe,
+// a volume, a console).
+bool namesADevice(const std::wstring& path)
+{
+    return path.starts_with(L"\\\\.\\") || path.starts_with(L"//./") || isReservedName(path.substr(nameStart(path)));
+}
+
+// Windows drops dots and blanks at the end of a name, so "quiz.txt." would read quiz.txt and its
+// page would not be where its name says. Such a name is refused, in any part of the path.
+bool hasTrailingDotOrBlank(const std::wstring& path)
+{
+    std::size_t start = path.starts_with(L"\\\\?\\") ? 4 : 0;
+    while (start < path.size()) {
+        std::size_t end = path.find_first_of(L"\\/", start);
+        if (end == std::wstring::npos) {
+            end = path.size();
+        }
+        const std::wstring_view part(path.data() + start, end - start);
+        if (part != L"." && part != L".." && !part.empty() && (part.back() == L'.' || part.back() == L' ')) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+// The refusals every open and every look at a path share.
+void refuseDevicesAndStrippedNames(const std::string& path, FileOp op)
+{
+    const std::wstring wide = widen(path, op);
+    if (namesADevice(wide)) {
+        failCode(oscode::NotAFile, op, path);
+    }
+    if (hasTrailingDotOrBlank(wide)) {
+        failCode(ERROR_INVALID_NAME, op, path);
+    }
+}
+
 class OwnedHandle
 {
 public:
@@ -208,9 +267,10 @@ struct OpenFile
     std::string path; // as the caller named it, for errors
     bool replacement = false;
     ReplaceMode mode = ReplaceMode::Name;
-    std::wstring target;    // where the replacement goes
-    std::wstring temporary; // the new file beside the target; empty when rewriting in place
-    OwnedHandle existing;   // a pane save's file, held while its replacement is written
+    std::wstring target;                      // where the replacement goes
+    std::wstring temporary;                   // the new file beside the target; empty when rewriting in place
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL; // the finished file's: the old one's, not hidden unless it was
+    OwnedHandle existing;                     // a pane save's file, held while its replacement is written
     std::uint64_t written = 0;
 };
 
@@ -222,6 +282,7 @@ public:
         if (path.empty()) {
             failCode(ERROR_PATH_NOT_FOUND, FileOp::Open, path);
         }
+        refuseDevicesAndStrippedNames(path, FileOp::Open);
         const std::wstring wide = systemPath(path, FileOp::Open);
         // Others may read the file meanwhile, nobody may write it. A folder cannot be opened this
         // way: access denied, as for any folder opened as a file.
@@ -244,6 +305,7 @@ public:
         if (path.empty()) {
             failCode(ERROR_PATH_NOT_FOUND, FileOp::Create, path);
         }
+        refuseDevicesAndStrippedNames(path, FileOp::Create);
         auto file = std::make_unique<OpenFile>();
         file->path = path;
         file->replacement = true;
@@ -307,6 +369,9 @@ public:
         if (path.empty()) {
             return {};
         }
+        if (namesADevice(widen(path, FileOp::Status))) {
+            return {FileKind::Other, 0, false};
+        }
         const std::wstring wide = systemPath(path, FileOp::Status);
         WIN32_FILE_ATTRIBUTE_DATA data{};
         if (!::GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
@@ -322,13 +387,18 @@ public:
         }
         const bool readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
         if (isFolder(data.dwFileAttributes)) {
-            return {FileKind::Folder, 0, readOnly};
+            FileStatus folder{FileKind::Folder, 0, readOnly};
+            identify(wide, folder);
+            return folder;
         }
         if (isDevice(wide)) {
             return {FileKind::Other, 0, false};
         }
         const std::uint64_t size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-        return {FileKind::Regular, size, readOnly};
+        const auto modified =
+            static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                      data.ftLastWriteTime.dwLowDateTime);
+        return {FileKind::Regular, size, readOnly, modified};
     }
 
     std::vector<FolderEntry> list(const std::string& folder) override
@@ -414,6 +484,18 @@ public:
     }
 
 private:
+    // The volume's serial number and the file index: one folder, by whatever path it is reached.
+    static void identify(const std::wstring& path, FileStatus& status)
+    {
+        OwnedHandle folder(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (folder.valid() && ::GetFileInformationByHandle(folder.get(), &info)) {
+            status.volume = info.dwVolumeSerialNumber;
+            status.index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+        }
+    }
+
     // NUL, CON, COM1 and their kind: there, but no files.
     static bool isDevice(const std::wstring& path)
     {
@@ -467,6 +549,31 @@ private:
         return true;
     }
 
+    // A name takes at most 255 UTF-16 units on Windows, and 255 bytes of UTF-8 where Wine keeps
+    // the files on a Unix file system. The temporary name adds "." before the page's name and
+    // ".", sixteen digits and ".part" after it.
+    static constexpr std::size_t MaxName = 255;
+    static constexpr std::size_t TemporaryExtra = 1 + 1 + 16 + 5;
+
+    // The longest start of `name` within `room` in both measures, no surrogate pair split.
+    static std::wstring nameWithin(const std::wstring& name, std::size_t room)
+    {
+        std::size_t units = 0;
+        std::size_t bytes = 0;
+        while (units < name.size()) {
+            const wchar_t c = name[units];
+            const bool pair = c >= 0xD800 && c <= 0xDBFF && units + 1 < name.size();
+            const std::size_t width = pair ? 2 : 1;
+            const std::size_t utf8 = pair ? 4 : (c < 0x80 ? 1 : (c < 0x800 ? 2 : 3));
+            if (units + width > room || bytes + utf8 > room) {
+                break;
+            }
+            units += width;
+            bytes += utf8;
+        }
+        return name.substr(0, units);
+    }
+
     static std::wstring temporaryName(const std::wstring& target)
     {
         static std::mutex mutex;
@@ -477,7 +584,7 @@ private:
             n = random();
         }
         const std::size_t start = nameStart(target);
-        std::wstring name = L"." + target.substr(start, 120) + L".";
+        std::wstring name = L"." + nameWithin(target.substr(start), MaxName - TemporaryExtra) + L".";
         static constexpr wchar_t Hex[] = L"0123456789abcdef";
         for (int i = 0; i < 16; ++i) {
             name += Hex[(n >> (4 * i)) & 15];
@@ -490,10 +597,13 @@ private:
     {
         for (int attempt = 0;; ++attempt) {
             std::wstring name = temporaryName(file.target);
-            OwnedHandle created(::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                              attributes, nullptr));
+            // Hidden while it is unfinished: a leading dot hides nothing on Windows.
+            const DWORD hidden = (attributes & ~FILE_ATTRIBUTE_NORMAL) | FILE_ATTRIBUTE_HIDDEN;
+            OwnedHandle created(
+                ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW, hidden, nullptr));
             if (created.valid()) {
                 file.file = std::move(created);
+                file.attributes = attributes;
                 file.temporary = std::move(name);
                 Unfinished::remember(file.temporary);
                 return;
@@ -552,6 +662,10 @@ private:
             fail(FileOp::Close, file.path);
         }
         file.existing.reset(); // a file open here cannot be replaced
+        // Shown again before it takes the name, so that no page is left hidden.
+        if (!::SetFileAttributesW(file.temporary.c_str(), file.attributes)) {
+            fail(FileOp::Close, file.path);
+        }
         const DWORD flags =
             MOVEFILE_REPLACE_EXISTING | (file.mode == ReplaceMode::Contents ? MOVEFILE_WRITE_THROUGH : 0);
         if (!::MoveFileExW(file.temporary.c_str(), file.target.c_str(), flags)) {

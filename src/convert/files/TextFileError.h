@@ -18,8 +18,9 @@ inline constexpr int NotEnoughMemory = 8;
 inline constexpr int GeneralFailure = 31;
 inline constexpr int SharingViolation = 32;
 inline constexpr int DiskFull = 112;
-inline constexpr int ChangedWhileRead = 1006; // ERROR_FILE_INVALID: the file was altered while open
+inline constexpr int InvalidName = 123; // Windows only: a name it does not allow
 inline constexpr int FileNameTooLong = 206;
+inline constexpr int ChangedWhileRead = 1006; // ERROR_FILE_INVALID: the file was altered while open
 inline constexpr int DeviceError = 1117;
 } // namespace oscode
 
