@@ -17,8 +17,8 @@ namespace orbelin {
 
 namespace {
 
-constexpr const char* Usage = R"(Usage: orbelin-convert [--strict] [--page classic|modern] FILE...
-       orbelin-convert --check [--page classic|modern] FILE...
+constexpr const char* Usage = R"(Usage: orbelin-convert [--strict] [--page classic|modern | --to gift] FILE...
+       orbelin-convert --check [--page classic|modern | --to gift] FILE...
 
 Turns each question file into a test page: an HTML file beside it whose name is the
 question file's with its last three characters replaced by "htm" (quiz.txt gives quiz.htm;
@@ -52,6 +52,11 @@ Options:
               The errors of the classic page's answer numbering (a missing empty line
               between questions, say) do not concern a modern page and are not shown
               for one, with --check too
+  --to FORMAT write an export for a learning platform instead of a page, beside the
+              question file under its name with the last extension replaced:
+              gift: quiz.gift.txt, UTF-8 text for Moodle's question bank import.
+              An export has no score bands: the checker says so at the first one,
+              and --strict then writes nothing
   --help      show this text
   --version   show the version
 
@@ -297,7 +302,7 @@ int runCheck(const Console& console, const FileList& list, FileSystem& fs, PageS
     for (const std::string& file : list.files()) {
         ++totals.files;
         try {
-            const CheckReport report = checkedFor(style, Checker(fs, console.language).check(file));
+            const CheckReport report = checkedFor(style, Checker(fs, console.language, checkTarget(style)).check(file));
             for (const Finding& finding : report.findings) {
                 console.print(formatFinding(file, finding));
             }
@@ -362,7 +367,7 @@ private:
     // Two files of one run that map to one page (quiz.txt and quiz.TXT, say) would overwrite each other.
     bool claimPage(const std::string& file)
     {
-        const std::string page = pageName(file);
+        const std::string page = outputName(file, m_style);
         const auto [it, claimed] = m_pages.emplace(m_fs.resolve(page), file);
         if (!claimed) {
             fail(file, m_console.say("страница ", "its page ") + page +
@@ -374,21 +379,30 @@ private:
     // The page may be written only once the file is known to be free of errors.
     bool checkedClean(const std::string& file)
     {
-        const CheckReport report = checkedFor(m_style, Checker(m_fs, m_console.language).check(file));
-        if (report.count(Severity::Error) == 0) {
+        const CheckReport report =
+            checkedFor(m_style, Checker(m_fs, m_console.language, checkTarget(m_style)).check(file));
+        // What an export would lose refuses it too: only the export's findings are left of that scope.
+        const auto loss = std::ranges::find(report.findings, FindingScope::ExportLoss, &Finding::scope);
+        if (report.count(Severity::Error) == 0 && loss == report.findings.end()) {
             m_report = report;
             return true;
         }
         reportErrors(m_console, file, report, m_totals);
-        fail(file, m_console.say("страница не записана: в файле есть ошибки (--strict)",
-                                 "no page written: the file has errors (--strict)"));
+        if (report.count(Severity::Error) > 0) {
+            fail(file, m_console.say("страница не записана: в файле есть ошибки (--strict)",
+                                     "no page written: the file has errors (--strict)"));
+            return false;
+        }
+        m_console.complain(formatFinding(file, *loss));
+        fail(file, m_console.say("экспорт не записан: в нём пропало бы то, что названо выше (--strict)",
+                                 "no export written: it would lose what is named above (--strict)"));
         return false;
     }
 
     // Otherwise the conversion's own first pass checks the lines as it reads them.
     void write(const std::string& file)
     {
-        LineCheck lines(m_console.language);
+        LineCheck lines(m_console.language, checkTarget(m_style));
         std::optional<CheckReport> report = std::move(m_report);
         m_report.reset();
         const ConvertOptions options{
@@ -427,6 +441,15 @@ int runConvert(const Console& console, const FileList& list, FileSystem& fs, con
     return list.unreadableFolder() ? Unreadable : conversions.status();
 }
 
+bool exportFormat(const std::string& name, PageStyle& style)
+{
+    if (name != "gift") {
+        return false;
+    }
+    style = PageStyle::Gift;
+    return true;
+}
+
 bool pageStyle(const std::string& name, PageStyle& style)
 {
     if (name == "classic") {
@@ -448,6 +471,7 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
     Options options;
     bool optionsEnded = false;
     bool styleNext = false;
+    bool formatNext = false;
     for (const std::string& arg : args) {
         if (styleNext || (!optionsEnded && arg.starts_with("--page="))) {
             const std::string name = styleNext ? arg : arg.substr(7);
@@ -458,8 +482,19 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
                     << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
                 return Unreadable;
             }
+        } else if (formatNext || (!optionsEnded && arg.starts_with("--to="))) {
+            const std::string name = formatNext ? arg : arg.substr(5);
+            formatNext = false;
+            if (!exportFormat(name, options.style)) {
+                err << "orbelin-convert: " << console.say("неизвестный формат экспорта ", "unknown export format ")
+                    << name << " (gift)\n"
+                    << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
+                return Unreadable;
+            }
         } else if (!optionsEnded && arg == "--page") {
             styleNext = true;
+        } else if (!optionsEnded && arg == "--to") {
+            formatNext = true;
         } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg == "--help") {
@@ -479,6 +514,12 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
         } else {
             options.paths.push_back(arg);
         }
+    }
+    if (formatNext) {
+        err << "orbelin-convert: "
+            << console.say("после --to нужен формат экспорта: gift\n", "--to needs an export format: gift\n")
+            << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
+        return Unreadable;
     }
     if (styleNext) {
         err << "orbelin-convert: "

@@ -1,6 +1,7 @@
 #include "convert/Conversion.h"
 
 #include "convert/files/TextFileError.h"
+#include "convert/output/GiftExport.h"
 #include "convert/output/ModernPage.h"
 #include "convert/output/Txt2Htm.h"
 #include "convert/read/QuestionFile.h"
@@ -18,13 +19,23 @@ struct OutputKind
 {
     std::unique_ptr<Output> (*make)(TextFile& page);
     bool (*concerns)(FindingScope scope);
+    std::string_view extension; // an export's, in place of the question file's; none for a page
 };
 
 const OutputKind& outputKind(PageStyle style)
 {
-    static const OutputKind classic{classicPage, classicPageConcerns};
-    static const OutputKind modern{modernPage, modernPageConcerns};
-    return style == PageStyle::Modern ? modern : classic;
+    static const OutputKind classic{classicPage, classicPageConcerns, {}};
+    static const OutputKind modern{modernPage, modernPageConcerns, {}};
+    static const OutputKind gift{giftExport, giftExportConcerns, ".gift.txt"};
+    switch (style) {
+    case PageStyle::Modern:
+        return modern;
+    case PageStyle::Gift:
+        return gift;
+    case PageStyle::Classic:
+        break;
+    }
+    return classic;
 }
 
 // A later pass must read what the first one read: a file changed in between (an editor saving it)
@@ -93,6 +104,21 @@ std::string pageName(std::string_view questionFile)
     return name;
 }
 
+std::string outputName(std::string_view questionFile, PageStyle style)
+{
+    const std::string_view extension = outputKind(style).extension;
+    if (extension.empty()) {
+        return pageName(questionFile);
+    }
+    // The last dot of the file name, unless it starts the name (".quiz" has no extension).
+    const std::size_t nameStart = fileNameStart(questionFile);
+    const std::size_t dot = questionFile.rfind('.');
+    const bool hasExtension = dot != std::string_view::npos && dot > nameStart;
+    std::string name(questionFile.substr(0, hasExtension ? dot : questionFile.size()));
+    name += extension;
+    return name;
+}
+
 std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
 {
     FileSystem& fs = options.fileSystem ? *options.fileSystem : FileSystem::system();
@@ -102,7 +128,7 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
     // The question file stays open while the page is started, so a page name that is the question
     // file itself fails as a sharing violation instead of emptying it.
     QuestionPass first(fileName, fs, options.lineEnds, observer ? ReadTo::FileEnd : ReadTo::InputEnd);
-    const std::string page = pageName(fileName);
+    const std::string page = outputName(fileName, options.style);
     TextFile out = TextFile::create(page, fs);
     const std::unique_ptr<Output> output = kind.make(out);
 
@@ -127,6 +153,11 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
     output->finish();
     out.close();
     return page;
+}
+
+CheckTarget checkTarget(PageStyle style)
+{
+    return outputKind(style).extension.empty() ? CheckTarget::Pages : CheckTarget::Export;
 }
 
 void keepFindingsFor(PageStyle style, CheckReport& report)

@@ -11,11 +11,12 @@
 
 namespace orbelin {
 
-// Which page a question file gives: the classic page, or the modern one (UTF-8, for phones and
-// screen readers, scored per question).
+// What a question file gives: the classic page, the modern one (UTF-8, for phones and screen
+// readers, scored per question), or an export for a learning platform.
 enum class PageStyle {
     Classic,
     Modern,
+    Gift, // Moodle's question bank text format
 };
 
 struct ConvertOptions
@@ -35,12 +36,19 @@ struct ConvertOptions
 // letter.
 std::string pageName(std::string_view questionFile);
 
+// The name of what a conversion of this style writes: the page name, or for an export the file
+// name with its last extension replaced by the export's ("quiz.txt" gives "quiz.gift.txt").
+std::string outputName(std::string_view questionFile, PageStyle style);
+
 // Writes the page of the question file `fileName` under its page name and returns that name:
 // opens the question file, starts the page, runs the passes the page style's output asks for and
 // puts the page in place. Reads the question file a line at a time; throws TextFileError at the
 // first failing file operation, and when the file changed between two passes, with both files
 // closed and the old page left as it was.
 std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options = {});
+
+// What a check for this style is for: a page, or an export.
+CheckTarget checkTarget(PageStyle style);
 
 // Leaves out of a checker's report the findings that do not concern pages of this style.
 void keepFindingsFor(PageStyle style, CheckReport& report);

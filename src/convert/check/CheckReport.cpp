@@ -22,7 +22,9 @@ void CheckReport::add(Finding finding)
 {
     const auto severity = static_cast<std::size_t>(finding.severity);
     ++m_counts[severity];
-    if (finding.severity == Severity::Error || m_shown[1] + m_shown[2] < MaxShown) {
+    // A finding about one output only is always kept, so that keepFor() can count what it leaves out.
+    if (finding.severity == Severity::Error || finding.scope != FindingScope::EveryPage ||
+        m_shown[1] + m_shown[2] < MaxShown) {
         ++m_shown[severity];
         findings.push_back(std::move(finding));
     }
@@ -30,11 +32,15 @@ void CheckReport::add(Finding finding)
 
 void CheckReport::keepFor(bool (*concerns)(FindingScope))
 {
-    // Only errors belong to one page style, and every error is shown: the counts drop by what was erased.
-    const auto erased = std::erase_if(findings, [concerns](const Finding& f) { return !concerns(f.scope); });
-    const auto error = static_cast<std::size_t>(Severity::Error);
-    m_counts[error] -= erased;
-    m_shown[error] -= erased;
+    // Every finding about one output only is shown: the counts drop by what was erased.
+    std::erase_if(findings, [this, concerns](const Finding& f) {
+        if (concerns(f.scope)) {
+            return false;
+        }
+        --m_counts[static_cast<std::size_t>(f.severity)];
+        --m_shown[static_cast<std::size_t>(f.severity)];
+        return true;
+    });
 }
 
 std::string formatFinding(std::string_view file, const Finding& finding)

@@ -10,7 +10,7 @@
 
 namespace orbelin {
 
-// Which page styles a finding is about.
+// Which outputs a finding is about: page styles, exports.
 enum class FindingScope {
     EveryPage,
     // The classic page's numbering of answers: the modern page counts the answers marked "+" under
@@ -18,7 +18,14 @@ enum class FindingScope {
     ClassicNumbering,
     // The modern page's own behaviour, such as a question left with a single button.
     ModernPage,
+    // What an export for a learning platform leaves out or changes (score bands, which its question
+    // formats cannot carry): the pages show the file as written.
+    ExportLoss,
 };
+
+// What a check is for: pages only, or an export too, which adds what the export loses or changes
+// (FindingScope::ExportLoss) to the findings.
+enum class CheckTarget { Pages, Export };
 
 enum class Severity {
     Error,   // the page does not work as its author expects: it never scores, or scores the wrong answer

@@ -7,8 +7,8 @@
 
 namespace orbelin {
 
-LineCheck::LineCheck(Language language)
-    : m_language(language), m_rules(std::make_unique<check::QuestionRules>(m_report, language)),
+LineCheck::LineCheck(Language language, CheckTarget target)
+    : m_language(language), m_rules(std::make_unique<check::QuestionRules>(m_report, language, target)),
       m_markup(std::make_unique<check::MarkupRules>(m_report, language))
 {}
 
@@ -55,7 +55,7 @@ CheckReport LineCheck::finish()
 
 CheckReport Checker::check(const std::string& path)
 {
-    LineCheck lines(m_language);
+    LineCheck lines(m_language, m_target);
     QuestionPass pass(path, m_fs, LineEnds::AsLoaded, ReadTo::FileEnd);
     pass.add(lines);
     pass.run();

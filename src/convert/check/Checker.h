@@ -26,7 +26,7 @@ class MarkupRules;
 class LineCheck : public LineConsumer
 {
 public:
-    explicit LineCheck(Language language = Language::Russian);
+    explicit LineCheck(Language language = Language::Russian, CheckTarget target = CheckTarget::Pages);
     ~LineCheck() override;
 
     void title() override;
@@ -51,8 +51,9 @@ private:
 class Checker
 {
 public:
-    explicit Checker(FileSystem& fs = FileSystem::system(), Language language = Language::Russian)
-        : m_fs(fs), m_language(language)
+    explicit Checker(FileSystem& fs = FileSystem::system(), Language language = Language::Russian,
+                     CheckTarget target = CheckTarget::Pages)
+        : m_fs(fs), m_language(language), m_target(target)
     {}
 
     // Throws TextFileError when the file cannot be read.
@@ -61,6 +62,7 @@ public:
 private:
     FileSystem& m_fs;
     Language m_language;
+    CheckTarget m_target;
 };
 
 } // namespace orbelin

@@ -84,6 +84,16 @@ void QuestionRules::lineEnd(const LineFacts& facts)
 // "=10 баллов: ...") is a band the teacher meant.
 void QuestionRules::readBand()
 {
+    if (m_target == CheckTarget::Export && !m_sawBand) {
+        m_sawBand = true;
+        m_report.add({m_line, Severity::Warning,
+                      say("в экспорте для платформы оценок не будет: в его вопросах нет итогов теста; задайте их "
+                          "на платформе, например как общий отзыв теста в Moodle",
+                          "the export for a learning platform leaves the score bands out: its questions have no "
+                          "place for them; set them up on the platform, for example as the quiz's overall feedback "
+                          "in Moodle"),
+                      FindingScope::ExportLoss});
+    }
     if (const std::optional<ScoreRange> range = m_band.range()) {
         m_bands.push_back({range->low, range->high, m_line});
         return;

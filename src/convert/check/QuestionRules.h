@@ -15,7 +15,8 @@ namespace orbelin::check {
 class QuestionRules : public LineConsumer
 {
 public:
-    QuestionRules(CheckReport& report, Language language) : m_report(report), m_language(language), m_encoding(language)
+    QuestionRules(CheckReport& report, Language language, CheckTarget target = CheckTarget::Pages)
+        : m_report(report), m_language(language), m_target(target), m_encoding(language)
     {}
 
     void title() override;
@@ -40,6 +41,8 @@ private:
     };
     // What the current line's text is read for.
     enum class Reading { Nothing, Title, Blanks, Band };
+    CheckTarget m_target;
+    bool m_sawBand = false; // the exports' loss of bands is said once, at the first
     static constexpr std::size_t NamedSeparators = 5;
 
     const char* say(const char* russian, const char* english) const

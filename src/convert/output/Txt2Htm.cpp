@@ -303,7 +303,7 @@ std::unique_ptr<Output> classicPage(TextFile& page)
 
 bool classicPageConcerns(FindingScope scope)
 {
-    return scope != FindingScope::ModernPage;
+    return scope == FindingScope::EveryPage || scope == FindingScope::ClassicNumbering;
 }
 
 } // namespace orbelin

@@ -1,0 +1,105 @@
+// The exports for learning platforms, read back by the field's own tools: gift-pegjs parses every
+// GIFT file to the questions, answers and correct flags of the question file it came from. Run
+// directly with node (exit 77, skipped, without tests/browser/node_modules).
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '..', '..');
+const converter = process.env.ORBELIN_CONVERT ?? path.join(repo, 'build-tests', 'src', 'app', 'orbelin-convert');
+const require = createRequire(import.meta.url);
+let gift;
+try {
+  gift = require('gift-pegjs');
+} catch {
+  console.log('export tests skipped: tests/browser/node_modules missing; run scripts/install-deps --test');
+  process.exit(77);
+}
+
+const capitals = [
+  { stem: 'Capital of France', choices: [['Lyon', false], ['Paris', true], ['Nice', false]] },
+  { stem: 'Capital of Italy', choices: [['Rome', true], ['Milan', false]] },
+];
+const russian = (times) => [
+  { stem: 'Столица России', choices: [['Санкт-Петербург', false], ['Москва', true], ['Казань', false]] },
+  { stem: 'Самая длинная река Европы', choices: [['Дунай', false], ['Волга', true], ['Днепр', false]] },
+  { stem: `Сколько будет 7 ${times} 8?`, choices: [['54', false], ['56', true], ['58', false]] },
+];
+
+// Each question file (a file of examples/ or text written here) and the questions it holds.
+const cases = [
+  { name: 'capitals', file: 'examples/capitals.txt', title: 'Capitals', questions: capitals },
+  { name: 'russian-cp1251', file: 'examples/russian-cp1251.txt', title: 'Столицы и реки', questions: russian('x') },
+  { name: 'russian-utf8', file: 'examples/russian-utf8.txt', title: 'Столицы и реки', questions: russian('×') },
+  {
+    name: 'special-characters',
+    text: 'Ratios: 1/2 {a}\r\n?a = b ~ c # d {e} f: g \\ h\r\n+x=1\r\ny~2\r\n#3 {4}: \\5\r\n\r\n=0: again\r\n',
+    title: 'Ratios: 1//2 {a}', // a slash of the title's own is doubled in a category path
+    questions: [{ stem: 'a = b ~ c # d {e} f: g \\ h', choices: [['x=1', true], ['y~2', false], ['#3 {4}: \\5', false]] }],
+  },
+  {
+    name: 'html',
+    text: '<b>Chemistry</b>\n?Water is H<sub>2</sub>O &amp; <i>ice</i> too\n+<b>yes</b>\n<span class="x">no</span>\n',
+    title: 'Chemistry', // a category's name is plain text
+    questions: [
+      { stem: 'Water is H<sub>2</sub>O &amp; <i>ice</i> too', choices: [['<b>yes</b>', true], ['<span class="x">no</span>', false]] },
+    ],
+  },
+  {
+    name: 'several-and-a-text-without-answers',
+    text: 'Mixed\n?One\n+a1\nb1\n\n?Read this first\n\n?Two\nc2\n+d2\ne2\n',
+    title: 'Mixed',
+    questions: [
+      { stem: 'One', choices: [['a1', true], ['b1', false]] },
+      { stem: 'Read this first', choices: null },
+      { stem: 'Two', choices: [['c2', false], ['d2', true], ['e2', false]] },
+    ],
+  },
+];
+
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'orbelin-exports-'));
+
+function questionFile(c) {
+  const file = path.join(scratch, `${c.name}.txt`);
+  if (c.file) fs.copyFileSync(path.join(repo, c.file), file);
+  else fs.writeFileSync(file, c.text);
+  return file;
+}
+
+function convert(format, file) {
+  const run = spawnSync(converter, ['--to', format, file], { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  return run.stdout.trim();
+}
+
+// What gift-pegjs read, in the cases' own form.
+function readBack(items) {
+  const category = items.filter((item) => item.type === 'Category').map((item) => item.title);
+  const questions = items
+    .filter((item) => item.type !== 'Category')
+    .map((item) => {
+      assert.ok(item.type === 'MC' || item.type === 'Description', `a ${item.type} question`);
+      assert.equal(item.stem.format, 'html');
+      return {
+        stem: item.stem.text,
+        choices: item.type === 'MC' ? item.choices.map((choice) => [choice.text.text, choice.isCorrect]) : null,
+      };
+    });
+  return { category, questions };
+}
+
+for (const c of cases) {
+  test(`GIFT of ${c.name} reads back as its questions`, () => {
+    const exported = convert('gift', questionFile(c));
+    assert.equal(path.basename(exported), `${c.name}.gift.txt`);
+    const text = fs.readFileSync(exported);
+    assert.equal(new TextDecoder('utf-8', { fatal: true }).decode(text).length > 0, true);
+    assert.deepEqual(readBack(gift.parse(text.toString('utf8'))), { category: [c.title], questions: c.questions });
+  });
+}
