@@ -1,0 +1,122 @@
+// orbelin-convert --to: the exports for learning platforms, their names, and what the checker says
+// about what they lose. What the exports hold is read back by the field's own tools in
+// tests/browser/exports.test.mjs.
+#include "CommandRun.h"
+#include "TestSupport.h"
+#include "convert/Conversion.h"
+
+#include <gtest/gtest.h>
+
+using namespace orbelin::test;
+using orbelin::Language;
+
+namespace {
+
+constexpr const char* WithBands = "Quiz\r\n?Q\r\n+yes\r\nno\r\n\r\n=0: again\r\n=1: well done\r\n";
+
+TEST(ExportName, ReplacesTheLastExtensionOfTheFileName)
+{
+    const struct
+    {
+        const char* file;
+        const char* name;
+    } cases[] = {
+        {"quiz.txt", "quiz.gift.txt"},
+        {"quiz.TXT", "quiz.gift.txt"},
+        {"tests/quiz.v2.txt", "tests/quiz.v2.gift.txt"},
+        {"quiz", "quiz.gift.txt"},
+        {"tests.d/quiz", "tests.d/quiz.gift.txt"}, // a dot in a folder's name is no extension
+        {".quiz", ".quiz.gift.txt"},               // nor is the dot of a hidden file
+        {"вопрос.txt", "вопрос.gift.txt"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(orbelin::outputName(c.file, orbelin::PageStyle::Gift), c.name) << c.file;
+    }
+    EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::PageStyle::Classic), "quiz.htm");
+}
+
+TEST(ExportOption, WritesTheExportBesideTheQuestionFile)
+{
+    TempDir dir;
+    writeBytes(dir.path("quiz.txt"), WithBands);
+    for (const std::vector<std::string> option : {std::vector<std::string>{"--to", "gift"}, {"--to=gift"}}) {
+        std::vector<std::string> args = option;
+        args.push_back(dir.path("quiz.txt"));
+        const CommandOutcome run = runConvertInProcess(args, Language::English);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, dir.path("quiz.gift.txt") + "\n");
+        EXPECT_EQ(run.err, "") << "a plain run prints errors only";
+        EXPECT_TRUE(readBytes(dir.path("quiz.gift.txt")).starts_with("$CATEGORY: Quiz\r\n"));
+        EXPECT_FALSE(std::filesystem::exists(dir.path("quiz.htm")));
+    }
+}
+
+TEST(ExportOption, CheckSaysAtTheFirstBandThatTheExportLeavesBandsOut)
+{
+    TempDir dir;
+    writeBytes(dir.path("quiz.txt"), WithBands);
+    const std::string file = dir.path("quiz.txt");
+    const struct
+    {
+        Language language;
+        std::string finding;
+    } cases[] = {
+        {Language::English, file + ":6: warning: the export for a learning platform leaves the score bands out"},
+        {Language::Russian, file + ":6: warning: в экспорте для платформы оценок не будет"},
+    };
+    for (const auto& c : cases) {
+        const CommandOutcome run = runConvertInProcess({"--check", "--to", "gift", file}, c.language);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.out.find(c.finding), std::string::npos) << run.out;
+        EXPECT_EQ(runConvertInProcess({"--check", file}, c.language).out.find(c.finding), std::string::npos)
+            << "pages show the bands";
+    }
+}
+
+TEST(ExportOption, StrictWritesNoExportThatWouldLoseSomething)
+{
+    TempDir dir;
+    writeBytes(dir.path("bands.txt"), WithBands);
+    writeBytes(dir.path("plain.txt"), "Quiz\r\n?Q\r\n+yes\r\nno\r\n");
+    const CommandOutcome run = runConvertInProcess(
+        {"--strict", "--to", "gift", dir.path("bands.txt"), dir.path("plain.txt")}, Language::English);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, dir.path("plain.gift.txt") + "\n");
+    EXPECT_NE(run.err.find(dir.path("bands.txt") + ": no export written: it would lose what is named above (--strict)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path("bands.gift.txt")));
+    EXPECT_EQ(runConvertInProcess({"--strict", dir.path("bands.txt")}).status, 0) << "a page keeps its bands";
+}
+
+TEST(ExportOption, RefusesAnUnknownOrMissingFormat)
+{
+    TempDir dir;
+    writeBytes(dir.path("quiz.txt"), "Quiz\r\n");
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--to", "docx", dir.path("quiz.txt")}, "orbelin-convert: unknown export format docx (gift)\n"},
+        {{dir.path("quiz.txt"), "--to"}, "orbelin-convert: --to needs an export format: gift\n"},
+    };
+    for (const auto& c : cases) {
+        const CommandOutcome run = runConvertInProcess(c.args, Language::English);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, c.err + "Try 'orbelin-convert --help'.\n");
+    }
+}
+
+TEST(ExportOptionExecutable, WritesGiftFromWindows1251AsUtf8)
+{
+    TempDir dir;
+    writeBytes(dir.path("quiz.txt"), "\xD2\xE5\xF1\xF2\r\n?\xC2\xEE\xEF\xF0\xEE\xF1\r\n+\xC4\xE0\r\n\xCD\xE5\xF2\r\n");
+    const CommandOutcome run = runConvertExecutable("--to gift '" + dir.path("quiz.txt") + "' 2>&1");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, dir.path("quiz.gift.txt") + "\n");
+    EXPECT_EQ(readBytes(dir.path("quiz.gift.txt")),
+              "$CATEGORY: Тест\r\n\r\n[html]Вопрос\r\n{\r\n\t=Да\r\n\t~Нет\r\n}\r\n\r\n");
+}
+
+} // namespace
