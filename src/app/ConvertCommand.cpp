@@ -17,8 +17,8 @@ namespace orbelin {
 
 namespace {
 
-constexpr const char* Usage = R"(Usage: orbelin-convert [--strict] [--page classic|modern | --to gift] FILE...
-       orbelin-convert --check [--page classic|modern | --to gift] FILE...
+constexpr const char* Usage = R"(Usage: orbelin-convert [--strict] [--page classic|modern | --to gift|moodle] FILE...
+       orbelin-convert --check [--page classic|modern | --to gift|moodle] FILE...
 
 Turns each question file into a test page: an HTML file beside it whose name is the
 question file's with its last three characters replaced by "htm" (quiz.txt gives quiz.htm;
@@ -54,7 +54,8 @@ Options:
               for one, with --check too
   --to FORMAT write an export for a learning platform instead of a page, beside the
               question file under its name with the last extension replaced:
-              gift: quiz.gift.txt, UTF-8 text for Moodle's question bank import.
+              gift: quiz.gift.txt, UTF-8 text for Moodle's question bank import;
+              moodle: quiz.moodle.xml, Moodle XML for the same import.
               An export has no score bands: the checker says so at the first one,
               and --strict then writes nothing
   --help      show this text
@@ -443,10 +444,13 @@ int runConvert(const Console& console, const FileList& list, FileSystem& fs, con
 
 bool exportFormat(const std::string& name, PageStyle& style)
 {
-    if (name != "gift") {
+    if (name == "gift") {
+        style = PageStyle::Gift;
+    } else if (name == "moodle") {
+        style = PageStyle::Moodle;
+    } else {
         return false;
     }
-    style = PageStyle::Gift;
     return true;
 }
 
@@ -487,7 +491,7 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
             formatNext = false;
             if (!exportFormat(name, options.style)) {
                 err << "orbelin-convert: " << console.say("неизвестный формат экспорта ", "unknown export format ")
-                    << name << " (gift)\n"
+                    << name << " (gift, moodle)\n"
                     << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
                 return Unreadable;
             }
@@ -517,7 +521,8 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
     if (formatNext) {
         err << "orbelin-convert: "
-            << console.say("после --to нужен формат экспорта: gift\n", "--to needs an export format: gift\n")
+            << console.say("после --to нужен формат экспорта: gift или moodle\n",
+                           "--to needs an export format: gift or moodle\n")
             << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
         return Unreadable;
     }

@@ -3,6 +3,7 @@
 #include "convert/files/TextFileError.h"
 #include "convert/output/GiftExport.h"
 #include "convert/output/ModernPage.h"
+#include "convert/output/MoodleExport.h"
 #include "convert/output/Txt2Htm.h"
 #include "convert/read/QuestionFile.h"
 #include "convert/text/Encoding.h"
@@ -27,11 +28,14 @@ const OutputKind& outputKind(PageStyle style)
     static const OutputKind classic{classicPage, classicPageConcerns, {}};
     static const OutputKind modern{modernPage, modernPageConcerns, {}};
     static const OutputKind gift{giftExport, giftExportConcerns, ".gift.txt"};
+    static const OutputKind moodle{moodleExport, moodleExportConcerns, ".moodle.xml"};
     switch (style) {
     case PageStyle::Modern:
         return modern;
     case PageStyle::Gift:
         return gift;
+    case PageStyle::Moodle:
+        return moodle;
     case PageStyle::Classic:
         break;
     }

@@ -16,7 +16,8 @@ namespace orbelin {
 enum class PageStyle {
     Classic,
     Modern,
-    Gift, // Moodle's question bank text format
+    Gift,   // Moodle's question bank text format
+    Moodle, // Moodle XML
 };
 
 struct ConvertOptions

@@ -1,6 +1,7 @@
 // The exports for learning platforms, read back by the field's own tools: gift-pegjs parses every
-// GIFT file to the questions, answers and correct flags of the question file it came from. Run
-// directly with node (exit 77, skipped, without tests/browser/node_modules).
+// GIFT file, and xmllint checks every Moodle XML file is well formed and reads its structure with
+// XPath, to the questions, answers and correct flags of the question file it came from. Run
+// directly with node (exit 77, skipped, without tests/browser/node_modules or xmllint).
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -19,6 +20,10 @@ try {
   gift = require('gift-pegjs');
 } catch {
   console.log('export tests skipped: tests/browser/node_modules missing; run scripts/install-deps --test');
+  process.exit(77);
+}
+if (spawnSync('xmllint', ['--version']).error) {
+  console.log('export tests skipped: xmllint missing; run scripts/install-deps --test');
   process.exit(77);
 }
 
@@ -101,5 +106,47 @@ for (const c of cases) {
     const text = fs.readFileSync(exported);
     assert.equal(new TextDecoder('utf-8', { fatal: true }).decode(text).length > 0, true);
     assert.deepEqual(readBack(gift.parse(text.toString('utf8'))), { category: [c.title], questions: c.questions });
+  });
+}
+
+function xmllint(...args) {
+  const run = spawnSync('xmllint', args, { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  return run.stdout;
+}
+
+// What xmllint reads of a Moodle XML file, in the cases' own form.
+function readMoodle(file) {
+  // xmllint ends what it prints with a line end of its own.
+  const value = (expression) => xmllint('--xpath', `string(${expression})`, file).replace(/\n$/, '');
+  const count = (expression) => Number(value(`count(${expression})`));
+  const category = value('/quiz/question[@type="category"]/category/text').replace('$course$/top/', '');
+  const questions = [];
+  for (let q = 1; q <= count('/quiz/question[@type!="category"]'); q++) {
+    const at = `/quiz/question[@type!="category"][${q}]`;
+    const type = value(`${at}/@type`);
+    assert.ok(type === 'multichoice' || type === 'description', `a ${type} question`);
+    assert.equal(value(`${at}/questiontext/@format`), 'html');
+    let choices = null;
+    if (type === 'multichoice') {
+      assert.equal(value(`${at}/single`), 'true');
+      choices = [];
+      for (let a = 1; a <= count(`${at}/answer`); a++) {
+        const fraction = value(`${at}/answer[${a}]/@fraction`);
+        assert.ok(fraction === '100' || fraction === '0', `fraction ${fraction}`);
+        choices.push([value(`${at}/answer[${a}]/text`), fraction === '100']);
+      }
+    }
+    questions.push({ stem: value(`${at}/questiontext/text`), choices });
+  }
+  return { category: category ? [category] : [], questions };
+}
+
+for (const c of cases) {
+  test(`Moodle XML of ${c.name} is well formed and reads back as its questions`, () => {
+    const exported = convert('moodle', questionFile(c));
+    assert.equal(path.basename(exported), `${c.name}.moodle.xml`);
+    xmllint('--noout', exported);
+    assert.deepEqual(readMoodle(exported), { category: [c.title], questions: c.questions });
   });
 }

@@ -32,6 +32,7 @@ TEST(ExportName, ReplacesTheLastExtensionOfTheFileName)
     for (const auto& c : cases) {
         EXPECT_EQ(orbelin::outputName(c.file, orbelin::PageStyle::Gift), c.name) << c.file;
     }
+    EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::PageStyle::Moodle), "quiz.moodle.xml");
     EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::PageStyle::Classic), "quiz.htm");
 }
 
@@ -98,8 +99,8 @@ TEST(ExportOption, RefusesAnUnknownOrMissingFormat)
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"--to", "docx", dir.path("quiz.txt")}, "orbelin-convert: unknown export format docx (gift)\n"},
-        {{dir.path("quiz.txt"), "--to"}, "orbelin-convert: --to needs an export format: gift\n"},
+        {{"--to", "docx", dir.path("quiz.txt")}, "orbelin-convert: unknown export format docx (gift, moodle)\n"},
+        {{dir.path("quiz.txt"), "--to"}, "orbelin-convert: --to needs an export format: gift or moodle\n"},
     };
     for (const auto& c : cases) {
         const CommandOutcome run = runConvertInProcess(c.args, Language::English);

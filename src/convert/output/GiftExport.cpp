@@ -20,17 +20,6 @@ void appendEscaped(std::string_view text, std::string& out)
     }
 }
 
-// A category path takes "/" between levels; a slash of the title's own is doubled.
-void appendCategory(std::string_view text, std::string& out)
-{
-    for (const char c : text) {
-        out += c;
-        if (c == '/') {
-            out += '/';
-        }
-    }
-}
-
 // The second pass: the file itself, a line at a time. The title, without its tags, names the
 // category the questions go into. A question's answers open its braces; a
 // question without answers stays text to read, with nothing to answer.

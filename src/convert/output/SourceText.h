@@ -236,4 +236,15 @@ inline void TextOut::append(std::string_view raw, std::string& out)
     out += converted(raw);
 }
 
+// A Moodle category path takes "/" between levels; a slash of the title's own is doubled.
+inline void appendCategory(std::string_view text, std::string& out)
+{
+    for (const char c : text) {
+        out += c;
+        if (c == '/') {
+            out += '/';
+        }
+    }
+}
+
 } // namespace orbelin
