@@ -74,6 +74,36 @@ TEST(ExportOption, CheckSaysAtTheFirstBandThatTheExportLeavesBandsOut)
     }
 }
 
+TEST(ExportOption, CheckNamesTheQuestionsAPlatformTakesOtherwise)
+{
+    TempDir dir;
+    const std::string file = dir.path("quiz.txt");
+    writeBytes(file, "Quiz\r\n?none\r\naa\r\nbb\r\n\r\n?all\r\n+aa\r\n+bb\r\n\r\n?fine\r\n+aa\r\nbb\r\n");
+    const struct
+    {
+        Language language;
+        std::vector<std::string> findings;
+    } cases[] = {
+        {Language::English,
+         {file + ":2: warning: a learning platform takes no choice question without a correct answer",
+          file + ":6: warning: every answer of the question is marked correct"}},
+        {Language::Russian,
+         {file + ":2: warning: платформа не примет вопрос с выбором ответа без правильного ответа",
+          file + ":6: warning: все ответы вопроса отмечены как правильные"}},
+    };
+    for (const auto& c : cases) {
+        for (const char* format : {"gift", "moodle"}) {
+            const std::string out = runConvertInProcess({"--check", "--to", format, file}, c.language).out;
+            for (const std::string& finding : c.findings) {
+                EXPECT_NE(out.find(finding), std::string::npos) << out;
+                EXPECT_EQ(runConvertInProcess({"--check", "--page", "modern", file}, c.language).out.find(finding),
+                          std::string::npos);
+            }
+            EXPECT_EQ(out.find(file + ":10:"), std::string::npos) << out;
+        }
+    }
+}
+
 TEST(ExportOption, StrictWritesNoExportThatWouldLoseSomething)
 {
     TempDir dir;

@@ -86,13 +86,11 @@ void QuestionRules::readBand()
 {
     if (m_target == CheckTarget::Export && !m_sawBand) {
         m_sawBand = true;
-        m_report.add({m_line, Severity::Warning,
-                      say("в экспорте для платформы оценок не будет: в его вопросах нет итогов теста; задайте их "
-                          "на платформе, например как общий отзыв теста в Moodle",
-                          "the export for a learning platform leaves the score bands out: its questions have no "
-                          "place for them; set them up on the platform, for example as the quiz's overall feedback "
-                          "in Moodle"),
-                      FindingScope::ExportLoss});
+        addExportLoss(m_line, say("в экспорте для платформы оценок не будет: в его вопросах нет итогов теста; "
+                                  "задайте их на платформе, например как общий отзыв теста в Moodle",
+                                  "the export for a learning platform leaves the score bands out: its questions have "
+                                  "no place for them; set them up on the platform, for example as the quiz's overall "
+                                  "feedback in Moodle"));
     }
     if (const std::optional<ScoreRange> range = m_band.range()) {
         m_bands.push_back({range->low, range->high, m_line});
@@ -248,6 +246,7 @@ void QuestionRules::closeQuestion()
 
 void QuestionRules::checkQuestionShape()
 {
+    checkExportShape();
     if (m_tally.freePoint()) {
         m_report.add({m_runs.front().firstLine, Severity::Error,
                       say("у вопроса на странице остался один ответ, и он правильный: балл за вопрос получит каждый; "
@@ -274,6 +273,26 @@ void QuestionRules::checkQuestionShape()
                 "правильного ответа",
                 "the question has no correct answer, so it can earn no point; put \"+\" at the start of the "
                 "correct answer's line"));
+    }
+}
+
+// What a learning platform makes of a choice question that the pages take as it is.
+void QuestionRules::checkExportShape()
+{
+    if (m_target != CheckTarget::Export || m_tally.answers == 0) {
+        return;
+    }
+    const Number line = m_questionLine > 0 ? m_questionLine : m_runs.front().firstLine;
+    if (m_tally.correct == 0) {
+        addExportLoss(line, say("платформа не примет вопрос с выбором ответа без правильного ответа: Moodle его не "
+                                "импортирует; поставьте «+» в начале строки правильного ответа",
+                                "a learning platform takes no choice question without a correct answer: Moodle does "
+                                "not import it; put \"+\" at the start of the correct answer's line"));
+    } else if (m_tally.correct == m_tally.answers) {
+        addExportLoss(line, say("все ответы вопроса отмечены как правильные: в GIFT он станет вопросом с вводом "
+                                "ответа, а в Moodle XML балл даст любой выбор; добавьте неправильный ответ",
+                                "every answer of the question is marked correct: GIFT makes it a question with a "
+                                "typed answer, and in Moodle XML any choice earns the point; add a wrong answer"));
     }
 }
 

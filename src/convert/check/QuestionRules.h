@@ -59,6 +59,12 @@ private:
         m_report.add({line, Severity::Error, std::move(message), FindingScope::ClassicNumbering});
     }
 
+    // What an export for a learning platform loses or changes (see FindingScope::ExportLoss).
+    void addExportLoss(Number line, std::string message)
+    {
+        m_report.add({line, Severity::Warning, std::move(message), FindingScope::ExportLoss});
+    }
+
     void readBand();
     void checkSeparator(const QuestionLine& line);
     void checkAnswer(const QuestionLine& line);
@@ -67,6 +73,7 @@ private:
     void checkCorrectAnswer(const QuestionLine& line, Number place);
     void closeQuestion();
     void checkQuestionShape();
+    void checkExportShape();
     void settleCorrectAnswers();
     Number answerLine(Number place) const;
 
