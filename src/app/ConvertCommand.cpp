@@ -17,8 +17,9 @@ namespace orbelin {
 
 namespace {
 
-constexpr const char* Usage = R"(Usage: orbelin-convert [--strict] [--page classic|modern | --to gift|moodle] FILE...
-       orbelin-convert --check [--page classic|modern | --to gift|moodle] FILE...
+constexpr const char* Usage =
+    R"(Usage: orbelin-convert [--strict] [--page classic|modern | --to gift|moodle|qti] FILE...
+       orbelin-convert --check [--page classic|modern | --to gift|moodle|qti] FILE...
 
 Turns each question file into a test page: an HTML file beside it whose name is the
 question file's with its last three characters replaced by "htm" (quiz.txt gives quiz.htm;
@@ -55,7 +56,8 @@ Options:
   --to FORMAT write an export for a learning platform instead of a page, beside the
               question file under its name with the last extension replaced:
               gift: quiz.gift.txt, UTF-8 text for Moodle's question bank import;
-              moodle: quiz.moodle.xml, Moodle XML for the same import.
+              moodle: quiz.moodle.xml, Moodle XML for the same import;
+              qti: quiz.qti.zip, an IMS QTI 1.2 package for Canvas's course import.
               An export has no score bands: the checker says so at the first one,
               and --strict then writes nothing
   --help      show this text
@@ -448,6 +450,8 @@ bool exportFormat(const std::string& name, PageStyle& style)
         style = PageStyle::Gift;
     } else if (name == "moodle") {
         style = PageStyle::Moodle;
+    } else if (name == "qti") {
+        style = PageStyle::Qti;
     } else {
         return false;
     }
@@ -491,7 +495,7 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
             formatNext = false;
             if (!exportFormat(name, options.style)) {
                 err << "orbelin-convert: " << console.say("неизвестный формат экспорта ", "unknown export format ")
-                    << name << " (gift, moodle)\n"
+                    << name << " (gift, moodle, qti)\n"
                     << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
                 return Unreadable;
             }
@@ -521,8 +525,8 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
     if (formatNext) {
         err << "orbelin-convert: "
-            << console.say("после --to нужен формат экспорта: gift или moodle\n",
-                           "--to needs an export format: gift or moodle\n")
+            << console.say("после --to нужен формат экспорта: gift, moodle или qti\n",
+                           "--to needs an export format: gift, moodle or qti\n")
             << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
         return Unreadable;
     }

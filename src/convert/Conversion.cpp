@@ -4,6 +4,7 @@
 #include "convert/output/GiftExport.h"
 #include "convert/output/ModernPage.h"
 #include "convert/output/MoodleExport.h"
+#include "convert/output/QtiExport.h"
 #include "convert/output/Txt2Htm.h"
 #include "convert/read/QuestionFile.h"
 #include "convert/text/Encoding.h"
@@ -29,6 +30,7 @@ const OutputKind& outputKind(PageStyle style)
     static const OutputKind modern{modernPage, modernPageConcerns, {}};
     static const OutputKind gift{giftExport, giftExportConcerns, ".gift.txt"};
     static const OutputKind moodle{moodleExport, moodleExportConcerns, ".moodle.xml"};
+    static const OutputKind qti{qtiExport, qtiExportConcerns, ".qti.zip"};
     switch (style) {
     case PageStyle::Modern:
         return modern;
@@ -36,6 +38,8 @@ const OutputKind& outputKind(PageStyle style)
         return gift;
     case PageStyle::Moodle:
         return moodle;
+    case PageStyle::Qti:
+        return qti;
     case PageStyle::Classic:
         break;
     }

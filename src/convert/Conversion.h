@@ -18,6 +18,7 @@ enum class PageStyle {
     Modern,
     Gift,   // Moodle's question bank text format
     Moodle, // Moodle XML
+    Qti,    // an IMS QTI 1.2 package, for Canvas
 };
 
 struct ConvertOptions

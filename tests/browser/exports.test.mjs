@@ -1,7 +1,8 @@
 // The exports for learning platforms, read back by the field's own tools: gift-pegjs parses every
-// GIFT file, and xmllint checks every Moodle XML file is well formed and reads its structure with
-// XPath, to the questions, answers and correct flags of the question file it came from. Run
-// directly with node (exit 77, skipped, without tests/browser/node_modules or xmllint).
+// GIFT file; xmllint checks every Moodle XML file, and the manifest and assessment of every QTI
+// package (which unzip tests), are well formed and reads their structure with XPath, to the
+// questions, answers and correct flags of the question file each came from. Run directly with node
+// (exit 77, skipped, without tests/browser/node_modules, xmllint or unzip).
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -22,9 +23,11 @@ try {
   console.log('export tests skipped: tests/browser/node_modules missing; run scripts/install-deps --test');
   process.exit(77);
 }
-if (spawnSync('xmllint', ['--version']).error) {
-  console.log('export tests skipped: xmllint missing; run scripts/install-deps --test');
-  process.exit(77);
+for (const tool of ['xmllint', 'unzip']) {
+  if (spawnSync(tool, ['-h']).error) {
+    console.log(`export tests skipped: ${tool} missing; run scripts/install-deps --test`);
+    process.exit(77);
+  }
 }
 
 const capitals = [
@@ -115,11 +118,15 @@ function xmllint(...args) {
   return run.stdout;
 }
 
+// An XPath reader of one XML file; xmllint ends what it prints with a line end of its own.
+function reader(file) {
+  const value = (expression) => xmllint('--xpath', `string(${expression})`, file).replace(/\n$/, '');
+  return { value, count: (expression) => Number(value(`count(${expression})`)) };
+}
+
 // What xmllint reads of a Moodle XML file, in the cases' own form.
 function readMoodle(file) {
-  // xmllint ends what it prints with a line end of its own.
-  const value = (expression) => xmllint('--xpath', `string(${expression})`, file).replace(/\n$/, '');
-  const count = (expression) => Number(value(`count(${expression})`));
+  const { value, count } = reader(file);
   const category = value('/quiz/question[@type="category"]/category/text').replace('$course$/top/', '');
   const questions = [];
   for (let q = 1; q <= count('/quiz/question[@type!="category"]'); q++) {
@@ -148,5 +155,57 @@ for (const c of cases) {
     assert.equal(path.basename(exported), `${c.name}.moodle.xml`);
     xmllint('--noout', exported);
     assert.deepEqual(readMoodle(exported), { category: [c.title], questions: c.questions });
+  });
+}
+
+function unzip(...args) {
+  const run = spawnSync('unzip', args, { encoding: 'buffer' });
+  assert.equal(run.status, 0, run.stderr.toString());
+  return run.stdout;
+}
+
+// What xmllint reads of a QTI assessment (its elements in QTI's namespace), in the cases' own form.
+function readQti(file) {
+  const { value, count } = reader(file);
+  const el = (name) => `*[local-name()="${name}"]`;
+  const items = `/${el('questestinterop')}/${el('assessment')}/${el('section')}/${el('item')}`;
+  const questions = [];
+  for (let q = 1; q <= count(items); q++) {
+    const at = `${items}[${q}]`;
+    const kind = value(`${at}//${el('qtimetadatafield')}[${el('fieldlabel')}="question_type"]/${el('fieldentry')}`);
+    assert.ok(kind === 'multiple_choice_question' || kind === 'text_only_question', kind);
+    const stem = value(`${at}/${el('presentation')}/${el('material')}/${el('mattext')}`);
+    let choices = null;
+    if (kind === 'multiple_choice_question') {
+      const lid = `${at}/${el('presentation')}/${el('response_lid')}`;
+      assert.equal(value(`${lid}/@rcardinality`), 'Single');
+      const correct = new Set();
+      const conditions = `${at}/${el('resprocessing')}/${el('respcondition')}//${el('varequal')}`;
+      for (let v = 1; v <= count(conditions); v++) correct.add(value(`(${conditions})[${v}]`));
+      choices = [];
+      const labels = `${lid}/${el('render_choice')}/${el('response_label')}`;
+      for (let a = 1; a <= count(labels); a++) {
+        choices.push([value(`${labels}[${a}]/${el('material')}/${el('mattext')}`), correct.has(value(`${labels}[${a}]/@ident`))]);
+      }
+    }
+    questions.push({ stem, choices });
+  }
+  return { title: value(`/${el('questestinterop')}/${el('assessment')}/@title`), questions };
+}
+
+for (const c of cases) {
+  test(`QTI package of ${c.name} unzips, is well formed and reads back as its questions`, () => {
+    const exported = convert('qti', questionFile(c));
+    assert.equal(path.basename(exported), `${c.name}.qti.zip`);
+    unzip('-tq', exported);
+    const folder = fs.mkdtempSync(path.join(scratch, `${c.name}-qti-`));
+    unzip('-q', exported, '-d', folder);
+    const manifest = path.join(folder, 'imsmanifest.xml');
+    xmllint('--noout', manifest);
+    const resource = reader(manifest).value('//*[local-name()="resource"][@type="imsqti_xmlv1p2"]/@href');
+    const assessment = path.join(folder, resource);
+    xmllint('--noout', assessment);
+    // The assessment's title is no category path: a slash stays single.
+    assert.deepEqual(readQti(assessment), { title: c.title.replaceAll('//', '/'), questions: c.questions });
   });
 }

@@ -4,6 +4,7 @@
 #include "CommandRun.h"
 #include "TestSupport.h"
 #include "convert/Conversion.h"
+#include "convert/output/ZipWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,15 @@ TEST(ExportName, ReplacesTheLastExtensionOfTheFileName)
         EXPECT_EQ(orbelin::outputName(c.file, orbelin::PageStyle::Gift), c.name) << c.file;
     }
     EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::PageStyle::Moodle), "quiz.moodle.xml");
+    EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::PageStyle::Qti), "quiz.qti.zip");
     EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::PageStyle::Classic), "quiz.htm");
+}
+
+TEST(ZipWriter, Crc32GivesTheCheckValueInAnyPieces)
+{
+    EXPECT_EQ(orbelin::crc32(0, "123456789"), 0xCBF43926u);
+    EXPECT_EQ(orbelin::crc32(orbelin::crc32(0, "1234"), "56789"), 0xCBF43926u);
+    EXPECT_EQ(orbelin::crc32(0, ""), 0u);
 }
 
 TEST(ExportOption, WritesTheExportBesideTheQuestionFile)
@@ -92,7 +101,7 @@ TEST(ExportOption, CheckNamesTheQuestionsAPlatformTakesOtherwise)
           file + ":6: warning: все ответы вопроса отмечены как правильные"}},
     };
     for (const auto& c : cases) {
-        for (const char* format : {"gift", "moodle"}) {
+        for (const char* format : {"gift", "moodle", "qti"}) {
             const std::string out = runConvertInProcess({"--check", "--to", format, file}, c.language).out;
             for (const std::string& finding : c.findings) {
                 EXPECT_NE(out.find(finding), std::string::npos) << out;
@@ -129,8 +138,8 @@ TEST(ExportOption, RefusesAnUnknownOrMissingFormat)
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"--to", "docx", dir.path("quiz.txt")}, "orbelin-convert: unknown export format docx (gift, moodle)\n"},
-        {{dir.path("quiz.txt"), "--to"}, "orbelin-convert: --to needs an export format: gift or moodle\n"},
+        {{"--to", "docx", dir.path("quiz.txt")}, "orbelin-convert: unknown export format docx (gift, moodle, qti)\n"},
+        {{dir.path("quiz.txt"), "--to"}, "orbelin-convert: --to needs an export format: gift, moodle or qti\n"},
     };
     for (const auto& c : cases) {
         const CommandOutcome run = runConvertInProcess(c.args, Language::English);

@@ -9,61 +9,10 @@ namespace orbelin {
 
 namespace {
 
-// Appends text as XML character data: "&", "<" and ">" escaped, and the control characters XML
-// does not allow (everything below a blank but the tab) as U+FFFD, the usual stand-in.
-void appendXml(std::string_view text, std::string& out)
-{
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
-                out += "\xEF\xBF\xBD";
-            } else {
-                out += c;
-            }
-        }
-    }
-}
-
-// The first pass: the file's facts, and which questions have answers, since a question's type is
-// written before them. One bit per question.
-class MoodleFacts : public FactsReader
-{
-public:
-    void line(const QuestionLine& line) override
-    {
-        FactsReader::line(line);
-        if (line.kind == LineKind::Question) {
-            m_hasAnswers.push_back(false);
-        } else if (isAnswer(line.kind)) {
-            if (m_hasAnswers.empty()) {
-                m_hasAnswers.push_back(false); // answers above the first question: a question of their own
-                m_answersFirst = true;
-            }
-            m_hasAnswers.back() = true;
-        }
-    }
-    const std::vector<bool>& hasAnswers() const { return m_hasAnswers; }
-    bool answersFirst() const { return m_answersFirst; }
-
-private:
-    std::vector<bool> m_hasAnswers;
-    bool m_answersFirst = false;
-};
-
 class MoodleWriter : public LineConsumer
 {
 public:
-    MoodleWriter(TextFile& file, const FileFacts& facts, const MoodleFacts& shapes)
+    MoodleWriter(TextFile& file, const FileFacts& facts, const QuestionShapes& shapes)
         : m_file(file), m_facts(facts), m_shapes(shapes), m_out(file, facts)
     {}
 
@@ -94,7 +43,7 @@ private:
 
     TextFile& m_file;
     const FileFacts& m_facts;
-    const MoodleFacts& m_shapes;
+    const QuestionShapes& m_shapes;
     TextOut m_out;
     TextGoes m_textGoes = TextGoes::Nowhere;
     std::string m_piece;
@@ -218,7 +167,7 @@ public:
 
 private:
     TextFile& m_file;
-    MoodleFacts m_reader;
+    QuestionShapes m_reader;
     FileFacts m_facts;
     std::optional<MoodleWriter> m_writer;
     int m_passes = 0;

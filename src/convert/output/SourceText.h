@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orbelin {
 
@@ -168,7 +169,9 @@ inline void writeLines(TextFile& page, std::string_view block)
 class TextOut
 {
 public:
-    TextOut(TextFile& page, const FileFacts& facts) : m_page(page), m_utf8(facts.utf8), m_skipMark(facts.skipMark) {}
+    TextOut(TextFile& page, const FileFacts& facts) : m_page(&page), m_utf8(facts.utf8), m_skipMark(facts.skipMark) {}
+    // Converts only, for append(): the caller writes.
+    explicit TextOut(const FileFacts& facts) : m_utf8(facts.utf8), m_skipMark(facts.skipMark) {}
 
     // A title from its first byte on; `plain` leaves the tags out.
     void beginTitle(bool plain)
@@ -191,7 +194,7 @@ public:
 private:
     std::string_view converted(std::string_view raw);
 
-    TextFile& m_page;
+    TextFile* m_page = nullptr;
     bool m_utf8;
     bool m_skipMark;
     bool m_inTitle = false;
@@ -228,7 +231,7 @@ inline std::string_view TextOut::converted(std::string_view raw)
 
 inline void TextOut::write(std::string_view raw)
 {
-    m_page.write(converted(raw));
+    m_page->write(converted(raw));
 }
 
 inline void TextOut::append(std::string_view raw, std::string& out)
@@ -243,6 +246,60 @@ inline void appendCategory(std::string_view text, std::string& out)
         out += c;
         if (c == '/') {
             out += '/';
+        }
+    }
+}
+
+// A first pass for the exports: the file's facts, and which questions have answers, since a
+// question's type is written before them. One bit per question.
+class QuestionShapes : public FactsReader
+{
+public:
+    void line(const QuestionLine& line) override
+    {
+        FactsReader::line(line);
+        if (line.kind == LineKind::Question) {
+            m_hasAnswers.push_back(false);
+        } else if (isAnswer(line.kind)) {
+            if (m_hasAnswers.empty()) {
+                m_hasAnswers.push_back(false); // answers above the first question: a question of their own
+                m_answersFirst = true;
+            }
+            m_hasAnswers.back() = true;
+        }
+    }
+    const std::vector<bool>& hasAnswers() const { return m_hasAnswers; }
+    bool answersFirst() const { return m_answersFirst; }
+
+private:
+    std::vector<bool> m_hasAnswers;
+    bool m_answersFirst = false;
+};
+
+// Appends text as XML character data: "&", "<" and ">" escaped, and the control characters XML
+// does not allow (everything below a blank but the tab) as U+FFFD, the usual stand-in.
+inline void appendXml(std::string_view text, std::string& out)
+{
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;"; // for attributes too
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
+                out += "\xEF\xBF\xBD";
+            } else {
+                out += c;
+            }
         }
     }
 }
