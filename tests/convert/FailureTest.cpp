@@ -226,3 +226,39 @@ TEST_F(ConversionFailure, EveryFileOperationIsChecked)
 }
 
 } // namespace
+
+namespace {
+
+// The exports are written as pages are: each file operation failing in turn leaves yesterday's
+// export as it was, nothing beside it, and no file open.
+TEST_F(ConversionFailure, EveryFileOperationOfAnExportIsChecked)
+{
+    for (const PageStyle style : {PageStyle::Gift, PageStyle::Moodle, PageStyle::Qti}) {
+        const std::string exported = outputName(question, style);
+        const std::string name = exported.substr(exported.rfind('/') + 1);
+        writeBytes(exported, OldPage);
+        FaultyFileSystem counting;
+        counting.maxRead = 16;
+        EXPECT_EQ(Txt2Htm(question, {.style = style, .fileSystem = &counting}), exported);
+        const std::string full = readBytes(exported);
+        const int operations = counting.calls();
+        for (int n = 1; n <= operations; ++n) {
+            SCOPED_TRACE(name + ", failing operation " + std::to_string(n));
+            writeBytes(exported, OldPage);
+            FaultyFileSystem faulty;
+            faulty.maxRead = 16;
+            faulty.failAt = n;
+            faulty.failCode = 20000 + n;
+            EXPECT_TEXT_FILE_ERROR(Txt2Htm(question, {.style = style, .fileSystem = &faulty}), 20000 + n,
+                                   ("I/O error " + std::to_string(20000 + n)).c_str());
+            EXPECT_EQ(faulty.openHandles(), 0);
+            EXPECT_EQ(readBytes(exported), OldPage);
+            EXPECT_EQ(dir.names(), (std::vector<std::string>{name, "quiz.txt"}));
+        }
+        EXPECT_EQ(Txt2Htm(question, {.style = style}), exported);
+        EXPECT_EQ(readBytes(exported), full);
+        std::filesystem::remove(exported);
+    }
+}
+
+} // namespace
