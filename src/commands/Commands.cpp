@@ -70,8 +70,10 @@ void Commands::savePane(Pane pane, const std::string& path)
 
 void Commands::create()
 {
-    // Each step runs only when the one before it succeeded.
-    saveSource();
+    // Each step runs only when the one before it succeeded; a cancelled save dialog is no failure.
+    if (!saveSource()) {
+        return;
+    }
     const std::string page = Txt2Htm(fileName(), {.style = m_toolkit.pageStyle(), .fileSystem = &m_fs});
     loadPane(Pane::Result, page);
     showCheckResults(fileName());
@@ -79,24 +81,30 @@ void Commands::create()
 
 void Commands::open()
 {
-    if (!settleChanges()) {
-        return;
-    }
+    // The question about unsaved edits waits until a chosen file is about to replace them.
     if (const std::optional<std::string> chosen = m_toolkit.chooseFileToOpen(OpenDialog1)) {
-        openFile(*chosen);
+        if (settleChanges()) {
+            openFile(*chosen);
+        }
         return;
     }
     m_toolkit.showNotice(cancelNotice());
     if (mayReplaceTestTxt()) {
-        savePane(Pane::Source, "test.txt");
+        // A copy: the edits still count as unsaved in the current file.
+        savePaneFile("test.txt", paneBytes(Pane::Source, "test.txt"), m_fs);
     }
 }
 
 void Commands::preview()
 {
+    const std::string page = pageName(fileName());
+    if (fileName().empty() || m_fs.status(page).kind != FileKind::Regular) {
+        m_toolkit.showNotice(noPageNotice());
+        return;
+    }
     const std::string commandLine = browserCommandLine(fileName());
     m_toolkit.showNotice(previewNotice(commandLine));
-    if (m_toolkit.startProgram(commandLine) < 32 && !m_toolkit.openInDefaultBrowser(pageName(fileName()))) {
+    if (m_toolkit.startProgram(commandLine) < 32 && !m_toolkit.openInDefaultBrowser(page)) {
         m_toolkit.showNotice(browserFailureNotice());
     }
 }
@@ -128,29 +136,37 @@ bool Commands::settleChanges()
     const Answer answer = m_toolkit.askQuestion(unsavedChangesQuestion(fileName()),
                                                 {Answer::Save, Answer::DontSave, Answer::Cancel}, Answer::Save);
     if (answer == Answer::Save) {
-        saveSource();
+        return saveSource();
     }
-    return answer == Answer::Save || answer == Answer::DontSave;
+    return answer == Answer::DontSave;
 }
 
 // The create command's save: the pane into the current file or, with none chosen yet, into the
-// file chosen in the save dialog, which becomes current once it holds the pane's text.
-void Commands::saveSource()
+// file chosen in the save dialog, which becomes current once it holds the pane's text. False when
+// the teacher cancelled that dialog: nothing is saved and nothing is said.
+bool Commands::saveSource()
 {
     std::string path = fileName();
     if (path.empty()) {
-        // A cancelled dialog leaves the name empty, and the save fails as it always has: "Cannot create file ".
-        path = m_toolkit.chooseFileToSave("test.txt").value_or("");
+        const std::optional<std::string> chosen = m_toolkit.chooseFileToSave("test.txt");
+        if (!chosen) {
+            return false;
+        }
+        path = *chosen;
     }
     savePane(Pane::Source, path);
     OpenDialog1.FileName = path;
+    return true;
 }
 
 void Commands::openFile(const std::string& path)
 {
     loadPane(Pane::Source, path);
-    // Only a file whose text the pane shows becomes current: the next create rewrites it.
+    // Only a file whose text the pane shows becomes current: the next create rewrites it. The page
+    // of the file before is no longer the current file's.
     OpenDialog1.FileName = path;
+    m_toolkit.setPaneText(Pane::Result, "");
+    m_encodings[index(Pane::Result)] = DefaultPaneEncoding;
 }
 
 // "test.txt" that holds another text than the pane's is replaced only when the user says so.

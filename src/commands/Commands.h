@@ -48,7 +48,7 @@ public:
 
 private:
     static int index(Pane pane) { return pane == Pane::Source ? 0 : 1; }
-    void saveSource();
+    bool saveSource();
     void openFile(const std::string& path);
     bool mayReplaceTestTxt();
     void showCheckResults(const std::string& path);

@@ -43,6 +43,14 @@ std::string previewNotice(std::string_view commandLine)
     return lines({"Просмотр Internet Explorer", commandLine});
 }
 
+std::string noPageNotice()
+{
+    return lines({
+        "Тест ещё не создан, смотреть пока нечего.",
+        "Сначала нажмите кнопку \"Создать тест\".",
+    });
+}
+
 std::string browserFailureNotice()
 {
     return lines({

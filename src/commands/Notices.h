@@ -16,6 +16,9 @@ std::string cancelNotice();
 // Before the browser starts: what is about to run.
 std::string previewNotice(std::string_view commandLine);
 
+// When "Просмотр" is pressed before the current file has a page.
+std::string noPageNotice();
+
 // When the browser could not be started.
 std::string browserFailureNotice();
 

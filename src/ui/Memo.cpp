@@ -15,7 +15,7 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent)
     setTabChangesFocus(true);
     setBackgroundVisible(false);
     showSelection(false);
-    setText("\r\n");
+    setText({});
 }
 
 void Memo::showSelection(bool shown)

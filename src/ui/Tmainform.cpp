@@ -125,6 +125,9 @@ void Tmainform::createControls()
     BitBtn1 = place(new BitBtn(BitBtn::bkAll, m_client), form::BitBtn1);
     SaveDialog1 = new SaveDialog(this);
     m_client->resize(m_extent.right() + 1, m_extent.bottom() + 1);
+    // The result pane shows the page; what it holds is never saved, so nothing may be typed there.
+    HtmText->setReadOnly(true);
+    HtmText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     std::ranges::sort(m_tabOrder);
     for (size_t i = 1; i < m_tabOrder.size(); ++i)

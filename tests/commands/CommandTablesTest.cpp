@@ -1,5 +1,6 @@
 // The commands' state and failure tables, once for both windows, against a window of plain data.
 #include "commands/Commands.h"
+#include "commands/FormLayout.h"
 #include "FakeWindow.h"
 #include "convert/output/Maker.h"
 #include "TestSupport.h"
@@ -91,16 +92,20 @@ TEST_F(CommandsTest, StartsWithEmptyPanesAndNoFile)
     EXPECT_EQ(commands.OpenDialog1.FilterIndex, 1);
     EXPECT_EQ(commands.OpenDialog1.DefaultExt, "*.txt");
     EXPECT_EQ(commands.encoding(Pane::Source), PaneEncoding::Utf8);
+    // Both windows take their panes' first text from the layout table: nothing, so that what the
+    // teacher types first is line 1, the title.
+    EXPECT_STREQ(form::SrcText.caption, "");
+    EXPECT_STREQ(form::HtmText.caption, "");
 }
 
-TEST_F(CommandsTest, OpenLoadsTheChosenFileAndTouchesNothingElse)
+TEST_F(CommandsTest, OpenLoadsTheChosenFileAndEmptiesTheResultPane)
 {
     writeBytes(path("quiz.txt"), "Title\n?Q\r+A\r\n");
     window.panes[1] = "old page";
     open("quiz.txt");
     EXPECT_EQ(commands.fileName(), path("quiz.txt"));
     EXPECT_EQ(window.source(), "Title\r\n?Q\r\n+A\r\n");
-    EXPECT_EQ(window.panes[1], "old page");
+    EXPECT_EQ(window.panes[1], ""); // the page of the file before is gone
     EXPECT_EQ(read("quiz.txt"), "Title\n?Q\r+A\r\n");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"quiz.txt"});
     EXPECT_TRUE(window.notices.empty());
@@ -133,10 +138,11 @@ TEST_F(CommandsTest, CreateSavesConvertsShowsThePageAndSaysWhatToFix)
     EXPECT_EQ(read("quiz.txt"), saved);
     EXPECT_EQ(read("quiz.htm"), page);
 
-    // Opening another file leaves the page of the last create in the result pane.
+    // Opening another file empties the result pane: the page there was the file before's.
     writeBytes(path("other.txt"), "Other\r\n");
     open("other.txt");
-    EXPECT_EQ(commands.paneBytes(Pane::Result), page);
+    EXPECT_EQ(window.panes[1], "");
+    EXPECT_EQ(commands.encoding(Pane::Result), PaneEncoding::Utf8);
     EXPECT_EQ(fs.openHandles(), 0);
 }
 
@@ -167,7 +173,7 @@ TEST_F(CommandsTest, CancelWritesThePaneIntoTestTxt)
     EXPECT_EQ(window.notices[0], "Текстовый файл с вопросами не найден.\r\n"
                                  "Создаем файл test.txt, откройте его, пожалуйста!\r\n"
                                  "И потом редактируйте уже его.");
-    EXPECT_EQ(read("test.txt"), "\r\n");
+    EXPECT_EQ(read("test.txt"), "");
     EXPECT_EQ(commands.fileName(), "");
     EXPECT_TRUE(window.answers.empty());
 }
@@ -197,7 +203,8 @@ struct WorkRow
     std::vector<Step> steps = {};
     std::vector<Answer> answers = {}; // of the question boxes, in turn
     // Afterwards.
-    const char* current;                                    // the current file
+    bool stays = false;                                     // Close: the window stays open
+    const char* current;                                    // the current file; "": none
     const char* pane;                                       // the source pane
     std::vector<std::pair<const char*, const char*>> files; // name, bytes
     std::vector<const char*> absent = {};
@@ -213,13 +220,16 @@ const WorkRow workRows[] = {
      .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Edited Quiz\r\n"}}, .absent = {"quiz.htm"}},
     {.name = "open: edits let go", .opened = "quiz.txt", .edited = true, .steps = {OpenOther}, .answers = {DontSave},
      .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
-    {.name = "open: question cancelled, no dialog", .opened = "quiz.txt", .edited = true, .steps = {OpenOther},
-     .answers = {Cancel}, .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+    {.name = "open: question cancelled, the chosen file not opened", .opened = "quiz.txt", .edited = true,
+     .steps = {OpenOther}, .answers = {Cancel}, .current = "quiz.txt", .pane = "Edited Quiz\r\n",
+     .files = {{"quiz.txt", "Quiz\r\n"}}},
     {.name = "open: no edits, no question", .opened = "quiz.txt", .steps = {OpenOther},
      .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
     {.name = "open: edits of a fresh window saved where the save dialog says", .edited = true, .saveAs = "new.txt",
      .steps = {OpenOther}, .answers = {Save},
-     .current = "other.txt", .pane = "Other\r\n", .files = {{"new.txt", "Edited \r\n"}}, .absent = {"new.htm"}},
+     .current = "other.txt", .pane = "Other\r\n", .files = {{"new.txt", "Edited "}}, .absent = {"new.htm"}},
+    {.name = "open: edits of a fresh window, the save dialog cancelled: the chosen file not opened", .edited = true,
+     .steps = {OpenOther}, .answers = {Save}, .current = "", .pane = "Edited ", .files = {}},
     {.name = "cancel: test.txt replaced when the user says so", .opened = "quiz.txt", .steps = {CancelOpen},
      .answers = {Replace}, .current = "quiz.txt", .pane = "Quiz\r\n", .files = {{"test.txt", "Quiz\r\n"}}},
     {.name = "cancel: test.txt kept", .opened = "quiz.txt", .steps = {CancelOpen}, .answers = {Keep},
@@ -229,15 +239,20 @@ const WorkRow workRows[] = {
      .current = "quiz.txt", .pane = "Quiz\r\n", .files = {{"test.txt", "Quiz\r\n"}}},
     {.name = "cancel: no test.txt yet, no question", .opened = "quiz.txt", .testTxt = TestTxt::None,
      .steps = {CancelOpen}, .current = "quiz.txt", .pane = "Quiz\r\n", .files = {{"test.txt", "Quiz\r\n"}}},
-    {.name = "cancel: edits let go, then into test.txt", .opened = "quiz.txt", .edited = true, .steps = {CancelOpen},
-     .answers = {DontSave, Replace}, .current = "quiz.txt", .pane = "Edited Quiz\r\n",
+    {.name = "cancel: no question about the edits, which go into test.txt", .opened = "quiz.txt", .edited = true,
+     .steps = {CancelOpen}, .answers = {Replace}, .current = "quiz.txt", .pane = "Edited Quiz\r\n",
      .files = {{"quiz.txt", "Quiz\r\n"}, {"test.txt", "Edited Quiz\r\n"}}},
-    {.name = "cancel: the edits count as saved in test.txt", .opened = "quiz.txt", .edited = true,
-     .steps = {CancelOpen, Close}, .answers = {DontSave, Replace},
-     .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+    {.name = "cancel: the edits still belong to the current file", .opened = "quiz.txt", .edited = true,
+     .steps = {CancelOpen, Close}, .answers = {Replace, DontSave},
+     .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}, {"test.txt", "Edited Quiz\r\n"}}},
+    {.name = "cancel: the next create saves the edits into the current file", .opened = "quiz.txt", .edited = true,
+     .steps = {CancelOpen, Create}, .answers = {Replace},
+     .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Edited Quiz\r\n"}}, .present = {"quiz.htm"}},
     {.name = "create: no file yet, saved where the save dialog says", .edited = true, .saveAs = "new.txt",
-     .steps = {Create}, .current = "new.txt", .pane = "Edited \r\n", .files = {{"new.txt", "Edited \r\n"}},
+     .steps = {Create}, .current = "new.txt", .pane = "Edited ", .files = {{"new.txt", "Edited "}},
      .present = {"new.htm"}},
+    {.name = "create: no file yet, the save dialog cancelled: nothing happens", .edited = true, .steps = {Create},
+     .current = "", .pane = "Edited ", .files = {{"test.txt", "older\r\n"}}, .absent = {"quiz.htm", "test.htm"}},
     {.name = "given from outside: edits saved first", .opened = "quiz.txt", .edited = true, .steps = {GiveOther},
      .answers = {Save}, .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Edited Quiz\r\n"}}},
     {.name = "given from outside: question cancelled", .opened = "quiz.txt", .edited = true, .steps = {GiveOther},
@@ -249,10 +264,12 @@ const WorkRow workRows[] = {
     {.name = "close: edits let go", .opened = "quiz.txt", .edited = true, .steps = {Close}, .answers = {DontSave},
      .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
     {.name = "close: cancelled, the window stays", .opened = "quiz.txt", .edited = true, .steps = {Close},
-     .answers = {Cancel}, .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+     .answers = {Cancel}, .stays = true, .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
     {.name = "close: edits saved by create, no question", .opened = "quiz.txt", .edited = true,
      .steps = {Create, Close}, .current = "quiz.txt", .pane = "Edited Quiz\r\n",
      .files = {{"quiz.txt", "Edited Quiz\r\n"}}, .present = {"quiz.htm"}},
+    {.name = "close: a fresh window's edits, the save dialog cancelled: the window stays", .edited = true,
+     .steps = {Close}, .answers = {Save}, .stays = true, .current = "", .pane = "Edited ", .files = {}},
 };
 // clang-format on
 
@@ -294,7 +311,7 @@ TEST_F(CommandsTest, CommandsKeepTheTeachersWork)
             case Do::Close: {
                 bool mayClose = false;
                 rowCommands.run([&] { mayClose = rowCommands.settleChanges(); });
-                EXPECT_EQ(mayClose, row.answers != std::vector{Cancel});
+                EXPECT_EQ(mayClose, !row.stays);
                 break;
             }
             case Do::Give:
@@ -304,7 +321,10 @@ TEST_F(CommandsTest, CommandsKeepTheTeachersWork)
         }
         EXPECT_TRUE(fresh.answers.empty());
         EXPECT_TRUE(fresh.errors.empty()) << (fresh.errors.empty() ? "" : fresh.errors[0]);
-        EXPECT_EQ(rowCommands.fileName(), at(row.current));
+        if (!*row.current) { // a cancelled save dialog: not a word
+            EXPECT_EQ(fresh.notices, std::vector<std::string>{});
+        }
+        EXPECT_EQ(rowCommands.fileName(), *row.current ? at(row.current) : "");
         EXPECT_EQ(fresh.source(), row.pane);
         for (const auto& [name, bytes] : row.files) {
             EXPECT_EQ(std::filesystem::exists(rowDir.root() / name) ? readBytes(at(name)) : Missing, bytes) << name;
@@ -328,13 +348,16 @@ TEST_F(CommandsTest, QuestionsReadAsTheUserSeesThem)
     window.typeAtStart("Edited ");
     window.answers = {Cancel};
     commands.run([&] { commands.settleChanges(); });
-    window.answers = {DontSave, Keep};
+    window.answers = {Keep};
     window.openChoice.reset();
+    commands.run([&] { commands.open(); });
+    window.answers = {DontSave};
+    window.openChoice = path("quiz.txt");
     commands.run([&] { commands.open(); });
     EXPECT_EQ(window.questions, (std::vector<std::string>{
                                     "Текст вопросов изменён и не сохранён.\r\nСохранить изменения в файле quiz.txt?",
-                                    "Текст вопросов изменён и не сохранён.\r\nСохранить изменения в файле quiz.txt?",
                                     "В папке уже есть файл test.txt с другим текстом.\r\nЗаменить его текстом из окна?",
+                                    "Текст вопросов изменён и не сохранён.\r\nСохранить изменения в файле quiz.txt?",
                                 }));
 }
 
@@ -452,8 +475,6 @@ const FailureRow failureRows[] = {
      .command = {Do::Open, "huge.txt"}, .message = "Text exceeds memo capacity."},
     {.name = "cancel: test.txt cannot be created", .testTxtIsAFolder = true,
      .command = CancelOpen, .message = "Cannot create file test.txt."},
-    {.name = "create: no file chosen yet, the save dialog cancelled",
-     .command = Create, .message = "Cannot create file "},
     {.name = "create: the file chosen in the save dialog cannot be created", .saveAs = "nowhere/new.txt",
      .command = Create, .message = "Cannot create file %1nowhere%snew.txt."},
     {.name = "open: the edits cannot be saved first", .opened = "gone/quiz.txt", .removed = "gone", .typed = "x",
@@ -640,8 +661,19 @@ TEST_F(CommandsTest, AnEditKeepsEveryOtherByte)
     EXPECT_EQ(visible(read("quiz.txt")), visible("Edited T\r\n" + all));
 }
 
+// Every page the preview asks about is there.
+class EveryPageExists : public FaultyFileSystem
+{
+public:
+    FileStatus status(const std::string& path) override
+    {
+        return path.ends_with("htm") ? FileStatus{.kind = FileKind::Regular} : FaultyFileSystem::status(path);
+    }
+};
+
 TEST_F(CommandsTest, PreviewShowsAndStartsTheCommandLine)
 {
+    EveryPageExists pages;
     const std::string longPath = "/tmp/" + [] {
         std::string k;
         for (int i = 0; i < 300; ++i) {
@@ -655,7 +687,6 @@ TEST_F(CommandsTest, PreviewShowsAndStartsTheCommandLine)
         {"C:\\tests\\quiz.md", "C:\\tests\\quizhtm"},
         {"C:\\tests\\quiz.t", "C:\\tests\\quihtm"},
         {"C:\\tests\\quiz", "C:\\tests\\qhtm"},
-        {"", "htm"},
         {"/home/t/my tests/quiz.txt", "/home/t/my tests/quiz.htm"},
         {"/tmp/a;$(x)`y`'q\".txt", "/tmp/a;$(x)`y`'q\".htm"},
         {longPath + ".txt", longPath + ".htm"},
@@ -663,7 +694,7 @@ TEST_F(CommandsTest, PreviewShowsAndStartsTheCommandLine)
     for (const auto& [fileName, pageName] : cases) {
         SCOPED_TRACE(fileName);
         FakeWindow fresh;
-        Commands rowCommands(fresh, fs);
+        Commands rowCommands(fresh, pages);
         rowCommands.OpenDialog1.FileName = fileName;
         ASSERT_TRUE(rowCommands.run([&] { rowCommands.preview(); }));
         const std::string commandLine = "c:\\progra~1\\intern~1\\iexplore.exe " + pageName;
@@ -673,8 +704,26 @@ TEST_F(CommandsTest, PreviewShowsAndStartsTheCommandLine)
     }
 }
 
+TEST_F(CommandsTest, PreviewWithoutAPageSaysToCreateItFirst)
+{
+    writeBytes(path("quiz.txt"), Capitals);
+    writeBytes(path("folder.txt"), Capitals);
+    std::filesystem::create_directory(path("folder.htm"));
+    for (const std::string& fileName : {std::string(), path("quiz.txt"), path("folder.txt")}) {
+        SCOPED_TRACE(fileName);
+        FakeWindow fresh;
+        Commands rowCommands(fresh, fs);
+        rowCommands.OpenDialog1.FileName = fileName;
+        ASSERT_TRUE(rowCommands.run([&] { rowCommands.preview(); }));
+        EXPECT_EQ(fresh.notices, std::vector<std::string>{"Тест ещё не создан, смотреть пока нечего.\r\n"
+                                                          "Сначала нажмите кнопку \"Создать тест\"."});
+        EXPECT_TRUE(fresh.started.empty() && fresh.opened.empty());
+    }
+}
+
 TEST_F(CommandsTest, PreviewFallsBackToTheDefaultBrowserThenTellsTheUser)
 {
+    writeBytes(path("quiz.htm"), Capitals);
     for (const bool defaultOpens : {true, false}) {
         SCOPED_TRACE(defaultOpens);
         FakeWindow fresh;
@@ -706,7 +755,7 @@ TEST_F(CommandsTest, NoticesShowTheirTextAndChangeNothing)
         EXPECT_TRUE(has(notice, std::string(maker::Email)));
     }
     EXPECT_EQ(window.source(), "source");
-    EXPECT_EQ(window.panes[1], "\r\n");
+    EXPECT_EQ(window.panes[1], "");
     EXPECT_EQ(commands.fileName(), path("quiz.txt"));
     EXPECT_TRUE(window.started.empty());
     EXPECT_TRUE(dir.names().empty());

@@ -16,7 +16,7 @@ namespace orbelin::test {
 class FakeWindow : public Toolkit
 {
 public:
-    std::string panes[2] = {"\r\n", "\r\n"};
+    std::string panes[2] = {"", ""};
     bool changed[2] = {false, false};
     std::uint64_t caretLine = 0; // of the source pane; 0: never moved
 

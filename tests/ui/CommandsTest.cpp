@@ -218,14 +218,14 @@ private slots:
 
     // Open and create, row by row of what each leaves behind.
 
-    void openLoadsTheChosenFileAndTouchesNothingElse()
+    void openLoadsTheChosenFileAndEmptiesTheResultPane()
     {
         writeBytes(path("quiz.txt"), "Title\n?Q\r+A\r\n");
         m_window->HtmText->setText("old page");
         QVERIFY(open(path("quiz.txt")).isEmpty());
         QCOMPARE(m_window->OpenDialog1->fileName(), path("quiz.txt"));
         QCOMPARE(m_window->SrcText->text(), "Title\r\n?Q\r\n+A\r\n");
-        QCOMPARE(m_window->HtmText->text(), "old page");
+        QCOMPARE(m_window->HtmText->text(), test::EmptyPane); // the page of the file before is gone
         QCOMPARE(readBytes(path("quiz.txt")), "Title\n?Q\r+A\r\n"); // nothing written
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"quiz.txt"});
     }
@@ -259,10 +259,10 @@ private slots:
         QCOMPARE(readBytes(path("quiz.txt")), saved);
         QCOMPARE(readBytes(path("quiz.htm")), page);
 
-        // Opening another file leaves the page of the last create in the result pane.
+        // Opening another file empties the result pane: the page there was the file before's.
         writeBytes(path("other.txt"), "Other\r\n");
         open(path("other.txt"));
-        QCOMPARE(QByteArray::fromStdString(m_window->commands().paneBytes(Pane::Result)), page);
+        QCOMPARE(m_window->HtmText->text(), test::EmptyPane);
     }
 
     void cancelWritesThePaneIntoTestTxt_data()
@@ -270,7 +270,7 @@ private slots:
         // clang-format off
         QTest::addColumn<bool>("openedBefore");
         QTest::addColumn<QByteArray>("testTxt");
-        QTest::newRow("at once after start") << false << QByteArray("\r\n");
+        QTest::newRow("at once after start") << false << QByteArray("");
         QTest::newRow("after a file was opened and edited") << true << QByteArray("Edited\r\nT\r\n?Q");
         // clang-format on
     }
@@ -286,7 +286,7 @@ private slots:
             m_window->SrcText->moveCursor(QTextCursor::Start);
             QTest::keyClicks(m_window->SrcText, "Edited");
             QTest::keyClick(m_window->SrcText, Qt::Key_Return);
-            setNextAnswer(Answer::DontSave); // the edits go to test.txt, not to quiz.txt
+            // No question about the edits: no file replaces them. They go to test.txt, not to quiz.txt.
         }
         setNextAnswer(Answer::Replace);
         answerDialog(std::nullopt);
@@ -357,9 +357,10 @@ private slots:
              .absent = {"quiz.htm"}},
             {.name = "open: an edit undone is no edit", .opened = "quiz.txt", .edited = true, .undone = true,
              .steps = {OpenOther}, .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
-            {.name = "cancel: the edits count as saved in test.txt", .opened = "quiz.txt", .edited = true,
-             .steps = {CancelOpen, Close}, .answers = {DontSave, Replace},
-             .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+            {.name = "cancel: the edits still belong to the current file", .opened = "quiz.txt", .edited = true,
+             .steps = {CancelOpen, Close}, .answers = {Replace, DontSave},
+             .current = "quiz.txt", .pane = "Edited Quiz\r\n",
+             .files = {{"quiz.txt", "Quiz\r\n"}, {"test.txt", "Edited Quiz\r\n"}}},
             {.name = "drop on the window: edits saved first", .opened = "quiz.txt", .edited = true,
              .steps = {{Do::Drop, "other.txt"}}, .answers = {Save},
              .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Edited Quiz\r\n"}}},
@@ -416,7 +417,7 @@ private slots:
                 m_window->Txt2HtmButton->click();
                 break;
             case Do::Close: {
-                const bool stays = row.answers == std::vector{Cancel};
+                const bool stays = !row.answers.empty() && row.answers.back() == Cancel;
                 QCOMPARE(m_window->close(), !stays);
                 QCOMPARE(m_window->isVisible(), stays);
                 break;
@@ -589,6 +590,18 @@ private slots:
         QCOMPARE(m_window->OpenDialog1->fileName(), path("first.txt"));
         QCOMPARE(readBytes(path("first.txt")), Capitals);
         QVERIFY(QFile::exists(path("first.htm")));
+    }
+
+    void createWithoutAFileCancelledInTheRealDialogSaysNothing()
+    {
+        m_window->SaveDialog1->setChooser(&SaveDialog::runFileDialog);
+        m_window->SrcText->setText(QString::fromUtf8(Capitals));
+        BoxCloser closer; // cancels the file dialog with Esc
+        m_window->Txt2HtmButton->click();
+        QVERIFY(closer.sawFileDialog());
+        QVERIFY(closer.boxes().isEmpty());
+        QCOMPARE(m_window->OpenDialog1->fileName(), QString());
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{});
     }
 
     void realDialogHasTheFilterList()
@@ -764,21 +777,17 @@ private slots:
 
     // Preview and notices.
 
+    // The page-name rule is the commands' (tests/commands); here the command line reaches the
+    // program starter as the system's file names spell it.
     void previewShowsAndStartsTheCommandLine_data()
     {
         // clang-format off
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("pageName");
-        QTest::newRow("txt") << "C:\\tests\\quiz.txt" << "C:\\tests\\quiz.htm";
-        QTest::newRow("text") << "C:\\tests\\quiz.text" << "C:\\tests\\quiz.thtm";
-        QTest::newRow("md") << "C:\\tests\\quiz.md" << "C:\\tests\\quizhtm";
-        QTest::newRow("t") << "C:\\tests\\quiz.t" << "C:\\tests\\quihtm";
-        QTest::newRow("no extension") << "C:\\tests\\quiz" << "C:\\tests\\qhtm";
-        QTest::newRow("no file chosen") << "" << "htm";
-        QTest::newRow("spaces stay unquoted") << "/home/t/my tests/quiz.txt" << "/home/t/my tests/quiz.htm";
-        QTest::newRow("shell characters are plain text") << "/tmp/a;$(x)`y`'q\".txt" << "/tmp/a;$(x)`y`'q\".htm";
-        const QString longPath = "/tmp/" + QString("к").repeated(300) + ".txt";
-        QTest::newRow("300 characters pass whole") << longPath << longPath.chopped(3) + "htm";
+        QTest::newRow("txt") << "quiz.txt" << "quiz.htm";
+        QTest::newRow("spaces stay unquoted") << "my tests/quiz.txt" << "my tests/quiz.htm";
+        QTest::newRow("shell characters are plain text") << "a;$(x)`y`'q\".txt" << "a;$(x)`y`'q\".htm";
+        QTest::newRow("Cyrillic") << QString("к").repeated(100) + ".txt" << QString("к").repeated(100) + ".htm";
         // clang-format on
     }
 
@@ -786,19 +795,43 @@ private slots:
     {
         QFETCH(QString, fileName);
         QFETCH(QString, pageName);
-        m_window->OpenDialog1->setFileName(fileName);
+        QDir(m_dir->path()).mkdir("my tests");
+        writeBytes(path(pageName), "<HTML>");
+        m_window->OpenDialog1->setFileName(path(fileName));
         BoxCloser closer;
         m_window->ExecButton->click();
-        const QString commandLine = "c:\\progra~1\\intern~1\\iexplore.exe " + pageName;
+        const QString commandLine = "c:\\progra~1\\intern~1\\iexplore.exe " + path(pageName);
         QCOMPARE(closer.boxes().size(), 1);
         QCOMPARE(closer.boxes()[0].text, "Просмотр Internet Explorer\r\n" + commandLine);
         QCOMPARE(m_started, QList<std::string>{QFile::encodeName(commandLine).toStdString()});
         QVERIFY(m_opened.isEmpty()); // the browser started: the default one is not asked
     }
 
+    void previewWithoutAPageSaysToCreateItFirst_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("no file chosen") << QString();
+        QTest::newRow("a file never created") << "quiz.txt";
+    }
+
+    void previewWithoutAPageSaysToCreateItFirst()
+    {
+        QFETCH(QString, fileName);
+        m_window->setProgramStarter(&startProgram);
+        m_window->OpenDialog1->setFileName(fileName.isEmpty() ? fileName : path(fileName));
+        BoxCloser closer;
+        m_window->ExecButton->click();
+        QCOMPARE(closer.boxes().size(), 1);
+        QCOMPARE(closer.boxes()[0].text, "Тест ещё не создан, смотреть пока нечего.\r\n"
+                                         "Сначала нажмите кнопку \"Создать тест\".");
+        QVERIFY(!closer.boxes()[0].error);
+        QVERIFY(m_opened.isEmpty());
+    }
+
     void previewWithoutTheBrowserShowsTheFailureNotice()
     {
         m_window->setProgramStarter(&startProgram); // the fixed browser path does not exist here
+        writeBytes(path("quiz.htm"), "<HTML>");
         m_window->OpenDialog1->setFileName(path("quiz.txt"));
         BoxCloser closer;
         m_window->ExecButton->click();
@@ -810,28 +843,18 @@ private slots:
         QCOMPARE(m_opened, QStringList{path("quiz.htm")}); // the default browser was tried first, and failed
     }
 
-    void previewFallsBackToTheDefaultBrowser_data()
-    {
-        // clang-format off
-        QTest::addColumn<QString>("fileName");
-        QTest::addColumn<QString>("page");
-        QTest::newRow("a chosen file") << "/home/t/my tests/quiz.txt" << "/home/t/my tests/quiz.htm";
-        QTest::newRow("no file chosen: in the current folder") << "" << "%1/htm";
-        // clang-format on
-    }
-
     void previewFallsBackToTheDefaultBrowser()
     {
-        QFETCH(QString, fileName);
-        QFETCH(QString, page);
         m_window->setProgramStarter([](const std::string&) { return 2; });
         m_defaultBrowserOpens = true;
-        m_window->OpenDialog1->setFileName(fileName);
+        QDir(m_dir->path()).mkdir("my tests");
+        writeBytes(path("my tests/quiz.htm"), "<HTML>");
+        m_window->OpenDialog1->setFileName(path("my tests/quiz.txt"));
         BoxCloser closer;
         m_window->ExecButton->click();
         QCOMPARE(closer.boxes().size(), 1); // the command line; no failure notice
         QVERIFY(closer.boxes()[0].text.startsWith("Просмотр Internet Explorer\r\n"));
-        QCOMPARE(m_opened, QStringList{QString(page).replace("%1", QDir::currentPath())});
+        QCOMPARE(m_opened, QStringList{path("my tests/quiz.htm")});
     }
 
     void previewHandsThePageToXdgOpen()
@@ -851,6 +874,7 @@ private slots:
         m_window->setProgramStarter(&startProgram); // the fixed browser path does not exist here
         m_window->setPageOpener(&Tmainform::openWithDesktopServices);
         writeBytes(path("my quiz.txt"), Capitals);
+        writeBytes(path("my quiz.htm"), "<HTML>");
         m_window->OpenDialog1->setFileName(path("my quiz.txt"));
         BoxCloser closer;
         m_window->ExecButton->click();

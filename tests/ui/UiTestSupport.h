@@ -57,8 +57,8 @@ private:
 QList<Box> errorBoxes(const QList<Box>& boxes);
 QList<Box> questionBoxes(const QList<Box>& boxes);
 
-// One empty line: a fresh pane's whole text.
-inline const QString EmptyPane = QStringLiteral("\r\n");
+// A fresh pane's whole text: nothing, so that typing starts on line 1.
+inline const QString EmptyPane;
 
 // Drops the offscreen platform's note about size hints, which every top-level window triggers.
 void quietOffscreenNotes();

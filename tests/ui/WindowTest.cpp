@@ -190,15 +190,32 @@ private slots:
         QCOMPARE(icon.availableSizes().value(0), QSize(32, 32));
     }
 
-    void panesStartWithOneEmptyLineAndBehaveAlike()
+    void panesStartEmptyAndBehaveAlike()
     {
         for (Memo* pane : {m_window->SrcText, m_window->HtmText}) {
             QCOMPARE(pane->text(), test::EmptyPane);
             QCOMPARE(pane->lineWrapMode(), QPlainTextEdit::WidgetWidth);
             QCOMPARE(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
             QCOMPARE(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-            QVERIFY(!pane->isReadOnly());
         }
+        QVERIFY(!m_window->SrcText->isReadOnly());
+        QVERIFY(m_window->HtmText->isReadOnly());
+    }
+
+    // A click anywhere in a fresh source pane puts the caret on line 1, where the title belongs; the
+    // result pane takes no typing, but its text can still be selected with the keyboard.
+    void typingStartsOnLineOneAndNeverInTheResultPane()
+    {
+        QTest::mouseClick(m_window->SrcText->viewport(), Qt::LeftButton, {}, QPoint(40, 60));
+        QTest::keyClicks(m_window->SrcText, "Title");
+        QCOMPARE(m_window->SrcText->text(), "Title");
+        m_window->HtmText->setText("<HTML>");
+        m_window->HtmText->setFocus();
+        QTest::keyClicks(m_window->HtmText, "typed");
+        QTest::keyClick(m_window->HtmText, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(m_window->HtmText->text(), "<HTML>");
+        QCOMPARE(m_window->HtmText->textCursor().selectedText(), "<HTML>");
+        QVERIFY(!m_window->HtmText->changed());
     }
 
     void enterInAPaneBreaksTheLine()
@@ -208,7 +225,7 @@ private slots:
         QTest::keyClicks(m_window->SrcText, "ab");
         QTest::keyClick(m_window->SrcText, Qt::Key_Return);
         QTest::keyClicks(m_window->SrcText, "c");
-        QCOMPARE(m_window->SrcText->text(), "ab\r\nc\r\n");
+        QCOMPARE(m_window->SrcText->text(), "ab\r\nc");
     }
 
     void selectionShowsOnlyWithTheFocus()
