@@ -12,6 +12,13 @@
 
 namespace orbelin {
 
+namespace {
+
+// Where the folder last used is kept (QSettings' key; the registry's files\folder on Windows).
+const std::string LastFolderSetting = "files/folder";
+
+} // namespace
+
 std::string_view answerCaption(Answer answer)
 {
     switch (answer) {
@@ -82,16 +89,20 @@ void Commands::create()
 void Commands::open()
 {
     // The question about unsaved edits waits until a chosen file is about to replace them.
+    OpenDialog1.InitialDir = dialogFolder();
     if (const std::optional<std::string> chosen = m_toolkit.chooseFileToOpen(OpenDialog1)) {
+        rememberFolderOf(*chosen);
         if (settleChanges()) {
             openFile(*chosen);
         }
         return;
     }
     m_toolkit.showNotice(cancelNotice());
-    if (mayReplaceTestTxt()) {
+    // Where the open dialog will look for it next.
+    const std::string testTxt = inDialogFolder("test.txt");
+    if (mayReplaceTestTxt(testTxt)) {
         // A copy: the edits still count as unsaved in the current file.
-        savePaneFile("test.txt", paneBytes(Pane::Source, "test.txt"), m_fs);
+        savePaneFile(testTxt, paneBytes(Pane::Source, testTxt), m_fs);
     }
 }
 
@@ -148,11 +159,12 @@ bool Commands::saveSource()
 {
     std::string path = fileName();
     if (path.empty()) {
-        const std::optional<std::string> chosen = m_toolkit.chooseFileToSave("test.txt");
+        const std::optional<std::string> chosen = m_toolkit.chooseFileToSave(inDialogFolder("test.txt"));
         if (!chosen) {
             return false;
         }
         path = *chosen;
+        rememberFolderOf(path);
     }
     savePane(Pane::Source, path);
     OpenDialog1.FileName = path;
@@ -165,14 +177,45 @@ void Commands::openFile(const std::string& path)
     // Only a file whose text the pane shows becomes current: the next create rewrites it. The page
     // of the file before is no longer the current file's.
     OpenDialog1.FileName = path;
+    rememberFolderOf(path);
     m_toolkit.setPaneText(Pane::Result, "");
     m_encodings[index(Pane::Result)] = DefaultPaneEncoding;
 }
 
-// "test.txt" that holds another text than the pane's is replaced only when the user says so.
-bool Commands::mayReplaceTestTxt()
+// Both dialogs open in the folder a file was last chosen or opened in, kept between runs; in the
+// current folder until then, or when that folder is gone.
+std::string Commands::dialogFolder() const
 {
-    const std::string name = "test.txt";
+    const std::string folder = m_toolkit.remembered(LastFolderSetting);
+    try {
+        return !folder.empty() && m_fs.status(folder).kind == FileKind::Folder ? folder : std::string();
+    } catch (const TextFileError&) {
+        return {}; // one that cannot be looked at is as good as gone
+    }
+}
+
+std::string Commands::inDialogFolder(const std::string& name) const
+{
+    const std::string folder = dialogFolder();
+    if (folder.empty()) {
+        return name;
+    }
+    return folder.back() == PathSeparator || folder.back() == '/' ? folder + name : folder + PathSeparator + name;
+}
+
+void Commands::rememberFolderOf(const std::string& path)
+{
+    const std::size_t end = path.find_last_of(PathSeparator == '/' ? "/" : "\\/");
+    if (end != std::string::npos) {
+        // The root keeps its separator: "/" and "C:\".
+        const bool root = end == 0 || (end == 2 && path[1] == ':');
+        m_toolkit.remember(LastFolderSetting, path.substr(0, root ? end + 1 : end));
+    }
+}
+
+// "test.txt" that holds another text than the pane's is replaced only when the user says so.
+bool Commands::mayReplaceTestTxt(const std::string& name)
+{
     const FileStatus status = m_fs.status(name);
     if (status.kind != FileKind::Regular) { // none yet; a folder of that name fails the save as before
         return true;

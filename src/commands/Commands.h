@@ -50,7 +50,10 @@ private:
     static int index(Pane pane) { return pane == Pane::Source ? 0 : 1; }
     bool saveSource();
     void openFile(const std::string& path);
-    bool mayReplaceTestTxt();
+    bool mayReplaceTestTxt(const std::string& testTxt);
+    std::string dialogFolder() const;
+    std::string inDialogFolder(const std::string& name) const;
+    void rememberFolderOf(const std::string& path);
     void showCheckResults(const std::string& path);
 
     Toolkit& m_toolkit;

@@ -307,6 +307,16 @@ PageStyle Tmainform::pageStyle() const
     return m_modernPage->isChecked() ? PageStyle::Modern : PageStyle::Classic;
 }
 
+std::string Tmainform::remembered(const std::string& name) const
+{
+    return QSettings("Orbelin", "Orbelin").value(QString::fromStdString(name)).toString().toStdString();
+}
+
+void Tmainform::remember(const std::string& name, const std::string& value)
+{
+    QSettings("Orbelin", "Orbelin").setValue(QString::fromStdString(name), QString::fromStdString(value));
+}
+
 void Tmainform::closeEvent(QCloseEvent* event)
 {
     bool mayClose = endingFromOutside();

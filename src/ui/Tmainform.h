@@ -98,6 +98,8 @@ private:
     int startProgram(const std::string& commandLine) override;
     bool openInDefaultBrowser(const std::string& page) override;
     PageStyle pageStyle() const override;
+    std::string remembered(const std::string& name) const override;
+    void remember(const std::string& name, const std::string& value) override;
 
     Memo* memo(Pane pane) const { return pane == Pane::Source ? SrcText : HtmText; }
     void acceptFileDrops();

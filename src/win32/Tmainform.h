@@ -60,6 +60,14 @@ public:
     // first period, every character after the first in lower case.
     static std::wstring applicationTitle(const std::wstring& executablePath);
 
+    // Started in its own folder (Program Files, which a teacher may not write to), the program works
+    // in the teacher's Documents instead: the folder to work in, of the current one, the program's
+    // and Documents.
+    static std::wstring startFolder(const std::wstring& current, const std::wstring& programFolder,
+                                    const std::wstring& documents);
+    // Makes startFolder the current directory.
+    static void leaveProgramFolder();
+
 private:
     // Toolkit
     std::string paneText(Pane pane) const override;
@@ -75,6 +83,8 @@ private:
     int startProgram(const std::string& commandLine) override;
     bool openInDefaultBrowser(const std::string& page) override;
     PageStyle pageStyle() const override;
+    std::string remembered(const std::string& name) const override;
+    void remember(const std::string& name, const std::string& value) override;
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -89,6 +99,7 @@ private:
     void scroll(int bar, int request);
     void scrollTo(int bar, int position);
     void close();
+    void focusSourceAfterBox();
     HWND pane(Pane pane) const { return pane == Pane::Source ? SrcText : HtmText; }
 
     HINSTANCE m_instance;

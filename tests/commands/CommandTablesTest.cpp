@@ -373,6 +373,47 @@ TEST_F(CommandsTest, CreateWithoutAFileProposesTestTxt)
     EXPECT_NE(read("first.htm"), Missing);
 }
 
+// Both dialogs open in the folder last used, this run or an earlier one, and a cancelled open dialog
+// puts test.txt where the dialog will show it next.
+TEST_F(CommandsTest, DialogsOpenInTheFolderLastUsed)
+{
+    std::filesystem::create_directory(path("tests"));
+    writeBytes(path("tests/quiz.txt"), Capitals);
+    window.openChoice.reset();
+    window.answers = {Replace};
+    ASSERT_TRUE(commands.run([&] { commands.open(); }));
+    EXPECT_EQ(window.openFolder, ""); // the current folder, as nothing was used yet
+    EXPECT_EQ(read("test.txt"), "");
+
+    open("tests/quiz.txt");
+    EXPECT_EQ(window.kept["files/folder"], path("tests"));
+    window.openChoice.reset();
+    ASSERT_TRUE(commands.run([&] { commands.open(); }));
+    EXPECT_EQ(window.openFolder, path("tests"));
+    EXPECT_EQ(readBytes(path("tests/test.txt")), Capitals);
+
+    // The next run: the save dialog of a new test proposes test.txt there.
+    FakeWindow next;
+    next.kept = window.kept;
+    Commands nextCommands(next, fs);
+    next.typeAtStart("New");
+    ASSERT_TRUE(nextCommands.run([&] { nextCommands.create(); }));
+    EXPECT_EQ(next.proposedName, path("tests") + PathSeparator + "test.txt");
+
+    // A folder that is gone: the current folder again. The root keeps its separator.
+    std::filesystem::remove_all(path("tests"));
+    window.openChoice = "/no such file.txt";
+    EXPECT_FALSE(commands.run([&] { commands.open(); }));
+    EXPECT_EQ(window.kept["files/folder"], "/");
+    window.kept["files/folder"] = path("tests");
+    window.openChoice.reset();
+    window.answers = {Replace};
+    ASSERT_TRUE(commands.run([&] { commands.open(); }));
+    EXPECT_EQ(window.openFolder, "");
+    EXPECT_EQ(read("test.txt"), Capitals);
+    EXPECT_EQ(fs.openHandles(), 0);
+}
+
 // Create checks the saved file as orbelin-convert --check does and says what to fix.
 TEST_F(CommandsTest, CreateReportsWhatToFix)
 {

@@ -42,9 +42,10 @@ Answer FakeWindow::askQuestion(const std::string& text, std::initializer_list<An
     return answer;
 }
 
-std::optional<std::string> FakeWindow::chooseFileToOpen([[maybe_unused]] OpenDialogSettings& settings)
+std::optional<std::string> FakeWindow::chooseFileToOpen(OpenDialogSettings& settings)
 {
     ++openDialogs;
+    openFolder = settings.InitialDir;
     return openChoice;
 }
 
@@ -53,6 +54,12 @@ std::optional<std::string> FakeWindow::chooseFileToSave(const std::string& propo
     ++saveDialogs;
     proposedName = proposed;
     return saveChoice;
+}
+
+std::string FakeWindow::remembered(const std::string& name) const
+{
+    const auto found = kept.find(name);
+    return found == kept.end() ? std::string() : found->second;
 }
 
 int FakeWindow::startProgram(const std::string& commandLine)

@@ -4,6 +4,7 @@
 #include "commands/Toolkit.h"
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ public:
 
     std::optional<std::string> openChoice; // the open dialog's answer; nothing: cancelled
     int openDialogs = 0;
+    std::string openFolder; // the folder the open dialog was to show first
     std::optional<std::string> saveChoice; // the save dialog's answer
     int saveDialogs = 0;
     std::string proposedName;
@@ -36,6 +38,7 @@ public:
     bool browserOpens = false;
     std::vector<std::string> opened; // pages handed to the default browser
     PageStyle style = PageStyle::Classic;
+    std::map<std::string, std::string> kept; // what the window keeps between runs
 
     std::string& source() { return panes[0]; }
     // Types at the start of the source pane, as a user would.
@@ -55,6 +58,8 @@ public:
     int startProgram(const std::string& commandLine) override;
     bool openInDefaultBrowser(const std::string& page) override;
     PageStyle pageStyle() const override { return style; }
+    std::string remembered(const std::string& name) const override;
+    void remember(const std::string& name, const std::string& value) override { kept[name] = value; }
 
 private:
     static int index(Pane pane) { return pane == Pane::Source ? 0 : 1; }

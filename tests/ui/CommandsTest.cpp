@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -149,6 +150,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Tmainform> m_window;
     QString m_previousDir;
+    std::unique_ptr<QTemporaryDir> m_settings;
     QList<std::string> m_started;
     QStringList m_opened; // pages handed to the default browser
     bool m_defaultBrowserOpens = false;
@@ -184,6 +186,9 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
+        // What the window keeps between runs starts empty for each test.
+        m_settings = std::make_unique<QTemporaryDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings->path());
         // "test.txt" goes into the current directory.
         m_previousDir = QDir::currentPath();
         QDir::setCurrent(m_dir->path());
@@ -602,6 +607,26 @@ private slots:
         QVERIFY(closer.boxes().isEmpty());
         QCOMPARE(m_window->OpenDialog1->fileName(), QString());
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{});
+    }
+
+    // The folder a file was chosen in is where both dialogs open, in this run and the next.
+    void realDialogsOpenInTheFolderLastUsed()
+    {
+        QVERIFY(QDir(m_dir->path()).mkdir("tests"));
+        writeBytes(path("tests/quiz.txt"), Capitals);
+        QVERIFY(open(path("tests/quiz.txt")).isEmpty());
+        m_window.reset();
+        m_window = std::make_unique<Tmainform>();
+        m_window->OpenDialog1->setChooser(&OpenDialog::runFileDialog);
+        m_window->SaveDialog1->setChooser(&SaveDialog::runFileDialog);
+        m_window->show();
+        for (QAbstractButton* button : {m_window->OpenFileButton, m_window->Txt2HtmButton}) {
+            BoxCloser closer; // cancels the dialog; the open dialog's notice is closed too
+            button->click();
+            QVERIFY(closer.sawFileDialog());
+            QCOMPARE(closer.offeredFolder(), path("tests"));
+        }
+        QCOMPARE(readBytes(path("tests/test.txt")), ""); // where the open dialog shows it next
     }
 
     void realDialogHasTheFilterList()

@@ -37,6 +37,7 @@ public:
     QString offeredFilter() const { return m_offeredFilter; }
     QString offeredName() const { return m_offeredName; }
     QString offeredSuffix() const { return m_offeredSuffix; }
+    QString offeredFolder() const { return m_offeredFolder; }
 
 private:
     void poll();
@@ -51,6 +52,7 @@ private:
     QString m_offeredFilter;
     QString m_offeredName;
     QString m_offeredSuffix;
+    QString m_offeredFolder;
 };
 
 // The boxes of one kind among those shown.
