@@ -14,6 +14,19 @@ namespace orbelin {
 
 namespace {
 
+// The busy cursor for the time of the steps that may take long; boxes come only after it is gone.
+class BusyCursor
+{
+public:
+    explicit BusyCursor(Toolkit& toolkit) : m_toolkit(toolkit) { m_toolkit.setBusy(true); }
+    ~BusyCursor() { m_toolkit.setBusy(false); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    Toolkit& m_toolkit;
+};
+
 // Where the folder last used is kept (QSettings' key; the registry's files\folder on Windows).
 const std::string LastFolderSetting = "files/folder";
 
@@ -81,9 +94,41 @@ void Commands::create()
     if (!saveSource()) {
         return;
     }
-    const std::string page = Txt2Htm(fileName(), {.style = m_toolkit.pageStyle(), .fileSystem = &m_fs});
-    loadPane(Pane::Result, page);
-    showCheckResults(fileName());
+    std::string notice;
+    {
+        const BusyCursor busy(m_toolkit);
+        const std::string page = Txt2Htm(fileName(), {.style = m_toolkit.pageStyle(), .fileSystem = &m_fs});
+        showPage(page);
+        notice = checkResults(fileName());
+    }
+    if (!notice.empty()) {
+        m_toolkit.showNotice(notice);
+    }
+}
+
+// The page in the result pane; a large one only in part, which the pane's last line says.
+void Commands::showPage(const std::string& page)
+{
+    const FileStatus status = m_fs.status(page);
+    if (status.kind != FileKind::Regular || status.size <= PageShown) {
+        loadPane(Pane::Result, page);
+        return;
+    }
+    std::string head;
+    try {
+        TextFile file = TextFile::openRead(page, m_fs);
+        file.readAll(head, PageShown);
+        file.close();
+    } catch (const TextFileError& e) {
+        throw TextFileError(e.code(), e.operation(), e.path(), "Cannot open file " + page);
+    }
+    head.resize(std::min(head.size(), PageShown));
+    if (const std::size_t end = head.rfind("\r\n"); end != std::string::npos) {
+        head.erase(end + 2); // whole lines only
+    }
+    const PaneEncoding encoding = detectEncoding(head);
+    m_toolkit.setPaneText(Pane::Result, decodePane(head, encoding) + pageBeginningNotice(page, status.size));
+    m_encodings[index(Pane::Result)] = encoding;
 }
 
 void Commands::open()
@@ -166,14 +211,20 @@ bool Commands::saveSource()
         path = *chosen;
         rememberFolderOf(path);
     }
-    savePane(Pane::Source, path);
+    {
+        const BusyCursor busy(m_toolkit);
+        savePane(Pane::Source, path);
+    }
     OpenDialog1.FileName = path;
     return true;
 }
 
 void Commands::openFile(const std::string& path)
 {
-    loadPane(Pane::Source, path);
+    {
+        const BusyCursor busy(m_toolkit);
+        loadPane(Pane::Source, path);
+    }
     // Only a file whose text the pane shows becomes current: the next create rewrites it. The page
     // of the file before is no longer the current file's.
     OpenDialog1.FileName = path;
@@ -238,23 +289,23 @@ bool Commands::mayReplaceTestTxt(const std::string& name)
 }
 
 // The saved file checked as orbelin-convert --check does; its errors and warnings in one notice, the
-// caret on the first one's line.
-void Commands::showCheckResults(const std::string& path)
+// caret on the first one's line. Empty when there is nothing to say.
+std::string Commands::checkResults(const std::string& path)
 {
     CheckReport report = Checker(m_fs).check(path);
     if (m_toolkit.pageStyle() == PageStyle::Modern) {
         report.forModernPage();
     }
-    const std::string notice = checkNotice(report);
+    std::string notice = checkNotice(report);
     if (notice.empty()) {
-        return;
+        return notice;
     }
     const auto first =
         std::ranges::find_if(report.findings, [](const Finding& f) { return f.severity != Severity::Note; });
     if (first != report.findings.end()) {
         m_toolkit.moveCaretToLine(Pane::Source, first->line);
     }
-    m_toolkit.showNotice(notice);
+    return notice;
 }
 
 } // namespace orbelin

@@ -14,6 +14,9 @@ namespace orbelin {
 // outside. They reach the window through its Toolkit and the files through the file layer, and
 // hold the state the window has beyond its controls: the current file name (OpenDialog1's) and the
 // encoding of each pane's file.
+// The most of a page the result pane shows: more would keep the window busy for seconds.
+inline constexpr std::size_t PageShown = 1 << 20;
+
 class Commands
 {
 public:
@@ -54,7 +57,8 @@ private:
     std::string dialogFolder() const;
     std::string inDialogFolder(const std::string& name) const;
     void rememberFolderOf(const std::string& path);
-    void showCheckResults(const std::string& path);
+    std::string checkResults(const std::string& path);
+    void showPage(const std::string& page);
 
     Toolkit& m_toolkit;
     FileSystem& m_fs;

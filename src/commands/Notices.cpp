@@ -51,6 +51,12 @@ std::string noPageNotice()
     });
 }
 
+std::string pageBeginningNotice(std::string_view page, std::uint64_t size)
+{
+    return "[Здесь только начало страницы. Она записана целиком, " + std::to_string(size) + " байт, в файл " +
+           std::string(page) + "]";
+}
+
 std::string browserFailureNotice()
 {
     return lines({

@@ -54,6 +54,9 @@ public:
     // Puts the caret at the start of a line (1 is the first) and the focus in the pane.
     virtual void moveCaretToLine(Pane pane, std::uint64_t line) = 0;
 
+    // The busy cursor over the window while true; the commands show no box meanwhile.
+    virtual void setBusy(bool busy) = 0;
+
     // The notice box; returns when the user has closed it.
     virtual void showNotice(const std::string& text) = 0;
     // The error box, with the message as given (the commands add the period).

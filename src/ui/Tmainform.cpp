@@ -7,6 +7,7 @@
 #include "commands/PaneText.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -259,6 +260,14 @@ void Tmainform::moveCaretToLine(Pane pane, std::uint64_t line)
         return;
     memo(pane)->moveCaretToLine(int(line - 1));
     memo(pane)->setFocus();
+}
+
+void Tmainform::setBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void Tmainform::showNotice(const std::string& text)

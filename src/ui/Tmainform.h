@@ -90,6 +90,7 @@ private:
     bool paneChanged(Pane pane) const override;
     void setPaneUnchanged(Pane pane) override;
     void moveCaretToLine(Pane pane, std::uint64_t line) override;
+    void setBusy(bool busy) override;
     void showNotice(const std::string& text) override;
     void showError(const std::string& message) override;
     Answer askQuestion(const std::string& text, std::initializer_list<Answer> answers, Answer defaultAnswer) override;

@@ -736,6 +736,16 @@ void Tmainform::moveCaretToLine(Pane which, std::uint64_t line)
     SetFocus(pane(which));
 }
 
+// No message is taken while the commands work, so the cursor set here stays until they are done.
+void Tmainform::setBusy(bool busy)
+{
+    if (busy) {
+        m_cursorBeforeBusy = SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
+    } else {
+        SetCursor(m_cursorBeforeBusy);
+    }
+}
+
 // After a box the teacher goes on typing: Wine leaves no control with the focus, so the source pane
 // takes it, its caret where the box left it (on the reported line after the checker's notice).
 void Tmainform::focusSourceAfterBox()

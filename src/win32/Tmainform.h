@@ -75,6 +75,7 @@ private:
     bool paneChanged(Pane pane) const override;
     void setPaneUnchanged(Pane pane) override;
     void moveCaretToLine(Pane pane, std::uint64_t line) override;
+    void setBusy(bool busy) override;
     void showNotice(const std::string& text) override;
     void showError(const std::string& message) override;
     Answer askQuestion(const std::string& text, std::initializer_list<Answer> answers, Answer defaultAnswer) override;
@@ -116,6 +117,7 @@ private:
     SIZE m_extent = {};    // of the controls, from the client area's top left corner
     POINT m_scrolled = {}; // how far the client area is scrolled
     bool m_updatingScrollBars = false;
+    HCURSOR m_cursorBeforeBusy = nullptr;
 };
 
 } // namespace orbelin::win32

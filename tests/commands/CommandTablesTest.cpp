@@ -373,6 +373,31 @@ TEST_F(CommandsTest, CreateWithoutAFileProposesTestTxt)
     EXPECT_NE(read("first.htm"), Missing);
 }
 
+// A page too large for the pane: its beginning, whole lines, then where the whole page is. The busy
+// cursor is up while the commands work, and never under a box.
+TEST_F(CommandsTest, ALargePageShowsItsBeginningAndWhereItWasWritten)
+{
+    std::string dense = "Dense\r\n";
+    while (dense.size() < (1 << 20)) {
+        dense += "?Q\r\nab\r\n+cd\r\nef\r\n\r\n";
+    }
+    writeBytes(path("dense.txt"), dense);
+    open("dense.txt");
+    EXPECT_EQ(window.busySpans, 1);
+    ASSERT_TRUE(create());
+    EXPECT_EQ(window.busySpans, 3); // the save, then the conversion with the page and the check
+    const std::string page = read("dense.htm");
+    ASSERT_TRUE(page.ends_with("</HTML>\r\n") && page.size() > PageShown);
+    const std::string& shown = window.panes[1];
+    const std::size_t last = shown.rfind("\r\n") + 2;
+    EXPECT_LE(last, PageShown);
+    EXPECT_EQ(commands.paneBytes(Pane::Result).substr(0, last), page.substr(0, last));
+    EXPECT_EQ(shown.substr(last), "[Здесь только начало страницы. Она записана целиком, " + std::to_string(page.size()) +
+                                      " байт, в файл " + path("dense.htm") + "]");
+    EXPECT_EQ(window.busy, 0);
+    EXPECT_EQ(fs.openHandles(), 0);
+}
+
 // Both dialogs open in the folder last used, this run or an earlier one, and a cancelled open dialog
 // puts test.txt where the dialog will show it next.
 TEST_F(CommandsTest, DialogsOpenInTheFolderLastUsed)
@@ -472,19 +497,8 @@ TEST_F(CommandsTest, CreateReportsWhatToFix)
 
 // Every failure ends the command in the error box and leaves what the table says.
 
-// Files too large to write for every row: made when a row opens or chooses them.
-std::string largeFile(const std::string& name)
-{
-    if (name == "huge.txt") { // more than the pane takes
-        return std::string(9 * 1024 * 1024, 'x');
-    }
-    std::string dense = "Dense\r\n"; // a page of more than 8 MiB: many short answers
-    while (dense.size() < (1 << 20)) {
-        dense += "?Q\r\nab\r\n+cd\r\nef\r\n\r\n";
-    }
-    return dense;
-}
-const char* const LargeFiles[] = {"huge.txt", "dense.txt"};
+// A file too large to write for every row: made when a row opens it. More than the pane takes.
+const char* const HugeFile = "huge.txt";
 
 struct FailureRow
 {
@@ -503,7 +517,6 @@ struct FailureRow
     Step command;
     // %1 the row's folder and a separator, %s a separator; empty: the character and the file are named.
     const char* message;
-    const char* completePage = nullptr; // a page left complete on disk all the same
 };
 
 // clang-format off
@@ -530,8 +543,6 @@ const FailureRow failureRows[] = {
      .command = Create, .message = "I/O error 32."},
     {.name = "create: the page cannot be written", .opened = "quiz.txt", .pageIsAFolder = true,
      .command = Create, .message = "File access denied."},
-    {.name = "create: the page is more than the pane takes", .opened = "dense.txt",
-     .command = Create, .message = "Text exceeds memo capacity.", .completePage = "dense.htm"},
     {.name = "create: the disk is full", .opened = "quiz.txt", .typed = "x", .diskFull = true,
      .command = Create, .message = "Stream write error."},
 };
@@ -556,10 +567,8 @@ TEST_F(CommandsTest, Failures)
         writeBytes(at("gone/quiz.txt"), Capitals);
         writeBytes(at("cp1251.txt"), "\xD2\xE5\xF1\xF2\r\n"); // "Тест" in Windows-1251
         writeBytes(at("other.txt"), "Other\r\n");
-        for (const std::string large : LargeFiles) {
-            if ((row.opened && row.opened == large) || (row.command.file && row.command.file == large)) {
-                writeBytes(at(large), largeFile(large));
-            }
+        if (row.command.file && row.command.file == std::string(HugeFile)) {
+            writeBytes(at(HugeFile), std::string(9 * 1024 * 1024, 'x'));
         }
         if (row.opened) {
             fresh.openChoice = at(row.opened);
@@ -631,10 +640,6 @@ TEST_F(CommandsTest, Failures)
         if (questionFileBefore != Missing && std::filesystem::exists(fileNameBefore)) {
             const std::string now = readBytes(fileNameBefore);
             EXPECT_TRUE(now == questionFileBefore || now == paneBefore);
-        }
-        if (row.completePage) {
-            const std::string page = readBytes(at(row.completePage));
-            EXPECT_TRUE(page.ends_with("</HTML>\r\n") && page.size() > (8u << 20));
         }
         if (row.command.command == Do::Create && fileNameBefore.empty()) {
             EXPECT_EQ(fresh.saveDialogs, 1);

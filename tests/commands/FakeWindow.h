@@ -21,6 +21,8 @@ public:
     bool changed[2] = {false, false};
     std::uint64_t caretLine = 0; // of the source pane; 0: never moved
 
+    int busy = 0;      // busy cursors shown and not yet taken away
+    int busySpans = 0; // how often the busy cursor came
     std::vector<std::string> notices;
     std::vector<std::string> errors;
     std::vector<std::string> questions;
@@ -50,8 +52,9 @@ public:
     bool paneChanged(Pane pane) const override { return changed[index(pane)]; }
     void setPaneUnchanged(Pane pane) override { changed[index(pane)] = false; }
     void moveCaretToLine(Pane pane, std::uint64_t line) override;
-    void showNotice(const std::string& text) override { notices.push_back(text); }
-    void showError(const std::string& message) override { errors.push_back(message); }
+    void setBusy(bool on) override;
+    void showNotice(const std::string& text) override;
+    void showError(const std::string& message) override;
     Answer askQuestion(const std::string& text, std::initializer_list<Answer> offered, Answer defaultAnswer) override;
     std::optional<std::string> chooseFileToOpen(OpenDialogSettings& settings) override;
     std::optional<std::string> chooseFileToSave(const std::string& proposed) override;

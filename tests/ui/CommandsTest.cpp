@@ -254,6 +254,7 @@ private slots:
         QVERIFY(m_window->HtmText->text().contains("Capital of France"));
         QVERIFY(m_window->HtmText->text().contains("Нажми на кнопку"));
         QCOMPARE(QByteArray::fromStdString(m_window->commands().paneBytes(Pane::Result)), page);
+        QVERIFY(!QApplication::overrideCursor()); // busy only while it worked
         QCOMPARE(m_window->OpenDialog1->fileName(), path("quiz.txt"));
         QCOMPARE(m_window->SrcText->text(), QString::fromUtf8(saved));
 
@@ -713,6 +714,7 @@ private slots:
         QCOMPARE(m_window->OpenDialog1->fileName(), fileNameBefore);
         QCOMPARE(m_window->SrcText->text(), paneBefore);
         QCOMPARE(m_window->HtmText->text(), "page before");
+        QVERIFY(!QApplication::overrideCursor()); // the busy cursor is gone with the failure
         // The question file is never left shortened: as before, or the pane's text when the save was done.
         if (!fileNameBefore.isEmpty() && QFile::exists(fileNameBefore)) {
             const QByteArray now = readBytes(fileNameBefore);
