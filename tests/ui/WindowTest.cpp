@@ -218,6 +218,38 @@ private slots:
         QVERIFY(!m_window->HtmText->changed());
     }
 
+    // A long text comes into the pane a part at a time while the window answers; meanwhile the pane
+    // takes no typing, counts as unchanged and gives the whole text.
+    void aLongTextFillsThePaneInParts()
+    {
+        QString text;
+        for (int n = 0; n < 100000; ++n)
+            text += QStringLiteral("?Question %1\r\nanswer\r\n").arg(n);
+        Memo* pane = m_window->SrcText;
+        QSignalSpy filled(pane, &Memo::filled);
+        pane->setText(text);
+        QVERIFY(pane->filling());
+        QVERIFY(pane->isReadOnly());
+        QVERIFY(pane->blockCount() < 200000);
+        QCOMPARE(pane->text(), text);
+        QVERIFY(!pane->changed());
+        QVERIFY(filled.wait());
+        QVERIFY(!pane->filling());
+        QVERIFY(!pane->isReadOnly());
+        QCOMPARE(pane->blockCount(), 200001);
+        QCOMPARE(pane->text(), text);
+        QVERIFY(!pane->changed());
+        QCOMPARE(pane->textCursor().position(), 0);
+        // A short text given meanwhile ends the filling at once.
+        pane->setText(text);
+        pane->setText("short");
+        QVERIFY(!pane->filling());
+        QCOMPARE(pane->text(), "short");
+        QCoreApplication::processEvents(); // the older text's next part is due, and dropped
+        QCOMPARE(filled.count(), 1);
+        QCOMPARE(pane->text(), "short");
+    }
+
     void enterInAPaneBreaksTheLine()
     {
         m_window->SrcText->setFocus();
