@@ -265,7 +265,7 @@ Tmainform::~Tmainform()
 }
 
 std::wstring Tmainform::startFolder(const std::wstring& current, const std::wstring& programFolder,
-                                   const std::wstring& documents)
+                                    const std::wstring& documents)
 {
     const auto trimmed = [](std::wstring folder) {
         while (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/')) {
@@ -273,8 +273,8 @@ std::wstring Tmainform::startFolder(const std::wstring& current, const std::wstr
         }
         return folder;
     };
-    const bool inProgramFolder = CompareStringOrdinal(trimmed(current).c_str(), -1, trimmed(programFolder).c_str(), -1,
-                                                      TRUE) == CSTR_EQUAL;
+    const bool inProgramFolder =
+        CompareStringOrdinal(trimmed(current).c_str(), -1, trimmed(programFolder).c_str(), -1, TRUE) == CSTR_EQUAL;
     return inProgramFolder && !documents.empty() ? documents : current;
 }
 
@@ -399,12 +399,22 @@ HWND Tmainform::place(const ControlLayout& row)
     return control;
 }
 
+RECT Tmainform::firstPlace(double scale, SIZE screen, RECT workArea)
+{
+    const LONG width = std::min<LONG>(scaled(form::OuterWidth, scale), workArea.right - workArea.left);
+    const LONG height = std::min<LONG>(scaled(form::OuterHeight, scale), workArea.bottom - workArea.top);
+    const LONG left = std::clamp<LONG>((screen.cx - width) / 2, workArea.left, workArea.right - width);
+    const LONG top = std::clamp<LONG>((screen.cy - height) / 2, workArea.top, workArea.bottom - height);
+    return {left, top, left + width, top + height};
+}
+
 void Tmainform::show(int showCommand)
 {
-    // Centred when first shown: the outer frame, each coordinate truncated, never negative.
-    const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - form::OuterWidth) / 2);
-    const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - form::OuterHeight) / 2);
-    SetWindowPos(m_window, nullptr, left, top, form::OuterWidth, form::OuterHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT workArea = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    const RECT place = firstPlace(m_scale, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, workArea);
+    SetWindowPos(m_window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     const int state =
         showCommand == SW_SHOWMAXIMIZED || showCommand == SW_SHOWMINNOACTIVE ? showCommand : SW_SHOWNORMAL;
     ShowWindow(m_window, state);

@@ -36,6 +36,10 @@ public:
     void setModernPage(bool modern);
     // The scaling rule's factor: the height of "0" in the window font against the design's 13.
     double layoutScale() const { return m_scale; }
+    // Where the window's outer frame stands when first shown: 592 x 457 grown by the controls' scale
+    // and kept within the work area, centred on the screen (each coordinate truncated) as far as the
+    // work area allows. A screen too small for it gets the scroll bars.
+    static RECT firstPlace(double scale, SIZE screen, RECT workArea);
 
     HWND Label1 = nullptr;
     HWND Txt2HtmButton = nullptr;

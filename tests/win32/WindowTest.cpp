@@ -1,8 +1,8 @@
 // The Win32 window in process, driven through its messages as a click would (WM_COMMAND); boxes are
 // answered by a watcher thread the way a user would press their buttons.
-#include "commands/PaneText.h"
 #include "TestSupport.h"
 #include "Tmainform.h"
+#include "commands/PaneText.h"
 
 #include <atomic>
 #include <cmath>
@@ -266,6 +266,37 @@ TEST_F(Win32WindowTest, StartsCentredWithTheLayoutTable)
     EXPECT_EQ(GetFocus(), window.Txt2HtmButton);
 }
 
+// At 125 % and 150 % the frame grows with the controls, within the work area.
+TEST_F(Win32WindowTest, TheFrameGrowsWithTheControlsWithinTheWorkArea)
+{
+    const struct
+    {
+        const char* name;
+        double scale;
+        SIZE screen;
+        RECT workArea;
+        RECT place;
+    } cases[] = {
+        {"96 dpi, 1024 x 768", 1.0, {1024, 768}, {0, 0, 1024, 768}, {216, 155, 216 + 592, 155 + 457}},
+        {"120 dpi, 1366 x 768, taskbar", 1.25, {1366, 768}, {0, 0, 1366, 728}, {313, 98, 313 + 740, 98 + 571}},
+        {"144 dpi, 1920 x 1080", 1.5, {1920, 1080}, {0, 0, 1920, 1040}, {516, 197, 516 + 888, 197 + 686}},
+        {"144 dpi, 1280 x 720: as high as the work area",
+         1.5,
+         {1280, 720},
+         {0, 0, 1280, 680},
+         {196, 0, 196 + 888, 680}},
+        {"taskbar at the top", 1.0, {800, 480}, {0, 40, 800, 480}, {104, 40, 104 + 592, 40 + 440}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RECT place = Tmainform::firstPlace(c.scale, c.screen, c.workArea);
+        EXPECT_EQ(place.left, c.place.left);
+        EXPECT_EQ(place.top, c.place.top);
+        EXPECT_EQ(place.right, c.place.right);
+        EXPECT_EQ(place.bottom, c.place.bottom);
+    }
+}
+
 TEST_F(Win32WindowTest, TabRunsInTheTablesOrderAndRoundAgain)
 {
     const HWND order[] = {window.Txt2HtmButton, window.HtmText,    window.OpenFileButton,
@@ -496,8 +527,8 @@ TEST_F(Win32WindowTest, TheFolderLastUsedIsKeptForTheNextRun)
     }
     wchar_t folder[MAX_PATH * 4] = {};
     DWORD size = sizeof folder;
-    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Orbelin\\Orbelin\\files", L"folder", RRF_RT_REG_SZ,
-                           nullptr, folder, &size),
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Orbelin\\Orbelin\\files", L"folder", RRF_RT_REG_SZ, nullptr,
+                           folder, &size),
               ERROR_SUCCESS);
     const std::u16string kept(reinterpret_cast<const char16_t*>(folder));
     EXPECT_EQ(std::filesystem::path(utf16ToUtf8(kept)), std::filesystem::path(file).parent_path().make_preferred());
