@@ -1,9 +1,9 @@
 // The commands' state and failure tables, once for both windows, against a window of plain data.
+#include "FakeWindow.h"
+#include "TestSupport.h"
 #include "commands/Commands.h"
 #include "commands/FormLayout.h"
-#include "FakeWindow.h"
 #include "convert/output/Maker.h"
-#include "TestSupport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -392,8 +392,8 @@ TEST_F(CommandsTest, ALargePageShowsItsBeginningAndWhereItWasWritten)
     const std::size_t last = shown.rfind("\r\n") + 2;
     EXPECT_LE(last, PageShown);
     EXPECT_EQ(commands.paneBytes(Pane::Result).substr(0, last), page.substr(0, last));
-    EXPECT_EQ(shown.substr(last), "[Здесь только начало страницы. Она записана целиком, " + std::to_string(page.size()) +
-                                      " байт, в файл " + path("dense.htm") + "]");
+    EXPECT_EQ(shown.substr(last), "[Здесь только начало страницы. Она записана целиком, " +
+                                      std::to_string(page.size()) + " байт, в файл " + path("dense.htm") + "]");
     EXPECT_EQ(window.busy, 0);
     EXPECT_EQ(fs.openHandles(), 0);
 }

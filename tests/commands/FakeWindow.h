@@ -30,7 +30,7 @@ public:
 
     std::optional<std::string> openChoice; // the open dialog's answer; nothing: cancelled
     int openDialogs = 0;
-    std::string openFolder; // the folder the open dialog was to show first
+    std::string openFolder;                // the folder the open dialog was to show first
     std::optional<std::string> saveChoice; // the save dialog's answer
     int saveDialogs = 0;
     std::string proposedName;

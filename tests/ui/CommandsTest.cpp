@@ -1,9 +1,9 @@
 // The commands behind the buttons: open, create, preview and the two notices.
 #include "Boxes.h"
-#include "commands/Launcher.h"
-#include "convert/output/Maker.h"
 #include "Tmainform.h"
 #include "UiTestSupport.h"
+#include "commands/Launcher.h"
+#include "convert/output/Maker.h"
 
 #include <QDir>
 #include <QFile>
@@ -230,7 +230,7 @@ private slots:
         QVERIFY(open(path("quiz.txt")).isEmpty());
         QCOMPARE(m_window->OpenDialog1->fileName(), path("quiz.txt"));
         QCOMPARE(m_window->SrcText->text(), "Title\r\n?Q\r\n+A\r\n");
-        QCOMPARE(m_window->HtmText->text(), test::EmptyPane); // the page of the file before is gone
+        QCOMPARE(m_window->HtmText->text(), test::EmptyPane);       // the page of the file before is gone
         QCOMPARE(readBytes(path("quiz.txt")), "Title\n?Q\r+A\r\n"); // nothing written
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"quiz.txt"});
     }

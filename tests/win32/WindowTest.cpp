@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -539,6 +540,23 @@ TEST_F(Win32WindowTest, TheFolderLastUsedIsKeptForTheNextRun)
     click(next, next.OpenFileButton);
     EXPECT_EQ(closer.boxes().size(), 2u);
     EXPECT_EQ(test::readBytes(dir.path("test.txt")), "");
+}
+
+// tests/windows/run-suite runs the Windows suites a second time as on a Russian Windows: Wine takes
+// the ANSI code page from the locale, and the browser command line is handed over in it.
+TEST(RussianWindows, TheLocaleGivesCodePage1251AndCyrillicCommandLinesPassWhole)
+{
+    const char* locale = std::getenv("LC_ALL");
+    if (!locale || !std::string_view(locale).starts_with("ru_RU")) {
+        GTEST_SKIP() << "runs under ru_RU.UTF-8 only";
+    }
+    EXPECT_EQ(GetACP(), 1251u);
+    const std::wstring line = L"c:\\progra~1\\intern~1\\iexplore.exe C:\\Тесты\\викторина.htm";
+    BOOL lost = FALSE;
+    char bytes[128] = {};
+    EXPECT_GT(WideCharToMultiByte(CP_ACP, 0, line.c_str(), -1, bytes, sizeof bytes, nullptr, &lost), 0);
+    EXPECT_FALSE(lost);
+    EXPECT_EQ(std::string_view(bytes).substr(34, 6), "C:\\\xD2\xE5\xF1"); // "C:\Тес" in Windows-1251
 }
 
 TEST_F(Win32WindowTest, ApplicationTitleFollowsTheTitleRule)
