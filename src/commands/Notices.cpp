@@ -43,6 +43,20 @@ std::string previewNotice(std::string_view commandLine)
     return lines({"Просмотр Internet Explorer", commandLine});
 }
 
+std::string noPageNotice()
+{
+    return lines({
+        "Тест ещё не создан, смотреть пока нечего.",
+        "Сначала нажмите кнопку \"Создать тест\".",
+    });
+}
+
+std::string pageBeginningNotice(std::string_view page, std::uint64_t size)
+{
+    return "[Здесь только начало страницы. Она записана целиком, " + std::to_string(size) + " байт, в файл " +
+           std::string(page) + "]";
+}
+
 std::string browserFailureNotice()
 {
     return lines({

@@ -3,6 +3,7 @@
 #include "commands/PaneText.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,12 @@ std::string cancelNotice();
 
 // Before the browser starts: what is about to run.
 std::string previewNotice(std::string_view commandLine);
+
+// When "Просмотр" is pressed before the current file has a page.
+std::string noPageNotice();
+
+// The last line of the result pane when it shows only the beginning of a large page.
+std::string pageBeginningNotice(std::string_view page, std::uint64_t size);
 
 // When the browser could not be started.
 std::string browserFailureNotice();
