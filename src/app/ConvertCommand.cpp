@@ -1,8 +1,8 @@
 #include "ConvertCommand.h"
 
 #include "convert/check/Checker.h"
-#include "convert/output/Maker.h"
 #include "convert/files/TextFileError.h"
+#include "convert/output/Maker.h"
 #include "convert/output/Txt2Htm.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "convert/files/FileSystem.h"
 #include "convert/Language.h"
+#include "convert/files/FileSystem.h"
 
 #include <iosfwd>
 #include <string>

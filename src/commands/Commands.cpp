@@ -1,9 +1,9 @@
 #include "commands/Commands.h"
 
-#include "convert/check/Checker.h"
 #include "commands/Launcher.h"
 #include "commands/Notices.h"
 #include "commands/PaneFile.h"
+#include "convert/check/Checker.h"
 #include "convert/files/TextFile.h"
 #include "convert/files/TextFileError.h"
 

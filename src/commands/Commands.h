@@ -1,8 +1,8 @@
 #pragma once
 
-#include "convert/files/FileSystem.h"
 #include "commands/PaneText.h"
 #include "commands/Toolkit.h"
+#include "convert/files/FileSystem.h"
 
 #include <functional>
 #include <string>

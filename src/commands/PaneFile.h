@@ -1,7 +1,7 @@
 #pragma once
 
-#include "convert/files/FileSystem.h"
 #include "commands/PaneError.h"
+#include "convert/files/FileSystem.h"
 
 #include <cstddef>
 #include <string>

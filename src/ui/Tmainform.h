@@ -1,12 +1,12 @@
 #pragma once
 
 #include "BitBtn.h"
-#include "commands/Commands.h"
 #include "Label.h"
 #include "Memo.h"
 #include "OpenDialog.h"
 #include "PushButton.h"
 #include "SaveDialog.h"
+#include "commands/Commands.h"
 
 #include <QWidget>
 #include <functional>

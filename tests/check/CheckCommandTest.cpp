@@ -1,7 +1,7 @@
 // orbelin-convert --check and the checker's part in a plain conversion, in-process and as the built executable.
 #include "CommandRun.h"
-#include "convert/read/QuestionFile.h"
 #include "TestSupport.h"
+#include "convert/read/QuestionFile.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

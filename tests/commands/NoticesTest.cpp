@@ -1,9 +1,9 @@
 // The notices' texts, byte for byte where they are fixed.
 #include "commands/Notices.h"
 
+#include "TestSupport.h"
 #include "convert/check/Checker.h"
 #include "convert/output/Maker.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

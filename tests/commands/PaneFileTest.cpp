@@ -2,8 +2,8 @@
 #include "commands/PaneFile.h"
 
 #include "CommandsTestSupport.h"
-#include "commands/PaneText.h"
 #include "TestSupport.h"
+#include "commands/PaneText.h"
 #include "convert/files/TextFileError.h"
 
 #include <QFile>

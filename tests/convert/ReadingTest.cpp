@@ -1,7 +1,7 @@
 // How question files break into lines and are counted, beyond what the page cases show.
-#include "convert/read/QuestionFile.h"
 #include "TestSupport.h"
 #include "convert/output/Txt2Htm.h"
+#include "convert/read/QuestionFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The commands behind the buttons: open, create, preview and the two notices.
 #include "Boxes.h"
-#include "commands/Launcher.h"
-#include "convert/output/Maker.h"
 #include "Tmainform.h"
 #include "UiTestSupport.h"
+#include "commands/Launcher.h"
+#include "convert/output/Maker.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The Win32 window in process, driven through its messages as a click would (WM_COMMAND); boxes are
 // answered by a watcher thread the way a user would press their buttons.
-#include "commands/PaneText.h"
 #include "TestSupport.h"
 #include "Tmainform.h"
+#include "commands/PaneText.h"
 
 #include <atomic>
 #include <cmath>

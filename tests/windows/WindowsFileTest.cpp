@@ -1,10 +1,10 @@
 // The file layer on Windows: share modes between programs, the read-only attribute, devices,
 // long paths and names outside the ANSI code page.
-#include "convert/files/FileSystem.h"
 #include "TestSupport.h"
+#include "WindowsSupport.h"
+#include "convert/files/FileSystem.h"
 #include "convert/files/TextFileError.h"
 #include "convert/output/Txt2Htm.h"
-#include "WindowsSupport.h"
 
 #include <algorithm>
 #include <functional>

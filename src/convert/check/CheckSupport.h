@@ -2,8 +2,8 @@
 
 // What the parts of the checker share: numbers and lists in the report's words, and the report's order.
 
-#include "convert/check/Checker.h"
 #include "convert/Language.h"
+#include "convert/check/Checker.h"
 
 #include <cstdint>
 #include <string>

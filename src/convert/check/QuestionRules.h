@@ -5,8 +5,8 @@
 
 #include "convert/check/CheckSupport.h"
 #include "convert/check/EncodingMix.h"
-#include "convert/read/QuestionFile.h"
 #include "convert/check/ScoreBands.h"
+#include "convert/read/QuestionFile.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "convert/read/QuestionFile.h"
 #include "convert/files/TextFile.h"
+#include "convert/read/QuestionFile.h"
 
 #include <string>
 #include <string_view>
