@@ -1,8 +1,8 @@
 // The commands' state and failure tables, once for both windows, against a window of plain data.
-#include "commands/Commands.h"
 #include "FakeWindow.h"
-#include "convert/output/Maker.h"
 #include "TestSupport.h"
+#include "commands/Commands.h"
+#include "convert/output/Maker.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -146,7 +146,7 @@ TEST_F(CommandsTest, CreateWritesTheModernPageWhenTheWindowAsks)
     open("quiz.txt");
     window.style = PageStyle::Modern;
     ASSERT_TRUE(create());
-    EXPECT_TRUE(has(read("quiz.htm"), "<fieldset"));
+    EXPECT_TRUE(has(read("quiz.htm"), "data-orbelin-q=\"1\""));
 
     // The classic page's numbering errors do not concern it: a missing empty line between two
     // questions gives no notice.

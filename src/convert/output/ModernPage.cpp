@@ -262,7 +262,7 @@ class ModernWriter : public LineConsumer
 public:
     ModernWriter(TextFile& page, const FileFacts& facts)
         : m_page(page), m_facts(facts), m_words(facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english()),
-          m_out(page, facts)
+          m_out(page, facts), m_prefix("o" + facts.salt + "-")
     {}
 
     // The page up to the tab's title, which the caller writes.
@@ -285,11 +285,20 @@ private:
     void openQuestion();
     void closeQuestion();
     void answer(const QuestionLine& line);
+    void writePupil();
+    void writeActions();
+    void writeBands();
+    void writeFooter();
+    void writeScript();
+    // An id or a radio group's name of the page's own, `P-` plus `name`: P holds the salt, so no
+    // teacher's markup in the question file can carry the same.
+    std::string own(std::string_view name) const;
 
     TextFile& m_page;
     const FileFacts& m_facts;
     const ModernPhrases& m_words;
     TextOut m_out;
+    std::string m_prefix;
     Part m_part = Part::None;
     std::string m_bands;
     std::size_t m_bandStart = 0; // where the current score line's text begins in m_bands
@@ -359,7 +368,7 @@ void ModernWriter::line(const QuestionLine& line)
     case LineKind::PlainAnswer:
         if (!m_open) {
             openQuestion(); // answers above the first question: a group of their own, number 0
-            m_page.writeLine("</legend>");
+            m_page.writeLine("</div>");
         }
         answer(line);
         m_part = Part::Answer;
@@ -385,19 +394,10 @@ void ModernWriter::lineEnd(const LineFacts&)
     case Part::Title:
         m_out.endTitle();
         m_page.writeLine("</h1>");
-        m_page.write("<noscript><p class=\"warn\">");
-        m_page.write(m_words.noscript);
-        m_page.writeLine("</p></noscript>");
-        m_page.write("<p class=\"pupil\"><label for=\"pupil\">");
-        m_page.write(m_words.pupil);
-        m_page.writeLine("</label><br><input id=\"pupil\" name=\"pupil\" type=\"text\" autocomplete=\"name\"></p>");
-        m_page.write("<p class=\"date\">");
-        m_page.write(m_words.date);
-        m_page.writeLine(" <span id=\"date\"></span></p>");
-        m_page.writeLine("<form id=\"test\" novalidate>");
+        writePupil();
         break;
     case Part::Question:
-        m_page.writeLine("</legend>");
+        m_page.writeLine("</div>");
         break;
     case Part::Answer:
         m_page.writeLine("</span></label>");
@@ -422,11 +422,19 @@ void ModernWriter::lineEnd(const LineFacts&)
 
 void ModernWriter::openQuestion()
 {
+    // The question names the group but is no legend: a teacher's table or picture would be invalid
+    // there, so the group is a plain block that points to the question and to its verdict.
     const std::string number = decimal(m_question);
-    m_page.write("<fieldset id=\"f");
+    m_page.write("<div role=\"group\" class=\"question\" data-orbelin-q=\"");
     m_page.write(number);
+    m_page.write("\" aria-labelledby=\"");
+    m_page.write(own("t" + number));
+    m_page.write("\" aria-describedby=\"");
+    m_page.write(own("v" + number));
     m_page.writeLine("\">");
-    m_page.write("<legend><span class=\"n\">");
+    m_page.write("<div class=\"q\" id=\"");
+    m_page.write(own("t" + number));
+    m_page.write("\"><span class=\"n\">");
     m_page.write(number);
     m_page.write(".</span> ");
     m_open = true;
@@ -443,8 +451,8 @@ void ModernWriter::answer(const QuestionLine& line)
         }
         m_keys += answerKey(m_facts.salt, m_question, m_answer);
     }
-    m_page.write("<label class=\"a\"><input type=\"radio\" name=\"q");
-    m_page.write(decimal(m_question));
+    m_page.write("<label class=\"a\"><input type=\"radio\" name=\"");
+    m_page.write(own("q" + decimal(m_question)));
     m_page.write("\" value=\"");
     m_page.write(decimal(m_answer));
     m_page.write("\"> <span>");
@@ -456,43 +464,113 @@ void ModernWriter::closeQuestion()
     if (!m_open) {
         return;
     }
-    m_page.write("<p class=\"v\" data-k=\"");
+    m_page.write("<p class=\"v\" id=\"");
+    m_page.write(own("v" + decimal(m_question)));
+    m_page.write("\" data-orbelin-k=\"");
     m_page.write(m_keys);
     m_page.writeLine("\"></p>");
-    m_page.writeLine("</fieldset>");
+    m_page.writeLine("</div>");
     m_open = false;
 }
 
 void ModernWriter::end()
 {
     closeQuestion();
-    m_page.writeLine("<div class=\"actions\">");
-    m_page.write("<button type=\"submit\">");
-    m_page.write(m_words.check);
-    m_page.writeLine("</button>");
-    m_page.write("<button type=\"button\" id=\"clear\">");
-    m_page.write(m_words.reset);
-    m_page.writeLine("</button>");
-    m_page.writeLine("</div>");
-    m_page.write("<p class=\"score\"><span id=\"score-label\">");
-    m_page.write(m_words.result);
-    m_page.writeLine("</span> <output id=\"score\" aria-labelledby=\"score-label\" aria-live=\"polite\"></output></p>");
-    m_page.writeLine("<p id=\"note\" class=\"note\" aria-live=\"polite\"></p>");
-    m_page.writeLine("</form>");
-    if (!m_bands.empty()) {
-        m_page.write("<section aria-labelledby=\"bands-heading\"><h2 id=\"bands-heading\">");
-        m_page.write(m_words.bands);
-        m_page.writeLine("</h2>");
-        m_page.writeLine("<ul id=\"bands\">");
-        m_page.write(m_bands);
-        m_page.writeLine("</ul></section>");
-    }
+    writeActions();
+    writeBands();
     m_page.writeLine("</main>");
+    writeFooter();
+    writeScript();
+    m_page.writeLine("</body>");
+    m_page.writeLine("</html>");
+}
+
+std::string ModernWriter::own(std::string_view name) const
+{
+    return m_prefix + std::string(name);
+}
+
+// The name and the date, with the result above the questions for the printed sheet. The name is a
+// field of the page's own, outside any form: nothing on the page is ever submitted.
+void ModernWriter::writePupil()
+{
+    m_page.write("<noscript><p class=\"warn\">");
+    m_page.write(m_words.noscript);
+    m_page.writeLine("</p></noscript>");
+    m_page.write("<p class=\"pupil\"><label for=\"");
+    m_page.write(own("pupil"));
+    m_page.write("\">");
+    m_page.write(m_words.pupil);
+    m_page.write("</label><br><input id=\"");
+    m_page.write(own("pupil"));
+    m_page.writeLine("\" data-orbelin=\"pupil\" type=\"text\" autocomplete=\"off\"></p>");
+    m_page.write("<p class=\"date\">");
+    m_page.write(m_words.date);
+    m_page.writeLine(" <span data-orbelin=\"date\"></span></p>");
+    m_page.writeLine("<p class=\"sheet\" data-orbelin=\"sheet\"></p>");
+}
+
+// The buttons and the score. The buttons stay hidden until the script runs and shows those that
+// apply; without it nothing could score, and nothing submits or loses the answers.
+void ModernWriter::writeActions()
+{
+    m_page.writeLine("<p class=\"note\" data-orbelin=\"note\" aria-live=\"polite\"></p>");
+    m_page.writeLine("<div class=\"actions\" data-orbelin=\"actions\" hidden>");
+    const auto button = [&](std::string_view part, std::string_view words) {
+        m_page.write("<button type=\"button\" data-orbelin=\"");
+        m_page.write(part);
+        m_page.write("\">");
+        m_page.write(words);
+        m_page.writeLine("</button>");
+    };
+    button("check", m_words.check);
+    button("again", m_words.tryAgain);
+    button("clear", m_words.reset);
+    button("next", m_words.nextPupil);
+    m_page.writeLine("</div>");
+    m_page.write("<p class=\"score\" data-orbelin=\"result\" hidden><span id=\"");
+    m_page.write(own("result"));
+    m_page.write("\">");
+    m_page.write(m_words.result);
+    m_page.write("</span> <output data-orbelin=\"score\" aria-labelledby=\"");
+    m_page.write(own("result"));
+    m_page.write("\" aria-live=\"polite\"></output><span data-orbelin=\"attempt\"></span>");
+    m_page.writeLine(" <span class=\"first\" data-orbelin=\"first\"></span></p>");
+}
+
+void ModernWriter::writeBands()
+{
+    if (m_bands.empty()) {
+        return;
+    }
+    m_page.write("<section aria-labelledby=\"");
+    m_page.write(own("bands"));
+    m_page.write("\"><h2 id=\"");
+    m_page.write(own("bands"));
+    m_page.write("\">");
+    m_page.write(m_words.bands);
+    m_page.writeLine("</h2>");
+    m_page.writeLine("<ul class=\"bands\" data-orbelin=\"bands\">");
+    m_page.write(m_bands);
+    m_page.writeLine("</ul></section>");
+}
+
+// The program is named; it links to the maker's web page only where the build sets one.
+void ModernWriter::writeFooter()
+{
     m_page.write("<footer><p>");
     m_page.write(m_words.credit);
+    if (maker::WebPage.empty()) {
+        m_page.writeLine(" Orbelin</p></footer>");
+        return;
+    }
     m_page.write(" <a href=\"");
     m_page.write(maker::WebPage);
     m_page.writeLine("\">Orbelin</a></p></footer>");
+}
+
+void ModernWriter::writeScript()
+{
     m_page.writeLine("<script>");
     m_page.writeLine("\"use strict\";");
     m_page.write("const S = \"");
@@ -514,12 +592,14 @@ void ModernWriter::end()
     phrase("missing", m_words.missing);
     phrase("again", m_words.again);
     phrase("confirmReset", m_words.confirmReset);
+    phrase("confirmNextPupil", m_words.confirmNextPupil);
+    phrase("result", m_words.result);
+    phrase("attempt", m_words.attempt);
+    phrase("firstAttempt", m_words.firstAttempt);
     phrase("yourBand", m_words.yourBand, true);
     m_page.writeLine("};");
     writeLines(m_page, embedded::PageJs);
     m_page.writeLine("</script>");
-    m_page.writeLine("</body>");
-    m_page.writeLine("</html>");
 }
 
 std::uint64_t readNumber(std::string_view text, std::size_t& at, bool& found)
