@@ -152,7 +152,7 @@ TEST_F(CommandsTest, CreateWritesTheModernPageWhenTheWindowAsks)
     open("quiz.txt");
     window.style = PageStyle::Modern;
     ASSERT_TRUE(create());
-    EXPECT_TRUE(has(read("quiz.htm"), "<fieldset"));
+    EXPECT_TRUE(has(read("quiz.htm"), "data-orbelin-q=\"1\""));
 
     // The classic page's numbering errors do not concern it: a missing empty line between two
     // questions gives no notice.
