@@ -107,6 +107,12 @@ void Commands::create()
     if (!saveSource()) {
         return;
     }
+    // The page is made from the file's bytes, which in UTF-16 are no text it can show: saved, the
+    // file is safe, and the teacher learns why there is no page instead of getting an empty one.
+    if (encoding(Pane::Source) == PaneEncoding::Utf16Le || encoding(Pane::Source) == PaneEncoding::Utf16Be) {
+        m_toolkit.showNotice(utf16PageNotice(fileName()));
+        return;
+    }
     std::string notice;
     {
         const BusyCursor busy(m_toolkit);

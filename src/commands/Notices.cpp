@@ -146,6 +146,17 @@ std::string unsavedChangesQuestion(std::string_view fileName)
     return lines({"Текст вопросов изменён и не сохранён.", name});
 }
 
+std::string utf16PageNotice(std::string_view fileName)
+{
+    return lines({
+        "Файл " + std::string(nameOnly(fileName)) +
+            " сохранён, но страница теста из него не создана: он записан в UTF-16 («Юникод»), а страница "
+            "делается из файлов в UTF-8 или в ANSI (Windows-1251).",
+        "Сохраните файл в одной из этих кодировок в другом редакторе (в Блокноте: «Сохранить как», поле "
+        "«Кодировка») и снова нажмите кнопку \"Создать тест\".",
+    });
+}
+
 std::string readOnlyNotice(std::string_view fileName, NotWhole why)
 {
     const std::string name(nameOnly(fileName));

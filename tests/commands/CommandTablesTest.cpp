@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "commands/Commands.h"
 #include "commands/FormLayout.h"
+#include "commands/Notices.h"
 #include "convert/output/Maker.h"
 
 #include <filesystem>
@@ -696,6 +697,22 @@ TEST_F(CommandsTest, BytesRoundTrip)
         // These files are no tests a teacher would write: the checker's notice may come, no error box.
         EXPECT_TRUE(create()) << (window.errors.empty() ? "" : window.errors[0]);
         EXPECT_EQ(visible(read("quiz.txt")), visible(c.saved));
+    }
+}
+
+// A UTF-16 file is saved whole, but gives no page: the page is made from bytes it cannot show.
+TEST_F(CommandsTest, AUtf16FileIsSavedButGivesNoPage)
+{
+    for (const std::string& file : {utf16le, utf16be}) {
+        window.notices.clear();
+        std::filesystem::remove(dir.root() / "quiz.htm");
+        writeBytes(path("quiz.txt"), file);
+        open("quiz.txt");
+        EXPECT_TRUE(create());
+        EXPECT_EQ(read("quiz.txt"), file);
+        EXPECT_FALSE(std::filesystem::exists(dir.root() / "quiz.htm"));
+        ASSERT_EQ(window.notices.size(), 1u);
+        EXPECT_EQ(window.notices[0], utf16PageNotice(path("quiz.txt")));
     }
 }
 
