@@ -349,17 +349,18 @@ TEST_F(Win32WindowTest, FilesKeepEveryByteAndANulFileIsNeverWritten)
     }
     EXPECT_EQ(test::readBytes(dir.path("utf16.txt")), utf16);
 
+    // Not "nul.txt": that name is the NUL device on Windows.
     const std::string nul("T\r\n?Q\0rest\r\n", 11);
-    test::writeBytes(dir.path("nul.txt"), nul);
+    test::writeBytes(dir.path("zero.txt"), nul);
     BoxCloser closer;
-    open(dir.path("nul.txt"));
+    open(dir.path("zero.txt"));
     EXPECT_NE(GetWindowLongW(window.SrcText, GWL_STYLE) & ES_READONLY, 0);
     EXPECT_EQ(textOf(window.SrcText), "T\r\n?Q␀rest\r\n");
     click(window, window.Txt2HtmButton);
-    EXPECT_EQ(test::readBytes(dir.path("nul.txt")), nul);
-    EXPECT_FALSE(std::filesystem::exists(dir.path("nul.htm")));
+    EXPECT_EQ(test::readBytes(dir.path("zero.txt")), nul);
+    EXPECT_FALSE(std::filesystem::exists(dir.path("zero.htm")));
 
-    test::writeBytes(dir.path("nul.txt"), "T\r\n?Q\r\n");
+    test::writeBytes(dir.path("zero.txt"), "T\r\n?Q\r\n");
     SendMessageW(window.handle(), WM_ACTIVATE, WA_ACTIVE, 0); // back from the editor that mended it
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -370,9 +371,9 @@ TEST_F(Win32WindowTest, FilesKeepEveryByteAndANulFileIsNeverWritten)
     EXPECT_EQ(textOf(window.SrcText), "T\r\n?Q\r\n");
     const std::vector<Box> boxes = closer.boxes();
     ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_TRUE(boxes[0].text.starts_with("Файл nul.txt открыт только для чтения")) << boxes[0].text;
-    EXPECT_TRUE(boxes[1].text.starts_with("Файл nul.txt открыт только для чтения")) << boxes[1].text;
-    EXPECT_EQ(boxes[2].text, "Файл nul.txt изменён другой программой и загружен в окно заново.");
+    EXPECT_TRUE(boxes[0].text.starts_with("Файл zero.txt открыт только для чтения")) << boxes[0].text;
+    EXPECT_TRUE(boxes[1].text.starts_with("Файл zero.txt открыт только для чтения")) << boxes[1].text;
+    EXPECT_EQ(boxes[2].text, "Файл zero.txt изменён другой программой и загружен в окно заново.");
 }
 
 TEST_F(Win32WindowTest, NoticesShowInBoxesCaptionedWithTheTitle)
@@ -527,7 +528,7 @@ TEST_F(Win32WindowTest, AfterEveryBoxTheSourcePaneHasTheFocusAtTheReportedLine)
     EXPECT_EQ(GetWindowLongW(window.SrcText, GWL_STYLE) & ES_READONLY, 0);
     test::TempDir dir;
     const std::string file = dir.path("quiz.txt");
-    test::writeBytes(file, "\r\nCapitals\r\n?Capital of France\r\nLyon\r\n+Paris\r\nNice\r\n\r\n=0: x\r\n=1: y\r\n");
+    test::writeBytes(file, "Capitals\r\n?Capital of France\r\nLyon\r\n+Paris\r\nN\r\n\r\n=0: x\r\n=1: y\r\n");
     const std::u16string path = utf8ToUtf16(file);
     BoxCloser closer;
     window.openGivenFile(std::wstring(path.begin(), path.end()));
@@ -537,7 +538,7 @@ TEST_F(Win32WindowTest, AfterEveryBoxTheSourcePaneHasTheFocusAtTheReportedLine)
     EXPECT_EQ(GetFocus(), window.SrcText);
     DWORD start = 0;
     SendMessageW(window.SrcText, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
-    EXPECT_EQ(start, 2u); // line 2, after the empty first line
+    EXPECT_EQ(start, 44u); // line 5, the one-character line the checker reports
     SetFocus(window.spravka);
     click(window, window.spravka);
     EXPECT_EQ(GetFocus(), window.SrcText);
