@@ -1,25 +1,46 @@
 ; The Windows installer: both programs under Program Files, a Start-menu shortcut with the icon, an
-; uninstall entry; the uninstaller removes all of it. Built by CMake (target installer):
+; uninstall entry, and Orbelin in Explorer's "Open with" list for .txt; the uninstaller removes all of
+; it. It speaks Russian on a Russian Windows and English elsewhere, and its last page can start
+; Orbelin. Built by CMake (target installer):
 ;   makensis -DVERSION=1.0.0 -DWINDOW=Orbelin.exe -DCONVERT=orbelin-convert.exe -DSOURCE=<source folder>
 ;            -DOUT=<setup.exe> Orbelin.nsi
 Unicode true
 Target amd64-unicode
 ManifestDPIAware true
 
+!include MUI2.nsh
+
 !define KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Orbelin"
+; Explorer's "Open with": the program as an application that opens text files, listed for .txt.
+!define APPLICATION "Software\Classes\Applications\Orbelin.exe"
+!define OPEN_WITH "Software\Classes\.txt\OpenWithList\Orbelin.exe"
 
 Name "Orbelin ${VERSION}"
 OutFile "${OUT}"
 InstallDir "$PROGRAMFILES64\Orbelin"
 RequestExecutionLevel admin
-Icon "${SOURCE}/data/icons/orbelin.ico"
-UninstallIcon "${SOURCE}/data/icons/orbelin.ico"
 SetCompressor /SOLID lzma
 
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+!define MUI_ICON "${SOURCE}/data/icons/orbelin.ico"
+!define MUI_UNICON "${SOURCE}/data/icons/orbelin.ico"
+; The installer runs with administrator rights; Orbelin is started through Explorer so that it runs
+; as the teacher, whose Documents and settings it uses, not as the administrator.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartOrbelin
+
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+
+; The first is the one for a system whose language is neither.
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "Russian"
+
+Function StartOrbelin
+    Exec '"$WINDIR\explorer.exe" "$INSTDIR\Orbelin.exe"'
+FunctionEnd
 
 Section "Orbelin"
     SetShellVarContext all
@@ -28,7 +49,17 @@ Section "Orbelin"
     File "${CONVERT}"
     File /oname=LICENSE.txt "${SOURCE}/LICENSE"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
+    ; The shortcut's working folder is the installing user's Documents; Orbelin itself goes there too
+    ; when started in its own folder, as other users' shortcuts and Explorer start it.
+    SetShellVarContext current
+    SetOutPath "$DOCUMENTS"
+    SetShellVarContext all
     CreateShortcut "$SMPROGRAMS\Orbelin.lnk" "$INSTDIR\Orbelin.exe" "" "$INSTDIR\Orbelin.exe" 0
+    SetOutPath "$INSTDIR"
+    WriteRegStr HKLM "${APPLICATION}" "FriendlyAppName" "Orbelin"
+    WriteRegStr HKLM "${APPLICATION}\SupportedTypes" ".txt" ""
+    WriteRegStr HKLM "${APPLICATION}\shell\open\command" "" '"$INSTDIR\Orbelin.exe" "%1"'
+    WriteRegStr HKLM "${OPEN_WITH}" "" ""
     WriteRegStr HKLM "${KEY}" "DisplayName" "Orbelin"
     WriteRegStr HKLM "${KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKLM "${KEY}" "Publisher" "Orbelin Project"
@@ -48,5 +79,7 @@ Section "Uninstall"
     Delete "$INSTDIR\LICENSE.txt"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
+    DeleteRegKey HKLM "${OPEN_WITH}"
+    DeleteRegKey HKLM "${APPLICATION}"
     DeleteRegKey HKLM "${KEY}"
 SectionEnd

@@ -13,6 +13,26 @@
 
 namespace orbelin {
 
+namespace {
+
+// The busy cursor for the time of the steps that may take long; boxes come only after it is gone.
+class BusyCursor
+{
+public:
+    explicit BusyCursor(Toolkit& toolkit) : m_toolkit(toolkit) { m_toolkit.setBusy(true); }
+    ~BusyCursor() { m_toolkit.setBusy(false); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    Toolkit& m_toolkit;
+};
+
+// Where the folder last used is kept (QSettings' key; the registry's files\folder on Windows).
+const std::string LastFolderSetting = "files/folder";
+
+} // namespace
+
 std::string_view answerCaption(Answer answer)
 {
     switch (answer) {
@@ -81,43 +101,85 @@ void Commands::loadPane(Pane pane, const std::string& path)
     form = content.form;
 }
 
-void Commands::savePane(Pane pane, const std::string& path)
-{
-    savePaneFile(path, paneBytes(pane, path), m_fs);
-    m_toolkit.setPaneUnchanged(pane);
-}
-
 void Commands::create()
 {
-    // Each step runs only when the one before it succeeded.
+    // Each step runs only when the one before it succeeded; a cancelled save dialog is no failure.
     if (!saveSource()) {
         return;
     }
-    const std::string page = Txt2Htm(fileName(), {.style = m_toolkit.pageStyle(), .fileSystem = &m_fs});
-    loadPane(Pane::Result, page);
-    showCheckResults(fileName());
+    // The page is made from the file's bytes, which in UTF-16 are no text it can show: saved, the
+    // file is safe, and the teacher learns why there is no page instead of getting an empty one.
+    if (encoding(Pane::Source) == PaneEncoding::Utf16Le || encoding(Pane::Source) == PaneEncoding::Utf16Be) {
+        m_toolkit.showNotice(utf16PageNotice(fileName()));
+        return;
+    }
+    std::string notice;
+    {
+        const BusyCursor busy(m_toolkit);
+        const std::string page = Txt2Htm(fileName(), {.style = m_toolkit.pageStyle(), .fileSystem = &m_fs});
+        showPage(page);
+        notice = checkResults(fileName());
+    }
+    if (!notice.empty()) {
+        m_toolkit.showNotice(notice);
+    }
+}
+
+// The page in the result pane; a large one only in part, which the pane's last line says.
+void Commands::showPage(const std::string& page)
+{
+    const FileStatus status = m_fs.status(page);
+    if (status.kind != FileKind::Regular || status.size <= PageShown) {
+        loadPane(Pane::Result, page);
+        return;
+    }
+    std::string head;
+    try {
+        TextFile file = TextFile::openRead(page, m_fs);
+        file.readAll(head, PageShown);
+        file.close();
+    } catch (const TextFileError& e) {
+        throw TextFileError(e.code(), e.operation(), e.path(), "Cannot open file " + page);
+    }
+    head.resize(std::min(head.size(), PageShown));
+    if (const std::size_t end = head.rfind("\r\n"); end != std::string::npos) {
+        head.erase(end + 2); // whole lines only
+    }
+    const PaneEncoding encoding = detectEncoding(head);
+    m_toolkit.setPaneText(Pane::Result, decodePane(head, encoding) + pageBeginningNotice(page, status.size));
+    m_forms[index(Pane::Result)] = {.encoding = encoding};
 }
 
 void Commands::open()
 {
-    if (!settleChanges()) {
-        return;
-    }
+    // The question about unsaved edits waits until a chosen file is about to replace them.
+    OpenDialog1.InitialDir = dialogFolder();
     if (const std::optional<std::string> chosen = m_toolkit.chooseFileToOpen(OpenDialog1)) {
-        openFile(*chosen);
+        rememberFolderOf(*chosen);
+        if (settleChanges()) {
+            openFile(*chosen);
+        }
         return;
     }
     m_toolkit.showNotice(cancelNotice());
-    if (mayReplaceTestTxt()) {
-        savePane(Pane::Source, "test.txt");
+    // Where the open dialog will look for it next.
+    const std::string testTxt = inDialogFolder("test.txt");
+    if (mayReplaceTestTxt(testTxt)) {
+        // A copy: the edits still count as unsaved in the current file.
+        savePaneFile(testTxt, paneBytes(Pane::Source, testTxt), m_fs);
     }
 }
 
 void Commands::preview()
 {
+    const std::string page = pageName(fileName());
+    if (fileName().empty() || m_fs.status(page).kind != FileKind::Regular) {
+        m_toolkit.showNotice(noPageNotice());
+        return;
+    }
     const std::string commandLine = browserCommandLine(fileName());
     m_toolkit.showNotice(previewNotice(commandLine));
-    if (m_toolkit.startProgram(commandLine) < 32 && !m_toolkit.openInDefaultBrowser(pageName(fileName()))) {
+    if (m_toolkit.startProgram(commandLine) < 32 && !m_toolkit.openInDefaultBrowser(page)) {
         m_toolkit.showNotice(browserFailureNotice());
     }
 }
@@ -178,21 +240,28 @@ void Commands::reloadIfChangedElsewhere()
 
 // The create command's save: the pane into the current file or, with none chosen yet, into the
 // file chosen in the save dialog, which becomes current once it holds the pane's text. False when
-// the user kept another program's change instead.
+// the teacher cancelled that dialog or kept another program's change: nothing is saved and nothing is said.
 bool Commands::saveSource()
 {
     std::string path = fileName();
     if (path.empty()) {
-        // A cancelled dialog leaves the name empty, and the save fails as it always has: "Cannot create file ".
-        path = m_toolkit.chooseFileToSave("test.txt").value_or("");
+        const std::optional<std::string> chosen = m_toolkit.chooseFileToSave(inDialogFolder("test.txt"));
+        if (!chosen) {
+            return false;
+        }
+        path = *chosen;
+        rememberFolderOf(path);
     }
     if (!mayOverwrite(path)) {
         return false;
     }
-    const std::string bytes = paneBytes(Pane::Source, path);
-    savePaneFile(path, bytes, m_fs);
-    m_toolkit.setPaneUnchanged(Pane::Source);
-    remember(path, std::hash<std::string_view>{}(bytes));
+    {
+        const BusyCursor busy(m_toolkit);
+        const std::string bytes = paneBytes(Pane::Source, path);
+        savePaneFile(path, bytes, m_fs);
+        m_toolkit.setPaneUnchanged(Pane::Source);
+        remember(path, std::hash<std::string_view>{}(bytes));
+    }
     OpenDialog1.FileName = path;
     return true;
 }
@@ -200,15 +269,53 @@ bool Commands::saveSource()
 void Commands::openFile(const std::string& path)
 {
     loadSource(path);
-    // Only a file whose text the pane shows becomes current: the next create rewrites it.
+    // Only a file whose text the pane shows becomes current: the next create rewrites it. The page
+    // of the file before is no longer the current file's.
     OpenDialog1.FileName = path;
+    rememberFolderOf(path);
+    m_toolkit.setPaneText(Pane::Result, "");
+    m_forms[index(Pane::Result)] = {};
+}
+
+// Both dialogs open in the folder a file was last chosen or opened in, kept between runs; in the
+// current folder until then, or when that folder is gone.
+std::string Commands::dialogFolder() const
+{
+    const std::string folder = m_toolkit.remembered(LastFolderSetting);
+    try {
+        return !folder.empty() && m_fs.status(folder).kind == FileKind::Folder ? folder : std::string();
+    } catch (const TextFileError&) {
+        return {}; // one that cannot be looked at is as good as gone
+    }
+}
+
+std::string Commands::inDialogFolder(const std::string& name) const
+{
+    const std::string folder = dialogFolder();
+    if (folder.empty()) {
+        return name;
+    }
+    return folder.back() == PathSeparator || folder.back() == '/' ? folder + name : folder + PathSeparator + name;
+}
+
+void Commands::rememberFolderOf(const std::string& path)
+{
+    const std::size_t end = path.find_last_of(PathSeparator == '/' ? "/" : "\\/");
+    if (end != std::string::npos) {
+        // The root keeps its separator: "/" and "C:\".
+        const bool root = end == 0 || (end == 2 && path[1] == ':');
+        m_toolkit.remember(LastFolderSetting, path.substr(0, root ? end + 1 : end));
+    }
 }
 
 // Loads the source pane and says what the user needs to know of it: `firstNotice`, then why a file
 // shown read-only is so.
 void Commands::loadSource(const std::string& path, const std::string& firstNotice)
 {
-    loadPane(Pane::Source, path);
+    {
+        const BusyCursor busy(m_toolkit);
+        loadPane(Pane::Source, path);
+    }
     std::string notice = firstNotice;
     if (sourceReadOnly()) {
         notice += (notice.empty() ? "" : "\r\n\r\n") + readOnlyNotice(path, m_notWhole);
@@ -260,9 +367,8 @@ bool Commands::mayOverwrite(const std::string& path)
 }
 
 // "test.txt" that holds another text than the pane's is replaced only when the user says so.
-bool Commands::mayReplaceTestTxt()
+bool Commands::mayReplaceTestTxt(const std::string& name)
 {
-    const std::string name = "test.txt";
     const FileStatus status = m_fs.status(name);
     if (status.kind != FileKind::Regular) { // none yet; a folder of that name fails the save as before
         return true;
@@ -285,21 +391,21 @@ bool Commands::mayReplaceTestTxt()
 }
 
 // The saved file checked as orbelin-convert --check does; its errors and warnings in one notice, the
-// caret on the first one's line.
-void Commands::showCheckResults(const std::string& path)
+// caret on the first one's line. Empty when there is nothing to say.
+std::string Commands::checkResults(const std::string& path)
 {
     CheckReport report = Checker(m_fs).check(path);
     keepFindingsFor(m_toolkit.pageStyle(), report);
-    const std::string notice = checkNotice(report);
+    std::string notice = checkNotice(report);
     if (notice.empty()) {
-        return;
+        return notice;
     }
     const auto first =
         std::ranges::find_if(report.findings, [](const Finding& f) { return f.severity != Severity::Note; });
     if (first != report.findings.end()) {
         m_toolkit.moveCaretToLine(Pane::Source, first->line);
     }
-    m_toolkit.showNotice(notice);
+    return notice;
 }
 
 } // namespace orbelin

@@ -14,6 +14,9 @@ namespace orbelin {
 // outside. They reach the window through its Toolkit and the files through the file layer, and
 // hold the state the window has beyond its controls: the current file name (OpenDialog1's) and the
 // encoding of each pane's file.
+// The most of a page the result pane shows: more would keep the window busy for seconds.
+inline constexpr std::size_t PageShown = 1 << 20;
+
 class Commands
 {
 public:
@@ -51,7 +54,6 @@ public:
     std::string paneBytes(Pane pane, const std::string& fileName = {}) const;
     // The panes' LoadFromFile and SaveToFile: the load rule, the save rule.
     void loadPane(Pane pane, const std::string& path);
-    void savePane(Pane pane, const std::string& path);
 
 private:
     // The current file as the source pane last loaded or saved it, to tell another program's change.
@@ -70,8 +72,12 @@ private:
     void remember(const std::string& path, std::size_t hash);
     bool changedElsewhere(const std::string& path);
     bool mayOverwrite(const std::string& path);
-    bool mayReplaceTestTxt();
-    void showCheckResults(const std::string& path);
+    bool mayReplaceTestTxt(const std::string& testTxt);
+    std::string dialogFolder() const;
+    std::string inDialogFolder(const std::string& name) const;
+    void rememberFolderOf(const std::string& path);
+    std::string checkResults(const std::string& path);
+    void showPage(const std::string& page);
 
     Toolkit& m_toolkit;
     FileSystem& m_fs;

@@ -14,7 +14,7 @@ struct ControlLayout
     int top;
     int width; // labels size themselves to their caption: 0
     int height;
-    const char* caption; // UTF-8; panes: their initial text
+    const char* caption; // UTF-8; panes: their initial text, empty so that typing starts on line 1
     int fontPixels;      // character height of a font of the control's own; 0: the window font
     int colour;          // that font's colour as 0xRRGGBB; WindowText: the system's window-text colour
     int tabOrder;        // -1: takes no focus
@@ -36,9 +36,9 @@ inline constexpr ControlLayout Label1        {"Label1",         ControlKind::Lab
 inline constexpr ControlLayout Label3        {"Label3",         ControlKind::Label,        232, 208,    0,    0, "Полученный HTML тест на Java Script:",     13, WindowText,  -1};
 inline constexpr ControlLayout Label2        {"Label2",         ControlKind::Label,        232,  56,    0,    0, "Исходный текстовый файл с вопросами:",    13, WindowText,  -1};
 inline constexpr ControlLayout Txt2HtmButton {"Txt2HtmButton",  ControlKind::PushButton,    88, 200,   89,   25, "Создать тест",                              0, WindowText,   0};
-inline constexpr ControlLayout HtmText       {"HtmText",        ControlKind::Memo,          48, 232,  489,  129, "\r\n",                                      0, WindowText,   1};
+inline constexpr ControlLayout HtmText       {"HtmText",        ControlKind::Memo,          48, 232,  489,  129, "",                                          0, WindowText,   1};
 inline constexpr ControlLayout OpenFileButton{"OpenFileButton", ControlKind::PushButton,    88,  48,   81,   25, "Открыть",                                   0, WindowText,   2};
-inline constexpr ControlLayout SrcText       {"SrcText",        ControlKind::Memo,          48,  80,  489,  113, "\r\n",                                      0, WindowText,   3};
+inline constexpr ControlLayout SrcText       {"SrcText",        ControlKind::Memo,          48,  80,  489,  113, "",                                          0, WindowText,   3};
 inline constexpr ControlLayout ExecButton    {"ExecButton",     ControlKind::PushButton,    88, 376,   75,   25, "Просмотр",                                  0, WindowText,   4};
 inline constexpr ControlLayout CloseButton   {"CloseButton",    ControlKind::PushButton,   400, 376,   75,   25, "Закрыть",                                   0, WindowText,   5};
 inline constexpr ControlLayout spravka       {"spravka",        ControlKind::HelpButton,   328,   8,   89,   33, "&Справка",                                 13, Teal,         6};

@@ -43,6 +43,20 @@ std::string previewNotice(std::string_view commandLine)
     return lines({"Просмотр Internet Explorer", commandLine});
 }
 
+std::string noPageNotice()
+{
+    return lines({
+        "Тест ещё не создан, смотреть пока нечего.",
+        "Сначала нажмите кнопку \"Создать тест\".",
+    });
+}
+
+std::string pageBeginningNotice(std::string_view page, std::uint64_t size)
+{
+    return "[Здесь только начало страницы. Она записана целиком, " + std::to_string(size) + " байт, в файл " +
+           std::string(page) + "]";
+}
+
 std::string browserFailureNotice()
 {
     return lines({
@@ -83,7 +97,7 @@ std::string licenceNotice()
         "Если программа помогла Вам в работе, Вы можете",
         "поддержать её развитие добровольным взносом.",
         "Как это сделать, рассказано на странице проекта:",
-        maker::WebPage,
+        maker::ProjectPage,
         "",
         author,
         email,
@@ -130,6 +144,17 @@ std::string unsavedChangesQuestion(std::string_view fileName)
     }
     const std::string name = "Сохранить изменения в файле " + std::string(nameOnly(fileName)) + "?";
     return lines({"Текст вопросов изменён и не сохранён.", name});
+}
+
+std::string utf16PageNotice(std::string_view fileName)
+{
+    return lines({
+        "Файл " + std::string(nameOnly(fileName)) +
+            " сохранён, но страница теста из него не создана: он записан в UTF-16 («Юникод»), а страница "
+            "делается из файлов в UTF-8 или в ANSI (Windows-1251).",
+        "Сохраните файл в одной из этих кодировок в другом редакторе (в Блокноте: «Сохранить как», поле "
+        "«Кодировка») и снова нажмите кнопку \"Создать тест\".",
+    });
 }
 
 std::string readOnlyNotice(std::string_view fileName, NotWhole why)

@@ -3,6 +3,7 @@
 #include "commands/PaneText.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,12 @@ std::string cancelNotice();
 
 // Before the browser starts: what is about to run.
 std::string previewNotice(std::string_view commandLine);
+
+// When "Просмотр" is pressed before the current file has a page.
+std::string noPageNotice();
+
+// The last line of the result pane when it shows only the beginning of a large page.
+std::string pageBeginningNotice(std::string_view page, std::uint64_t size);
 
 // When the browser could not be started.
 std::string browserFailureNotice();
@@ -38,6 +45,9 @@ std::string unsavedChangesQuestion(std::string_view fileName);
 std::string readOnlyNotice(std::string_view fileName, NotWhole why);
 // The error of a save from such a pane.
 std::string readOnlyError(std::string_view fileName);
+
+// After "Создать тест" saved a UTF-16 file, of which no page can be made: why, and what to do.
+std::string utf16PageNotice(std::string_view fileName);
 
 // Asked before a save over a file another program changed since the pane loaded or saved it.
 std::string changedElsewhereQuestion(std::string_view fileName);

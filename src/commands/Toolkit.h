@@ -35,6 +35,8 @@ struct OpenDialogSettings
     // 1-based, as the filter list counts; the one selected when a file was last chosen.
     int FilterIndex = 1;
     std::string DefaultExt = "*.txt";
+    // The folder shown first while FileName names none: the one last used, empty for the current one.
+    std::string InitialDir;
 };
 
 // What the commands need of a window, which each toolkit gives in its own way. Texts and paths are
@@ -57,6 +59,9 @@ public:
     // Puts the caret at the start of a line (1 is the first) and the focus in the pane.
     virtual void moveCaretToLine(Pane pane, std::uint64_t line) = 0;
 
+    // The busy cursor over the window while true; the commands show no box meanwhile.
+    virtual void setBusy(bool busy) = 0;
+
     // The notice box; returns when the user has closed it.
     virtual void showNotice(const std::string& text) = 0;
     // The error box, with the message as given (the commands add the period).
@@ -69,7 +74,8 @@ public:
     // The open dialog with these settings: the chosen path, or nothing when cancelled. May change
     // the settings' FilterIndex.
     virtual std::optional<std::string> chooseFileToOpen(OpenDialogSettings& settings) = 0;
-    // The save dialog: the current folder, `proposedName` proposed, text files listed.
+    // The save dialog: `proposedName` proposed in its folder (the current one for a bare name), text
+    // files listed.
     virtual std::optional<std::string> chooseFileToSave(const std::string& proposedName) = 0;
 
     // Starts a program from a command line; a result below 32 means it did not start.
@@ -79,6 +85,11 @@ public:
 
     // The page style create writes; the Linux window lets the user choose.
     virtual PageStyle pageStyle() const { return PageStyle::Classic; }
+
+    // What the window keeps between runs, by a name such as "files/folder": Qt's settings file on
+    // Linux, the registry on Windows. Empty when nothing is kept under the name.
+    virtual std::string remembered(const std::string& name) const = 0;
+    virtual void remember(const std::string& name, const std::string& value) = 0;
 };
 
 } // namespace orbelin

@@ -78,6 +78,8 @@ std::optional<QString> OpenDialog::runFileDialog(OpenDialog& component)
     dialog.setDefaultSuffix(suffix.remove(QStringLiteral("*.")));
     if (!settings.FileName.empty())
         dialog.selectFile(QString::fromStdString(settings.FileName));
+    else if (!settings.InitialDir.empty())
+        dialog.setDirectory(QString::fromStdString(settings.InitialDir));
     PlaceOnShow place(&dialog, component.m_owner ? component.m_owner->window() : nullptr);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -7,6 +7,7 @@
 #include "commands/PaneText.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -125,6 +126,9 @@ void Tmainform::createControls()
     BitBtn1 = place(new BitBtn(BitBtn::bkAll, m_client), form::BitBtn1);
     SaveDialog1 = new SaveDialog(this);
     m_client->resize(m_extent.right() + 1, m_extent.bottom() + 1);
+    // The result pane shows the page; what it holds is never saved, so nothing may be typed there.
+    HtmText->setReadOnly(true);
+    HtmText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     std::ranges::sort(m_tabOrder);
     for (size_t i = 1; i < m_tabOrder.size(); ++i)
@@ -273,6 +277,14 @@ void Tmainform::moveCaretToLine(Pane pane, std::uint64_t line)
     memo(pane)->setFocus();
 }
 
+void Tmainform::setBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 void Tmainform::showNotice(const std::string& text)
 {
     ShowMessage(fromUtf8(text));
@@ -317,6 +329,16 @@ bool Tmainform::openInDefaultBrowser(const std::string& page)
 PageStyle Tmainform::pageStyle() const
 {
     return m_modernPage->isChecked() ? PageStyle::Modern : PageStyle::Classic;
+}
+
+std::string Tmainform::remembered(const std::string& name) const
+{
+    return QSettings("Orbelin", "Orbelin").value(QString::fromStdString(name)).toString().toStdString();
+}
+
+void Tmainform::remember(const std::string& name, const std::string& value)
+{
+    QSettings("Orbelin", "Orbelin").setValue(QString::fromStdString(name), QString::fromStdString(value));
 }
 
 void Tmainform::closeEvent(QCloseEvent* event)

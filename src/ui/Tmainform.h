@@ -92,6 +92,7 @@ private:
     void setPaneUnchanged(Pane pane) override;
     void setPaneReadOnly(Pane pane, bool readOnly) override;
     void moveCaretToLine(Pane pane, std::uint64_t line) override;
+    void setBusy(bool busy) override;
     void showNotice(const std::string& text) override;
     void showError(const std::string& message) override;
     Answer askQuestion(const std::string& text, std::initializer_list<Answer> answers, Answer defaultAnswer) override;
@@ -100,6 +101,8 @@ private:
     int startProgram(const std::string& commandLine) override;
     bool openInDefaultBrowser(const std::string& page) override;
     PageStyle pageStyle() const override;
+    std::string remembered(const std::string& name) const override;
+    void remember(const std::string& name, const std::string& value) override;
 
     Memo* memo(Pane pane) const { return pane == Pane::Source ? SrcText : HtmText; }
     void acceptFileDrops();

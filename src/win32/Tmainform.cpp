@@ -9,6 +9,7 @@
 #include <commdlg.h>
 #include <functional>
 #include <shellapi.h>
+#include <shlobj.h>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -192,6 +193,17 @@ constexpr wchar_t SettingsKey[] = L"Software\\Orbelin\\Orbelin\\page";
 constexpr wchar_t ModernPageValue[] = L"modern";
 constexpr UINT ModernPageItem = 1;
 
+// Where QSettings("Orbelin", "Orbelin") keeps "group/name" on Windows: the group a key under
+// Software\Orbelin\Orbelin, the name a value in it.
+std::pair<std::wstring, std::wstring> settingPlace(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    std::wstring group = slash == std::string::npos ? std::wstring() : wide(name.substr(0, slash));
+    std::replace(group.begin(), group.end(), L'/', L'\\');
+    const std::wstring key = L"Software\\Orbelin\\Orbelin" + (group.empty() ? group : L"\\" + group);
+    return {key, wide(slash == std::string::npos ? name : name.substr(slash + 1))};
+}
+
 bool readModernPage()
 {
     DWORD value = 0;
@@ -253,6 +265,38 @@ Tmainform::~Tmainform()
     }
 }
 
+std::wstring Tmainform::startFolder(const std::wstring& current, const std::wstring& programFolder,
+                                    const std::wstring& documents)
+{
+    const auto trimmed = [](std::wstring folder) {
+        while (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/')) {
+            folder.pop_back();
+        }
+        return folder;
+    };
+    const bool inProgramFolder =
+        CompareStringOrdinal(trimmed(current).c_str(), -1, trimmed(programFolder).c_str(), -1, TRUE) == CSTR_EQUAL;
+    return inProgramFolder && !documents.empty() ? documents : current;
+}
+
+void Tmainform::leaveProgramFolder()
+{
+    wchar_t current[MAX_PATH * 4] = {};
+    wchar_t program[MAX_PATH * 4] = {};
+    wchar_t documents[MAX_PATH] = {};
+    GetCurrentDirectoryW(static_cast<DWORD>(std::size(current)), current);
+    GetModuleFileNameW(nullptr, program, static_cast<DWORD>(std::size(program)));
+    std::wstring programFolder = program;
+    programFolder.erase(std::min(programFolder.size(), programFolder.find_last_of(L'\\')));
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents))) {
+        documents[0] = L'\0';
+    }
+    const std::wstring folder = startFolder(current, programFolder, documents);
+    if (folder != current) {
+        SetCurrentDirectoryW(folder.c_str());
+    }
+}
+
 std::wstring Tmainform::applicationTitle(const std::wstring& executablePath)
 {
     std::wstring title = executablePath.substr(executablePath.find_last_of(L'\\') + 1);
@@ -299,8 +343,9 @@ void Tmainform::createControls()
     for (HWND memo : {SrcText, HtmText}) {
         SetWindowSubclass(memo, &paneProc, SrcTextSubclass, 0);
         SendMessageW(memo, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
-        SendMessageW(memo, EM_SETMODIFY, FALSE, 0); // the initial empty line is no edit
     }
+    // The result pane shows the page; what it holds is never saved, so nothing may be typed there.
+    SendMessageW(HtmText, EM_SETREADONLY, TRUE, 0);
 }
 
 HFONT Tmainform::fontOf(const ControlLayout& row)
@@ -355,12 +400,22 @@ HWND Tmainform::place(const ControlLayout& row)
     return control;
 }
 
+RECT Tmainform::firstPlace(double scale, SIZE screen, RECT workArea)
+{
+    const LONG width = std::min<LONG>(scaled(form::OuterWidth, scale), workArea.right - workArea.left);
+    const LONG height = std::min<LONG>(scaled(form::OuterHeight, scale), workArea.bottom - workArea.top);
+    const LONG left = std::clamp<LONG>((screen.cx - width) / 2, workArea.left, workArea.right - width);
+    const LONG top = std::clamp<LONG>((screen.cy - height) / 2, workArea.top, workArea.bottom - height);
+    return {left, top, left + width, top + height};
+}
+
 void Tmainform::show(int showCommand)
 {
-    // Centred when first shown: the outer frame, each coordinate truncated, never negative.
-    const int left = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - form::OuterWidth) / 2);
-    const int top = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - form::OuterHeight) / 2);
-    SetWindowPos(m_window, nullptr, left, top, form::OuterWidth, form::OuterHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT workArea = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    const RECT place = firstPlace(m_scale, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, workArea);
+    SetWindowPos(m_window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     const int state =
         showCommand == SW_SHOWMAXIMIZED || showCommand == SW_SHOWMINNOACTIVE ? showCommand : SW_SHOWNORMAL;
     ShowWindow(m_window, state);
@@ -705,15 +760,38 @@ void Tmainform::moveCaretToLine(Pane which, std::uint64_t line)
     SetFocus(pane(which));
 }
 
+// No message is taken while the commands work, so the cursor set here stays until they are done.
+void Tmainform::setBusy(bool busy)
+{
+    if (busy) {
+        m_cursorBeforeBusy = SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
+    } else {
+        SetCursor(m_cursorBeforeBusy);
+    }
+}
+
+// After a box the teacher goes on typing: Wine leaves no control with the focus, so the source pane
+// takes it, its caret where the box left it (on the reported line after the checker's notice).
+void Tmainform::focusSourceAfterBox()
+{
+    if (IsWindow(m_window)) {
+        SetFocus(SrcText);
+    }
+}
+
 void Tmainform::showNotice(const std::string& text)
 {
-    const WhenShown centred(&centreOnScreen);
-    MessageBoxW(m_window, wide(text).c_str(), m_title.c_str(), MB_OK | MB_TASKMODAL);
+    {
+        const WhenShown centred(&centreOnScreen);
+        MessageBoxW(m_window, wide(text).c_str(), m_title.c_str(), MB_OK | MB_TASKMODAL);
+    }
+    focusSourceAfterBox();
 }
 
 void Tmainform::showError(const std::string& message)
 {
     MessageBoxW(m_window, wide(message).c_str(), m_title.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    focusSourceAfterBox();
 }
 
 Answer Tmainform::askQuestion(const std::string& text, std::initializer_list<Answer> answers, Answer defaultAnswer)
@@ -730,6 +808,7 @@ Answer Tmainform::askQuestion(const std::string& text, std::initializer_list<Ans
     const int pressed =
         MessageBoxW(m_window, wide(text).c_str(), m_title.c_str(),
                     (three ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION | defaultButton | MB_TASKMODAL);
+    focusSourceAfterBox();
     for (std::size_t i = 0; i < offered.size(); ++i) {
         if (pressed == ButtonIds[i]) {
             return offered[i];
@@ -758,6 +837,8 @@ std::optional<std::string> Tmainform::chooseFileToOpen(OpenDialogSettings& setti
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrDefExt = defaultExt.c_str();
+    const std::wstring initialDir = wide(settings.InitialDir);
+    dialog.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
     // Placed through the window hook rather than the dialog's own (OFN_ENABLEHOOK), which would
     // give the old-style dialog on Windows Vista and later.
@@ -804,6 +885,32 @@ int Tmainform::startProgram(const std::string& commandLine)
         return ERROR_FILE_NOT_FOUND; // a name the code page cannot spell names no file
     }
     return static_cast<int>(WinExec(buffer.data(), SW_SHOWNORMAL));
+}
+
+std::string Tmainform::remembered(const std::string& name) const
+{
+    const auto [key, value] = settingPlace(name);
+    DWORD size = 0;
+    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), value.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &size) !=
+            ERROR_SUCCESS ||
+        size < sizeof(wchar_t)) {
+        return {};
+    }
+    std::wstring text(size / sizeof(wchar_t), L'\0');
+    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), value.c_str(), RRF_RT_REG_SZ, nullptr, text.data(), &size) !=
+        ERROR_SUCCESS) {
+        return {};
+    }
+    text.resize(size / sizeof(wchar_t) - 1); // without the terminating NUL
+    return utf8(text);
+}
+
+void Tmainform::remember(const std::string& name, const std::string& value)
+{
+    const auto [key, valueName] = settingPlace(name);
+    const std::wstring text = wide(value);
+    RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), valueName.c_str(), REG_SZ, text.c_str(),
+                    static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
 PageStyle Tmainform::pageStyle() const

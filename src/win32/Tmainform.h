@@ -36,6 +36,10 @@ public:
     void setModernPage(bool modern);
     // The scaling rule's factor: the height of "0" in the window font against the design's 13.
     double layoutScale() const { return m_scale; }
+    // Where the window's outer frame stands when first shown: 592 x 457 grown by the controls' scale
+    // and kept within the work area, centred on the screen (each coordinate truncated) as far as the
+    // work area allows. A screen too small for it gets the scroll bars.
+    static RECT firstPlace(double scale, SIZE screen, RECT workArea);
 
     HWND Label1 = nullptr;
     HWND Txt2HtmButton = nullptr;
@@ -60,6 +64,14 @@ public:
     // first period, every character after the first in lower case.
     static std::wstring applicationTitle(const std::wstring& executablePath);
 
+    // Started in its own folder (Program Files, which a teacher may not write to), the program works
+    // in the teacher's Documents instead: the folder to work in, of the current one, the program's
+    // and Documents.
+    static std::wstring startFolder(const std::wstring& current, const std::wstring& programFolder,
+                                    const std::wstring& documents);
+    // Makes startFolder the current directory.
+    static void leaveProgramFolder();
+
 private:
     // Toolkit
     std::string paneText(Pane pane) const override;
@@ -68,6 +80,7 @@ private:
     void setPaneUnchanged(Pane pane) override;
     void setPaneReadOnly(Pane pane, bool readOnly) override;
     void moveCaretToLine(Pane pane, std::uint64_t line) override;
+    void setBusy(bool busy) override;
     void showNotice(const std::string& text) override;
     void showError(const std::string& message) override;
     Answer askQuestion(const std::string& text, std::initializer_list<Answer> answers, Answer defaultAnswer) override;
@@ -76,6 +89,8 @@ private:
     int startProgram(const std::string& commandLine) override;
     bool openInDefaultBrowser(const std::string& page) override;
     PageStyle pageStyle() const override;
+    std::string remembered(const std::string& name) const override;
+    void remember(const std::string& name, const std::string& value) override;
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
@@ -90,6 +105,7 @@ private:
     void scroll(int bar, int request);
     void scrollTo(int bar, int position);
     void close();
+    void focusSourceAfterBox();
     HWND pane(Pane pane) const { return pane == Pane::Source ? SrcText : HtmText; }
 
     HINSTANCE m_instance;
@@ -106,6 +122,7 @@ private:
     SIZE m_extent = {};    // of the controls, from the client area's top left corner
     POINT m_scrolled = {}; // how far the client area is scrolled
     bool m_updatingScrollBars = false;
+    HCURSOR m_cursorBeforeBusy = nullptr;
 };
 
 } // namespace orbelin::win32

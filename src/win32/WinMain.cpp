@@ -6,6 +6,7 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
+    orbelin::win32::Tmainform::leaveProgramFolder();
     orbelin::win32::Tmainform mainform(instance);
     mainform.show(showCommand);
     int count = 0;

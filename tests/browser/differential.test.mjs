@@ -113,36 +113,39 @@ function scoresOf(list) {
 // What the page does, by its own code: the questions it counts, and for each score from 0 to the
 // total the bands its scoring lights, the right answers found through its own hash.
 function pageBehaviour() {
-  /* global S, hash, score, clearResult */
-  const sets = [...document.querySelectorAll('#test fieldset')];
-  const keysOf = (set) => (set.querySelector('.v')?.getAttribute('data-k') || '').split(' ').filter(Boolean);
+  /* global S, hash, scored, state, tally, render */
+  const sets = [...document.querySelectorAll('[data-orbelin-q]')];
   const radios = (set) => [...set.querySelectorAll('input[type=radio]')];
-  const questions = sets.filter((set) => set.id !== 'f0').length;
+  const questions = sets.filter((set) => set.getAttribute('data-orbelin-q') !== '0').length;
   const buttons = sets.reduce((sum, set) => sum + radios(set).length, 0);
-  if (typeof score !== 'function') return { scriptLost: true, questions, buttons }; // the teacher's markup swallowed it
-  const scored = sets.filter((set) => radios(set).length > 0 && keysOf(set).length > 0);
-  const bands = [...document.querySelectorAll('#bands li')];
+  if (typeof render !== 'function') return { scriptLost: true, questions, buttons }; // the teacher's markup swallowed it
+  const list = document.querySelector('[data-orbelin="bands"]');
+  const bands = list ? [...list.children] : [];
   const lit = [];
   const shown = [];
   for (let s = 0; s <= scored.length; ++s) {
     document.querySelectorAll('input[type=radio]').forEach((button) => {
       button.checked = false;
     });
-    scored.slice(0, s).forEach((set) => {
-      const number = set.id.slice(1);
-      radios(set).find((button) => keysOf(set).includes(hash(S + '/' + number + '/' + button.value))).checked = true;
+    scored.slice(0, s).forEach((q) => {
+      q.radios.find((button) => q.keys.includes(hash(S + '/' + q.number + '/' + button.value))).checked = true;
     });
-    score();
+    // Scored as the score button scores: the tally, then the page shown locked.
+    state.last = tally();
+    state.locked = true;
+    render();
     lit.push(bands.flatMap((band, index) => (band.classList.contains('hit') ? [index] : [])));
-    shown.push(document.getElementById('score').value);
-    clearResult();
+    shown.push(document.querySelector('[data-orbelin="score"]').value);
+    state.locked = false;
+    state.last = null;
+    render();
   }
   return {
     total: scored.length,
     shown,
     questions,
     buttons,
-    freePoints: scored.filter((set) => radios(set).length === 1).length,
+    freePoints: scored.filter((q) => q.radios.length === 1).length,
     bands: bands.map((band) => ({
       range: band.hasAttribute('data-min'),
       high: Number(band.getAttribute('data-max')),

@@ -2,6 +2,8 @@
 #include "FakeWindow.h"
 #include "TestSupport.h"
 #include "commands/Commands.h"
+#include "commands/FormLayout.h"
+#include "commands/Notices.h"
 #include "convert/output/Maker.h"
 
 #include <filesystem>
@@ -91,16 +93,20 @@ TEST_F(CommandsTest, StartsWithEmptyPanesAndNoFile)
     EXPECT_EQ(commands.OpenDialog1.FilterIndex, 1);
     EXPECT_EQ(commands.OpenDialog1.DefaultExt, "*.txt");
     EXPECT_EQ(commands.encoding(Pane::Source), PaneEncoding::Utf8);
+    // Both windows take their panes' first text from the layout table: nothing, so that what the
+    // teacher types first is line 1, the title.
+    EXPECT_STREQ(form::SrcText.caption, "");
+    EXPECT_STREQ(form::HtmText.caption, "");
 }
 
-TEST_F(CommandsTest, OpenLoadsTheChosenFileAndTouchesNothingElse)
+TEST_F(CommandsTest, OpenLoadsTheChosenFileAndEmptiesTheResultPane)
 {
     writeBytes(path("quiz.txt"), "Title\n?Q\r+A\r\n");
     window.panes[1] = "old page";
     open("quiz.txt");
     EXPECT_EQ(commands.fileName(), path("quiz.txt"));
     EXPECT_EQ(window.source(), "Title\r\n?Q\r\n+A\r\n");
-    EXPECT_EQ(window.panes[1], "old page");
+    EXPECT_EQ(window.panes[1], ""); // the page of the file before is gone
     EXPECT_EQ(read("quiz.txt"), "Title\n?Q\r+A\r\n");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"quiz.txt"});
     EXPECT_TRUE(window.notices.empty());
@@ -133,10 +139,11 @@ TEST_F(CommandsTest, CreateSavesConvertsShowsThePageAndSaysWhatToFix)
     EXPECT_EQ(read("quiz.txt"), saved);
     EXPECT_EQ(read("quiz.htm"), page);
 
-    // Opening another file leaves the page of the last create in the result pane.
+    // Opening another file empties the result pane: the page there was the file before's.
     writeBytes(path("other.txt"), "Other\r\n");
     open("other.txt");
-    EXPECT_EQ(commands.paneBytes(Pane::Result), page);
+    EXPECT_EQ(window.panes[1], "");
+    EXPECT_EQ(commands.encoding(Pane::Result), PaneEncoding::Utf8);
     EXPECT_EQ(fs.openHandles(), 0);
 }
 
@@ -146,7 +153,7 @@ TEST_F(CommandsTest, CreateWritesTheModernPageWhenTheWindowAsks)
     open("quiz.txt");
     window.style = PageStyle::Modern;
     ASSERT_TRUE(create());
-    EXPECT_TRUE(has(read("quiz.htm"), "<fieldset"));
+    EXPECT_TRUE(has(read("quiz.htm"), "data-orbelin-q=\"1\""));
 
     // The classic page's numbering errors do not concern it: a missing empty line between two
     // questions gives no notice.
@@ -167,7 +174,7 @@ TEST_F(CommandsTest, CancelWritesThePaneIntoTestTxt)
     EXPECT_EQ(window.notices[0], "Текстовый файл с вопросами не найден.\r\n"
                                  "Создаем файл test.txt, откройте его, пожалуйста!\r\n"
                                  "И потом редактируйте уже его.");
-    EXPECT_EQ(read("test.txt"), "\r\n");
+    EXPECT_EQ(read("test.txt"), "");
     EXPECT_EQ(commands.fileName(), "");
     EXPECT_TRUE(window.answers.empty());
 }
@@ -197,7 +204,8 @@ struct WorkRow
     std::vector<Step> steps = {};
     std::vector<Answer> answers = {}; // of the question boxes, in turn
     // Afterwards.
-    const char* current;                                    // the current file
+    bool stays = false;                                     // Close: the window stays open
+    const char* current;                                    // the current file; "": none
     const char* pane;                                       // the source pane
     std::vector<std::pair<const char*, const char*>> files; // name, bytes
     std::vector<const char*> absent = {};
@@ -213,13 +221,16 @@ const WorkRow workRows[] = {
      .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Edited Quiz\r\n"}}, .absent = {"quiz.htm"}},
     {.name = "open: edits let go", .opened = "quiz.txt", .edited = true, .steps = {OpenOther}, .answers = {DontSave},
      .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
-    {.name = "open: question cancelled, no dialog", .opened = "quiz.txt", .edited = true, .steps = {OpenOther},
-     .answers = {Cancel}, .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+    {.name = "open: question cancelled, the chosen file not opened", .opened = "quiz.txt", .edited = true,
+     .steps = {OpenOther}, .answers = {Cancel}, .current = "quiz.txt", .pane = "Edited Quiz\r\n",
+     .files = {{"quiz.txt", "Quiz\r\n"}}},
     {.name = "open: no edits, no question", .opened = "quiz.txt", .steps = {OpenOther},
      .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
     {.name = "open: edits of a fresh window saved where the save dialog says", .edited = true, .saveAs = "new.txt",
      .steps = {OpenOther}, .answers = {Save},
-     .current = "other.txt", .pane = "Other\r\n", .files = {{"new.txt", "Edited \r\n"}}, .absent = {"new.htm"}},
+     .current = "other.txt", .pane = "Other\r\n", .files = {{"new.txt", "Edited "}}, .absent = {"new.htm"}},
+    {.name = "open: edits of a fresh window, the save dialog cancelled: the chosen file not opened", .edited = true,
+     .steps = {OpenOther}, .answers = {Save}, .current = "", .pane = "Edited ", .files = {}},
     {.name = "cancel: test.txt replaced when the user says so", .opened = "quiz.txt", .steps = {CancelOpen},
      .answers = {Replace}, .current = "quiz.txt", .pane = "Quiz\r\n", .files = {{"test.txt", "Quiz\r\n"}}},
     {.name = "cancel: test.txt kept", .opened = "quiz.txt", .steps = {CancelOpen}, .answers = {Keep},
@@ -229,15 +240,20 @@ const WorkRow workRows[] = {
      .current = "quiz.txt", .pane = "Quiz\r\n", .files = {{"test.txt", "Quiz\r\n"}}},
     {.name = "cancel: no test.txt yet, no question", .opened = "quiz.txt", .testTxt = TestTxt::None,
      .steps = {CancelOpen}, .current = "quiz.txt", .pane = "Quiz\r\n", .files = {{"test.txt", "Quiz\r\n"}}},
-    {.name = "cancel: edits let go, then into test.txt", .opened = "quiz.txt", .edited = true, .steps = {CancelOpen},
-     .answers = {DontSave, Replace}, .current = "quiz.txt", .pane = "Edited Quiz\r\n",
+    {.name = "cancel: no question about the edits, which go into test.txt", .opened = "quiz.txt", .edited = true,
+     .steps = {CancelOpen}, .answers = {Replace}, .current = "quiz.txt", .pane = "Edited Quiz\r\n",
      .files = {{"quiz.txt", "Quiz\r\n"}, {"test.txt", "Edited Quiz\r\n"}}},
-    {.name = "cancel: the edits count as saved in test.txt", .opened = "quiz.txt", .edited = true,
-     .steps = {CancelOpen, Close}, .answers = {DontSave, Replace},
-     .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+    {.name = "cancel: the edits still belong to the current file", .opened = "quiz.txt", .edited = true,
+     .steps = {CancelOpen, Close}, .answers = {Replace, DontSave},
+     .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}, {"test.txt", "Edited Quiz\r\n"}}},
+    {.name = "cancel: the next create saves the edits into the current file", .opened = "quiz.txt", .edited = true,
+     .steps = {CancelOpen, Create}, .answers = {Replace},
+     .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Edited Quiz\r\n"}}, .present = {"quiz.htm"}},
     {.name = "create: no file yet, saved where the save dialog says", .edited = true, .saveAs = "new.txt",
-     .steps = {Create}, .current = "new.txt", .pane = "Edited \r\n", .files = {{"new.txt", "Edited \r\n"}},
+     .steps = {Create}, .current = "new.txt", .pane = "Edited ", .files = {{"new.txt", "Edited "}},
      .present = {"new.htm"}},
+    {.name = "create: no file yet, the save dialog cancelled: nothing happens", .edited = true, .steps = {Create},
+     .current = "", .pane = "Edited ", .files = {{"test.txt", "older\r\n"}}, .absent = {"quiz.htm", "test.htm"}},
     {.name = "given from outside: edits saved first", .opened = "quiz.txt", .edited = true, .steps = {GiveOther},
      .answers = {Save}, .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Edited Quiz\r\n"}}},
     {.name = "given from outside: question cancelled", .opened = "quiz.txt", .edited = true, .steps = {GiveOther},
@@ -249,10 +265,12 @@ const WorkRow workRows[] = {
     {.name = "close: edits let go", .opened = "quiz.txt", .edited = true, .steps = {Close}, .answers = {DontSave},
      .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
     {.name = "close: cancelled, the window stays", .opened = "quiz.txt", .edited = true, .steps = {Close},
-     .answers = {Cancel}, .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+     .answers = {Cancel}, .stays = true, .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
     {.name = "close: edits saved by create, no question", .opened = "quiz.txt", .edited = true,
      .steps = {Create, Close}, .current = "quiz.txt", .pane = "Edited Quiz\r\n",
      .files = {{"quiz.txt", "Edited Quiz\r\n"}}, .present = {"quiz.htm"}},
+    {.name = "close: a fresh window's edits, the save dialog cancelled: the window stays", .edited = true,
+     .steps = {Close}, .answers = {Save}, .stays = true, .current = "", .pane = "Edited ", .files = {}},
 };
 // clang-format on
 
@@ -294,7 +312,7 @@ TEST_F(CommandsTest, CommandsKeepTheTeachersWork)
             case Do::Close: {
                 bool mayClose = false;
                 rowCommands.run([&] { mayClose = rowCommands.settleChanges(); });
-                EXPECT_EQ(mayClose, row.answers != std::vector{Cancel});
+                EXPECT_EQ(mayClose, !row.stays);
                 break;
             }
             case Do::Give:
@@ -304,7 +322,10 @@ TEST_F(CommandsTest, CommandsKeepTheTeachersWork)
         }
         EXPECT_TRUE(fresh.answers.empty());
         EXPECT_TRUE(fresh.errors.empty()) << (fresh.errors.empty() ? "" : fresh.errors[0]);
-        EXPECT_EQ(rowCommands.fileName(), at(row.current));
+        if (!*row.current) { // a cancelled save dialog: not a word
+            EXPECT_EQ(fresh.notices, std::vector<std::string>{});
+        }
+        EXPECT_EQ(rowCommands.fileName(), *row.current ? at(row.current) : "");
         EXPECT_EQ(fresh.source(), row.pane);
         for (const auto& [name, bytes] : row.files) {
             EXPECT_EQ(std::filesystem::exists(rowDir.root() / name) ? readBytes(at(name)) : Missing, bytes) << name;
@@ -328,13 +349,16 @@ TEST_F(CommandsTest, QuestionsReadAsTheUserSeesThem)
     window.typeAtStart("Edited ");
     window.answers = {Cancel};
     commands.run([&] { commands.settleChanges(); });
-    window.answers = {DontSave, Keep};
+    window.answers = {Keep};
     window.openChoice.reset();
+    commands.run([&] { commands.open(); });
+    window.answers = {DontSave};
+    window.openChoice = path("quiz.txt");
     commands.run([&] { commands.open(); });
     EXPECT_EQ(window.questions, (std::vector<std::string>{
                                     "Текст вопросов изменён и не сохранён.\r\nСохранить изменения в файле quiz.txt?",
-                                    "Текст вопросов изменён и не сохранён.\r\nСохранить изменения в файле quiz.txt?",
                                     "В папке уже есть файл test.txt с другим текстом.\r\nЗаменить его текстом из окна?",
+                                    "Текст вопросов изменён и не сохранён.\r\nСохранить изменения в файле quiz.txt?",
                                 }));
 }
 
@@ -348,6 +372,72 @@ TEST_F(CommandsTest, CreateWithoutAFileProposesTestTxt)
     EXPECT_EQ(commands.fileName(), path("first.txt"));
     EXPECT_EQ(read("first.txt"), Capitals);
     EXPECT_NE(read("first.htm"), Missing);
+}
+
+// A page too large for the pane: its beginning, whole lines, then where the whole page is. The busy
+// cursor is up while the commands work, and never under a box.
+TEST_F(CommandsTest, ALargePageShowsItsBeginningAndWhereItWasWritten)
+{
+    std::string dense = "Dense\r\n";
+    while (dense.size() < (1 << 20)) {
+        dense += "?Q\r\nab\r\n+cd\r\nef\r\n\r\n";
+    }
+    writeBytes(path("dense.txt"), dense);
+    open("dense.txt");
+    EXPECT_EQ(window.busySpans, 1);
+    ASSERT_TRUE(create());
+    EXPECT_EQ(window.busySpans, 3); // the save, then the conversion with the page and the check
+    const std::string page = read("dense.htm");
+    ASSERT_TRUE(page.ends_with("</HTML>\r\n") && page.size() > PageShown);
+    const std::string& shown = window.panes[1];
+    const std::size_t last = shown.rfind("\r\n") + 2;
+    EXPECT_LE(last, PageShown);
+    EXPECT_EQ(commands.paneBytes(Pane::Result).substr(0, last), page.substr(0, last));
+    EXPECT_EQ(shown.substr(last), "[Здесь только начало страницы. Она записана целиком, " +
+                                      std::to_string(page.size()) + " байт, в файл " + path("dense.htm") + "]");
+    EXPECT_EQ(window.busy, 0);
+    EXPECT_EQ(fs.openHandles(), 0);
+}
+
+// Both dialogs open in the folder last used, this run or an earlier one, and a cancelled open dialog
+// puts test.txt where the dialog will show it next.
+TEST_F(CommandsTest, DialogsOpenInTheFolderLastUsed)
+{
+    std::filesystem::create_directory(path("tests"));
+    writeBytes(path("tests/quiz.txt"), Capitals);
+    window.openChoice.reset();
+    window.answers = {Replace};
+    ASSERT_TRUE(commands.run([&] { commands.open(); }));
+    EXPECT_EQ(window.openFolder, ""); // the current folder, as nothing was used yet
+    EXPECT_EQ(read("test.txt"), "");
+
+    open("tests/quiz.txt");
+    EXPECT_EQ(window.kept["files/folder"], path("tests"));
+    window.openChoice.reset();
+    ASSERT_TRUE(commands.run([&] { commands.open(); }));
+    EXPECT_EQ(window.openFolder, path("tests"));
+    EXPECT_EQ(readBytes(path("tests/test.txt")), Capitals);
+
+    // The next run: the save dialog of a new test proposes test.txt there.
+    FakeWindow next;
+    next.kept = window.kept;
+    Commands nextCommands(next, fs);
+    next.typeAtStart("New");
+    ASSERT_TRUE(nextCommands.run([&] { nextCommands.create(); }));
+    EXPECT_EQ(next.proposedName, path("tests") + PathSeparator + "test.txt");
+
+    // A folder that is gone: the current folder again. The root keeps its separator.
+    std::filesystem::remove_all(path("tests"));
+    window.openChoice = "/no such file.txt";
+    EXPECT_FALSE(commands.run([&] { commands.open(); }));
+    EXPECT_EQ(window.kept["files/folder"], "/");
+    window.kept["files/folder"] = path("tests");
+    window.openChoice.reset();
+    window.answers = {Replace};
+    ASSERT_TRUE(commands.run([&] { commands.open(); }));
+    EXPECT_EQ(window.openFolder, "");
+    EXPECT_EQ(read("test.txt"), Capitals);
+    EXPECT_EQ(fs.openHandles(), 0);
 }
 
 // Create checks the saved file as orbelin-convert --check does and says what to fix.
@@ -409,19 +499,8 @@ TEST_F(CommandsTest, CreateReportsWhatToFix)
 
 // Every failure ends the command in the error box and leaves what the table says.
 
-// Files too large to write for every row: made when a row opens or chooses them.
-std::string largeFile(const std::string& name)
-{
-    if (name == "huge.txt") { // more than the pane takes
-        return std::string(9 * 1024 * 1024, 'x');
-    }
-    std::string dense = "Dense\r\n"; // a page of more than 8 MiB: many short answers
-    while (dense.size() < (1 << 20)) {
-        dense += "?Q\r\nab\r\n+cd\r\nef\r\n\r\n";
-    }
-    return dense;
-}
-const char* const LargeFiles[] = {"huge.txt", "dense.txt"};
+// A file too large to write for every row: made when a row opens it. More than the pane takes.
+const char* const HugeFile = "huge.txt";
 
 struct FailureRow
 {
@@ -440,7 +519,6 @@ struct FailureRow
     Step command;
     // %1 the row's folder and a separator, %s a separator; empty: the character and the file are named.
     const char* message;
-    const char* completePage = nullptr; // a page left complete on disk all the same
 };
 
 // clang-format off
@@ -453,8 +531,6 @@ const FailureRow failureRows[] = {
      .command = {Do::Open, "huge.txt"}, .message = "Text exceeds memo capacity."},
     {.name = "cancel: test.txt cannot be created", .testTxtIsAFolder = true,
      .command = CancelOpen, .message = "Cannot create file test.txt."},
-    {.name = "create: no file chosen yet, the save dialog cancelled",
-     .command = Create, .message = "Cannot create file "},
     {.name = "create: the file chosen in the save dialog cannot be created", .saveAs = "nowhere/new.txt",
      .command = Create, .message = "Cannot create file %1nowhere%snew.txt."},
     {.name = "open: the edits cannot be saved first", .opened = "gone/quiz.txt", .removed = "gone", .typed = "x",
@@ -469,8 +545,6 @@ const FailureRow failureRows[] = {
      .command = Create, .message = "I/O error 32."},
     {.name = "create: the page cannot be written", .opened = "quiz.txt", .pageIsAFolder = true,
      .command = Create, .message = "File access denied."},
-    {.name = "create: the page is more than the pane takes", .opened = "dense.txt",
-     .command = Create, .message = "Text exceeds memo capacity.", .completePage = "dense.htm"},
     {.name = "create: the disk is full", .opened = "quiz.txt", .typed = "x", .diskFull = true,
      .command = Create, .message = "Stream write error."},
 };
@@ -495,10 +569,8 @@ TEST_F(CommandsTest, Failures)
         writeBytes(at("gone/quiz.txt"), Capitals);
         writeBytes(at("cp1251.txt"), "\xD2\xE5\xF1\xF2\r\n"); // "Тест" in Windows-1251
         writeBytes(at("other.txt"), "Other\r\n");
-        for (const std::string large : LargeFiles) {
-            if ((row.opened && row.opened == large) || (row.command.file && row.command.file == large)) {
-                writeBytes(at(large), largeFile(large));
-            }
+        if (row.command.file && row.command.file == std::string(HugeFile)) {
+            writeBytes(at(HugeFile), std::string(9 * 1024 * 1024, 'x'));
         }
         if (row.opened) {
             fresh.openChoice = at(row.opened);
@@ -571,10 +643,6 @@ TEST_F(CommandsTest, Failures)
             const std::string now = readBytes(fileNameBefore);
             EXPECT_TRUE(now == questionFileBefore || now == paneBefore);
         }
-        if (row.completePage) {
-            const std::string page = readBytes(at(row.completePage));
-            EXPECT_TRUE(page.ends_with("</HTML>\r\n") && page.size() > (8u << 20));
-        }
         if (row.command.command == Do::Create && fileNameBefore.empty()) {
             EXPECT_EQ(fresh.saveDialogs, 1);
         }
@@ -629,6 +697,22 @@ TEST_F(CommandsTest, BytesRoundTrip)
         // These files are no tests a teacher would write: the checker's notice may come, no error box.
         EXPECT_TRUE(create()) << (window.errors.empty() ? "" : window.errors[0]);
         EXPECT_EQ(visible(read("quiz.txt")), visible(c.saved));
+    }
+}
+
+// A UTF-16 file is saved whole, but gives no page: the page is made from bytes it cannot show.
+TEST_F(CommandsTest, AUtf16FileIsSavedButGivesNoPage)
+{
+    for (const std::string& file : {utf16le, utf16be}) {
+        window.notices.clear();
+        std::filesystem::remove(dir.root() / "quiz.htm");
+        writeBytes(path("quiz.txt"), file);
+        open("quiz.txt");
+        EXPECT_TRUE(create());
+        EXPECT_EQ(read("quiz.txt"), file);
+        EXPECT_FALSE(std::filesystem::exists(dir.root() / "quiz.htm"));
+        ASSERT_EQ(window.notices.size(), 1u);
+        EXPECT_EQ(window.notices[0], utf16PageNotice(path("quiz.txt")));
     }
 }
 
@@ -788,8 +872,19 @@ TEST_F(CommandsTest, FocusReloadsAnUneditedFileChangedElsewhere)
     EXPECT_TRUE(window.errors.empty());
 }
 
+// Every page the preview asks about is there.
+class EveryPageExists : public FaultyFileSystem
+{
+public:
+    FileStatus status(const std::string& path) override
+    {
+        return path.ends_with("htm") ? FileStatus{.kind = FileKind::Regular} : FaultyFileSystem::status(path);
+    }
+};
+
 TEST_F(CommandsTest, PreviewShowsAndStartsTheCommandLine)
 {
+    EveryPageExists pages;
     const std::string longPath = "/tmp/" + [] {
         std::string k;
         for (int i = 0; i < 300; ++i) {
@@ -803,7 +898,6 @@ TEST_F(CommandsTest, PreviewShowsAndStartsTheCommandLine)
         {"C:\\tests\\quiz.md", "C:\\tests\\quizhtm"},
         {"C:\\tests\\quiz.t", "C:\\tests\\quihtm"},
         {"C:\\tests\\quiz", "C:\\tests\\qhtm"},
-        {"", "htm"},
         {"/home/t/my tests/quiz.txt", "/home/t/my tests/quiz.htm"},
         {"/tmp/a;$(x)`y`'q\".txt", "/tmp/a;$(x)`y`'q\".htm"},
         {longPath + ".txt", longPath + ".htm"},
@@ -811,7 +905,7 @@ TEST_F(CommandsTest, PreviewShowsAndStartsTheCommandLine)
     for (const auto& [fileName, pageName] : cases) {
         SCOPED_TRACE(fileName);
         FakeWindow fresh;
-        Commands rowCommands(fresh, fs);
+        Commands rowCommands(fresh, pages);
         rowCommands.OpenDialog1.FileName = fileName;
         ASSERT_TRUE(rowCommands.run([&] { rowCommands.preview(); }));
         const std::string commandLine = "c:\\progra~1\\intern~1\\iexplore.exe " + pageName;
@@ -821,8 +915,26 @@ TEST_F(CommandsTest, PreviewShowsAndStartsTheCommandLine)
     }
 }
 
+TEST_F(CommandsTest, PreviewWithoutAPageSaysToCreateItFirst)
+{
+    writeBytes(path("quiz.txt"), Capitals);
+    writeBytes(path("folder.txt"), Capitals);
+    std::filesystem::create_directory(path("folder.htm"));
+    for (const std::string& fileName : {std::string(), path("quiz.txt"), path("folder.txt")}) {
+        SCOPED_TRACE(fileName);
+        FakeWindow fresh;
+        Commands rowCommands(fresh, fs);
+        rowCommands.OpenDialog1.FileName = fileName;
+        ASSERT_TRUE(rowCommands.run([&] { rowCommands.preview(); }));
+        EXPECT_EQ(fresh.notices, std::vector<std::string>{"Тест ещё не создан, смотреть пока нечего.\r\n"
+                                                          "Сначала нажмите кнопку \"Создать тест\"."});
+        EXPECT_TRUE(fresh.started.empty() && fresh.opened.empty());
+    }
+}
+
 TEST_F(CommandsTest, PreviewFallsBackToTheDefaultBrowserThenTellsTheUser)
 {
+    writeBytes(path("quiz.htm"), Capitals);
     for (const bool defaultOpens : {true, false}) {
         SCOPED_TRACE(defaultOpens);
         FakeWindow fresh;
@@ -854,7 +966,7 @@ TEST_F(CommandsTest, NoticesShowTheirTextAndChangeNothing)
         EXPECT_TRUE(has(notice, std::string(maker::Email)));
     }
     EXPECT_EQ(window.source(), "source");
-    EXPECT_EQ(window.panes[1], "\r\n");
+    EXPECT_EQ(window.panes[1], "");
     EXPECT_EQ(commands.fileName(), path("quiz.txt"));
     EXPECT_TRUE(window.started.empty());
     EXPECT_TRUE(dir.names().empty());

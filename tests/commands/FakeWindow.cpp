@@ -33,8 +33,28 @@ void FakeWindow::moveCaretToLine(Pane pane, std::uint64_t line)
     caretLine = line;
 }
 
+void FakeWindow::setBusy(bool on)
+{
+    EXPECT_EQ(busy, on ? 0 : 1) << "the busy cursor comes and goes once at a time";
+    busy += on ? 1 : -1;
+    busySpans += on ? 1 : 0;
+}
+
+void FakeWindow::showNotice(const std::string& text)
+{
+    EXPECT_EQ(busy, 0) << "no box under the busy cursor: " << text;
+    notices.push_back(text);
+}
+
+void FakeWindow::showError(const std::string& message)
+{
+    EXPECT_EQ(busy, 0) << "no box under the busy cursor: " << message;
+    errors.push_back(message);
+}
+
 Answer FakeWindow::askQuestion(const std::string& text, std::initializer_list<Answer> offered, Answer defaultAnswer)
 {
+    EXPECT_EQ(busy, 0) << "no box under the busy cursor: " << text;
     questions.push_back(text);
     if (answers.empty()) {
         ADD_FAILURE() << "asked without an answer: " << text;
@@ -46,17 +66,26 @@ Answer FakeWindow::askQuestion(const std::string& text, std::initializer_list<An
     return answer;
 }
 
-std::optional<std::string> FakeWindow::chooseFileToOpen([[maybe_unused]] OpenDialogSettings& settings)
+std::optional<std::string> FakeWindow::chooseFileToOpen(OpenDialogSettings& settings)
 {
+    EXPECT_EQ(busy, 0);
     ++openDialogs;
+    openFolder = settings.InitialDir;
     return openChoice;
 }
 
 std::optional<std::string> FakeWindow::chooseFileToSave(const std::string& proposed)
 {
+    EXPECT_EQ(busy, 0);
     ++saveDialogs;
     proposedName = proposed;
     return saveChoice;
+}
+
+std::string FakeWindow::remembered(const std::string& name) const
+{
+    const auto found = kept.find(name);
+    return found == kept.end() ? std::string() : found->second;
 }
 
 int FakeWindow::startProgram(const std::string& commandLine)

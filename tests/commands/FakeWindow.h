@@ -4,6 +4,7 @@
 #include "commands/Toolkit.h"
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,11 +17,13 @@ namespace orbelin::test {
 class FakeWindow : public Toolkit
 {
 public:
-    std::string panes[2] = {"\r\n", "\r\n"};
+    std::string panes[2] = {"", ""};
     bool changed[2] = {false, false};
     bool readOnly[2] = {false, false};
     std::uint64_t caretLine = 0; // of the source pane; 0: never moved
 
+    int busy = 0;      // busy cursors shown and not yet taken away
+    int busySpans = 0; // how often the busy cursor came
     std::vector<std::string> notices;
     std::vector<std::string> errors;
     std::vector<std::string> questions;
@@ -28,6 +31,7 @@ public:
 
     std::optional<std::string> openChoice; // the open dialog's answer; nothing: cancelled
     int openDialogs = 0;
+    std::string openFolder;                // the folder the open dialog was to show first
     std::optional<std::string> saveChoice; // the save dialog's answer
     int saveDialogs = 0;
     std::string proposedName;
@@ -37,6 +41,7 @@ public:
     bool browserOpens = false;
     std::vector<std::string> opened; // pages handed to the default browser
     PageStyle style = PageStyle::Classic;
+    std::map<std::string, std::string> kept; // what the window keeps between runs
 
     std::string& source() { return panes[0]; }
     // Types at the start of the source pane, as a user would; a read-only pane takes nothing.
@@ -49,14 +54,17 @@ public:
     void setPaneUnchanged(Pane pane) override { changed[index(pane)] = false; }
     void setPaneReadOnly(Pane pane, bool on) override { readOnly[index(pane)] = on; }
     void moveCaretToLine(Pane pane, std::uint64_t line) override;
-    void showNotice(const std::string& text) override { notices.push_back(text); }
-    void showError(const std::string& message) override { errors.push_back(message); }
+    void setBusy(bool on) override;
+    void showNotice(const std::string& text) override;
+    void showError(const std::string& message) override;
     Answer askQuestion(const std::string& text, std::initializer_list<Answer> offered, Answer defaultAnswer) override;
     std::optional<std::string> chooseFileToOpen(OpenDialogSettings& settings) override;
     std::optional<std::string> chooseFileToSave(const std::string& proposed) override;
     int startProgram(const std::string& commandLine) override;
     bool openInDefaultBrowser(const std::string& page) override;
     PageStyle pageStyle() const override { return style; }
+    std::string remembered(const std::string& name) const override;
+    void remember(const std::string& name, const std::string& value) override { kept[name] = value; }
 
 private:
     static int index(Pane pane) { return pane == Pane::Source ? 0 : 1; }

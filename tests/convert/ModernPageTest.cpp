@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "convert/Conversion.h"
 #include "convert/files/TextFileError.h"
+#include "convert/output/Maker.h"
 #include "convert/read/QuestionFile.h"
 #include "convert/text/Encoding.h"
 
@@ -39,7 +40,7 @@ std::string salt(const std::string& page)
 std::vector<std::string> keys(const std::string& page)
 {
     std::vector<std::string> found;
-    const std::regex key("data-k=\"([^\"]*)\"");
+    const std::regex key("data-orbelin-k=\"([^\"]*)\"");
     for (auto it = std::sregex_iterator(page.begin(), page.end(), key); it != std::sregex_iterator(); ++it) {
         found.push_back((*it)[1].str());
     }
@@ -112,20 +113,27 @@ TEST_F(ModernPage, AnswersBelongToTheQuestionAboveThemAndTheTeachersMarkupStays)
     // No empty line between the questions: their answers are still numbered from 1 each.
     const std::string html = page("T\r\nWarm <i>up</i>\r\n+Yes\r\n?Which is <b>bold</b>?\r\n<i>it</i>\r\n"
                                   "+<b>bold</b>\r\n?Second\r\n+ one\r\ntwo  \r\n");
-    EXPECT_TRUE(contains(
-        html,
-        "<fieldset id=\"f0\">\r\n<legend><span class=\"n\">0.</span> </legend>\r\n"
-        "<label class=\"a\"><input type=\"radio\" name=\"q0\" value=\"1\"> <span>Warm <i>up</i></span></label>\r\n"
-        "<label class=\"a\"><input type=\"radio\" name=\"q0\" value=\"2\"> <span>Yes</span></label>\r\n"));
-    EXPECT_TRUE(contains(
-        html,
-        "<legend><span class=\"n\">1.</span> Which is <b>bold</b>?</legend>\r\n"
-        "<label class=\"a\"><input type=\"radio\" name=\"q1\" value=\"1\"> <span><i>it</i></span></label>\r\n"
-        "<label class=\"a\"><input type=\"radio\" name=\"q1\" value=\"2\"> <span><b>bold</b></span></label>\r\n"));
-    EXPECT_TRUE(contains(html, "name=\"q2\" value=\"1\"> <span> one</span>"));
-    EXPECT_TRUE(contains(html, "name=\"q2\" value=\"2\"> <span>two  </span>"));
-
+    // The page's own ids and radio names carry the salt, so no teacher's markup can take them.
     const std::string s = salt(html);
+    const std::string own = "o" + s + "-";
+    EXPECT_TRUE(contains(html, "<div role=\"group\" class=\"question\" data-orbelin-q=\"0\" aria-labelledby=\"" + own +
+                                   "t0\" aria-describedby=\"" + own + "v0\">\r\n<div class=\"q\" id=\"" + own +
+                                   "t0\"><span class=\"n\">0.</span> </div>\r\n"
+                                   "<label class=\"a\"><input type=\"radio\" name=\"" +
+                                   own +
+                                   "q0\" value=\"1\"> <span>Warm <i>up</i></span></label>\r\n"
+                                   "<label class=\"a\"><input type=\"radio\" name=\"" +
+                                   own + "q0\" value=\"2\"> <span>Yes</span></label>\r\n"));
+    EXPECT_TRUE(contains(html, "<span class=\"n\">1.</span> Which is <b>bold</b>?</div>\r\n"
+                               "<label class=\"a\"><input type=\"radio\" name=\"" +
+                                   own +
+                                   "q1\" value=\"1\"> <span><i>it</i></span></label>\r\n"
+                                   "<label class=\"a\"><input type=\"radio\" name=\"" +
+                                   own + "q1\" value=\"2\"> <span><b>bold</b></span></label>\r\n"));
+    EXPECT_TRUE(contains(html, own + "q2\" value=\"1\"> <span> one</span>"));
+    EXPECT_TRUE(contains(html, own + "q2\" value=\"2\"> <span>two  </span>"));
+    EXPECT_TRUE(contains(html, "<p class=\"v\" id=\"" + own + "v2\" data-orbelin-k=\""));
+
     const std::vector<std::string> expected = {answerKey(s, 0, 2), answerKey(s, 1, 2), answerKey(s, 2, 1)};
     EXPECT_EQ(keys(html), expected);
 }
@@ -157,7 +165,7 @@ TEST_F(ModernPage, ScoreBandsKeepTheirOrderAndKnowTheirRange)
         page("T\r\n=2: good\r\n?Q\r\n+A\r\n=0-1 : again\r\n= 3 - 5: fine\r\n=all: wow\r\n=7-6: odd\r\n"
              "=8\xE2\x80\x93"
              "9: dash\r\n=1234567890: long\r\n");
-    EXPECT_TRUE(contains(html, "<ul id=\"bands\">\r\n"
+    EXPECT_TRUE(contains(html, "<ul class=\"bands\" data-orbelin=\"bands\">\r\n"
                                "<li data-min=\"2\" data-max=\"2\">2: good</li>\r\n"
                                "<li data-min=\"0\" data-max=\"1\">0-1 : again</li>\r\n"
                                "<li data-min=\"3\" data-max=\"5\"> 3 - 5: fine</li>\r\n"
@@ -167,7 +175,7 @@ TEST_F(ModernPage, ScoreBandsKeepTheirOrderAndKnowTheirRange)
                                "9: dash</li>\r\n"
                                "<li>1234567890: long</li>\r\n"
                                "</ul>"));
-    EXPECT_FALSE(contains(page("T\r\n?Q\r\n+A\r\n"), "id=\"bands\"")) << "no score lines, no list";
+    EXPECT_FALSE(contains(page("T\r\n?Q\r\n+A\r\n"), "data-orbelin=\"bands\"")) << "no score lines, no list";
 }
 
 TEST_F(ModernPage, NeedsNothingFromElsewhere)
@@ -177,7 +185,21 @@ TEST_F(ModernPage, NeedsNothingFromElsewhere)
         EXPECT_FALSE(contains(html, outside)) << outside;
     }
     EXPECT_TRUE(contains(html, "<noscript>"));
+    EXPECT_FALSE(contains(html, "<form")) << "nothing to submit, and no form a teacher's </form> could end";
+    EXPECT_FALSE(contains(html, "type=\"submit\""));
+    EXPECT_TRUE(contains(html, "<div class=\"actions\" data-orbelin=\"actions\" hidden>")) << "shown by the script";
     EXPECT_TRUE(contains(html, "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"));
+}
+
+TEST_F(ModernPage, FooterNamesTheProgramAndLinksOnlyWhereTheBuildSetsAWebPage)
+{
+    const std::string html = page("Capitals\r\n?France\r\n+Paris\r\n");
+    if (maker::WebPage.empty()) {
+        EXPECT_TRUE(contains(html, "<footer><p>Test made with Orbelin</p></footer>"));
+    } else {
+        EXPECT_TRUE(contains(html, "<footer><p>Test made with <a href=\"" + std::string(maker::WebPage) +
+                                       "\">Orbelin</a></p></footer>"));
+    }
 }
 
 TEST_F(ModernPage, ComesOutTheSameWhateverTheReadsHandOut)

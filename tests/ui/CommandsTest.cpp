@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -149,6 +150,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Tmainform> m_window;
     QString m_previousDir;
+    std::unique_ptr<QTemporaryDir> m_settings;
     QList<std::string> m_started;
     QStringList m_opened; // pages handed to the default browser
     bool m_defaultBrowserOpens = false;
@@ -184,6 +186,9 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
+        // What the window keeps between runs starts empty for each test.
+        m_settings = std::make_unique<QTemporaryDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings->path());
         // "test.txt" goes into the current directory.
         m_previousDir = QDir::currentPath();
         QDir::setCurrent(m_dir->path());
@@ -218,14 +223,14 @@ private slots:
 
     // Open and create, row by row of what each leaves behind.
 
-    void openLoadsTheChosenFileAndTouchesNothingElse()
+    void openLoadsTheChosenFileAndEmptiesTheResultPane()
     {
         writeBytes(path("quiz.txt"), "Title\n?Q\r+A\r\n");
         m_window->HtmText->setText("old page");
         QVERIFY(open(path("quiz.txt")).isEmpty());
         QCOMPARE(m_window->OpenDialog1->fileName(), path("quiz.txt"));
         QCOMPARE(m_window->SrcText->text(), "Title\r\n?Q\r\n+A\r\n");
-        QCOMPARE(m_window->HtmText->text(), "old page");
+        QCOMPARE(m_window->HtmText->text(), test::EmptyPane);       // the page of the file before is gone
         QCOMPARE(readBytes(path("quiz.txt")), "Title\n?Q\r+A\r\n"); // nothing written
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"quiz.txt"});
     }
@@ -249,6 +254,7 @@ private slots:
         QVERIFY(m_window->HtmText->text().contains("Capital of France"));
         QVERIFY(m_window->HtmText->text().contains("Нажми на кнопку"));
         QCOMPARE(QByteArray::fromStdString(m_window->commands().paneBytes(Pane::Result)), page);
+        QVERIFY(!QApplication::overrideCursor()); // busy only while it worked
         QCOMPARE(m_window->OpenDialog1->fileName(), path("quiz.txt"));
         QCOMPARE(m_window->SrcText->text(), QString::fromUtf8(saved));
 
@@ -259,10 +265,10 @@ private slots:
         QCOMPARE(readBytes(path("quiz.txt")), saved);
         QCOMPARE(readBytes(path("quiz.htm")), page);
 
-        // Opening another file leaves the page of the last create in the result pane.
+        // Opening another file empties the result pane: the page there was the file before's.
         writeBytes(path("other.txt"), "Other\r\n");
         open(path("other.txt"));
-        QCOMPARE(QByteArray::fromStdString(m_window->commands().paneBytes(Pane::Result)), page);
+        QCOMPARE(m_window->HtmText->text(), test::EmptyPane);
     }
 
     void cancelWritesThePaneIntoTestTxt_data()
@@ -270,7 +276,7 @@ private slots:
         // clang-format off
         QTest::addColumn<bool>("openedBefore");
         QTest::addColumn<QByteArray>("testTxt");
-        QTest::newRow("at once after start") << false << QByteArray("\r\n");
+        QTest::newRow("at once after start") << false << QByteArray("");
         QTest::newRow("after a file was opened and edited") << true << QByteArray("Edited\nT\n?Q"); // its line ends
         // clang-format on
     }
@@ -286,7 +292,7 @@ private slots:
             m_window->SrcText->moveCursor(QTextCursor::Start);
             QTest::keyClicks(m_window->SrcText, "Edited");
             QTest::keyClick(m_window->SrcText, Qt::Key_Return);
-            setNextAnswer(Answer::DontSave); // the edits go to test.txt, not to quiz.txt
+            // No question about the edits: no file replaces them. They go to test.txt, not to quiz.txt.
         }
         setNextAnswer(Answer::Replace);
         answerDialog(std::nullopt);
@@ -357,9 +363,10 @@ private slots:
              .absent = {"quiz.htm"}},
             {.name = "open: an edit undone is no edit", .opened = "quiz.txt", .edited = true, .undone = true,
              .steps = {OpenOther}, .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
-            {.name = "cancel: the edits count as saved in test.txt", .opened = "quiz.txt", .edited = true,
-             .steps = {CancelOpen, Close}, .answers = {DontSave, Replace},
-             .current = "quiz.txt", .pane = "Edited Quiz\r\n", .files = {{"quiz.txt", "Quiz\r\n"}}},
+            {.name = "cancel: the edits still belong to the current file", .opened = "quiz.txt", .edited = true,
+             .steps = {CancelOpen, Close}, .answers = {Replace, DontSave},
+             .current = "quiz.txt", .pane = "Edited Quiz\r\n",
+             .files = {{"quiz.txt", "Quiz\r\n"}, {"test.txt", "Edited Quiz\r\n"}}},
             {.name = "drop on the window: edits saved first", .opened = "quiz.txt", .edited = true,
              .steps = {{Do::Drop, "other.txt"}}, .answers = {Save},
              .current = "other.txt", .pane = "Other\r\n", .files = {{"quiz.txt", "Edited Quiz\r\n"}}},
@@ -416,7 +423,7 @@ private slots:
                 m_window->Txt2HtmButton->click();
                 break;
             case Do::Close: {
-                const bool stays = row.answers == std::vector{Cancel};
+                const bool stays = !row.answers.empty() && row.answers.back() == Cancel;
                 QCOMPARE(m_window->close(), !stays);
                 QCOMPARE(m_window->isVisible(), stays);
                 break;
@@ -621,6 +628,38 @@ private slots:
         QVERIFY(QFile::exists(path("first.htm")));
     }
 
+    void createWithoutAFileCancelledInTheRealDialogSaysNothing()
+    {
+        m_window->SaveDialog1->setChooser(&SaveDialog::runFileDialog);
+        m_window->SrcText->setText(QString::fromUtf8(Capitals));
+        BoxCloser closer; // cancels the file dialog with Esc
+        m_window->Txt2HtmButton->click();
+        QVERIFY(closer.sawFileDialog());
+        QVERIFY(closer.boxes().isEmpty());
+        QCOMPARE(m_window->OpenDialog1->fileName(), QString());
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{});
+    }
+
+    // The folder a file was chosen in is where both dialogs open, in this run and the next.
+    void realDialogsOpenInTheFolderLastUsed()
+    {
+        QVERIFY(QDir(m_dir->path()).mkdir("tests"));
+        writeBytes(path("tests/quiz.txt"), Capitals);
+        QVERIFY(open(path("tests/quiz.txt")).isEmpty());
+        m_window.reset();
+        m_window = std::make_unique<Tmainform>();
+        m_window->OpenDialog1->setChooser(&OpenDialog::runFileDialog);
+        m_window->SaveDialog1->setChooser(&SaveDialog::runFileDialog);
+        m_window->show();
+        for (QAbstractButton* button : {m_window->OpenFileButton, m_window->Txt2HtmButton}) {
+            BoxCloser closer; // cancels the dialog; the open dialog's notice is closed too
+            button->click();
+            QVERIFY(closer.sawFileDialog());
+            QCOMPARE(closer.offeredFolder(), path("tests"));
+        }
+        QCOMPARE(readBytes(path("tests/test.txt")), ""); // where the open dialog shows it next
+    }
+
     void realDialogHasTheFilterList()
     {
         const QStringList filters = m_window->OpenDialog1->nameFilters();
@@ -705,6 +744,7 @@ private slots:
         QCOMPARE(m_window->OpenDialog1->fileName(), fileNameBefore);
         QCOMPARE(m_window->SrcText->text(), paneBefore);
         QCOMPARE(m_window->HtmText->text(), "page before");
+        QVERIFY(!QApplication::overrideCursor()); // the busy cursor is gone with the failure
         // The question file is never left shortened: as before, or the pane's text when the save was done.
         if (!fileNameBefore.isEmpty() && QFile::exists(fileNameBefore)) {
             const QByteArray now = readBytes(fileNameBefore);
@@ -825,21 +865,17 @@ private slots:
 
     // Preview and notices.
 
+    // The page-name rule is the commands' (tests/commands); here the command line reaches the
+    // program starter as the system's file names spell it.
     void previewShowsAndStartsTheCommandLine_data()
     {
         // clang-format off
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("pageName");
-        QTest::newRow("txt") << "C:\\tests\\quiz.txt" << "C:\\tests\\quiz.htm";
-        QTest::newRow("text") << "C:\\tests\\quiz.text" << "C:\\tests\\quiz.thtm";
-        QTest::newRow("md") << "C:\\tests\\quiz.md" << "C:\\tests\\quizhtm";
-        QTest::newRow("t") << "C:\\tests\\quiz.t" << "C:\\tests\\quihtm";
-        QTest::newRow("no extension") << "C:\\tests\\quiz" << "C:\\tests\\qhtm";
-        QTest::newRow("no file chosen") << "" << "htm";
-        QTest::newRow("spaces stay unquoted") << "/home/t/my tests/quiz.txt" << "/home/t/my tests/quiz.htm";
-        QTest::newRow("shell characters are plain text") << "/tmp/a;$(x)`y`'q\".txt" << "/tmp/a;$(x)`y`'q\".htm";
-        const QString longPath = "/tmp/" + QString("к").repeated(300) + ".txt";
-        QTest::newRow("300 characters pass whole") << longPath << longPath.chopped(3) + "htm";
+        QTest::newRow("txt") << "quiz.txt" << "quiz.htm";
+        QTest::newRow("spaces stay unquoted") << "my tests/quiz.txt" << "my tests/quiz.htm";
+        QTest::newRow("shell characters are plain text") << "a;$(x)`y`'q\".txt" << "a;$(x)`y`'q\".htm";
+        QTest::newRow("Cyrillic") << QString("к").repeated(100) + ".txt" << QString("к").repeated(100) + ".htm";
         // clang-format on
     }
 
@@ -847,19 +883,43 @@ private slots:
     {
         QFETCH(QString, fileName);
         QFETCH(QString, pageName);
-        m_window->OpenDialog1->setFileName(fileName);
+        QDir(m_dir->path()).mkdir("my tests");
+        writeBytes(path(pageName), "<HTML>");
+        m_window->OpenDialog1->setFileName(path(fileName));
         BoxCloser closer;
         m_window->ExecButton->click();
-        const QString commandLine = "c:\\progra~1\\intern~1\\iexplore.exe " + pageName;
+        const QString commandLine = "c:\\progra~1\\intern~1\\iexplore.exe " + path(pageName);
         QCOMPARE(closer.boxes().size(), 1);
         QCOMPARE(closer.boxes()[0].text, "Просмотр Internet Explorer\r\n" + commandLine);
         QCOMPARE(m_started, QList<std::string>{QFile::encodeName(commandLine).toStdString()});
         QVERIFY(m_opened.isEmpty()); // the browser started: the default one is not asked
     }
 
+    void previewWithoutAPageSaysToCreateItFirst_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("no file chosen") << QString();
+        QTest::newRow("a file never created") << "quiz.txt";
+    }
+
+    void previewWithoutAPageSaysToCreateItFirst()
+    {
+        QFETCH(QString, fileName);
+        m_window->setProgramStarter(&startProgram);
+        m_window->OpenDialog1->setFileName(fileName.isEmpty() ? fileName : path(fileName));
+        BoxCloser closer;
+        m_window->ExecButton->click();
+        QCOMPARE(closer.boxes().size(), 1);
+        QCOMPARE(closer.boxes()[0].text, "Тест ещё не создан, смотреть пока нечего.\r\n"
+                                         "Сначала нажмите кнопку \"Создать тест\".");
+        QVERIFY(!closer.boxes()[0].error);
+        QVERIFY(m_opened.isEmpty());
+    }
+
     void previewWithoutTheBrowserShowsTheFailureNotice()
     {
         m_window->setProgramStarter(&startProgram); // the fixed browser path does not exist here
+        writeBytes(path("quiz.htm"), "<HTML>");
         m_window->OpenDialog1->setFileName(path("quiz.txt"));
         BoxCloser closer;
         m_window->ExecButton->click();
@@ -871,28 +931,18 @@ private slots:
         QCOMPARE(m_opened, QStringList{path("quiz.htm")}); // the default browser was tried first, and failed
     }
 
-    void previewFallsBackToTheDefaultBrowser_data()
-    {
-        // clang-format off
-        QTest::addColumn<QString>("fileName");
-        QTest::addColumn<QString>("page");
-        QTest::newRow("a chosen file") << "/home/t/my tests/quiz.txt" << "/home/t/my tests/quiz.htm";
-        QTest::newRow("no file chosen: in the current folder") << "" << "%1/htm";
-        // clang-format on
-    }
-
     void previewFallsBackToTheDefaultBrowser()
     {
-        QFETCH(QString, fileName);
-        QFETCH(QString, page);
         m_window->setProgramStarter([](const std::string&) { return 2; });
         m_defaultBrowserOpens = true;
-        m_window->OpenDialog1->setFileName(fileName);
+        QDir(m_dir->path()).mkdir("my tests");
+        writeBytes(path("my tests/quiz.htm"), "<HTML>");
+        m_window->OpenDialog1->setFileName(path("my tests/quiz.txt"));
         BoxCloser closer;
         m_window->ExecButton->click();
         QCOMPARE(closer.boxes().size(), 1); // the command line; no failure notice
         QVERIFY(closer.boxes()[0].text.startsWith("Просмотр Internet Explorer\r\n"));
-        QCOMPARE(m_opened, QStringList{QString(page).replace("%1", QDir::currentPath())});
+        QCOMPARE(m_opened, QStringList{path("my tests/quiz.htm")});
     }
 
     void previewHandsThePageToXdgOpen()
@@ -912,6 +962,7 @@ private slots:
         m_window->setProgramStarter(&startProgram); // the fixed browser path does not exist here
         m_window->setPageOpener(&Tmainform::openWithDesktopServices);
         writeBytes(path("my quiz.txt"), Capitals);
+        writeBytes(path("my quiz.htm"), "<HTML>");
         m_window->OpenDialog1->setFileName(path("my quiz.txt"));
         BoxCloser closer;
         m_window->ExecButton->click();

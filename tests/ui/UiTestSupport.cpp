@@ -62,6 +62,7 @@ void BoxCloser::poll()
         m_fileDialogFrame = dialog->frameGeometry();
         m_offeredFilter = dialog->selectedNameFilter();
         m_offeredName = dialog->selectedFiles().value(0);
+        m_offeredFolder = dialog->directory().absolutePath();
         m_offeredSuffix = dialog->defaultSuffix();
         if (m_choice.isEmpty()) {
             dialog->reject();

@@ -37,6 +37,7 @@ public:
     QString offeredFilter() const { return m_offeredFilter; }
     QString offeredName() const { return m_offeredName; }
     QString offeredSuffix() const { return m_offeredSuffix; }
+    QString offeredFolder() const { return m_offeredFolder; }
 
 private:
     void poll();
@@ -51,14 +52,15 @@ private:
     QString m_offeredFilter;
     QString m_offeredName;
     QString m_offeredSuffix;
+    QString m_offeredFolder;
 };
 
 // The boxes of one kind among those shown.
 QList<Box> errorBoxes(const QList<Box>& boxes);
 QList<Box> questionBoxes(const QList<Box>& boxes);
 
-// One empty line: a fresh pane's whole text.
-inline const QString EmptyPane = QStringLiteral("\r\n");
+// A fresh pane's whole text: nothing, so that typing starts on line 1.
+inline const QString EmptyPane;
 
 // Drops the offscreen platform's note about size hints, which every top-level window triggers.
 void quietOffscreenNotes();

@@ -1,12 +1,15 @@
 // Times the open and create commands on a large question file through the window, headless.
 //   QT_QPA_PLATFORM=offscreen orbelin-window-bench [MiB [answer length]]     (default 5 and 4)
-// Prints the best of three runs of each step in milliseconds, and the sizes involved. A command
-// that fails shows its error box; the message is printed and the box closed.
+// Prints the best of three runs of each step in milliseconds, and the sizes involved: how long the
+// window is held by the open command, and until the source pane, which takes a long text a part at a
+// time while the window answers, holds all of it. A command that fails shows its error box; the
+// message is printed and the box closed.
 #include "Application.h"
 #include "Tmainform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -72,21 +75,29 @@ int main(int argc, char* argv[])
     });
     watch.start(50);
 
-    qint64 bestOpen = -1, bestCreate = -1;
+    const auto best = [](qint64& kept, qint64 time) { kept = kept < 0 ? time : std::min(kept, time); };
+    qint64 bestOpen = -1, bestFilled = -1, bestCreate = -1;
     for (int run = 0; run < 3; ++run) {
         orbelin::Tmainform window;
         window.OpenDialog1->setChooser([&](orbelin::OpenDialog&) { return std::optional<QString>(quiz); });
         window.show();
-        const qint64 open = timed(window.OpenFileButton);
-        const qint64 create = timed(window.Txt2HtmButton);
-        bestOpen = bestOpen < 0 ? open : std::min(bestOpen, open);
-        bestCreate = bestCreate < 0 ? create : std::min(bestCreate, create);
+        QElapsedTimer clock;
+        clock.start();
+        best(bestOpen, timed(window.OpenFileButton));
+        if (window.SrcText->filling()) {
+            QEventLoop loop;
+            QObject::connect(window.SrcText, &orbelin::Memo::filled, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        best(bestFilled, clock.elapsed());
+        best(bestCreate, timed(window.Txt2HtmButton));
     }
     std::printf("question file      %lld bytes (answers of %d characters)\n",
                 static_cast<long long>(QFileInfo(quiz).size()), answerLength + 1);
     std::printf("test page          %lld bytes\n",
                 static_cast<long long>(QFileInfo(work.filePath("bench.htm")).size()));
-    std::printf("open               %lld ms\n", static_cast<long long>(bestOpen));
+    std::printf("open               %lld ms (the window answers again)\n", static_cast<long long>(bestOpen));
+    std::printf("open, pane filled  %lld ms\n", static_cast<long long>(bestFilled));
     std::printf("create             %lld ms%s%s\n", static_cast<long long>(bestCreate),
                 lastError.isEmpty() ? "" : ", failed: ", qPrintable(lastError));
     std::printf("open + create      %lld ms\n", static_cast<long long>(bestOpen + bestCreate));

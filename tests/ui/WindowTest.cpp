@@ -190,15 +190,64 @@ private slots:
         QCOMPARE(icon.availableSizes().value(0), QSize(32, 32));
     }
 
-    void panesStartWithOneEmptyLineAndBehaveAlike()
+    void panesStartEmptyAndBehaveAlike()
     {
         for (Memo* pane : {m_window->SrcText, m_window->HtmText}) {
             QCOMPARE(pane->text(), test::EmptyPane);
             QCOMPARE(pane->lineWrapMode(), QPlainTextEdit::WidgetWidth);
             QCOMPARE(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
             QCOMPARE(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-            QVERIFY(!pane->isReadOnly());
         }
+        QVERIFY(!m_window->SrcText->isReadOnly());
+        QVERIFY(m_window->HtmText->isReadOnly());
+    }
+
+    // A click anywhere in a fresh source pane puts the caret on line 1, where the title belongs; the
+    // result pane takes no typing, but its text can still be selected with the keyboard.
+    void typingStartsOnLineOneAndNeverInTheResultPane()
+    {
+        QTest::mouseClick(m_window->SrcText->viewport(), Qt::LeftButton, {}, QPoint(40, 60));
+        QTest::keyClicks(m_window->SrcText, "Title");
+        QCOMPARE(m_window->SrcText->text(), "Title");
+        m_window->HtmText->setText("<HTML>");
+        m_window->HtmText->setFocus();
+        QTest::keyClicks(m_window->HtmText, "typed");
+        QTest::keyClick(m_window->HtmText, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(m_window->HtmText->text(), "<HTML>");
+        QCOMPARE(m_window->HtmText->textCursor().selectedText(), "<HTML>");
+        QVERIFY(!m_window->HtmText->changed());
+    }
+
+    // A long text comes into the pane a part at a time while the window answers; meanwhile the pane
+    // takes no typing, counts as unchanged and gives the whole text.
+    void aLongTextFillsThePaneInParts()
+    {
+        QString text;
+        for (int n = 0; n < 100000; ++n)
+            text += QStringLiteral("?Question %1\r\nanswer\r\n").arg(n);
+        Memo* pane = m_window->SrcText;
+        QSignalSpy filled(pane, &Memo::filled);
+        pane->setText(text);
+        QVERIFY(pane->filling());
+        QVERIFY(pane->isReadOnly());
+        QVERIFY(pane->blockCount() < 200000);
+        QCOMPARE(pane->text(), text);
+        QVERIFY(!pane->changed());
+        QVERIFY(filled.wait());
+        QVERIFY(!pane->filling());
+        QVERIFY(!pane->isReadOnly());
+        QCOMPARE(pane->blockCount(), 200001);
+        QCOMPARE(pane->text(), text);
+        QVERIFY(!pane->changed());
+        QCOMPARE(pane->textCursor().position(), 0);
+        // A short text given meanwhile ends the filling at once.
+        pane->setText(text);
+        pane->setText("short");
+        QVERIFY(!pane->filling());
+        QCOMPARE(pane->text(), "short");
+        QCoreApplication::processEvents(); // the older text's next part is due, and dropped
+        QCOMPARE(filled.count(), 1);
+        QCOMPARE(pane->text(), "short");
     }
 
     void enterInAPaneBreaksTheLine()
@@ -208,7 +257,7 @@ private slots:
         QTest::keyClicks(m_window->SrcText, "ab");
         QTest::keyClick(m_window->SrcText, Qt::Key_Return);
         QTest::keyClicks(m_window->SrcText, "c");
-        QCOMPARE(m_window->SrcText->text(), "ab\r\nc\r\n");
+        QCOMPARE(m_window->SrcText->text(), "ab\r\nc");
     }
 
     void selectionShowsOnlyWithTheFocus()

@@ -6,11 +6,13 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace orbelin;
@@ -265,6 +267,37 @@ TEST_F(Win32WindowTest, StartsCentredWithTheLayoutTable)
     EXPECT_EQ(GetFocus(), window.Txt2HtmButton);
 }
 
+// At 125 % and 150 % the frame grows with the controls, within the work area.
+TEST_F(Win32WindowTest, TheFrameGrowsWithTheControlsWithinTheWorkArea)
+{
+    const struct
+    {
+        const char* name;
+        double scale;
+        SIZE screen;
+        RECT workArea;
+        RECT place;
+    } cases[] = {
+        {"96 dpi, 1024 x 768", 1.0, {1024, 768}, {0, 0, 1024, 768}, {216, 155, 216 + 592, 155 + 457}},
+        {"120 dpi, 1366 x 768, taskbar", 1.25, {1366, 768}, {0, 0, 1366, 728}, {313, 98, 313 + 740, 98 + 571}},
+        {"144 dpi, 1920 x 1080", 1.5, {1920, 1080}, {0, 0, 1920, 1040}, {516, 197, 516 + 888, 197 + 686}},
+        {"144 dpi, 1280 x 720: as high as the work area",
+         1.5,
+         {1280, 720},
+         {0, 0, 1280, 680},
+         {196, 0, 196 + 888, 680}},
+        {"taskbar at the top", 1.0, {800, 480}, {0, 40, 800, 480}, {104, 40, 104 + 592, 40 + 440}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RECT place = Tmainform::firstPlace(c.scale, c.screen, c.workArea);
+        EXPECT_EQ(place.left, c.place.left);
+        EXPECT_EQ(place.top, c.place.top);
+        EXPECT_EQ(place.right, c.place.right);
+        EXPECT_EQ(place.bottom, c.place.bottom);
+    }
+}
+
 TEST_F(Win32WindowTest, TabRunsInTheTablesOrderAndRoundAgain)
 {
     const HWND order[] = {window.Txt2HtmButton, window.HtmText,    window.OpenFileButton,
@@ -316,17 +349,18 @@ TEST_F(Win32WindowTest, FilesKeepEveryByteAndANulFileIsNeverWritten)
     }
     EXPECT_EQ(test::readBytes(dir.path("utf16.txt")), utf16);
 
+    // Not "nul.txt": that name is the NUL device on Windows.
     const std::string nul("T\r\n?Q\0rest\r\n", 11);
-    test::writeBytes(dir.path("nul.txt"), nul);
+    test::writeBytes(dir.path("zero.txt"), nul);
     BoxCloser closer;
-    open(dir.path("nul.txt"));
+    open(dir.path("zero.txt"));
     EXPECT_NE(GetWindowLongW(window.SrcText, GWL_STYLE) & ES_READONLY, 0);
     EXPECT_EQ(textOf(window.SrcText), "T\r\n?Q␀rest\r\n");
     click(window, window.Txt2HtmButton);
-    EXPECT_EQ(test::readBytes(dir.path("nul.txt")), nul);
-    EXPECT_FALSE(std::filesystem::exists(dir.path("nul.htm")));
+    EXPECT_EQ(test::readBytes(dir.path("zero.txt")), nul);
+    EXPECT_FALSE(std::filesystem::exists(dir.path("zero.htm")));
 
-    test::writeBytes(dir.path("nul.txt"), "T\r\n?Q\r\n");
+    test::writeBytes(dir.path("zero.txt"), "T\r\n?Q\r\n");
     SendMessageW(window.handle(), WM_ACTIVATE, WA_ACTIVE, 0); // back from the editor that mended it
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -337,9 +371,9 @@ TEST_F(Win32WindowTest, FilesKeepEveryByteAndANulFileIsNeverWritten)
     EXPECT_EQ(textOf(window.SrcText), "T\r\n?Q\r\n");
     const std::vector<Box> boxes = closer.boxes();
     ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_TRUE(boxes[0].text.starts_with("Файл nul.txt открыт только для чтения")) << boxes[0].text;
-    EXPECT_TRUE(boxes[1].text.starts_with("Файл nul.txt открыт только для чтения")) << boxes[1].text;
-    EXPECT_EQ(boxes[2].text, "Файл nul.txt изменён другой программой и загружен в окно заново.");
+    EXPECT_TRUE(boxes[0].text.starts_with("Файл zero.txt открыт только для чтения")) << boxes[0].text;
+    EXPECT_TRUE(boxes[1].text.starts_with("Файл zero.txt открыт только для чтения")) << boxes[1].text;
+    EXPECT_EQ(boxes[2].text, "Файл zero.txt изменён другой программой и загружен в окно заново.");
 }
 
 TEST_F(Win32WindowTest, NoticesShowInBoxesCaptionedWithTheTitle)
@@ -477,13 +511,98 @@ TEST_F(Win32WindowTest, AClientAreaSmallerThanTheControlsScrollsToThemAll)
     EXPECT_EQ(clientRect(window.Txt2HtmButton).top, designPlace.top);
 }
 
-TEST_F(Win32WindowTest, CreateWithoutAFileThatIsCancelledSaysCannotCreate)
+TEST_F(Win32WindowTest, CreateWithoutAFileThatIsCancelledDoesNothing)
 {
-    BoxCloser closer(IDCANCEL); // the save dialog is cancelled, then the error box closed
+    SetWindowTextW(window.SrcText, L"Title");
+    BoxCloser closer(IDCANCEL); // the save dialog is cancelled: the teacher's choice, not a failure
     click(window, window.Txt2HtmButton);
-    const std::vector<Box> boxes = closer.boxes();
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back().text, "Cannot create file ");
+    EXPECT_EQ(closer.boxes().size(), 1u);
+    EXPECT_EQ(textOf(window.SrcText), "Title");
+}
+
+// The result pane shows the page and takes no typing; after every box the teacher types on in the
+// source pane, after the checker's notice on the line it reported.
+TEST_F(Win32WindowTest, AfterEveryBoxTheSourcePaneHasTheFocusAtTheReportedLine)
+{
+    EXPECT_NE(GetWindowLongW(window.HtmText, GWL_STYLE) & ES_READONLY, 0);
+    EXPECT_EQ(GetWindowLongW(window.SrcText, GWL_STYLE) & ES_READONLY, 0);
+    test::TempDir dir;
+    const std::string file = dir.path("quiz.txt");
+    test::writeBytes(file, "Capitals\r\n?Capital of France\r\nLyon\r\n+Paris\r\nN\r\n\r\n=0: x\r\n=1: y\r\n");
+    const std::u16string path = utf8ToUtf16(file);
+    BoxCloser closer;
+    window.openGivenFile(std::wstring(path.begin(), path.end()));
+    SetFocus(window.Txt2HtmButton);
+    click(window, window.Txt2HtmButton);
+    ASSERT_EQ(closer.boxes().size(), 1u); // the checker's
+    EXPECT_EQ(GetFocus(), window.SrcText);
+    DWORD start = 0;
+    SendMessageW(window.SrcText, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+    EXPECT_EQ(start, 44u); // line 5, the one-character line the checker reports
+    SetFocus(window.spravka);
+    click(window, window.spravka);
+    EXPECT_EQ(GetFocus(), window.SrcText);
+}
+
+TEST_F(Win32WindowTest, StartedInItsOwnFolderItWorksInDocuments)
+{
+    const std::wstring documents = L"C:\\users\\t\\Documents";
+    const std::tuple<std::wstring, std::wstring, std::wstring> cases[] = {
+        // current, program folder, to work in
+        {L"C:\\Program Files\\Orbelin", L"C:\\Program Files\\Orbelin", documents},
+        {L"c:\\program files\\orbelin\\", L"C:\\Program Files\\Orbelin", documents},
+        {L"D:\\Tests", L"C:\\Program Files\\Orbelin", L"D:\\Tests"},
+        {L"C:\\Program Files", L"C:\\Program Files\\Orbelin", L"C:\\Program Files"},
+    };
+    for (const auto& [current, program, expected] : cases) {
+        EXPECT_EQ(Tmainform::startFolder(current, program, documents), expected);
+    }
+    EXPECT_EQ(Tmainform::startFolder(L"C:\\Orbelin", L"C:\\Orbelin", L""), L"C:\\Orbelin"); // no Documents
+}
+
+// The folder of the file last opened is kept where Qt's settings would keep it, and the next run's
+// cancelled open dialog puts test.txt there.
+TEST_F(Win32WindowTest, TheFolderLastUsedIsKeptForTheNextRun)
+{
+    test::TempDir dir;
+    const std::string file = dir.path("quiz.txt");
+    test::writeBytes(file, "Quiz\r\n");
+    const std::u16string path = utf8ToUtf16(file);
+    {
+        BoxCloser closer;
+        window.openGivenFile(std::wstring(path.begin(), path.end()));
+    }
+    wchar_t folder[MAX_PATH * 4] = {};
+    DWORD size = sizeof folder;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Orbelin\\Orbelin\\files", L"folder", RRF_RT_REG_SZ, nullptr,
+                           folder, &size),
+              ERROR_SUCCESS);
+    const std::u16string kept(reinterpret_cast<const char16_t*>(folder));
+    EXPECT_EQ(std::filesystem::path(utf16ToUtf8(kept)), std::filesystem::path(file).parent_path().make_preferred());
+
+    Tmainform next{GetModuleHandleW(nullptr)};
+    next.show(SW_SHOWNORMAL);
+    BoxCloser closer(IDCANCEL); // the open dialog, then the notice
+    click(next, next.OpenFileButton);
+    EXPECT_EQ(closer.boxes().size(), 2u);
+    EXPECT_EQ(test::readBytes(dir.path("test.txt")), "");
+}
+
+// tests/windows/run-suite runs the Windows suites a second time as on a Russian Windows: Wine takes
+// the ANSI code page from the locale, and the browser command line is handed over in it.
+TEST(RussianWindows, TheLocaleGivesCodePage1251AndCyrillicCommandLinesPassWhole)
+{
+    const char* locale = std::getenv("LC_ALL");
+    if (!locale || !std::string_view(locale).starts_with("ru_RU")) {
+        GTEST_SKIP() << "runs under ru_RU.UTF-8 only";
+    }
+    EXPECT_EQ(GetACP(), 1251u);
+    const std::wstring line = L"c:\\progra~1\\intern~1\\iexplore.exe C:\\Тесты\\викторина.htm";
+    BOOL lost = FALSE;
+    char bytes[128] = {};
+    EXPECT_GT(WideCharToMultiByte(CP_ACP, 0, line.c_str(), -1, bytes, sizeof bytes, nullptr, &lost), 0);
+    EXPECT_FALSE(lost);
+    EXPECT_EQ(std::string_view(bytes).substr(34, 6), "C:\\\xD2\xE5\xF1"); // "C:\Тес" in Windows-1251
 }
 
 TEST_F(Win32WindowTest, ApplicationTitleFollowsTheTitleRule)

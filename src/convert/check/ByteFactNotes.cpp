@@ -8,11 +8,12 @@ void noteByteFacts(const ByteFacts& facts, Language language, CheckReport& repor
     auto add = [&](Number line, std::string message) { report.add({line, Severity::Note, std::move(message)}); };
     if (facts.byteOrderMark == ByteOrderMark::Utf16LittleEndian ||
         facts.byteOrderMark == ByteOrderMark::Utf16BigEndian) {
-        // Every other byte is NUL, and the window's reading stops at the first of them.
-        add(1, russian ? "файл сохранён в UTF-16 («Юникод»): окно Orbelin прочтёт из него лишь начало первой строки; "
-                         "сохраните файл в UTF-8 или в ANSI (Windows-1251)"
-                       : "the file is saved in UTF-16 (\"Unicode\"): the Orbelin window reads only the start of its "
-                         "first line; save the file in UTF-8 or in ANSI (Windows-1251)");
+        // Every other byte is NUL, and the page's reading stops at the first of them; the window
+        // shows and saves such a file whole, but cannot make a page of it.
+        add(1, russian ? "файл сохранён в UTF-16 («Юникод»): окно Orbelin покажет и сохранит его, но сделать из него "
+                         "страницу теста не сможет; сохраните файл в UTF-8 или в ANSI (Windows-1251)"
+                       : "the file is saved in UTF-16 (\"Unicode\"): the Orbelin window shows and saves it, but cannot "
+                         "make a test page of it; save the file in UTF-8 or in ANSI (Windows-1251)");
         return;
     }
     if (facts.loneLf > 0) {
@@ -43,11 +44,11 @@ void noteByteFacts(const ByteFacts& facts, Language language, CheckReport& repor
         const std::string count = str(facts.nuls);
         add(facts.firstNulLine,
             russian ? "в строке есть байт NUL (0x00; всего в файле: " + count +
-                          "): окно Orbelin обрывает текст на первом из них, и всё, что стоит дальше, в тест не "
-                          "попадёт; удалите эти байты"
+                          "): страница теста обрывается на первом из них, и всё, что стоит дальше, в тест не "
+                          "попадёт, а окно Orbelin откроет такой файл только для чтения; удалите эти байты"
                     : "the line holds a NUL byte (0x00; in the whole file: " + count +
-                          "): the Orbelin window cuts the text short at the first of them, and nothing after it "
-                          "reaches the test; delete these bytes");
+                          "): the test page ends at the first of them, so nothing after it reaches the test, and "
+                          "the Orbelin window opens such a file read-only; delete these bytes");
     }
     if (facts.bytesAfterCtrlZ) {
         add(facts.ctrlZLine, russian ? "символ Ctrl-Z (0x1A) обрывает текст: всё, что стоит после него, в тест не "

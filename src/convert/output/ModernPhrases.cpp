@@ -12,6 +12,8 @@ const ModernPhrases& ModernPhrases::russian()
         .noscript = "Чтобы отвечать и подсчитать баллы, включите в браузере JavaScript.",
         .check = "Подсчитать баллы",
         .reset = "Сбросить ответы",
+        .tryAgain = "Ещё раз",
+        .nextPupil = "Новый ученик",
         .result = "Результат:",
         .bands = "Подведем итоги. Если Вы набрали:",
         .credit = "Тест создан программой",
@@ -23,6 +25,9 @@ const ModernPhrases& ModernPhrases::russian()
         .missing = "Нет ответа на вопросы:",
         .again = "Ответьте на них или нажмите «Подсчитать баллы» ещё раз.",
         .confirmReset = "Сбросить все ответы?",
+        .confirmNextPupil = "Начать тест для нового ученика? Имя, ответы и попытки будут удалены.",
+        .attempt = "попытка",
+        .firstAttempt = "первая попытка:",
         .yourBand = "ваш результат",
     };
     return phrases;
@@ -38,6 +43,8 @@ const ModernPhrases& ModernPhrases::english()
         .noscript = "To answer and see your score, turn on JavaScript in your browser.",
         .check = "Show my score",
         .reset = "Clear answers",
+        .tryAgain = "Try again",
+        .nextPupil = "Next pupil",
         .result = "Score:",
         .bands = "Results. If you scored:",
         .credit = "Test made with",
@@ -49,6 +56,10 @@ const ModernPhrases& ModernPhrases::english()
         .missing = "No answer yet to questions:",
         .again = "Answer them, or press “Show my score” again.",
         .confirmReset = "Clear all answers?",
+        .confirmNextPupil =
+            "Start the test for the next pupil? The name, the answers and the attempts will be cleared.",
+        .attempt = "attempt",
+        .firstAttempt = "first attempt:",
         .yourBand = "your result",
     };
     return phrases;

@@ -12,7 +12,7 @@ namespace {
 PagePhrases utf8Phrases()
 {
     std::string credit = "<small>Тест создан программой Orbelin &copy; <a href=\"";
-    credit += maker::WebPage;
+    credit += maker::ProjectPage;
     credit += "\">";
     credit += maker::Name;
     credit += "</a>. Пишите: <a href=\"mailto:";

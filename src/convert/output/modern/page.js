@@ -1,0 +1,268 @@
+// The page's behaviour: scoring and its attempts, the unanswered questions, the pupil's turn kept
+// between visits and cleared for the next pupil. Teachers write HTML into the questions, so the
+// script never looks its parts up by an id, class or name a teacher could write: they carry
+// data-orbelin attributes, and the ids and radio groups' names it uses hold the page's salt.
+var P = "o" + S + "-";
+var icons = { right: "\u2714", wrong: "\u2718", missing: "\u26A0", unscored: "\u2013" };
+var store = "orbelin:" + location.pathname + ":" + S;
+
+function part(name) { return document.querySelector('[data-orbelin="' + name + '"]'); }
+var pupil = part("pupil");
+var date = part("date");
+var sheet = part("sheet");
+var note = part("note");
+var actions = part("actions");
+var result = part("result");
+var out = part("score");
+var attemptText = part("attempt");
+var firstText = part("first");
+var buttons = { check: part("check"), again: part("again"), clear: part("clear"), next: part("next") };
+var bandList = part("bands");
+var bands = bandList ? Array.prototype.filter.call(bandList.children, function (band) {
+  return band.hasAttribute("data-min");
+}) : [];
+
+// Each question with the parts the script works on, found once.
+var questions = Array.prototype.map.call(document.querySelectorAll("[data-orbelin-q]"), function (set) {
+  var number = set.getAttribute("data-orbelin-q");
+  var places = set.querySelectorAll("[data-orbelin-k]");
+  var verdict = places[places.length - 1];
+  var keys = verdict.getAttribute("data-orbelin-k");
+  return {
+    set: set,
+    number: number,
+    verdict: verdict,
+    text: document.getElementById(P + "t" + number),
+    radios: Array.prototype.slice.call(document.getElementsByName(P + "q" + number)),
+    keys: keys ? keys.split(" ") : []
+  };
+});
+var scored = questions.filter(function (q) { return q.radios.length > 0 && q.keys.length > 0; });
+
+// The pupil's turn: what is kept in the browser for this page only.
+var state = fresh();
+var warned = false;
+
+function fresh() { return { name: "", answers: {}, attempts: 0, first: null, last: null, locked: false }; }
+
+function hash(text) {
+  var h = 0x811c9dc5;
+  for (var i = 0; i < text.length; i++) {
+    h ^= text.charCodeAt(i);
+    h = Math.imul(h, 0x01000193);
+  }
+  h ^= h >>> 16;
+  h = Math.imul(h, 0x85ebca6b);
+  h ^= h >>> 13;
+  h = Math.imul(h, 0xc2b2ae35);
+  h ^= h >>> 16;
+  return ("0000000" + (h >>> 0).toString(16)).slice(-8);
+}
+function chosen(q) {
+  for (var i = 0; i < q.radios.length; i++) if (q.radios[i].checked) return q.radios[i].value;
+  return "";
+}
+function right(q) { return q.keys.indexOf(hash(S + "/" + q.number + "/" + chosen(q))) >= 0; }
+function tally() {
+  var count = 0;
+  scored.forEach(function (q) { if (chosen(q) && right(q)) count++; });
+  return { right: count, total: scored.length };
+}
+function scoreText(t) {
+  return t.right + " " + T.of + " " + t.total + " (" + Math.round((t.right * 100) / t.total) + " %)";
+}
+
+function mark(q, kind, text) {
+  var icon = document.createElement("span");
+  icon.setAttribute("aria-hidden", "true");
+  icon.textContent = icons[kind] + " ";
+  q.verdict.textContent = "";
+  q.verdict.appendChild(icon);
+  q.verdict.appendChild(document.createTextNode(text));
+  q.verdict.className = "v " + kind;
+  q.set.className = "question " + kind;
+}
+function unmark(q) {
+  q.verdict.textContent = "";
+  q.verdict.className = "v";
+  q.set.className = "question";
+}
+function judge(q) {
+  if (q.radios.length === 0) return unmark(q);
+  if (q.keys.length === 0) return mark(q, "unscored", T.unscored);
+  if (!chosen(q)) return mark(q, "wrong", T.unanswered);
+  if (right(q)) return mark(q, "right", T.right);
+  mark(q, "wrong", T.wrong);
+}
+
+// One label per band, made once: scoring again moves nothing in but the highlight.
+function highlight(band, on) {
+  if (!band.yours) {
+    band.yours = document.createElement("span");
+    band.yours.className = "yours";
+    band.yours.textContent = " \u2190 " + T.yourBand;
+  }
+  band.className = on ? "hit" : "";
+  if (on) {
+    band.setAttribute("aria-current", "true");
+    band.appendChild(band.yours);
+  } else {
+    band.removeAttribute("aria-current");
+    if (band.yours.parentNode) band.yours.parentNode.removeChild(band.yours);
+  }
+}
+
+function attemptWords() { return T.attempt + " " + state.attempts; }
+function firstWords() { return state.attempts > 1 && state.first ? T.firstAttempt + " " + scoreText(state.first) : ""; }
+
+// Shows the state: the answers locked and judged once scored, open otherwise. The page on paper
+// follows the same state through the stylesheet, so printing changes nothing on the screen.
+function render() {
+  var locked = state.locked && state.last !== null;
+  var answered = questions.some(function (q) { return chosen(q) !== ""; });
+  questions.forEach(function (q) {
+    q.radios.forEach(function (radio) { radio.disabled = locked; });
+    if (locked) judge(q);
+    else if (q.verdict.className !== "v missing" || chosen(q)) unmark(q);
+  });
+  var hit = locked ? state.last.right : -1;
+  bands.forEach(function (band) {
+    highlight(band, hit >= Number(band.getAttribute("data-min")) && hit <= Number(band.getAttribute("data-max")));
+  });
+  buttons.check.hidden = locked || scored.length === 0;
+  buttons.again.hidden = !locked;
+  buttons.clear.hidden = locked || questions.every(function (q) { return q.radios.length === 0; });
+  result.hidden = !locked;
+  out.value = locked ? scoreText(state.last) : "";
+  firstText.textContent = locked ? firstWords() : "";
+  attemptText.textContent = locked ? ", " + attemptWords() : "";
+  sheet.textContent = locked ? T.result + " " + scoreText(state.last) + ", " + attemptWords() + (firstWords() ? "; " + firstWords() : "") : "";
+  var mode = locked ? "scored" : answered ? "answering" : "blank";
+  document.documentElement.setAttribute("data-orbelin-state", mode);
+  date.textContent = mode === "blank" ? "" : new Date().toLocaleDateString(document.documentElement.lang);
+  scrollers();
+}
+
+// A wide table or picture scrolls inside its question or answer; a box that scrolls takes the focus,
+// so it can be scrolled from the keyboard too.
+function scrollers() {
+  questions.forEach(function (q) {
+    var boxes = [q.text].concat(q.radios.map(function (radio) { return radio.nextElementSibling; }));
+    boxes.forEach(function (box) {
+      if (!box) return;
+      if (box.scrollWidth > box.clientWidth) box.setAttribute("tabindex", "0");
+      else box.removeAttribute("tabindex");
+    });
+  });
+}
+
+function save() {
+  state.name = pupil.value;
+  state.answers = {};
+  questions.forEach(function (q) {
+    var answer = chosen(q);
+    if (answer) state.answers[q.number] = answer;
+  });
+  try {
+    localStorage.setItem(store, JSON.stringify(state));
+  } catch (e) {
+    // Storage refused (a private window, a file the browser keeps apart): the turn lasts until the page closes.
+  }
+}
+
+function restore() {
+  var saved = null;
+  try {
+    saved = JSON.parse(localStorage.getItem(store) || "null");
+  } catch (e) {
+    return;
+  }
+  if (!saved || typeof saved !== "object") return;
+  var number = function (n) { return typeof n === "number" && n >= 0 && Math.floor(n) === n; };
+  var tallied = function (t) { return t && number(t.right) && number(t.total) && t.total > 0 ? t : null; };
+  state.name = typeof saved.name === "string" ? saved.name : "";
+  state.attempts = number(saved.attempts) ? saved.attempts : 0;
+  state.first = tallied(saved.first);
+  state.last = tallied(saved.last);
+  state.locked = saved.locked === true && state.last !== null && scored.length > 0;
+  pupil.value = state.name;
+  questions.forEach(function (q) {
+    var answer = saved.answers && saved.answers[q.number];
+    q.radios.forEach(function (radio) { radio.checked = radio.value === String(answer); });
+  });
+  // The score shown is the answers' own, should the kept one disagree with them.
+  if (state.locked) state.last = tally();
+}
+
+function check() {
+  var missing = scored.filter(function (q) { return !chosen(q); });
+  if (missing.length > 0 && !warned) {
+    missing.forEach(function (q) { mark(q, "missing", T.unanswered); });
+    note.textContent = T.missing + " " + missing.map(function (q) { return q.number; }).join(", ") + ". " + T.again;
+    warned = true;
+    missing[0].radios[0].focus();
+    return;
+  }
+  note.textContent = "";
+  warned = false;
+  state.attempts++;
+  state.last = tally();
+  if (state.attempts === 1 || !state.first) state.first = state.last;
+  state.locked = true;
+  save();
+  render();
+  buttons.again.focus();
+}
+
+function tryAgain() {
+  state.locked = false;
+  save();
+  render();
+  var wrong = questions.filter(function (q) { return q.radios.length > 0 && q.keys.length > 0 && !right(q); });
+  var first = wrong.length > 0 ? wrong[0] : scored[0];
+  (first.radios.filter(function (r) { return r.checked; })[0] || first.radios[0]).focus();
+}
+
+function clearAnswers() {
+  if (!window.confirm(T.confirmReset)) return;
+  questions.forEach(function (q) { q.radios.forEach(function (radio) { radio.checked = false; }); unmark(q); });
+  note.textContent = "";
+  warned = false;
+  save();
+  render();
+}
+
+function nextPupil() {
+  if (!window.confirm(T.confirmNextPupil)) return;
+  state = fresh();
+  warned = false;
+  pupil.value = "";
+  questions.forEach(function (q) { q.radios.forEach(function (radio) { radio.checked = false; }); unmark(q); });
+  note.textContent = "";
+  try {
+    localStorage.removeItem(store);
+  } catch (e) {
+    // Nothing was kept.
+  }
+  render();
+  pupil.focus();
+}
+
+questions.forEach(function (q) {
+  q.radios.forEach(function (radio) {
+    radio.addEventListener("change", function () {
+      if (q.verdict.className === "v missing") unmark(q);
+      save();
+      render();
+    });
+  });
+});
+pupil.addEventListener("input", save);
+buttons.check.addEventListener("click", check);
+buttons.again.addEventListener("click", tryAgain);
+buttons.clear.addEventListener("click", clearAnswers);
+buttons.next.addEventListener("click", nextPupil);
+window.addEventListener("resize", scrollers);
+restore();
+render();
+actions.hidden = false;
