@@ -235,7 +235,7 @@ TEST_F(ConversionFailure, EveryFileOperationOfAnExportIsChecked)
 {
     for (const PageStyle style : {PageStyle::Gift, PageStyle::Moodle, PageStyle::Qti}) {
         const std::string exported = outputName(question, style);
-        const std::string name = exported.substr(exported.rfind('/') + 1);
+        const std::string name = exported.substr(exported.find_last_of("/\\") + 1); // either separator on Windows
         writeBytes(exported, OldPage);
         FaultyFileSystem counting;
         counting.maxRead = 16;
