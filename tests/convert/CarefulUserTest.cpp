@@ -252,10 +252,13 @@ TEST_F(CarefulUser, TwoFilesOfOneRunNeverWriteOnePage)
 
 TEST_F(CarefulUser, OutputNobodyReadsEndsTheRunWithAStatus)
 {
+    // More page names than the pipe and head's read hold together (64 KiB and 8 KiB), so the run
+    // meets the closed pipe however the two processes are scheduled.
     std::string many;
-    for (int i = 0; i < 300; ++i) {
-        writeBytes(dir.path("q" + std::to_string(i) + ".txt"), Capitals);
-        many += " q" + std::to_string(i) + ".txt";
+    for (int i = 0; i < 450; ++i) {
+        const std::string name = std::string(200, 'q') + std::to_string(i) + ".txt";
+        writeBytes(dir.path(name), Capitals);
+        many += " " + name;
     }
     const ShellRun full = shell(dir, "$EXE capitals.txt >/dev/full; echo status $?");
     EXPECT_TRUE(contains(full.output, "cannot write the output; stopped\nstatus 3")) << full.output;
