@@ -63,6 +63,7 @@ private:
         std::uint64_t size = 0;
         std::int64_t modified = 0;
         std::size_t hash = 0;
+        bool operator==(const OnDisk&) const = default;
     };
 
     static int index(Pane pane) { return pane == Pane::Source ? 0 : 1; }
@@ -70,6 +71,7 @@ private:
     void openFile(const std::string& path);
     void loadSource(const std::string& path, const std::string& firstNotice = {});
     void remember(const std::string& path, std::size_t hash);
+    OnDisk lookAt(const std::string& path) const;
     bool changedElsewhere(const std::string& path);
     bool mayOverwrite(const std::string& path);
     bool mayReplaceTestTxt(const std::string& testTxt);
@@ -84,8 +86,8 @@ private:
     PaneForm m_forms[2];
     NotWhole m_notWhole = NotWhole::No;
     OnDisk m_onDisk;
-    FileStatus m_lookedAt; // the current file when the window last got the focus
-    int m_running = 0;     // commands run() has started and not ended: more than one while a box is open
+    OnDisk m_lookedAt; // the current file when the window last got the focus
+    int m_running = 0; // commands run() has started and not ended: more than one while a box is open
 };
 
 } // namespace orbelin
