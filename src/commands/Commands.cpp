@@ -335,7 +335,7 @@ void Commands::remember(const std::string& path, std::size_t hash)
 
 // The file as it is now. Its bytes are hashed too: a change may keep the size and the time (a
 // clock that ticks in seconds, an editor that puts the time back), and a file the pane can hold
-// is read and hashed in milliseconds. No hash for one beyond that, or no file at all.
+// is read and hashed in tens of milliseconds at most. No hash for one beyond that, or no file.
 Commands::OnDisk Commands::lookAt(const std::string& path) const
 {
     const FileStatus status = m_fs.status(path);
