@@ -14,8 +14,10 @@ namespace orbelin {
 // outside. They reach the window through its Toolkit and the files through the file layer, and
 // hold the state the window has beyond its controls: the current file name (OpenDialog1's) and the
 // encoding of each pane's file.
-// The most of a page the result pane shows: more would keep the window busy for seconds.
-inline constexpr std::size_t PageShown = 1 << 20;
+// The most of a page the result pane shows, the whole page of a test of a thousand questions or
+// more: a pane lays out every line it is given, which Windows' EDIT control under Wine does at
+// tens of microseconds a line (a MiB of page took seconds).
+inline constexpr std::size_t PageShown = 256 * 1024;
 
 class Commands
 {
