@@ -28,7 +28,8 @@ Prints the path of each page written. A file that fails is reported on stderr as
 PATH: message, naming the file that failed, and the others are still converted; the
 exit status is 1 if any file failed. A page is written beside its name and takes its
 place only when complete, so a failure leaves the previous page as it was. Two files
-of one run that would give the same page are refused after the first.
+of one run that would give the same page are refused after the first, and so is a file
+saved in UTF-16 ("Unicode"): save it as UTF-8 or ANSI to make a page of it.
 
 A folder given as FILE stands for the *.txt files in it and in its subfolders; a summary
 line then ends the run (on stderr). A folder or file of it that cannot be read makes
@@ -157,6 +158,11 @@ std::string failure(const Console& console, int code)
     case oscode::DiskFull:
         return console.say("диск заполнен или файл превысил допустимый размер",
                            "the disk is full or the file is over its size limit (I/O error 112)");
+    case oscode::Utf16Text:
+        return console.say("файл сохранён в UTF-16 («Юникод»), из него страницы не сделать; сохраните его в UTF-8 "
+                           "или в ANSI (Windows-1251)",
+                           "the file is saved in UTF-16 (\"Unicode\"), which gives no page; save it as UTF-8 or in "
+                           "ANSI (Windows-1251)");
     default:
         return console.say("ошибка ввода-вывода ", "I/O error ") + std::to_string(code);
     }
@@ -355,7 +361,8 @@ public:
             }
         } catch (const TextFileError& e) {
             fail(failedPath(e, file), failure(m_console, e.code()));
-            if (walked && failedPath(e, file) == file) {
+            // A UTF-16 file was read; what it holds is the teacher's to change, as with any bad input.
+            if (walked && failedPath(e, file) == file && e.code() != oscode::Utf16Text) {
                 m_status = Unreadable;
             }
         } catch (const std::bad_alloc&) {

@@ -223,16 +223,16 @@ void Commands::reloadIfChangedElsewhere()
         return;
     }
     // Once for each state of the file: a reload that fails says so once, not at every focus.
-    FileStatus status;
+    OnDisk now;
     try {
-        status = m_fs.status(fileName());
-    } catch (const TextFileError&) {
+        now = lookAt(fileName());
+    } catch (const std::exception&) {
         return; // a look nobody asked for reports nothing, or its box would come at every focus
     }
-    if (status.size == m_lookedAt.size && status.modified == m_lookedAt.modified) {
+    if (now == m_lookedAt) {
         return;
     }
-    m_lookedAt = status;
+    m_lookedAt = now;
     if (changedElsewhere(fileName())) {
         loadSource(fileName(), reloadedNotice(fileName()));
     }
@@ -333,15 +333,28 @@ void Commands::remember(const std::string& path, std::size_t hash)
     m_onDisk = {path, status.size, status.modified, hash};
 }
 
-// Whether the file holds other bytes than the pane last loaded or saved. A file that is gone is
-// not: a save makes it again, and nothing is lost.
+// The file as it is now. Its bytes are hashed too: a change may keep the size and the time (a
+// clock that ticks in seconds, an editor that puts the time back), and a file the pane can hold
+// is read and hashed in tens of milliseconds at most. No hash for one beyond that, or no file.
+Commands::OnDisk Commands::lookAt(const std::string& path) const
+{
+    const FileStatus status = m_fs.status(path);
+    OnDisk now{path, status.size, status.modified, 0};
+    if (status.kind == FileKind::Regular && status.size <= PaneCapacity) {
+        now.hash = std::hash<std::string_view>{}(readPaneFile(path, PaneCapacity, m_fs));
+    }
+    return now;
+}
+
+// Whether the file holds other bytes than the pane last loaded or saved, whatever its size and
+// time say. A file that is gone is not: a save makes it again, and nothing is lost.
 bool Commands::changedElsewhere(const std::string& path)
 {
     if (m_onDisk.path.empty() || m_onDisk.path != path) {
         return false;
     }
     const FileStatus status = m_fs.status(path);
-    if (status.kind != FileKind::Regular || (status.size == m_onDisk.size && status.modified == m_onDisk.modified)) {
+    if (status.kind != FileKind::Regular) {
         return false;
     }
     try {

@@ -14,8 +14,10 @@ namespace orbelin {
 // outside. They reach the window through its Toolkit and the files through the file layer, and
 // hold the state the window has beyond its controls: the current file name (OpenDialog1's) and the
 // encoding of each pane's file.
-// The most of a page the result pane shows: more would keep the window busy for seconds.
-inline constexpr std::size_t PageShown = 1 << 20;
+// The most of a page the result pane shows, the whole page of a test of a thousand questions or
+// more: a pane lays out every line it is given, which Windows' EDIT control under Wine does at
+// tens of microseconds a line (a MiB of page took seconds).
+inline constexpr std::size_t PageShown = 256 * 1024;
 
 class Commands
 {
@@ -63,6 +65,7 @@ private:
         std::uint64_t size = 0;
         std::int64_t modified = 0;
         std::size_t hash = 0;
+        bool operator==(const OnDisk&) const = default;
     };
 
     static int index(Pane pane) { return pane == Pane::Source ? 0 : 1; }
@@ -70,6 +73,7 @@ private:
     void openFile(const std::string& path);
     void loadSource(const std::string& path, const std::string& firstNotice = {});
     void remember(const std::string& path, std::size_t hash);
+    OnDisk lookAt(const std::string& path) const;
     bool changedElsewhere(const std::string& path);
     bool mayOverwrite(const std::string& path);
     bool mayReplaceTestTxt(const std::string& testTxt);
@@ -84,8 +88,8 @@ private:
     PaneForm m_forms[2];
     NotWhole m_notWhole = NotWhole::No;
     OnDisk m_onDisk;
-    FileStatus m_lookedAt; // the current file when the window last got the focus
-    int m_running = 0;     // commands run() has started and not ended: more than one while a box is open
+    OnDisk m_lookedAt; // the current file when the window last got the focus
+    int m_running = 0; // commands run() has started and not ended: more than one while a box is open
 };
 
 } // namespace orbelin

@@ -180,6 +180,15 @@ PaneEncoding detectEncoding(std::string_view bytes)
     if (bytes.starts_with("\xFE\xFF")) {
         return PaneEncoding::Utf16Be;
     }
+    // Without its mark, decoded and saved again the same way: the save gives no mark either.
+    switch (unmarkedUtf16Order(bytes)) {
+    case Utf16Order::LittleEndian:
+        return PaneEncoding::Utf16Le;
+    case Utf16Order::BigEndian:
+        return PaneEncoding::Utf16Be;
+    case Utf16Order::None:
+        break;
+    }
     for (std::size_t i = 0; i < bytes.size();) {
         const DecodedCharacter d = decodeUtf8(bytes, i);
         if (d.codePoint == DecodedCharacter::Malformed || isSurrogate(d.codePoint)) {

@@ -13,7 +13,8 @@ namespace orbelin {
 // A pane's text travels between the commands and the window in UTF-8, its line breaks CR LF.
 enum class PaneEncoding { Utf8, Windows1251, Utf16Le, Utf16Be };
 
-// UTF-16 when the bytes start with its byte-order mark (what Notepad calls "Unicode"). Otherwise
+// UTF-16 when the bytes start with its byte-order mark (what Notepad calls "Unicode"), or when
+// they are Latin or Cyrillic UTF-16 text without one (unmarkedUtf16Order). Otherwise
 // UTF-8 when the bytes are well-formed UTF-8 (a byte-order mark included): no overlong form, no
 // surrogate, nothing above U+10FFFF. Windows-1251 otherwise. Empty bytes are UTF-8.
 PaneEncoding detectEncoding(std::string_view bytes);

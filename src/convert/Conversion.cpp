@@ -56,6 +56,17 @@ void requireSameBytes(const QuestionPass& first, const QuestionPass& later, bool
     }
 }
 
+// The reader takes 8-bit text, where UTF-16 is NUL every other byte: its page would hold the
+// title's first letter and nothing more. Nor can it be decoded into a page, whose bytes are the
+// file's own and whose fixed words are Windows-1251, so the file is refused and the old page kept.
+void refuseUtf16(const QuestionPass& first, const std::string& fileName)
+{
+    const ByteOrderMark mark = first.facts().byteOrderMark;
+    if (mark == ByteOrderMark::Utf16LittleEndian || mark == ByteOrderMark::Utf16BigEndian) {
+        throw TextFileError(oscode::Utf16Text, FileOp::Read, fileName);
+    }
+}
+
 // How many characters a UTF-8 sequence with this first byte counts for: Windows names are UTF-16,
 // where a character beyond the first 65,536 takes two.
 std::size_t charactersOf(unsigned char lead)
@@ -145,7 +156,9 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
     if (observer) {
         first.add(*observer);
     }
-    first.run(); // every output reads the whole file first
+    first.readTitle(); // every output reads the whole file first
+    refuseUtf16(first, fileName);
+    first.readLines();
     first.close();
     for (next = output->nextPass(); next.consumer; next = output->nextPass()) {
         QuestionPass pass(fileName, fs, options.lineEnds);

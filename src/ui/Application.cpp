@@ -17,6 +17,7 @@
 #include <windows.h>
 #endif
 #ifdef Q_OS_UNIX
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -69,6 +70,15 @@ void setupApplication(QApplication& app)
 QPoint centredTopLeft(QSize screen, QSize outer)
 {
     return {std::max(0, (screen.width() - outer.width()) / 2), std::max(0, (screen.height() - outer.height()) / 2)};
+}
+
+QRect firstPlace(QRect screen, QRect available, QSize outer)
+{
+    const QSize size = outer.boundedTo(available.size());
+    const QPoint centred = screen.topLeft() + centredTopLeft(screen.size(), size);
+    const int left = std::clamp(centred.x(), available.left(), available.left() + available.width() - size.width());
+    const int top = std::clamp(centred.y(), available.top(), available.top() + available.height() - size.height());
+    return {QPoint(left, top), size};
 }
 
 Qt::WindowStates startWindowState()

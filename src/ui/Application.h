@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -25,6 +26,11 @@ QFont uiFont(int pixelHeight);
 // Where a window of the given outer size goes on a screen of the given size: centred, each
 // coordinate truncated towards zero, never negative.
 QPoint centredTopLeft(QSize screen, QSize outer);
+
+// The main window's first outer frame: `outer` centred on the screen as above, made smaller where
+// the screen's available area (the screen without its panels) is smaller, and moved into that
+// area. A high scale factor on a small screen leaves less room than the window is made for.
+QRect firstPlace(QRect screen, QRect available, QSize outer);
 
 // The state the main window starts in: maximised or minimised when the process was started with
 // that show command (Windows); normal otherwise.

@@ -167,11 +167,13 @@ void Tmainform::showEvent(QShowEvent* event)
     if (m_shownBefore)
         return;
     m_shownBefore = true;
-    // The outer frame, caption bar included, is 592 x 457 where the window system tells its size.
+    // The outer frame, caption bar included, is 592 x 457 where the window system tells its size,
+    // and the screen has room for it; the scroll bars show what a smaller one leaves out.
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    resize(OuterSize.shrunkBy(frame));
     const QScreen* screen = QGuiApplication::primaryScreen();
-    move(screen->geometry().topLeft() + centredTopLeft(screen->geometry().size(), OuterSize));
+    const QRect place = firstPlace(screen->geometry(), screen->availableGeometry(), OuterSize);
+    resize(place.size().shrunkBy(frame));
+    move(place.topLeft());
 }
 
 void Tmainform::changeEvent(QEvent* event)

@@ -683,6 +683,8 @@ TEST_F(CommandsTest, BytesRoundTrip)
         {"no final line break", "T\r\n?Q", "T\r\n?Q", "T"},
         {"UTF-16 LE with its byte-order mark", utf16le, utf16le, "\uFEFFТест"},
         {"UTF-16 BE with its byte-order mark", utf16be, utf16be, "\uFEFFТест"},
+        {"UTF-16 LE without a mark", utf16le.substr(2), utf16le.substr(2), "Тест"},
+        {"UTF-16 BE without a mark", utf16be.substr(2), utf16be.substr(2), "Тест"},
         {"Ctrl-Z is ordinary", "T\r\n\x1A?Q\r\n", "T\r\n\x1A?Q\r\n", "T"},
         {"no-break space in UTF-8", "T\xC2\xA0x\r\n", "T\xC2\xA0x\r\n", "T\xC2\xA0x"},
     };
@@ -703,7 +705,7 @@ TEST_F(CommandsTest, BytesRoundTrip)
 // A UTF-16 file is saved whole, but gives no page: the page is made from bytes it cannot show.
 TEST_F(CommandsTest, AUtf16FileIsSavedButGivesNoPage)
 {
-    for (const std::string& file : {utf16le, utf16be}) {
+    for (const std::string& file : {utf16le, utf16be, utf16le.substr(2), utf16be.substr(2)}) {
         window.notices.clear();
         std::filesystem::remove(dir.root() / "quiz.htm");
         writeBytes(path("quiz.txt"), file);
@@ -841,6 +843,14 @@ TEST_F(CommandsTest, AFileChangedElsewhereIsNotOverwrittenWithoutTheAnswer)
     window.questions.clear();
     EXPECT_TRUE(create());
     EXPECT_TRUE(window.questions.empty());
+    // Nor is a change hidden by keeping the size and the time.
+    const auto time = std::filesystem::last_write_time(path("quiz.txt"));
+    writeBytes(path("quiz.txt"), sameSize);
+    std::filesystem::last_write_time(path("quiz.txt"), time);
+    window.answers = {Reload};
+    EXPECT_TRUE(create());
+    EXPECT_EQ(window.questions.size(), 1u);
+    EXPECT_EQ(window.source(), sameSize);
 }
 
 // The focus back in the window: an unedited file changed elsewhere is loaded again, once.
@@ -859,16 +869,26 @@ TEST_F(CommandsTest, FocusReloadsAnUneditedFileChangedElsewhere)
     focus();
     EXPECT_EQ(window.notices.size(), 1u); // told once
 
+    // Another program's change that kept the size and the time is seen in the bytes.
+    const auto time = std::filesystem::last_write_time(path("quiz.txt"));
+    writeBytes(path("quiz.txt"), "Quiz, CHANGED\n");
+    std::filesystem::last_write_time(path("quiz.txt"), time);
+    focus();
+    EXPECT_EQ(window.source(), "Quiz, CHANGED\r\n");
+    EXPECT_EQ(window.notices.size(), 2u);
+    focus();
+    EXPECT_EQ(window.notices.size(), 2u);
+
     window.typeAtEnd("edit");
     writeBytes(path("quiz.txt"), "Quiz, changed again\n");
     focus();
-    EXPECT_EQ(window.source(), "Quiz, changed\r\nedit"); // edits are never dropped on a focus
-    EXPECT_EQ(window.notices.size(), 1u);
+    EXPECT_EQ(window.source(), "Quiz, CHANGED\r\nedit"); // edits are never dropped on a focus
+    EXPECT_EQ(window.notices.size(), 2u);
 
     window.setPaneUnchanged(Pane::Source);
     std::filesystem::remove(dir.root() / "quiz.txt");
     focus();
-    EXPECT_EQ(window.notices.size(), 1u); // a file that is gone is made again by the next create
+    EXPECT_EQ(window.notices.size(), 2u); // a file that is gone is made again by the next create
     EXPECT_TRUE(window.errors.empty());
 }
 

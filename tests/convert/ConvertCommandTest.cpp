@@ -76,6 +76,54 @@ TEST(ConvertCommand, FolderThatCannotBeReadIsAnErrorThatCounts)
     }
 }
 
+// Notepad's "Unicode": a byte-order mark, then each ASCII character as two bytes.
+std::string utf16WithMark(std::string_view ascii, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : ascii) {
+        bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return bytes;
+}
+
+TEST(ConvertCommand, Utf16FileGetsNoPageAndAClearError)
+{
+    const struct
+    {
+        bool bigEndian;
+        std::vector<std::string> options;
+        std::string written; // what the run would write
+    } cases[] = {
+        {false, {}, "quiz.htm"},
+        {true, {}, "quiz.htm"},
+        {false, {"--page", "modern"}, "quiz.htm"},
+        {true, {"--to", "gift"}, "quiz.gift.txt"},
+        {false, {"--to", "qti"}, "quiz.qti.zip"},
+    };
+    const std::string why = ": the file is saved in UTF-16 (\"Unicode\"), which gives no page; save it as UTF-8 or in "
+                            "ANSI (Windows-1251)\n";
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string question = utf16WithMark("Quiz\r\n?Q\r\n+yes\r\nno\r\n", c.bigEndian);
+        writeBytes(dir.path("quiz.txt"), question);
+        writeBytes(dir.path(c.written), "yesterday's");
+        for (const bool walked : {false, true}) {
+            if (walked && c.written.ends_with(".txt")) {
+                continue; // the walk would take yesterday's export for a question file
+            }
+            std::vector<std::string> args = c.options;
+            args.push_back(walked ? dir.path("") : dir.path("quiz.txt"));
+            const CommandOutcome run = runConvertInProcess(args, Language::English);
+            EXPECT_EQ(run.status, 1) << c.written << " walked " << walked;
+            EXPECT_EQ(run.out, "");
+            EXPECT_TRUE(run.err.starts_with(dir.path("quiz.txt") + why)) << run.err;
+            EXPECT_EQ(readBytes(dir.path(c.written)), "yesterday's");
+            EXPECT_EQ(readBytes(dir.path("quiz.txt")), question);
+            EXPECT_EQ(dir.names(), (std::vector<std::string>{c.written, "quiz.txt"}));
+        }
+    }
+}
+
 TEST(ConvertCommand, AnswersHelpVersionAndBadUsage)
 {
     EXPECT_EQ(runConvertInProcess({"--help"}).status, 0);
@@ -97,6 +145,16 @@ TEST(ConvertCommandExecutable, WritesThePageAndExitsWithTheRightStatus)
     const CommandOutcome bad = runConvertExecutable("'" + dir.path("none.txt") + "' 2>&1", Language::English);
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out, dir.path("none.txt") + ": File not found\n");
+
+    writeBytes(dir.path("unicode.txt"), utf16WithMark("Quiz\r\n", false));
+    const CommandOutcome utf16 = runConvertExecutable("'" + dir.path("unicode.txt") + "' 2>&1", Language::English);
+    EXPECT_EQ(utf16.status, 1);
+    EXPECT_TRUE(utf16.out.starts_with(dir.path("unicode.txt") + ": the file is saved in UTF-16")) << utf16.out;
+    EXPECT_FALSE(fs::exists(dir.path("unicode.htm")));
+    EXPECT_EQ(runConvertInProcess({dir.path("unicode.txt")}).err,
+              dir.path("unicode.txt") +
+                  ": файл сохранён в UTF-16 («Юникод»), из него страницы не сделать; сохраните его в UTF-8 или в "
+                  "ANSI (Windows-1251)\n");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "commands/Launcher.h"
 #include "convert/output/Maker.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -827,6 +828,27 @@ private slots:
         QCOMPARE(closer.boxes()[0].text, "Файл quiz.txt изменён другой программой и загружен в окно заново.");
         QVERIFY(!m_window->SrcText->isReadOnly());
         QCOMPARE(m_window->SrcText->text(), QString("T\r\n?Q\r\n"));
+    }
+
+    // Another program's change that kept the file's size and time comes in on the focus all the same.
+    void focusReloadsAChangeThatKeptSizeAndTime()
+    {
+        writeBytes(path("quiz.txt"), "Quiz, mine\r\n");
+        QVERIFY(open(path("quiz.txt")).isEmpty());
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        const QDateTime time = QFileInfo(path("quiz.txt")).lastModified();
+        writeBytes(path("quiz.txt"), "Quiz, THEM\r\n");
+        QFile file(path("quiz.txt"));
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
+        file.close();
+        BoxCloser closer;
+        QEvent focusBack(QEvent::ActivationChange);
+        QApplication::sendEvent(m_window.get(), &focusBack);
+        QTRY_COMPARE(closer.boxes().size(), 1);
+        QCOMPARE(closer.boxes()[0].text, "Файл quiz.txt изменён другой программой и загружен в окно заново.");
+        QCOMPARE(m_window->SrcText->text(), QString("Quiz, THEM\r\n"));
     }
 
     void anEditKeepsEveryOtherByte()

@@ -103,9 +103,14 @@ private slots:
     void windowHasItsCaptionSizeAndPlace()
     {
         QCOMPARE(m_window->windowTitle(), "Orbelin ver 1.00");
-        QCOMPARE(m_window->frameGeometry().size(), QSize(592, 457));
+        // Its own size and centred, where the screen has room for it (at 150 % the test screen has
+        // not: 533 pixels wide).
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(m_window->frameGeometry().topLeft(), centredTopLeft(screen.size(), {592, 457}));
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(m_window->frameGeometry().size(), QSize(592, 457).boundedTo(available.size()));
+        QCOMPARE(m_window->frameGeometry().topLeft(), firstPlace(screen, available, {592, 457}).topLeft());
+        if (available.width() >= 592 && available.height() >= 457)
+            QCOMPARE(m_window->frameGeometry().topLeft(), centredTopLeft(screen.size(), {592, 457}));
         QVERIFY(!m_window->isMaximized() && !m_window->isMinimized());
     }
 
@@ -138,6 +143,48 @@ private slots:
         QFETCH(QSize, screen);
         QFETCH(QPoint, topLeft);
         QCOMPARE(centredTopLeft(screen, {592, 457}), topLeft);
+    }
+
+    void firstPlaceFormula_data()
+    {
+        // clang-format off
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("place");
+        QTest::newRow("room enough: centred") << QRect(0, 0, 1024, 768) << QRect(0, 0, 1024, 740)
+                                              << QRect(216, 155, 592, 457);
+        QTest::newRow("1366x768 at 150 %, a panel below") << QRect(0, 0, 910, 512) << QRect(0, 0, 910, 485)
+                                                           << QRect(159, 27, 592, 457);
+        QTest::newRow("1280x720 at 150 %, a panel on top") << QRect(0, 0, 853, 480) << QRect(0, 27, 853, 453)
+                                                            << QRect(130, 27, 592, 453);
+        QTest::newRow("a panel on the left") << QRect(0, 0, 640, 480) << QRect(100, 0, 540, 480)
+                                             << QRect(100, 11, 540, 457);
+        QTest::newRow("a second screen") << QRect(1024, 0, 800, 600) << QRect(1024, 0, 800, 560)
+                                         << QRect(1128, 71, 592, 457);
+        // clang-format on
+    }
+
+    void firstPlaceFormula()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(QRect, place);
+        QCOMPARE(firstPlace(screen, available, {592, 457}), place);
+    }
+
+    // Run again on a small screen at 150 %, where the window cannot have its own size.
+    void windowStaysWithinTheAvailableArea()
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(available.contains(m_window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 x %2 at %3, %4 in %5 x %6")
+                                .arg(m_window->frameGeometry().width())
+                                .arg(m_window->frameGeometry().height())
+                                .arg(m_window->frameGeometry().x())
+                                .arg(m_window->frameGeometry().y())
+                                .arg(available.width())
+                                .arg(available.height())));
+        QCOMPARE(m_window->frameGeometry().size(), QSize(592, 457).boundedTo(available.size()));
     }
 
     void resizingMovesNothingAndScrolls()

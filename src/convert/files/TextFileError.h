@@ -23,6 +23,8 @@ inline constexpr int FileTooLarge = 223; // ERROR_FILE_TOO_LARGE: beyond what th
 inline constexpr int FileNameTooLong = 206;
 inline constexpr int ChangedWhileRead = 1006; // ERROR_FILE_INVALID: the file was altered while open
 inline constexpr int DeviceError = 1117;
+// ERROR_NO_UNICODE_TRANSLATION: a UTF-16 file, whose characters have no place in an 8-bit page
+inline constexpr int Utf16Text = 1113;
 } // namespace oscode
 
 // What was being done when a file operation failed.

@@ -135,7 +135,7 @@ public:
         readTitle();
         readLines();
     }
-    // Complete once readLines() has returned.
+    // Complete once readLines() has returned; the byte-order mark is known after readTitle().
     const ByteFacts& facts() const { return m_facts; }
     // What the pass has read: the title line alone, and every line up to the end of input.
     std::uint64_t titleDigest() const { return m_titleDigest; }

@@ -149,6 +149,42 @@ std::u16string utf8ToUtf16(std::string_view text)
     return out;
 }
 
+namespace {
+
+// Whether the bytes read in this order look like Latin and Cyrillic text: nine units in ten or more
+// from those blocks, at least one line break, and no unit that text never holds.
+bool looksLikeUtf16(std::string_view bytes, bool bigEndian)
+{
+    std::size_t alphabetic = 0;
+    bool lineBreak = false;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto high = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
+        const auto low = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
+        if (high == 0 && low < 0x20) {
+            if (low != '\t' && low != '\r' && low != '\n') {
+                return false; // NUL and the other controls
+            }
+            lineBreak = lineBreak || low != '\t';
+        }
+        alphabetic += high == 0x00 || high == 0x04 ? 1 : 0;
+    }
+    return lineBreak && alphabetic >= bytes.size() / 2 - bytes.size() / 20;
+}
+
+} // namespace
+
+Utf16Order unmarkedUtf16Order(std::string_view bytes)
+{
+    // Latin and Cyrillic UTF-16 text holds a NUL byte at least at each line break.
+    if (bytes.size() < 4 || bytes.size() % 2 != 0 || bytes.find('\0') == std::string_view::npos) {
+        return Utf16Order::None;
+    }
+    if (looksLikeUtf16(bytes, false)) {
+        return Utf16Order::LittleEndian;
+    }
+    return looksLikeUtf16(bytes, true) ? Utf16Order::BigEndian : Utf16Order::None;
+}
+
 #ifdef _WIN32
 std::string utf8FromWide(std::wstring_view wide)
 {

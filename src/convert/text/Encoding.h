@@ -58,6 +58,14 @@ inline bool isSurrogate(char32_t c)
 std::string utf16ToUtf8(std::u16string_view text);
 // Well-formed UTF-8 (and such lone surrogates) to UTF-16; a malformed sequence becomes U+FFFD.
 std::u16string utf8ToUtf16(std::string_view text);
+
+// The byte order of UTF-16 text stored without a byte-order mark, told by where its zero bytes fall.
+// Latin and Cyrillic text in UTF-16 has a high byte of 0x00 or 0x04 in almost every unit, a line
+// break among them; an 8-bit file has such a pattern in no order, stray NUL bytes or not. A NUL
+// character or a control character other than tab, CR and LF is taken for no text.
+enum class Utf16Order { None, LittleEndian, BigEndian };
+Utf16Order unmarkedUtf16Order(std::string_view bytes);
+
 #ifdef _WIN32
 // The Windows API's wide strings are UTF-16.
 std::string utf8FromWide(std::wstring_view wide);
