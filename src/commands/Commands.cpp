@@ -419,9 +419,8 @@ bool Commands::mayReplaceTestTxt(const std::string& name)
            Answer::Replace;
 }
 
-// The saved file checked as orbelin-convert --check does; its errors and warnings in one notice, the
-// caret on the first one's line. Empty when there is nothing to say.
-// The current file checked for what `style` writes; the caret goes to the first error or warning.
+// The saved file checked as orbelin-convert --check does for what `style` writes; the caret goes to
+// the first error's or warning's line.
 CheckReport Commands::checkFor(PageStyle style)
 {
     CheckReport report = Checker(m_fs, Language::Russian, checkTarget(style)).check(fileName());
