@@ -18,8 +18,8 @@ namespace orbelin {
 namespace {
 
 constexpr const char* Usage =
-    R"(Usage: orbelin-convert [--strict] [--page classic|modern | --to gift|moodle|qti] FILE...
-       orbelin-convert --check [--page classic|modern | --to gift|moodle|qti] FILE...
+    R"(Usage: orbelin-convert [--strict] [--page classic|modern | --to gift|moodle|qti|scorm] FILE...
+       orbelin-convert --check [--page classic|modern | --to gift|moodle|qti|scorm] FILE...
 
 Turns each question file into a test page: an HTML file beside it whose name is the
 question file's with its last three characters replaced by "htm" (quiz.txt gives quiz.htm;
@@ -58,9 +58,11 @@ Options:
               question file under its name with the last extension replaced:
               gift: quiz.gift.txt, UTF-8 text for Moodle's question bank import;
               moodle: quiz.moodle.xml, Moodle XML for the same import;
-              qti: quiz.qti.zip, an IMS QTI 1.2 package for Canvas's course import.
-              An export has no score bands: the checker says so at the first one,
-              and --strict then writes nothing
+              qti: quiz.qti.zip, an IMS QTI 1.2 package for Canvas's course import;
+              scorm: quiz.scorm.zip, the modern page as a SCORM 1.2 package that
+              reports its score to the platform (and still works opened from disk).
+              The first three have no score bands: the checker says so at the first
+              one, and --strict then writes nothing. The SCORM page shows its bands
   --help      show this text
   --version   show the version
 
@@ -459,6 +461,8 @@ bool exportFormat(const std::string& name, PageStyle& style)
         style = PageStyle::Moodle;
     } else if (name == "qti") {
         style = PageStyle::Qti;
+    } else if (name == "scorm") {
+        style = PageStyle::Scorm;
     } else {
         return false;
     }
@@ -502,7 +506,7 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
             formatNext = false;
             if (!exportFormat(name, options.style)) {
                 err << "orbelin-convert: " << console.say("неизвестный формат экспорта ", "unknown export format ")
-                    << name << " (gift, moodle, qti)\n"
+                    << name << " (gift, moodle, qti, scorm)\n"
                     << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
                 return Unreadable;
             }
@@ -532,8 +536,8 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
     }
     if (formatNext) {
         err << "orbelin-convert: "
-            << console.say("после --to нужен формат экспорта: gift, moodle или qti\n",
-                           "--to needs an export format: gift, moodle or qti\n")
+            << console.say("после --to нужен формат экспорта: gift, moodle, qti или scorm\n",
+                           "--to needs an export format: gift, moodle, qti or scorm\n")
             << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
         return Unreadable;
     }

@@ -54,6 +54,17 @@ std::string_view answerCaption(Answer answer)
     return {};
 }
 
+std::span<const ExportChoice> exportChoices()
+{
+    static constexpr ExportChoice choices[] = {
+        {PageStyle::Gift, "Экспорт для Moodle (GIFT)…"},
+        {PageStyle::Moodle, "Экспорт для Moodle (XML)…"},
+        {PageStyle::Qti, "Экспорт QTI (Canvas, Brightspace, Blackboard)…"},
+        {PageStyle::Scorm, "Экспорт SCORM…"},
+    };
+    return choices;
+}
+
 Commands::Commands(Toolkit& toolkit, FileSystem& fs) : m_toolkit(toolkit), m_fs(fs) {}
 
 bool Commands::run(const std::function<void()>& command)
@@ -118,11 +129,29 @@ void Commands::create()
         const BusyCursor busy(m_toolkit);
         const std::string page = Txt2Htm(fileName(), {.style = m_toolkit.pageStyle(), .fileSystem = &m_fs});
         showPage(page);
-        notice = checkResults(fileName());
+        notice = checkNotice(checkFor(m_toolkit.pageStyle()));
     }
     if (!notice.empty()) {
         m_toolkit.showNotice(notice);
     }
+}
+
+void Commands::exportTo(PageStyle format)
+{
+    if (!saveSource()) {
+        return;
+    }
+    if (encoding(Pane::Source) == PaneEncoding::Utf16Le || encoding(Pane::Source) == PaneEncoding::Utf16Be) {
+        m_toolkit.showNotice(utf16PageNotice(fileName()));
+        return;
+    }
+    std::string notice;
+    {
+        const BusyCursor busy(m_toolkit);
+        const std::string written = Txt2Htm(fileName(), {.style = format, .fileSystem = &m_fs});
+        notice = exportNotice(written, checkFor(format));
+    }
+    m_toolkit.showNotice(notice);
 }
 
 // The page in the result pane; a large one only in part, which the pane's last line says.
@@ -403,22 +432,18 @@ bool Commands::mayReplaceTestTxt(const std::string& name)
            Answer::Replace;
 }
 
-// The saved file checked as orbelin-convert --check does; its errors and warnings in one notice, the
-// caret on the first one's line. Empty when there is nothing to say.
-std::string Commands::checkResults(const std::string& path)
+// The saved file checked as orbelin-convert --check does for what `style` writes; the caret goes to
+// the first error's or warning's line.
+CheckReport Commands::checkFor(PageStyle style)
 {
-    CheckReport report = Checker(m_fs).check(path);
-    keepFindingsFor(m_toolkit.pageStyle(), report);
-    std::string notice = checkNotice(report);
-    if (notice.empty()) {
-        return notice;
-    }
+    CheckReport report = Checker(m_fs, Language::Russian, checkTarget(style)).check(fileName());
+    keepFindingsFor(style, report);
     const auto first =
         std::ranges::find_if(report.findings, [](const Finding& f) { return f.severity != Severity::Note; });
     if (first != report.findings.end()) {
         m_toolkit.moveCaretToLine(Pane::Source, first->line);
     }
-    return notice;
+    return report;
 }
 
 } // namespace orbelin

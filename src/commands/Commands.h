@@ -5,7 +5,9 @@
 #include "convert/files/FileSystem.h"
 
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace orbelin {
 
@@ -19,6 +21,14 @@ namespace orbelin {
 // tens of microseconds a line (a MiB of page took seconds).
 inline constexpr std::size_t PageShown = 256 * 1024;
 
+// The exports both windows offer beside the page style, in the order they list them.
+struct ExportChoice
+{
+    PageStyle format;
+    std::string_view caption;
+};
+std::span<const ExportChoice> exportChoices();
+
 class Commands
 {
 public:
@@ -30,6 +40,9 @@ public:
     void preview(); // "Просмотр"
     void help();    // "&Справка"
     void licence(); // "&Лицензия"
+    // "Экспорт для Moodle (GIFT)…" and the other exportChoices(): saves the file as create does,
+    // writes the export beside it and says where, with what the platform will not get.
+    void exportTo(PageStyle format);
     // Opens a file given from outside (the command line, a drop) as "Открыть" does with a chosen
     // file, asking first about unsaved edits. `path` is absolute.
     void openGivenFile(const std::string& path);
@@ -80,7 +93,7 @@ private:
     std::string dialogFolder() const;
     std::string inDialogFolder(const std::string& name) const;
     void rememberFolderOf(const std::string& path);
-    std::string checkResults(const std::string& path);
+    CheckReport checkFor(PageStyle style);
     void showPage(const std::string& page);
 
     Toolkit& m_toolkit;

@@ -105,13 +105,12 @@ std::string licenceNotice()
     });
 }
 
-std::string checkNotice(const CheckReport& report, std::size_t shown)
+namespace {
+
+// The errors and warnings, at most `shown` of them, each on its own line, then how many more.
+void appendFindings(std::string& text, const CheckReport& report, std::size_t shown)
 {
     const std::uint64_t total = report.count(Severity::Error) + report.count(Severity::Warning);
-    if (total == 0) {
-        return {};
-    }
-    std::string text = "Тест создан, но в нём есть что исправить:";
     std::size_t listed = 0;
     for (const Finding& finding : report.findings) {
         if (finding.severity == Severity::Note || listed == shown) {
@@ -123,6 +122,27 @@ std::string checkNotice(const CheckReport& report, std::size_t shown)
     }
     if (total > listed) {
         text += "\r\nИ ещё " + std::to_string(total - listed) + ".";
+    }
+}
+
+} // namespace
+
+std::string checkNotice(const CheckReport& report, std::size_t shown)
+{
+    if (report.count(Severity::Error) + report.count(Severity::Warning) == 0) {
+        return {};
+    }
+    std::string text = "Тест создан, но в нём есть что исправить:";
+    appendFindings(text, report, shown);
+    return text;
+}
+
+std::string exportNotice(std::string_view written, const CheckReport& report, std::size_t shown)
+{
+    std::string text = lines({"Экспорт записан в файл", written});
+    if (report.count(Severity::Error) + report.count(Severity::Warning) > 0) {
+        text += "\r\n\r\nПроверьте перед загрузкой на платформу:";
+        appendFindings(text, report, shown);
     }
     return text;
 }

@@ -38,6 +38,10 @@ std::string licenceNotice();
 // line, then how many more. Notes on the file's bytes are left out. Empty when there is nothing to say.
 std::string checkNotice(const CheckReport& report, std::size_t shown = 10);
 
+// After an export was written: where, then what the platform will not get or gets otherwise (the
+// checker's errors and warnings for the export, at most `shown` of them, as checkNotice lists them).
+std::string exportNotice(std::string_view written, const CheckReport& report, std::size_t shown = 10);
+
 // Asked before the pane's edits would be lost; `fileName` is the current file, empty when none.
 std::string unsavedChangesQuestion(std::string_view fileName);
 

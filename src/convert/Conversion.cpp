@@ -5,6 +5,7 @@
 #include "convert/output/ModernPage.h"
 #include "convert/output/MoodleExport.h"
 #include "convert/output/QtiExport.h"
+#include "convert/output/ScormPackage.h"
 #include "convert/output/Txt2Htm.h"
 #include "convert/read/QuestionFile.h"
 #include "convert/text/Encoding.h"
@@ -31,6 +32,7 @@ const OutputKind& outputKind(PageStyle style)
     static const OutputKind gift{giftExport, giftExportConcerns, ".gift.txt"};
     static const OutputKind moodle{moodleExport, moodleExportConcerns, ".moodle.xml"};
     static const OutputKind qti{qtiExport, qtiExportConcerns, ".qti.zip"};
+    static const OutputKind scorm{scormPackage, scormPackageConcerns, ".scorm.zip"};
     switch (style) {
     case PageStyle::Modern:
         return modern;
@@ -40,6 +42,8 @@ const OutputKind& outputKind(PageStyle style)
         return moodle;
     case PageStyle::Qti:
         return qti;
+    case PageStyle::Scorm:
+        return scorm;
     case PageStyle::Classic:
         break;
     }
@@ -178,7 +182,8 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
 
 CheckTarget checkTarget(PageStyle style)
 {
-    return outputKind(style).extension.empty() ? CheckTarget::Pages : CheckTarget::Export;
+    // The SCORM package is a page: what a platform's question bank loses does not concern it.
+    return outputKind(style).concerns(FindingScope::ExportLoss) ? CheckTarget::Export : CheckTarget::Pages;
 }
 
 void keepFindingsFor(PageStyle style, CheckReport& report)

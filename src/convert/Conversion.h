@@ -19,6 +19,7 @@ enum class PageStyle {
     Gift,   // Moodle's question bank text format
     Moodle, // Moodle XML
     Qti,    // an IMS QTI 1.2 package, for Canvas
+    Scorm,  // the modern page as a SCORM 1.2 package, which reports its score to the platform
 };
 
 struct ConvertOptions
@@ -49,7 +50,7 @@ std::string outputName(std::string_view questionFile, PageStyle style);
 // closed and the old page left as it was.
 std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options = {});
 
-// What a check for this style is for: a page, or an export.
+// What a check for this style is for: a page (the SCORM package's included), or an export.
 CheckTarget checkTarget(PageStyle style);
 
 // Leaves out of a checker's report the findings that do not concern pages of this style.

@@ -88,6 +88,7 @@ Tmainform::Tmainform(QWidget* parent) : QWidget(parent), m_startProgram(&orbelin
 
     createControls();
     createPageStyleChoice();
+    createExportChoices();
     m_scroll->setWidget(m_client);
     resize(OuterSize);
     Txt2HtmButton->setFocus();
@@ -153,6 +154,21 @@ void Tmainform::createPageStyleChoice()
             [](bool modern) { QSettings("Orbelin", "Orbelin").setValue("page/modern", modern); });
     Txt2HtmButton->addAction(m_modernPage);
     Txt2HtmButton->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+// Each export runs through the commands, which save the file first and say where the export went.
+void Tmainform::createExportChoices()
+{
+    auto* separator = new QAction(Txt2HtmButton);
+    separator->setSeparator(true);
+    Txt2HtmButton->addAction(separator);
+    for (const ExportChoice& choice : exportChoices()) {
+        auto* action = new QAction(QString::fromUtf8(choice.caption), Txt2HtmButton);
+        connect(action, &QAction::triggered, this,
+                [this, format = choice.format] { m_commands.run([&] { m_commands.exportTo(format); }); });
+        Txt2HtmButton->addAction(action);
+        m_exports.append(action);
+    }
 }
 
 void Tmainform::connectClick(QAbstractButton* button, void (Tmainform::*handler)(QObject*))

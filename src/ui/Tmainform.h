@@ -74,6 +74,8 @@ public:
     // "Современная страница" in the context menu of "Создать тест": checked, create writes the
     // modern page. The choice is remembered between runs.
     QAction* modernPageAction() const { return m_modernPage; }
+    // The exports for learning platforms, after the page style in the same menu (exportChoices()).
+    const QList<QAction*>& exportActions() const { return m_exports; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -112,6 +114,7 @@ private:
     template <class T> T* place(T* control, const ControlLayout& row);
     void connectClick(QAbstractButton* button, void (Tmainform::*handler)(QObject*));
     void createPageStyleChoice();
+    void createExportChoices();
 
     Commands m_commands{*this};
     QScrollArea* m_scroll;
@@ -119,6 +122,7 @@ private:
     bool m_shownBefore = false;
     ProgramStarter m_startProgram;
     QAction* m_modernPage = nullptr;
+    QList<QAction*> m_exports;
     PageOpener m_openPage = &Tmainform::openWithDesktopServices;
     QRect m_extent;                                   // of the controls placed so far
     std::vector<std::pair<int, QWidget*>> m_tabOrder; // tab position, control

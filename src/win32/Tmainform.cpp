@@ -10,6 +10,7 @@
 #include <functional>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -192,6 +193,7 @@ constexpr int ButtonIds[] = {IDYES, IDNO, IDCANCEL};
 constexpr wchar_t SettingsKey[] = L"Software\\Orbelin\\Orbelin\\page";
 constexpr wchar_t ModernPageValue[] = L"modern";
 constexpr UINT ModernPageItem = 1;
+constexpr UINT FirstExportItem = 2; // then one item per export, in exportChoices()' order
 
 // Where QSettings("Orbelin", "Orbelin") keeps "group/name" on Windows: the group a key under
 // Software\Orbelin\Orbelin, the name a value in it.
@@ -658,11 +660,20 @@ void Tmainform::showPageStyleMenu(LPARAM where)
     }
     const HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING | (m_modernPage ? MF_CHECKED : MF_UNCHECKED), ModernPageItem, L"Современная страница");
+    // The exports for learning platforms follow the page style.
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    const std::span<const ExportChoice> exports = exportChoices();
+    for (std::size_t i = 0; i < exports.size(); ++i) {
+        AppendMenuW(menu, MF_STRING, FirstExportItem + i, wide(std::string(exports[i].caption)).c_str());
+    }
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, m_window, nullptr));
     DestroyMenu(menu);
     if (chosen == ModernPageItem) {
         setModernPage(!m_modernPage);
+    } else if (chosen >= FirstExportItem && chosen < FirstExportItem + exports.size()) {
+        const PageStyle format = exports[chosen - FirstExportItem].format;
+        m_commands.run([&] { m_commands.exportTo(format); });
     }
 }
 

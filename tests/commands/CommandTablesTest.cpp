@@ -374,6 +374,82 @@ TEST_F(CommandsTest, CreateWithoutAFileProposesTestTxt)
     EXPECT_NE(read("first.htm"), Missing);
 }
 
+// The exports beside the page style: the file saved as create saves it, the export written beside
+// it, and a notice naming the written file and what the platform will not get. No page is written
+// and the result pane keeps what it shows.
+TEST_F(CommandsTest, ExportSavesTheFileWritesBesideItAndSaysWhere)
+{
+    const std::vector<std::string> captions = {"Экспорт для Moodle (GIFT)…", "Экспорт для Moodle (XML)…",
+                                               "Экспорт QTI (Canvas, Brightspace, Blackboard)…", "Экспорт SCORM…"};
+    std::vector<std::string> offered;
+    for (const ExportChoice& choice : exportChoices()) {
+        offered.emplace_back(choice.caption);
+    }
+    EXPECT_EQ(offered, captions);
+
+    writeBytes(path("quiz.txt"), Capitals);
+    open("quiz.txt");
+    window.panes[1] = "the result pane's text";
+    for (const ExportChoice& choice : exportChoices()) {
+        SCOPED_TRACE(choice.caption);
+        window.notices.clear();
+        window.caretLine = 0;
+        window.typeAtEnd("\r\n=1: top");
+        ASSERT_TRUE(commands.run([&] { commands.exportTo(choice.format); })) << window.errors.front();
+        const std::string exported = outputName(path("quiz.txt"), choice.format);
+        EXPECT_TRUE(read("quiz.txt").ends_with("=1: top")) << "saved first";
+        EXPECT_FALSE(window.changed[0]);
+        EXPECT_TRUE(std::filesystem::exists(exported));
+        ASSERT_EQ(window.notices.size(), 1u);
+        const std::string written = "Экспорт записан в файл\r\n" + exported;
+        if (choice.format == PageStyle::Scorm) {
+            EXPECT_EQ(window.notices[0], written) << "its page shows the bands";
+            EXPECT_EQ(window.caretLine, 0u);
+        } else {
+            EXPECT_TRUE(window.notices[0].starts_with(written + "\r\n\r\nПроверьте перед загрузкой на платформу:\r\n"
+                                                                "Строка 6, предупреждение: в экспорте для платформы "
+                                                                "оценок не будет"))
+                << window.notices[0];
+            EXPECT_EQ(window.caretLine, 6u);
+        }
+    }
+    EXPECT_EQ(read("quiz.htm"), Missing);
+    EXPECT_EQ(window.panes[1], "the result pane's text");
+    EXPECT_EQ(window.busy, 0);
+    EXPECT_EQ(fs.openHandles(), 0);
+}
+
+TEST_F(CommandsTest, ExportWithoutAFileAsksWhereToSaveFirst)
+{
+    window.source() = Capitals;
+    ASSERT_TRUE(commands.run([&] { commands.exportTo(PageStyle::Gift); })) << "a cancelled dialog is no failure";
+    EXPECT_EQ(window.saveDialogs, 1);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{});
+    EXPECT_TRUE(window.notices.empty());
+
+    window.saveChoice = path("first.txt");
+    ASSERT_TRUE(commands.run([&] { commands.exportTo(PageStyle::Gift); }));
+    EXPECT_EQ(window.proposedName, "test.txt");
+    EXPECT_EQ(read("first.txt"), Capitals);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"first.gift.txt", "first.txt"}));
+}
+
+// An export that cannot be written ends in the error box, and yesterday's export stays.
+TEST_F(CommandsTest, AnExportThatCannotBeWrittenLeavesTheOldOne)
+{
+    writeBytes(path("quiz.txt"), Capitals);
+    writeBytes(path("quiz.moodle.xml"), "yesterday's");
+    std::filesystem::permissions(dir.root() / "quiz.moodle.xml", std::filesystem::perms::owner_read);
+    open("quiz.txt");
+    EXPECT_FALSE(commands.run([&] { commands.exportTo(PageStyle::Moodle); }));
+    ASSERT_EQ(window.errors.size(), 1u);
+    EXPECT_TRUE(has(window.errors[0], "File access denied")) << window.errors[0];
+    EXPECT_EQ(read("quiz.moodle.xml"), "yesterday's");
+    EXPECT_TRUE(window.notices.empty());
+    EXPECT_EQ(window.busy, 0);
+    EXPECT_EQ(fs.openHandles(), 0);
+}
+
 // A page too large for the pane: its beginning, whole lines, then where the whole page is. The busy
 // cursor is up while the commands work, and never under a box.
 TEST_F(CommandsTest, ALargePageShowsItsBeginningAndWhereItWasWritten)

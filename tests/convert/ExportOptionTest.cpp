@@ -35,6 +35,7 @@ TEST(ExportName, ReplacesTheLastExtensionOfTheFileName)
     }
     EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::PageStyle::Moodle), "quiz.moodle.xml");
     EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::PageStyle::Qti), "quiz.qti.zip");
+    EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::PageStyle::Scorm), "quiz.scorm.zip");
     EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::PageStyle::Classic), "quiz.htm");
 }
 
@@ -129,6 +130,45 @@ TEST(ExportOption, StrictWritesNoExportThatWouldLoseSomething)
     EXPECT_EQ(runConvertInProcess({"--strict", dir.path("bands.txt")}).status, 0) << "a page keeps its bands";
 }
 
+// The package's launch file is the modern page itself, its script followed by the glue that talks
+// to the platform; entries are stored, so the page's bytes stand in the archive as they are.
+TEST(ScormPackage, HoldsTheModernPageWithTheGlueAfterItsScript)
+{
+    TempDir dir;
+    writeBytes(dir.path("quiz.txt"), WithBands);
+    ASSERT_EQ(runConvertInProcess({"--page", "modern", dir.path("quiz.txt")}).status, 0);
+    const CommandOutcome run = runConvertInProcess({"--to", "scorm", dir.path("quiz.txt")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, dir.path("quiz.scorm.zip") + "\n");
+    const std::string package = readBytes(dir.path("quiz.scorm.zip"));
+    const std::string page = readBytes(dir.path("quiz.htm"));
+    const std::size_t scriptEnd = page.rfind("</script>");
+    ASSERT_NE(scriptEnd, std::string::npos);
+    const std::size_t head = package.find(page.substr(0, scriptEnd));
+    ASSERT_NE(head, std::string::npos) << "the page up to the end of its script";
+    const std::size_t glue = package.find("LMSInitialize", head + scriptEnd);
+    EXPECT_NE(glue, std::string::npos);
+    EXPECT_NE(package.find(page.substr(scriptEnd), glue), std::string::npos) << "the rest of the page";
+    EXPECT_EQ(page.find("LMSInitialize"), std::string::npos) << "the plain modern page knows no platform";
+    EXPECT_NE(package.find("<title>Quiz</title>"), std::string::npos) << "the manifest names the test";
+}
+
+// The package is the modern page: it shows the bands, so nothing is lost, and the modern page's own
+// findings concern it.
+TEST(ScormPackage, ChecksAsTheModernPage)
+{
+    TempDir dir;
+    const std::string file = dir.path("quiz.txt");
+    writeBytes(file, "Quiz\r\n?free point\r\n+only\r\n\r\n?Q\r\n+yes\r\nno\r\n\r\n=0-2: done\r\n");
+    const CommandOutcome modern = runConvertInProcess({"--check", "--page", "modern", file}, Language::English);
+    const CommandOutcome scorm = runConvertInProcess({"--check", "--to", "scorm", file}, Language::English);
+    EXPECT_EQ(scorm.status, modern.status);
+    EXPECT_EQ(scorm.out, modern.out);
+    EXPECT_NE(scorm.out.find(file + ":3: error:"), std::string::npos) << scorm.out;
+    writeBytes(file, WithBands);
+    EXPECT_EQ(runConvertInProcess({"--strict", "--to", "scorm", file}).status, 0) << "its page keeps the bands";
+}
+
 TEST(ExportOption, RefusesAnUnknownOrMissingFormat)
 {
     TempDir dir;
@@ -138,8 +178,9 @@ TEST(ExportOption, RefusesAnUnknownOrMissingFormat)
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"--to", "docx", dir.path("quiz.txt")}, "orbelin-convert: unknown export format docx (gift, moodle, qti)\n"},
-        {{dir.path("quiz.txt"), "--to"}, "orbelin-convert: --to needs an export format: gift, moodle or qti\n"},
+        {{"--to", "docx", dir.path("quiz.txt")},
+         "orbelin-convert: unknown export format docx (gift, moodle, qti, scorm)\n"},
+        {{dir.path("quiz.txt"), "--to"}, "orbelin-convert: --to needs an export format: gift, moodle, qti or scorm\n"},
     };
     for (const auto& c : cases) {
         const CommandOutcome run = runConvertInProcess(c.args, Language::English);

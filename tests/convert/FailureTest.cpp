@@ -174,6 +174,8 @@ TEST_F(ConversionFailure, FileChangedBetweenThePassesKeepsTheOldPage)
         {PageStyle::Modern, 1, "Capitals\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n=1: good\r\n"},
         {PageStyle::Modern, 2, "Capitals\r\n?Capital of Spain\r\nLyon\r\n+Paris\r\n\r\n=1: fine\r\n"},
         {PageStyle::Modern, 1, "Capitols\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n=1: fine\r\n"},
+        {PageStyle::Scorm, 2, "Capitols\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n=1: fine\r\n"},
+        {PageStyle::Scorm, 4, "Capitals\r\n?Capital of Spain\r\nLyon\r\n+Paris\r\n\r\n=1: fine\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.changed);
@@ -233,7 +235,7 @@ namespace {
 // export as it was, nothing beside it, and no file open.
 TEST_F(ConversionFailure, EveryFileOperationOfAnExportIsChecked)
 {
-    for (const PageStyle style : {PageStyle::Gift, PageStyle::Moodle, PageStyle::Qti}) {
+    for (const PageStyle style : {PageStyle::Gift, PageStyle::Moodle, PageStyle::Qti, PageStyle::Scorm}) {
         const std::string exported = outputName(question, style);
         const std::string name = exported.substr(exported.find_last_of("/\\") + 1); // either separator on Windows
         writeBytes(exported, OldPage);

@@ -55,7 +55,11 @@ private slots:
         QVERIFY(item->isCheckable());
         QVERIFY(!item->isChecked());
         QCOMPARE(window.Txt2HtmButton->contextMenuPolicy(), Qt::ActionsContextMenu);
-        QCOMPARE(window.Txt2HtmButton->actions(), QList<QAction*>{item});
+        const QList<QAction*> actions = window.Txt2HtmButton->actions();
+        QCOMPARE(actions.size(), 2 + window.exportActions().size());
+        QCOMPARE(actions[0], item);
+        QVERIFY(actions[1]->isSeparator());
+        QCOMPARE(actions.mid(2), window.exportActions());
         QCOMPARE(window.Txt2HtmButton->geometry(), QRect(88, 200, 89, 25));
         QCOMPARE(window.Txt2HtmButton->text(), "Создать тест");
         QCOMPARE(window.client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 11);
@@ -80,6 +84,32 @@ private slots:
         Tmainform last;
         QVERIFY(!last.modernPageAction()->isChecked());
         QVERIFY(create(last).startsWith("<HTML>"));
+    }
+
+    // The exports beside the page style: each saves the pane, writes beside the question file and
+    // says where in a notice.
+    void exportsWriteBesideTheQuestionFileAndSayWhere()
+    {
+        Tmainform window;
+        QStringList captions;
+        for (const QAction* action : window.exportActions())
+            captions << action->text();
+        QCOMPARE(captions, QStringList({"Экспорт для Moodle (GIFT)…", "Экспорт для Moodle (XML)…",
+                                        "Экспорт QTI (Canvas, Brightspace, Blackboard)…", "Экспорт SCORM…"}));
+        const QString question = m_dir.filePath("export.txt");
+        window.SrcText->setText("Capitals\r\n?France\r\n+Paris\r\nLyon\r\n");
+        window.OpenDialog1->setFileName(question);
+        const QStringList written = {"export.gift.txt", "export.moodle.xml", "export.qti.zip", "export.scorm.zip"};
+        for (int i = 0; i < written.size(); ++i) {
+            test::BoxCloser closer;
+            window.exportActions()[i]->trigger();
+            QCOMPARE(closer.boxes().size(), 1);
+            QVERIFY(!closer.boxes()[0].error);
+            QVERIFY(closer.boxes()[0].text.startsWith("Экспорт записан в файл\r\n" + m_dir.filePath(written[i])));
+            QVERIFY(QFile::exists(m_dir.filePath(written[i])));
+        }
+        QCOMPARE(readBytes(question), QByteArray("Capitals\r\n?France\r\n+Paris\r\nLyon\r\n"));
+        QVERIFY(!QFile::exists(m_dir.filePath("export.htm")));
     }
 };
 

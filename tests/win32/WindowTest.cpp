@@ -110,11 +110,12 @@ struct MenuItem
     bool checked;
 };
 
-// Watches the test's thread for a popup menu, notes its items and picks the first with the keyboard.
+// Watches the test's thread for a popup menu, notes its items and picks one with the keyboard: the
+// first, or the one `downs` presses of the down arrow reach (separators are passed over).
 class MenuPicker
 {
 public:
-    MenuPicker() : m_thread(GetCurrentThreadId())
+    explicit MenuPicker(int downs = 1) : m_downs(downs), m_thread(GetCurrentThreadId())
     {
         m_watcher = std::thread([this] { watch(); });
     }
@@ -156,12 +157,15 @@ private:
                     {utf16ToUtf8(utf16), (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0});
             }
         }
-        PostMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
+        for (int i = 0; i < picker->m_downs; ++i) {
+            PostMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
+        }
         PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0);
         picker->m_picked = true;
         return FALSE;
     }
 
+    int m_downs;
     DWORD m_thread;
     std::atomic<bool> m_stop = false;
     std::atomic<bool> m_picked = false;
@@ -422,7 +426,7 @@ TEST_F(Win32WindowTest, ModernPageIsACheckItemOfCreatesContextMenuRememberedBetw
         }
         pumpMessages();
         const std::vector<MenuItem> items = picker.items();
-        ASSERT_EQ(items.size(), 1u);
+        ASSERT_EQ(items.size(), 6u); // the page style, a separator, the exports
         EXPECT_EQ(items[0].text, "Современная страница");
         EXPECT_EQ(items[0].checked, checkedBefore);
         EXPECT_EQ(first.modernPage(), !checkedBefore);
@@ -432,6 +436,41 @@ TEST_F(Win32WindowTest, ModernPageIsACheckItemOfCreatesContextMenuRememberedBetw
                   ERROR_SUCCESS);
         RegCloseKey(key);
     }
+}
+
+// The exports follow the page style in the same menu: each saves the file, writes beside it and says
+// where.
+TEST_F(Win32WindowTest, ExportsFollowThePageStyleInCreatesContextMenu)
+{
+    test::TempDir dir;
+    const std::string file = dir.path("capitals.txt");
+    test::writeBytes(file, test::readBytes(std::string(ORBELIN_EXAMPLES) + "/capitals.txt"));
+    const std::u16string path = utf8ToUtf16(file);
+    window.openGivenFile(std::wstring(path.begin(), path.end()));
+    const std::vector<std::pair<std::string, std::string>> exports = {
+        {"Экспорт для Moodle (GIFT)…", "capitals.gift.txt"},
+        {"Экспорт для Moodle (XML)…", "capitals.moodle.xml"},
+        {"Экспорт QTI (Canvas, Brightspace, Blackboard)…", "capitals.qti.zip"},
+        {"Экспорт SCORM…", "capitals.scorm.zip"},
+    };
+    for (std::size_t i = 0; i < exports.size(); ++i) {
+        const auto& [caption, written] = exports[i];
+        SCOPED_TRACE(caption);
+        BoxCloser closer;
+        MenuPicker picker(static_cast<int>(i) + 2);
+        SendMessageW(window.Txt2HtmButton, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.Txt2HtmButton), -1);
+        pumpMessages();
+        const std::vector<MenuItem> items = picker.items();
+        ASSERT_EQ(items.size(), 6u);
+        EXPECT_EQ(items[2 + i].text, caption);
+        const std::vector<Box> boxes = closer.boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.starts_with("Экспорт записан в файл\r\n")) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find(written), std::string::npos) << boxes[0].text;
+        EXPECT_TRUE(std::filesystem::exists(dir.path(written)));
+    }
+    EXPECT_FALSE(window.modernPage());
+    EXPECT_FALSE(std::filesystem::exists(dir.path("capitals.htm")));
 }
 
 TEST_F(Win32WindowTest, CreateWritesTheModernPageWhenChosen)

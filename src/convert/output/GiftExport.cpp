@@ -1,5 +1,6 @@
 #include "convert/output/GiftExport.h"
 
+#include "convert/output/FactsThenWriter.h"
 #include "convert/output/SourceText.h"
 
 #include <optional>
@@ -145,32 +146,15 @@ void GiftWriter::closeQuestion()
 }
 
 // Two passes: the facts of the whole file (its encoding), then the questions.
-class GiftExport : public Output
+class GiftExport : public FactsThenWriter<FactsReader, GiftWriter>
 {
 public:
     explicit GiftExport(TextFile& file) : m_file(file) {}
 
-    OutputPass nextPass() override
-    {
-        switch (m_passes++) {
-        case 0:
-            return {&m_reader};
-        case 1:
-            m_facts = m_reader.facts();
-            m_writer.emplace(m_file, m_facts);
-            return {&*m_writer};
-        default:
-            return {};
-        }
-    }
-    void finish() override { m_writer->end(); }
-
 private:
+    void start(std::optional<GiftWriter>& writer) override { writer.emplace(m_file, facts()); }
+
     TextFile& m_file;
-    FactsReader m_reader;
-    FileFacts m_facts;
-    std::optional<GiftWriter> m_writer;
-    int m_passes = 0;
 };
 
 } // namespace

@@ -38,9 +38,9 @@ private:
 class ModernWriter : public LineConsumer
 {
 public:
-    ModernWriter(TextFile& page, const FileFacts& facts)
+    ModernWriter(PageOut page, const FileFacts& facts, std::string_view moreScript)
         : m_page(page), m_facts(facts), m_words(facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english()),
-          m_out(page, facts), m_prefix("o" + facts.salt + "-")
+          m_out(m_page, facts), m_prefix("o" + facts.salt + "-"), m_moreScript(moreScript)
     {}
 
     // The page up to the tab's title, which the caller writes.
@@ -72,11 +72,12 @@ private:
     // teacher's markup in the question file can carry the same.
     std::string own(std::string_view name) const;
 
-    TextFile& m_page;
+    PageOut m_page;
     const FileFacts& m_facts;
     const ModernPhrases& m_words;
     TextOut m_out;
     std::string m_prefix;
+    std::string_view m_moreScript;
     TextGoes m_textGoes = TextGoes::Nowhere;
     std::string m_bands;
     std::size_t m_bandStart = 0; // where the current score line's text begins in m_bands
@@ -379,6 +380,7 @@ void ModernWriter::writeScript()
     phrase("yourBand", m_words.yourBand, true);
     m_page.writeLine("};");
     writeLines(m_page, embedded::PageJs);
+    writeLines(m_page, m_moreScript);
     m_page.writeLine("</script>");
 }
 
@@ -408,7 +410,7 @@ namespace {
 class ModernPage : public Output
 {
 public:
-    explicit ModernPage(TextFile& page) : m_page(page) {}
+    ModernPage(PageOut page, std::string_view moreScript) : m_page(page), m_moreScript(moreScript) {}
 
     OutputPass nextPass() override
     {
@@ -417,7 +419,7 @@ public:
             return {&m_reader};
         case 1:
             m_facts = m_reader.facts();
-            m_writer.emplace(m_page, m_facts);
+            m_writer.emplace(m_page, m_facts, m_moreScript);
             m_tab.emplace(m_writer->out());
             m_writer->beginHead();
             if (!m_facts.tabTitleBlank) {
@@ -435,7 +437,8 @@ public:
     void finish() override { m_writer->end(); }
 
 private:
-    TextFile& m_page;
+    PageOut m_page;
+    std::string_view m_moreScript;
     FactsReader m_reader;
     FileFacts m_facts;
     std::optional<ModernWriter> m_writer;
@@ -447,7 +450,12 @@ private:
 
 std::unique_ptr<Output> modernPage(TextFile& page)
 {
-    return std::make_unique<ModernPage>(page);
+    return std::make_unique<ModernPage>(page, std::string_view());
+}
+
+std::unique_ptr<Output> modernPage(PageOut page, std::string_view moreScript)
+{
+    return std::make_unique<ModernPage>(page, moreScript);
 }
 
 bool modernPageConcerns(FindingScope scope)

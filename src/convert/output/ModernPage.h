@@ -2,6 +2,7 @@
 
 #include "convert/files/TextFile.h"
 #include "convert/output/Output.h"
+#include "convert/output/PageOut.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,9 @@ namespace orbelin {
 // is UTF-8 whatever the question file's encoding, and each question counts the answers marked "+"
 // under it.
 std::unique_ptr<Output> modernPage(TextFile& page);
+// The same page written where `page` says, its script followed by `moreScript` (which shares its
+// names): the SCORM package's page, which reports its score to the learning platform.
+std::unique_ptr<Output> modernPage(PageOut page, std::string_view moreScript);
 // The modern page numbers each question's answers itself: the classic page's numbering faults do
 // not concern it.
 bool modernPageConcerns(FindingScope scope);

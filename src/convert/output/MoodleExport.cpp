@@ -1,5 +1,6 @@
 #include "convert/output/MoodleExport.h"
 
+#include "convert/output/FactsThenWriter.h"
 #include "convert/output/SourceText.h"
 
 #include <optional>
@@ -145,32 +146,15 @@ void MoodleWriter::closeQuestion()
 }
 
 // Two passes: the facts of the whole file and its questions' shapes, then the questions.
-class MoodleExport : public Output
+class MoodleExport : public FactsThenWriter<QuestionShapes, MoodleWriter>
 {
 public:
     explicit MoodleExport(TextFile& file) : m_file(file) {}
 
-    OutputPass nextPass() override
-    {
-        switch (m_passes++) {
-        case 0:
-            return {&m_reader};
-        case 1:
-            m_facts = m_reader.facts();
-            m_writer.emplace(m_file, m_facts, m_reader);
-            return {&*m_writer};
-        default:
-            return {};
-        }
-    }
-    void finish() override { m_writer->end(); }
-
 private:
+    void start(std::optional<MoodleWriter>& writer) override { writer.emplace(m_file, facts(), reader()); }
+
     TextFile& m_file;
-    QuestionShapes m_reader;
-    FileFacts m_facts;
-    std::optional<MoodleWriter> m_writer;
-    int m_passes = 0;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "convert/output/QtiExport.h"
 
+#include "convert/output/FactsThenWriter.h"
 #include "convert/output/SourceText.h"
 #include "convert/output/ZipWriter.h"
 
@@ -208,41 +209,27 @@ void QtiWriter::closeQuestion()
 }
 
 // Two passes: the facts of the whole file and its questions' shapes, then the items.
-class QtiExport : public Output
+class QtiExport : public FactsThenWriter<QuestionShapes, QtiWriter>
 {
 public:
     explicit QtiExport(TextFile& file) : m_zip(file) {}
 
-    OutputPass nextPass() override
+private:
+    void start(std::optional<QtiWriter>& writer) override
     {
-        switch (m_passes++) {
-        case 0:
-            return {&m_reader};
-        case 1:
-            m_facts = m_reader.facts();
-            m_zip.beginEntry("imsmanifest.xml");
-            m_zip.write(Manifest);
-            m_zip.endEntry();
-            m_zip.beginEntry(Assessment);
-            m_writer.emplace(m_zip, m_facts, m_reader);
-            return {&*m_writer};
-        default:
-            return {};
-        }
+        m_zip.beginEntry("imsmanifest.xml");
+        m_zip.write(Manifest);
+        m_zip.endEntry();
+        m_zip.beginEntry(Assessment);
+        writer.emplace(m_zip, facts(), reader());
     }
-    void finish() override
+    void end() override
     {
-        m_writer->end();
         m_zip.endEntry();
         m_zip.finish();
     }
 
-private:
     ZipWriter m_zip;
-    QuestionShapes m_reader;
-    FileFacts m_facts;
-    std::optional<QtiWriter> m_writer;
-    int m_passes = 0;
 };
 
 } // namespace

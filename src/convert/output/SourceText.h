@@ -4,6 +4,7 @@
 // its first pass learns (encoding, language, the title's shape) and the text converted on the way.
 
 #include "convert/files/TextFile.h"
+#include "convert/output/PageOut.h"
 #include "convert/read/QuestionFile.h"
 #include "convert/text/ByteSearch.h"
 #include "convert/text/Encoding.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -154,7 +156,7 @@ private:
 };
 
 // A block of fixed lines, each ending with CR LF like every other line of the page.
-inline void writeLines(TextFile& page, std::string_view block)
+inline void writeLines(PageOut page, std::string_view block)
 {
     while (!block.empty()) {
         const std::size_t end = block.find('\n');
@@ -169,7 +171,7 @@ inline void writeLines(TextFile& page, std::string_view block)
 class TextOut
 {
 public:
-    TextOut(TextFile& page, const FileFacts& facts) : m_page(&page), m_utf8(facts.utf8), m_skipMark(facts.skipMark) {}
+    TextOut(PageOut page, const FileFacts& facts) : m_page(page), m_utf8(facts.utf8), m_skipMark(facts.skipMark) {}
     // Converts only, for append(): the caller writes.
     explicit TextOut(const FileFacts& facts) : m_utf8(facts.utf8), m_skipMark(facts.skipMark) {}
 
@@ -194,7 +196,7 @@ public:
 private:
     std::string_view converted(std::string_view raw);
 
-    TextFile* m_page = nullptr;
+    std::optional<PageOut> m_page; // none: converts only
     bool m_utf8;
     bool m_skipMark;
     bool m_inTitle = false;
