@@ -7,20 +7,23 @@ namespace orbelin {
 // The modern page's own words, in UTF-8: Russian for tests written in Cyrillic, English otherwise.
 struct ModernPhrases
 {
-    std::string_view lang;         // the page's `lang`
-    std::string_view untitled;     // the heading of a test whose title line is empty
-    std::string_view pupil;        // the name field's label
-    std::string_view date;         // before the date on paper
-    std::string_view noscript;     // when the browser runs no script
-    std::string_view check;        // the scoring button
-    std::string_view reset;        // the button that clears the answers
-    std::string_view tryAgain;     // the button that unlocks the scored answers for another attempt
-    std::string_view nextPupil;    // the button that clears the name, the answers and the attempts
-    std::string_view result;       // before the score
-    std::string_view bands;        // above the score bands
-    std::string_view credit;       // before the program's name in the footer
-    std::string_view typedAnswer;  // the label of the field a typed answer goes into
-    std::string_view numberAnswer; // the same for a number
+    std::string_view lang;      // the page's `lang`
+    std::string_view untitled;  // the heading of a test whose title line is empty
+    std::string_view pupil;     // the name field's label
+    std::string_view date;      // before the date on paper
+    std::string_view noscript;  // when the browser runs no script
+    std::string_view check;     // the scoring button
+    std::string_view reset;     // the button that clears the answers
+    std::string_view tryAgain;  // the button that unlocks the scored answers for another attempt
+    std::string_view nextPupil; // the button that clears the name, the answers and the attempts
+    std::string_view result;    // before the score
+    std::string_view bands;     // above the score bands
+    std::string_view credit;    // before the program's name in the footer
+
+    // The labels of the fields that typed answers and numbers go into.
+    std::string_view typedAnswer;
+    std::string_view numberAnswer;
+
     // Handed to the page's script, which words its messages with them.
     std::string_view of; // "2 of 3"
     std::string_view right;
