@@ -84,7 +84,7 @@ const NumberCase NumberCases[] = {
     {"1820..1825", {{"1820", "1825"}}},
     {"1,5 .. 2,25", {{"1.5", "2.25"}}},
     {"-10..-5", {{"-10", "-5"}}},
-    {"1825..1820", {{"1825", "1820"}}}, // backwards: kept, for the checker to say
+    {"1825..1820", {{"1820", "1825"}}}, // backwards, read as bands are
     {"999999999,999999999", {{"999999999.999999999", "999999999.999999999"}}},
     {"0,000000001", {{"0.000000001", "0.000000001"}}},
     {"1000000000", std::nullopt}, // ten digits
@@ -116,10 +116,10 @@ TEST_P(Numbers, NumberAnswerReadsExactly)
 INSTANTIATE_TEST_SUITE_P(Table, Numbers, testing::ValuesIn(NumberCases),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-TEST(NumberAnswer, BackwardsRangeAcceptsNothing)
+TEST(NumberAnswer, BackwardsRangeIsNotedForTheChecker)
 {
-    EXPECT_TRUE(readNumberAnswer("1825..1820")->backwards());
-    EXPECT_FALSE(readNumberAnswer("1820..1825")->backwards());
+    EXPECT_TRUE(readNumberAnswer("1825..1820")->backwards);
+    EXPECT_FALSE(readNumberAnswer("1820..1825")->backwards);
     EXPECT_TRUE(readNumberAnswer("5 +- 0")->exact());
 }
 

@@ -322,14 +322,14 @@ void QuestionRules::checkNumberAnswer(Number line, const NumberAnswer& number)
 {
     const std::string low = decimalText(number.low);
     const std::string high = decimalText(number.high);
-    if (number.backwards()) {
-        addModern(m_runs.front().firstLine, Severity::Error,
-                  say("диапазон ответа записан наоборот, и ни одно число в него не попадёт; напишите меньшее число "
-                      "первым: «",
-                      "the answer's range is written backwards, so no number lies inside it; write the smaller "
-                      "number first: \"") +
-                      high + ".." + low + say("»", "\""));
-        return;
+    if (number.backwards) {
+        const std::string range = low + ".." + high;
+        addModern(m_runs.front().firstLine, Severity::Warning,
+                  m_language == Language::Russian
+                      ? "диапазон ответа записан наоборот; страница всё равно засчитает числа от " + low + " до " +
+                            high + ", но лучше написать меньшее число первым: «" + range + "»"
+                      : "the answer's range is written backwards; the page counts the numbers from " + low + " to " +
+                            high + " all the same, but write the smaller number first: \"" + range + "\"");
     }
     const std::string accepted = number.exact() ? low : say("от ", "from ") + low + say(" до ", " to ") + high;
     addModern(line, Severity::Note,

@@ -126,7 +126,10 @@ std::optional<NumberAnswer> readNumberAnswer(std::string_view text)
     const std::string_view rest = text.substr(i);
     if (rest.starts_with("..")) {
         const std::optional<std::int64_t> high = lastNumber(text, i + 2, true);
-        return high ? std::optional(NumberAnswer{*value, *high}) : std::nullopt;
+        if (!high) {
+            return std::nullopt;
+        }
+        return *high < *value ? NumberAnswer{*high, *value, true} : NumberAnswer{*value, *high};
     }
     const std::size_t sign = plusMinus(rest);
     const std::optional<std::int64_t> tolerance = sign > 0 ? lastNumber(text, i + sign, false) : std::nullopt;

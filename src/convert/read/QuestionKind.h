@@ -28,10 +28,10 @@ struct NumberAnswer
 {
     std::int64_t low = 0;
     std::int64_t high = 0;
+    // Written "1825..1820": read the right way round, as score bands are.
+    bool backwards = false;
 
     bool exact() const { return low == high; }
-    // "1825..1820": no number lies inside.
-    bool backwards() const { return low > high; }
 };
 
 constexpr std::int64_t Billion = 1'000'000'000;
