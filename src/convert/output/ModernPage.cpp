@@ -3,6 +3,7 @@
 #include "convert/output/Maker.h"
 #include "convert/output/ModernPhrases.h"
 #include "convert/output/SourceText.h"
+#include "convert/read/Pictures.h"
 #include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionModel.h"
 #include "convert/text/ByteSearch.h"
@@ -34,13 +35,82 @@ private:
     TextOut& m_out;
 };
 
+// The teacher's pictures carried in the page: a relative src becomes a data: URI of the file beside
+// the question file, so the page still needs nothing else; a picture the page cannot carry leaves
+// its alt text in its place (the checker says why). Other URLs stay as written.
+class PictureEmbedder : private ImageTagFinder::Sink
+{
+public:
+    explicit PictureEmbedder(const OutputSource& source) : m_fs(source.fs), m_questionFile(source.questionFile) {}
+
+    // Appends the text, its pictures embedded, to `out`.
+    void feed(std::string_view text, std::string& out)
+    {
+        m_out = &out;
+        m_finder.feed(text, *this);
+    }
+    void lineEnd(std::string& out)
+    {
+        m_out = &out;
+        m_finder.lineEnd(*this);
+    }
+
+private:
+    void text(std::string_view text) override { *m_out += text; }
+    void image(const ImageTag& tag) override;
+    bool embed(const ImageTag& tag);
+
+    FileSystem& m_fs;
+    std::string m_questionFile;
+    ImageTagFinder m_finder;
+    std::string* m_out = nullptr;
+};
+
+void PictureEmbedder::image(const ImageTag& tag)
+{
+    if (embed(tag)) {
+        return;
+    }
+    for (const char c : tag.alt) {
+        if (c == '<') {
+            *m_out += "&lt;";
+        } else {
+            *m_out += c;
+        }
+    }
+}
+
+// False when the tag is to be replaced by its alt text.
+bool PictureEmbedder::embed(const ImageTag& tag)
+{
+    const PicturePath path = tag.hasSrc ? picturePath(m_questionFile, tag.src()) : PicturePath{};
+    if (path.where == PictureWhere::LeftAsWritten) {
+        *m_out += tag.whole;
+        return true;
+    }
+    if (path.where == PictureWhere::Outside) {
+        return false;
+    }
+    const Picture picture = readPicture(m_fs, path.path, true);
+    if (picture.fault != PictureFault::None) {
+        return false;
+    }
+    const bool quoted = tag.srcBegin > 0 && (tag.whole[tag.srcBegin - 1] == '"' || tag.whole[tag.srcBegin - 1] == '\'');
+    *m_out += tag.whole.substr(0, tag.srcBegin);
+    *m_out += quoted ? "" : "\"";
+    appendDataUri(picture, *m_out);
+    *m_out += quoted ? "" : "\"";
+    *m_out += tag.whole.substr(tag.srcEnd);
+    return true;
+}
+
 // The second pass: the page itself, a line of the question file at a time.
 class ModernWriter : public LineConsumer
 {
 public:
-    ModernWriter(TextFile& page, const FileFacts& facts)
+    ModernWriter(TextFile& page, const FileFacts& facts, const OutputSource& source)
         : m_page(page), m_facts(facts), m_words(facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english()),
-          m_out(page, facts), m_prefix("o" + facts.salt + "-")
+          m_out(page, facts), m_prefix("o" + facts.salt + "-"), m_shuffle(source.shuffle), m_pictures(source)
     {}
 
     // The page up to the tab's title, which the caller writes.
@@ -64,6 +134,7 @@ private:
     void closeQuestion();
     void answer(const QuestionLine& line);
     void writePupil();
+    void writeProgress();
     void writeActions();
     void writeBands();
     void writeFooter();
@@ -77,6 +148,10 @@ private:
     const ModernPhrases& m_words;
     TextOut m_out;
     std::string m_prefix;
+    bool m_shuffle;
+    PictureEmbedder m_pictures;
+    std::string m_converted; // the current piece of text as UTF-8
+    std::string m_text;      // the same, its pictures embedded
     TextGoes m_textGoes = TextGoes::Nowhere;
     std::string m_bands;
     std::size_t m_bandStart = 0; // where the current score line's text begins in m_bands
@@ -113,7 +188,8 @@ void ModernWriter::endHead()
     m_page.writeLine("</style>");
     m_page.writeLine("</head>");
     m_page.writeLine("<body>");
-    m_page.writeLine("<main>");
+    // The script puts each pupil's answers in an order of their own where asked.
+    m_page.writeLine(m_shuffle ? "<main data-orbelin-order=\"shuffled\">" : "<main>");
 }
 
 void ModernWriter::title()
@@ -161,21 +237,36 @@ void ModernWriter::text(std::string_view piece)
     if (m_textGoes == TextGoes::ToTitle && m_facts.titleBlank) {
         return; // blanks only, shown as the untitled phrase
     }
+    if (m_textGoes == TextGoes::Nowhere) {
+        return;
+    }
+    m_converted.clear();
+    m_out.append(piece, m_converted);
     if (m_textGoes == TextGoes::ToBands) {
         m_band.feed(piece);
-        m_out.append(piece, m_bands);
-    } else if (m_textGoes != TextGoes::Nowhere) {
-        m_out.write(piece);
+        m_pictures.feed(m_converted, m_bands);
+    } else {
+        m_text.clear();
+        m_pictures.feed(m_converted, m_text);
+        m_page.write(m_text);
     }
 }
 
 void ModernWriter::lineEnd(const LineFacts&)
 {
+    if (m_textGoes == TextGoes::ToBands) {
+        m_pictures.lineEnd(m_bands);
+    } else if (m_textGoes != TextGoes::Nowhere) {
+        m_text.clear();
+        m_pictures.lineEnd(m_text);
+        m_page.write(m_text);
+    }
     switch (m_textGoes) {
     case TextGoes::ToTitle:
         m_out.endTitle();
         m_page.writeLine("</h1>");
         writePupil();
+        writeProgress();
         break;
     case TextGoes::ToQuestion:
         m_page.writeLine("</div>");
@@ -290,6 +381,13 @@ void ModernWriter::writePupil()
     m_page.writeLine("<p class=\"sheet\" data-orbelin=\"sheet\"></p>");
 }
 
+// How many questions have an answer, kept in view by the style sheet; the script fills it in and
+// shows it, and pressing it goes to the first question without an answer.
+void ModernWriter::writeProgress()
+{
+    m_page.writeLine("<p class=\"progress\" hidden><button type=\"button\" data-orbelin=\"progress\"></button></p>");
+}
+
 // The buttons and the score. The buttons stay hidden until the script runs and shows those that
 // apply; without it nothing could score, and nothing submits or loses the answers.
 void ModernWriter::writeActions()
@@ -376,7 +474,8 @@ void ModernWriter::writeScript()
     phrase("result", m_words.result);
     phrase("attempt", m_words.attempt);
     phrase("firstAttempt", m_words.firstAttempt);
-    phrase("yourBand", m_words.yourBand, true);
+    phrase("yourBand", m_words.yourBand);
+    phrase("answered", m_words.answered, true);
     m_page.writeLine("};");
     writeLines(m_page, embedded::PageJs);
     m_page.writeLine("</script>");
@@ -408,7 +507,7 @@ namespace {
 class ModernPage : public Output
 {
 public:
-    explicit ModernPage(TextFile& page) : m_page(page) {}
+    ModernPage(TextFile& page, const OutputSource& source) : m_page(page), m_source(source) {}
 
     OutputPass nextPass() override
     {
@@ -417,7 +516,7 @@ public:
             return {&m_reader};
         case 1:
             m_facts = m_reader.facts();
-            m_writer.emplace(m_page, m_facts);
+            m_writer.emplace(m_page, m_facts, m_source);
             m_tab.emplace(m_writer->out());
             m_writer->beginHead();
             if (!m_facts.tabTitleBlank) {
@@ -436,6 +535,7 @@ public:
 
 private:
     TextFile& m_page;
+    OutputSource m_source;
     FactsReader m_reader;
     FileFacts m_facts;
     std::optional<ModernWriter> m_writer;
@@ -445,9 +545,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<Output> modernPage(TextFile& page)
+std::unique_ptr<Output> modernPage(TextFile& page, const OutputSource& source)
 {
-    return std::make_unique<ModernPage>(page);
+    return std::make_unique<ModernPage>(page, source);
 }
 
 bool modernPageConcerns(FindingScope scope)

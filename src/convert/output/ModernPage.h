@@ -12,8 +12,8 @@ namespace orbelin {
 
 // The modern page's writer. The lines are read and classified as for the classic page, but the page
 // is UTF-8 whatever the question file's encoding, and each question counts the answers marked "+"
-// under it.
-std::unique_ptr<Output> modernPage(TextFile& page);
+// under it. The pictures the teacher's relative <img> paths name are carried in the page.
+std::unique_ptr<Output> modernPage(TextFile& page, const OutputSource& source);
 // The modern page numbers each question's answers itself: the classic page's numbering faults do
 // not concern it.
 bool modernPageConcerns(FindingScope scope);

@@ -29,6 +29,7 @@ const ModernPhrases& ModernPhrases::russian()
         .attempt = "попытка",
         .firstAttempt = "первая попытка:",
         .yourBand = "ваш результат",
+        .answered = "Отвечено %1 из %2",
     };
     return phrases;
 }
@@ -61,6 +62,7 @@ const ModernPhrases& ModernPhrases::english()
         .attempt = "attempt",
         .firstAttempt = "first attempt:",
         .yourBand = "your result",
+        .answered = "%1 of %2 answered",
     };
     return phrases;
 }
