@@ -5,6 +5,7 @@
 #include "convert/files/FileSystem.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace orbelin {
@@ -28,6 +29,15 @@ public:
     void preview(); // "Просмотр"
     void help();    // "&Справка"
     void licence(); // "&Лицензия"
+    // "Вставить рисунок…" of the source pane's context menu: a chosen picture goes in at the caret
+    // as <img src="PATH" alt="">, PATH relative to the question file; a picture from elsewhere is
+    // first copied beside the file, when the user agrees.
+    void insertPicture();
+
+    // "Перемешивать ответы", beside the page style: the modern page's answers in a new order for
+    // each pupil. Kept between runs.
+    bool shuffledAnswers() const;
+    void setShuffledAnswers(bool on);
     // Opens a file given from outside (the command line, a drop) as "Открыть" does with a chosen
     // file, asking first about unsaved edits. `path` is absolute.
     void openGivenFile(const std::string& path);
@@ -77,6 +87,8 @@ private:
     std::string inDialogFolder(const std::string& name) const;
     void rememberFolderOf(const std::string& path);
     std::string checkResults(const std::string& path);
+    std::optional<std::string> pathBeside(const std::string& picture) const;
+    std::string copyBeside(const std::string& picture, const std::string& bytes);
     void showPage(const std::string& page);
 
     Toolkit& m_toolkit;

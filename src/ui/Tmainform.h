@@ -74,6 +74,10 @@ public:
     // "Современная страница" in the context menu of "Создать тест": checked, create writes the
     // modern page. The choice is remembered between runs.
     QAction* modernPageAction() const { return m_modernPage; }
+    // "Перемешивать ответы" beside it, for the modern page only; remembered by the commands.
+    QAction* shuffleAction() const { return m_shuffle; }
+    // "Вставить рисунок…" in the source pane's context menu.
+    QAction* insertPictureAction() const { return m_insertPicture; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -91,6 +95,7 @@ private:
     bool paneChanged(Pane pane) const override;
     void setPaneUnchanged(Pane pane) override;
     void setPaneReadOnly(Pane pane, bool readOnly) override;
+    void insertAtCaret(Pane pane, const std::string& text) override;
     void moveCaretToLine(Pane pane, std::uint64_t line) override;
     void setBusy(bool busy) override;
     void showNotice(const std::string& text) override;
@@ -112,6 +117,7 @@ private:
     template <class T> T* place(T* control, const ControlLayout& row);
     void connectClick(QAbstractButton* button, void (Tmainform::*handler)(QObject*));
     void createPageStyleChoice();
+    void createPictureItem();
 
     Commands m_commands{*this};
     QScrollArea* m_scroll;
@@ -119,6 +125,8 @@ private:
     bool m_shownBefore = false;
     ProgramStarter m_startProgram;
     QAction* m_modernPage = nullptr;
+    QAction* m_shuffle = nullptr;
+    QAction* m_insertPicture = nullptr;
     PageOpener m_openPage = &Tmainform::openWithDesktopServices;
     QRect m_extent;                                   // of the controls placed so far
     std::vector<std::pair<int, QWidget*>> m_tabOrder; // tab position, control

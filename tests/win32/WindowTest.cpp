@@ -110,11 +110,12 @@ struct MenuItem
     bool checked;
 };
 
-// Watches the test's thread for a popup menu, notes its items and picks the first with the keyboard.
+// Watches the test's thread for a popup menu, notes its items and picks the first with the keyboard
+// (VK_DOWN), or the last (VK_UP).
 class MenuPicker
 {
 public:
-    MenuPicker() : m_thread(GetCurrentThreadId())
+    explicit MenuPicker(WPARAM key = VK_DOWN) : m_key(key), m_thread(GetCurrentThreadId())
     {
         m_watcher = std::thread([this] { watch(); });
     }
@@ -156,12 +157,13 @@ private:
                     {utf16ToUtf8(utf16), (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0});
             }
         }
-        PostMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(window, WM_KEYDOWN, picker->m_key, 0);
         PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0);
         picker->m_picked = true;
         return FALSE;
     }
 
+    WPARAM m_key;
     DWORD m_thread;
     std::atomic<bool> m_stop = false;
     std::atomic<bool> m_picked = false;
@@ -422,8 +424,9 @@ TEST_F(Win32WindowTest, ModernPageIsACheckItemOfCreatesContextMenuRememberedBetw
         }
         pumpMessages();
         const std::vector<MenuItem> items = picker.items();
-        ASSERT_EQ(items.size(), 1u);
+        ASSERT_EQ(items.size(), 2u);
         EXPECT_EQ(items[0].text, "Современная страница");
+        EXPECT_EQ(items[1].text, "Перемешивать ответы");
         EXPECT_EQ(items[0].checked, checkedBefore);
         EXPECT_EQ(first.modernPage(), !checkedBefore);
         EXPECT_EQ(Tmainform(GetModuleHandleW(nullptr)).modernPage(), !checkedBefore); // the next run's window
@@ -432,6 +435,25 @@ TEST_F(Win32WindowTest, ModernPageIsACheckItemOfCreatesContextMenuRememberedBetw
                   ERROR_SUCCESS);
         RegCloseKey(key);
     }
+}
+
+// The source pane's context menu: the edit control's items, then the picture, which a new test
+// cannot take yet.
+TEST_F(Win32WindowTest, SourcePanesContextMenuInsertsAPictureOnceTheTestIsSaved)
+{
+    window.show(SW_SHOWNORMAL);
+    MenuPicker picker(VK_UP);
+    BoxCloser closer;
+    SendMessageW(window.SrcText, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.SrcText), -1);
+    pumpMessages();
+    const std::vector<MenuItem> items = picker.items();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front().text, "Отменить");
+    EXPECT_EQ(items.back().text, "Вставить рисунок…");
+    const std::vector<Box> boxes = closer.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.starts_with("Сначала сохраните тест")) << boxes[0].text;
+    EXPECT_EQ(textOf(window.SrcText), "");
 }
 
 TEST_F(Win32WindowTest, CreateWritesTheModernPageWhenChosen)
