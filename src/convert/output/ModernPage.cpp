@@ -265,8 +265,9 @@ void ModernWriter::lineEnd(const LineFacts&)
     case TextGoes::ToTitle:
         m_out.endTitle();
         m_page.writeLine("</h1>");
-        writePupil();
+        // The count first: the name field is followed by the questions in the keyboard's order.
         writeProgress();
+        writePupil();
         break;
     case TextGoes::ToQuestion:
         m_page.writeLine("</div>");
