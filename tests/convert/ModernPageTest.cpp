@@ -10,6 +10,7 @@
 #include "convert/text/Encoding.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -200,7 +201,8 @@ TEST_F(ModernPage, PicturesBesideTheQuestionFileAreCarriedInThePage)
     const std::string png = std::string("\x89PNG\r\n\x1A\n", 8) + "abc";
     std::filesystem::create_directories(dir.root() / "test" / "pics");
     writeBytes(dir.path("test/map.png"), png);
-    writeBytes(dir.path("test/pics/Карта 1.png"), png);
+    // A name beyond the ANSI code page: written through a UTF-8 path, as Windows needs.
+    std::ofstream(dir.root() / "test" / "pics" / std::filesystem::path(u8"Карта 1.png"), std::ios::binary) << png;
     writeBytes(dir.path("test/notes.txt"), "not a picture");
     writeBytes(dir.path("test/big.png"), png + std::string(MaxPictureBytes, 'x'));
     writeBytes(dir.path("outside.png"), png);
