@@ -18,7 +18,7 @@ namespace orbelin {
 namespace {
 
 constexpr const char* Usage =
-    R"(Usage: orbelin-convert [--strict] [--page classic|modern | --to gift|moodle|qti|scorm] FILE...
+    R"(Usage: orbelin-convert [--strict] [--page classic|modern [--shuffle] | --to gift|moodle|qti|scorm] FILE...
        orbelin-convert --check [--page classic|modern | --to gift|moodle|qti|scorm] FILE...
 
 Turns each question file into a test page: an HTML file beside it whose name is the
@@ -54,6 +54,8 @@ Options:
               The errors of the classic page's answer numbering (a missing empty line
               between questions, say) do not concern a modern page and are not shown
               for one, with --check too
+  --shuffle   with --page modern: each time the page is opened, the answers of every
+              question come in a new order (kept for the pupil's turn, over a reload)
   --to FORMAT write an export for a learning platform instead of a page, beside the
               question file under its name with the last extension replaced:
               gift: quiz.gift.txt, UTF-8 text for Moodle's question bank import;
@@ -79,6 +81,7 @@ struct Options
     bool check = false;
     bool strict = false;
     PageStyle style = PageStyle::Classic;
+    bool shuffle = false;
     std::vector<std::string> paths;
 };
 
@@ -349,8 +352,8 @@ void reportErrors(const Console& console, const std::string& file, const CheckRe
 class Conversions
 {
 public:
-    Conversions(const Console& console, FileSystem& fs, bool strict, PageStyle style)
-        : m_console(console), m_fs(fs), m_strict(strict), m_style(style)
+    Conversions(const Console& console, FileSystem& fs, bool strict, PageStyle style, bool shuffle)
+        : m_console(console), m_fs(fs), m_strict(strict), m_style(style), m_shuffle(shuffle)
     {}
 
     // `walked`: found in a folder walk, where a file that cannot be read makes the exit status 2.
@@ -415,10 +418,14 @@ private:
     void write(const std::string& file)
     {
         LineCheck lines(m_console.language, checkTarget(m_style));
+        lines.findPicturesBeside(m_fs, file);
         std::optional<CheckReport> report = std::move(m_report);
         m_report.reset();
-        const ConvertOptions options{
-            .lineEnds = LineEnds::AsLoaded, .style = m_style, .fileSystem = &m_fs, .firstPass = &lines};
+        const ConvertOptions options{.lineEnds = LineEnds::AsLoaded,
+                                     .style = m_style,
+                                     .fileSystem = &m_fs,
+                                     .firstPass = &lines,
+                                     .shuffle = m_shuffle};
         const std::string page = Txt2Htm(file, options);
         reportErrors(m_console, file, report ? *report : checkedFor(m_style, lines.finish()), m_totals);
         m_console.print(page);
@@ -435,6 +442,7 @@ private:
     FileSystem& m_fs;
     bool m_strict;
     PageStyle m_style;
+    bool m_shuffle;
     Totals m_totals;
     int m_status = 0;
     std::map<std::string, std::string> m_pages; // resolved page name -> the file that gave it
@@ -443,7 +451,7 @@ private:
 
 int runConvert(const Console& console, const FileList& list, FileSystem& fs, const Options& options)
 {
-    Conversions conversions(console, fs, options.strict, options.style);
+    Conversions conversions(console, fs, options.strict, options.style, options.shuffle);
     for (const std::string& file : list.files()) {
         conversions.convert(file, list.walked(file));
     }
@@ -526,6 +534,8 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
             options.check = true;
         } else if (!optionsEnded && arg == "--strict") {
             options.strict = true;
+        } else if (!optionsEnded && arg == "--shuffle") {
+            options.shuffle = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             err << "orbelin-convert: " << console.say("неизвестный параметр ", "unknown option ") << arg << "\n"
                 << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
@@ -545,6 +555,14 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
         err << "orbelin-convert: "
             << console.say("после --page нужен вид страницы: classic или modern\n",
                            "--page needs a style: classic or modern\n")
+            << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
+        return Unreadable;
+    }
+    // Only the modern page's script can put the answers in order for each pupil.
+    if (options.shuffle && options.style != PageStyle::Modern) {
+        err << "orbelin-convert: "
+            << console.say("--shuffle перемешивает ответы только на современной странице: добавьте --page modern\n",
+                           "--shuffle shuffles the answers on the modern page only: add --page modern\n")
             << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
         return Unreadable;
     }

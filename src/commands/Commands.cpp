@@ -6,6 +6,7 @@
 #include "convert/check/Checker.h"
 #include "convert/files/TextFile.h"
 #include "convert/files/TextFileError.h"
+#include "convert/read/Pictures.h"
 
 #include <algorithm>
 #include <exception>
@@ -30,6 +31,41 @@ private:
 
 // Where the folder last used is kept (QSettings' key; the registry's files\folder on Windows).
 const std::string LastFolderSetting = "files/folder";
+// Whether the modern page's answers are shuffled, kept beside the page style.
+const std::string ShuffleSetting = "page/shuffle";
+
+// The pictures a page can carry first, then every file.
+constexpr const char* PictureFilter = "Рисунки|*.png;*.jpg;*.jpeg;*.gif;*.webp;*.svg|Все файлы|*.*";
+
+bool isSeparator(char c)
+{
+    return c == '/' || c == PathSeparator;
+}
+
+// Where the last name of a path begins.
+std::size_t nameStart(const std::string& path)
+{
+    const std::size_t separator = path.find_last_of(PathSeparator == '/' ? "/" : "\\/");
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
+// A file name as a src: what a browser would read otherwise is written as %XX, "&" as "&amp;".
+std::string srcOf(const std::string& path)
+{
+    std::string src;
+    for (const char c : path) {
+        if (c == '%' || c == '"' || c == '#' || c == '?') {
+            src += '%';
+            src += "0123456789ABCDEF"[static_cast<unsigned char>(c) >> 4];
+            src += "0123456789ABCDEF"[c & 15];
+        } else if (c == '&') {
+            src += "&amp;";
+        } else {
+            src += c;
+        }
+    }
+    return src;
+}
 
 } // namespace
 
@@ -48,6 +84,8 @@ std::string_view answerCaption(Answer answer)
         return "Не заменять";
     case Answer::Reload:
         return "Загрузить заново";
+    case Answer::Copy:
+        return "Скопировать";
     case Answer::Overwrite:
         return "Записать поверх";
     }
@@ -127,7 +165,10 @@ void Commands::create()
     std::string notice;
     {
         const BusyCursor busy(m_toolkit);
-        const std::string page = Txt2Htm(fileName(), {.style = m_toolkit.pageStyle(), .fileSystem = &m_fs});
+        const PageStyle style = m_toolkit.pageStyle();
+        const std::string page =
+            Txt2Htm(fileName(),
+                    {.style = style, .fileSystem = &m_fs, .shuffle = style == PageStyle::Modern && shuffledAnswers()});
         showPage(page);
         notice = checkNotice(checkFor(m_toolkit.pageStyle()));
     }
@@ -197,6 +238,110 @@ void Commands::open()
         // A copy: the edits still count as unsaved in the current file.
         savePaneFile(testTxt, paneBytes(Pane::Source, testTxt), m_fs);
     }
+}
+
+void Commands::insertPicture()
+{
+    if (sourceReadOnly()) {
+        return;
+    }
+    if (fileName().empty()) {
+        m_toolkit.showNotice(savePictureFirstNotice());
+        return;
+    }
+    OpenDialogSettings dialog{
+        .Filter = PictureFilter, .DefaultExt = {}, .InitialDir = fileName().substr(0, nameStart(fileName()))};
+    const std::optional<std::string> chosen = m_toolkit.chooseFileToOpen(dialog);
+    if (!chosen) {
+        return;
+    }
+    const Picture picture = readPicture(m_fs, *chosen, true);
+    if (picture.fault == PictureFault::Missing || picture.fault == PictureFault::Unreadable) {
+        throw TextFileError(picture.code != 0 ? picture.code : oscode::FileNotFound, FileOp::Open, *chosen);
+    }
+    if (picture.fault != PictureFault::None) {
+        m_toolkit.showNotice(notAPictureNotice(*chosen, picture.fault == PictureFault::TooLarge));
+        return;
+    }
+    std::optional<std::string> path = pathBeside(*chosen);
+    if (!path) {
+        const std::string copy = copyBeside(*chosen, picture.bytes);
+        if (copy.empty()) {
+            return;
+        }
+        path = copy;
+    }
+    m_toolkit.insertAtCaret(Pane::Source, "<img src=\"" + srcOf(*path) + "\" alt=\"\">");
+}
+
+// The picture's path from the question file's folder, "/" between names, as the user sees the names;
+// nothing when it lies elsewhere. Folders are compared as the file system knows them, links followed.
+std::optional<std::string> Commands::pathBeside(const std::string& picture) const
+{
+    const std::string file = m_fs.resolve(fileName());
+    const std::string folder = file.substr(0, nameStart(file));
+    const std::string resolved = m_fs.resolve(picture);
+    if (folder.empty() || resolved.size() <= folder.size() || resolved.compare(0, folder.size(), folder) != 0) {
+        return {};
+    }
+    // As many names from the end of the path as chosen, which keep the letters' case.
+    const std::size_t names =
+        std::count_if(resolved.begin() + static_cast<std::ptrdiff_t>(folder.size()), resolved.end(), isSeparator) + 1;
+    std::size_t start = picture.size();
+    for (std::size_t found = 0; found < names && start > 0;) {
+        --start;
+        if (isSeparator(picture[start])) {
+            ++found;
+        }
+    }
+    std::string path = picture.substr(start == 0 ? 0 : start + 1);
+    std::replace(path.begin(), path.end(), PathSeparator, '/');
+    return path;
+}
+
+// Copies a picture beside the question file, once the user agrees, under its own name or, when a
+// different file has that name, the first free "name-2.png", "name-3.png"; a file of the same bytes
+// is taken as it is. The copy's name, or nothing when the user declined.
+std::string Commands::copyBeside(const std::string& picture, const std::string& bytes)
+{
+    const std::string folder = fileName().substr(0, nameStart(fileName()));
+    const std::string name = picture.substr(nameStart(picture));
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = name.substr(0, dot == std::string::npos || dot == 0 ? name.size() : dot);
+    const std::string extension = name.substr(stem.size());
+    std::string copy = name;
+    bool there = false; // the same bytes already have that name
+    for (int n = 2; !there; ++n) {
+        const FileStatus status = m_fs.status(folder + copy);
+        if (status.kind == FileKind::Missing) {
+            break;
+        }
+        there = status.kind == FileKind::Regular && status.size == bytes.size() &&
+                readPicture(m_fs, folder + copy, true).bytes == bytes;
+        if (!there) {
+            copy = stem + "-" + std::to_string(n) + extension;
+        }
+    }
+    if (m_toolkit.askQuestion(copyPictureQuestion(picture, copy), {Answer::Copy, Answer::Cancel}, Answer::Copy) !=
+        Answer::Copy) {
+        return {};
+    }
+    if (!there) {
+        TextFile file = TextFile::create(folder + copy, m_fs);
+        file.write(bytes);
+        file.close();
+    }
+    return copy;
+}
+
+bool Commands::shuffledAnswers() const
+{
+    return m_toolkit.remembered(ShuffleSetting) == "true";
+}
+
+void Commands::setShuffledAnswers(bool on)
+{
+    m_toolkit.remember(ShuffleSetting, on ? "true" : "false");
 }
 
 void Commands::preview()

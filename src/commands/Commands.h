@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,15 @@ public:
     // "Экспорт для Moodle (GIFT)…" and the other exportChoices(): saves the file as create does,
     // writes the export beside it and says where, with what the platform will not get.
     void exportTo(PageStyle format);
+    // "Вставить рисунок…" of the source pane's context menu: a chosen picture goes in at the caret
+    // as <img src="PATH" alt="">, PATH relative to the question file; a picture from elsewhere is
+    // first copied beside the file, when the user agrees.
+    void insertPicture();
+
+    // "Перемешивать ответы", beside the page style: the modern page's answers in a new order for
+    // each pupil. Kept between runs.
+    bool shuffledAnswers() const;
+    void setShuffledAnswers(bool on);
     // Opens a file given from outside (the command line, a drop) as "Открыть" does with a chosen
     // file, asking first about unsaved edits. `path` is absolute.
     void openGivenFile(const std::string& path);
@@ -94,6 +104,9 @@ private:
     std::string inDialogFolder(const std::string& name) const;
     void rememberFolderOf(const std::string& path);
     CheckReport checkFor(PageStyle style);
+    std::string checkResults(const std::string& path);
+    std::optional<std::string> pathBeside(const std::string& picture) const;
+    std::string copyBeside(const std::string& picture, const std::string& bytes);
     void showPage(const std::string& page);
 
     Toolkit& m_toolkit;

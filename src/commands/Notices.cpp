@@ -218,6 +218,33 @@ std::string replaceTestTxtQuestion()
     });
 }
 
+std::string savePictureFirstNotice()
+{
+    return lines({
+        "Сначала сохраните тест: путь к рисунку пишется от папки файла теста, а у нового теста её ещё нет.",
+        "Нажмите кнопку \"Создать тест\", выберите, куда сохранить, и вставьте рисунок снова.",
+    });
+}
+
+std::string notAPictureNotice(std::string_view picture, bool tooLarge)
+{
+    return lines({
+        "Файл " + std::string(nameOnly(picture)) +
+            (tooLarge ? " больше 2 МиБ: такой рисунок в страницу не попадёт."
+                      : " не рисунок PNG, JPEG, GIF, WebP или SVG."),
+        tooLarge ? "Уменьшите его в графическом редакторе и вставьте снова."
+                 : "Сохраните его в одном из этих форматов и вставьте снова.",
+    });
+}
+
+std::string copyPictureQuestion(std::string_view picture, std::string_view copy)
+{
+    return lines({
+        "Рисунок " + std::string(picture) + " лежит не в папке теста, и страница его не возьмёт.",
+        "Скопировать его в папку теста как " + std::string(nameOnly(copy)) + "?",
+    });
+}
+
 std::string withPeriod(std::string message)
 {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {

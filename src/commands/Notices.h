@@ -61,6 +61,13 @@ std::string reloadedNotice(std::string_view fileName);
 // Asked before "test.txt" that holds another text is replaced by the pane's.
 std::string replaceTestTxtQuestion();
 
+// "Вставить рисунок…" in a new test, which has no folder yet for the picture's path to start from.
+std::string savePictureFirstNotice();
+// When the chosen file cannot go into a page: no picture of the five kinds, or too large.
+std::string notAPictureNotice(std::string_view picture, bool tooLarge);
+// Asked before a picture from another folder is copied beside the question file as `copy`.
+std::string copyPictureQuestion(std::string_view picture, std::string_view copy);
+
 // The error box's text: a period is added when the message is not empty and its last character
 // comes after "." in code order, so "... quiz.txt" gets one and "Cannot create file " does not.
 std::string withPeriod(std::string message);

@@ -15,13 +15,14 @@ enum class Pane { Source, Result }; // SrcText, HtmText
 
 // The answers a question box offers, each a button with its own caption (answerCaption).
 enum class Answer {
-    Save,     // "Сохранить"
-    DontSave, // "Не сохранять"
-    Cancel,   // "Отмена"
-    Replace,  // "Заменить"
-    Keep,     // "Не заменять"
-    Reload,   // "Загрузить заново"
-    Overwrite // "Записать поверх"
+    Save,      // "Сохранить"
+    DontSave,  // "Не сохранять"
+    Cancel,    // "Отмена"
+    Replace,   // "Заменить"
+    Keep,      // "Не заменять"
+    Reload,    // "Загрузить заново"
+    Overwrite, // "Записать поверх"
+    Copy       // "Скопировать"
 };
 std::string_view answerCaption(Answer answer);
 
@@ -56,6 +57,9 @@ public:
     // A read-only pane takes no typing; the commands make the source pane so for a file it cannot
     // hold whole.
     virtual void setPaneReadOnly(Pane pane, bool readOnly) = 0;
+    // Types `text` at the caret, replacing what is selected, as the user would; the pane then counts
+    // as edited.
+    virtual void insertAtCaret(Pane pane, const std::string& text) = 0;
     // Puts the caret at the start of a line (1 is the first) and the focus in the pane.
     virtual void moveCaretToLine(Pane pane, std::uint64_t line) = 0;
 

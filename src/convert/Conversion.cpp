@@ -20,18 +20,23 @@ namespace {
 // one file in output/ and one row here.
 struct OutputKind
 {
-    std::unique_ptr<Output> (*make)(TextFile& page);
+    std::unique_ptr<Output> (*make)(TextFile& page, const OutputSource& source);
     bool (*concerns)(FindingScope scope);
     std::string_view extension; // an export's, in place of the question file's; none for a page
 };
 
 const OutputKind& outputKind(PageStyle style)
 {
-    static const OutputKind classic{classicPage, classicPageConcerns, {}};
+    // Only the modern page reads more than the lines.
+    static const OutputKind classic{
+        [](TextFile& page, const OutputSource&) { return classicPage(page); }, classicPageConcerns, {}};
     static const OutputKind modern{modernPage, modernPageConcerns, {}};
-    static const OutputKind gift{giftExport, giftExportConcerns, ".gift.txt"};
-    static const OutputKind moodle{moodleExport, moodleExportConcerns, ".moodle.xml"};
-    static const OutputKind qti{qtiExport, qtiExportConcerns, ".qti.zip"};
+    static const OutputKind gift{[](TextFile& page, const OutputSource&) { return giftExport(page); },
+                                 giftExportConcerns, ".gift.txt"};
+    static const OutputKind moodle{[](TextFile& page, const OutputSource&) { return moodleExport(page); },
+                                   moodleExportConcerns, ".moodle.xml"};
+    static const OutputKind qti{[](TextFile& page, const OutputSource&) { return qtiExport(page); }, qtiExportConcerns,
+                                ".qti.zip"};
     static const OutputKind scorm{scormPackage, scormPackageConcerns, ".scorm.zip"};
     switch (style) {
     case PageStyle::Modern:
@@ -153,7 +158,8 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
     QuestionPass first(fileName, fs, options.lineEnds, observer ? ReadTo::FileEnd : ReadTo::InputEnd);
     const std::string page = outputName(fileName, options.style);
     TextFile out = TextFile::create(page, fs);
-    const std::unique_ptr<Output> output = kind.make(out);
+    const OutputSource source{fs, fileName, options.shuffle};
+    const std::unique_ptr<Output> output = kind.make(out, source);
 
     OutputPass next = output->nextPass();
     first.add(*next.consumer);

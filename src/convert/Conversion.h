@@ -30,6 +30,8 @@ struct ConvertOptions
     // Sees the first pass, e.g. to check the file on the way; that pass then reads the whole file,
     // for the byte facts beyond the end of input.
     LineConsumer* firstPass = nullptr;
+    // The modern page's answers come in a new order each time a pupil opens it.
+    bool shuffle = false;
 };
 
 // The test page's path: the file name's last three characters replaced by "htm"; no dot is looked

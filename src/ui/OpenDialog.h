@@ -38,6 +38,7 @@ public:
     QStringList nameFilters() const;
 
     void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
+    const Chooser& chooser() const { return m_chooser; }
     // The real dialog: Qt's file dialog with the settings above.
     static std::optional<QString> runFileDialog(OpenDialog& dialog);
 

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
@@ -89,6 +90,7 @@ Tmainform::Tmainform(QWidget* parent) : QWidget(parent), m_startProgram(&orbelin
     createControls();
     createPageStyleChoice();
     createExportChoices();
+    createPictureItem();
     m_scroll->setWidget(m_client);
     resize(OuterSize);
     Txt2HtmButton->setFocus();
@@ -153,6 +155,14 @@ void Tmainform::createPageStyleChoice()
     connect(m_modernPage, &QAction::toggled, this,
             [](bool modern) { QSettings("Orbelin", "Orbelin").setValue("page/modern", modern); });
     Txt2HtmButton->addAction(m_modernPage);
+    // Shuffling is the modern page's script's: offered while that page is chosen.
+    m_shuffle = new QAction(QStringLiteral("Перемешивать ответы"), Txt2HtmButton);
+    m_shuffle->setCheckable(true);
+    m_shuffle->setChecked(m_commands.shuffledAnswers());
+    m_shuffle->setEnabled(m_modernPage->isChecked());
+    connect(m_shuffle, &QAction::toggled, this, [this](bool on) { m_commands.setShuffledAnswers(on); });
+    connect(m_modernPage, &QAction::toggled, m_shuffle, &QAction::setEnabled);
+    Txt2HtmButton->addAction(m_shuffle);
     Txt2HtmButton->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -169,6 +179,23 @@ void Tmainform::createExportChoices()
         Txt2HtmButton->addAction(action);
         m_exports.append(action);
     }
+}
+
+// The source pane's own context menu, with "Вставить рисунок…" under its editing items.
+void Tmainform::createPictureItem()
+{
+    m_insertPicture = new QAction(QStringLiteral("Вставить рисунок…"), SrcText);
+    connect(m_insertPicture, &QAction::triggered, this,
+            [this] { m_commands.run([this] { m_commands.insertPicture(); }); });
+    SrcText->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SrcText, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = SrcText->createStandardContextMenu(at);
+        menu->addSeparator();
+        menu->addAction(m_insertPicture);
+        m_insertPicture->setEnabled(!SrcText->isReadOnly());
+        menu->exec(SrcText->viewport()->mapToGlobal(at));
+        delete menu;
+    });
 }
 
 void Tmainform::connectClick(QAbstractButton* button, void (Tmainform::*handler)(QObject*))
@@ -287,6 +314,12 @@ void Tmainform::setPaneReadOnly(Pane pane, bool readOnly)
     memo(pane)->setReadOnly(readOnly);
 }
 
+void Tmainform::insertAtCaret(Pane pane, const std::string& text)
+{
+    memo(pane)->insertPlainText(fromUtf8(text));
+    memo(pane)->setFocus();
+}
+
 void Tmainform::moveCaretToLine(Pane pane, std::uint64_t line)
 {
     if (line == 0 || line > std::uint64_t(memo(pane)->blockCount()))
@@ -318,10 +351,14 @@ Answer Tmainform::askQuestion(const std::string& text, std::initializer_list<Ans
     return orbelin::askQuestion(fromUtf8(text), answers, defaultAnswer);
 }
 
-std::optional<std::string> Tmainform::chooseFileToOpen([[maybe_unused]] OpenDialogSettings& settings)
+std::optional<std::string> Tmainform::chooseFileToOpen(OpenDialogSettings& settings)
 {
-    // OpenDialog1 shows these very settings.
-    if (const std::optional<QString> chosen = OpenDialog1->Execute())
+    // OpenDialog1 shows the open command's settings; other settings (a picture's) get a dialog of
+    // their own, answered as OpenDialog1 is.
+    OpenDialog other(settings, this);
+    other.setChooser(OpenDialog1->chooser());
+    OpenDialog* dialog = &settings == &m_commands.OpenDialog1 ? OpenDialog1 : &other;
+    if (const std::optional<QString> chosen = dialog->Execute())
         return chosen->toStdString();
     return std::nullopt;
 }

@@ -76,6 +76,10 @@ public:
     QAction* modernPageAction() const { return m_modernPage; }
     // The exports for learning platforms, after the page style in the same menu (exportChoices()).
     const QList<QAction*>& exportActions() const { return m_exports; }
+    // "Перемешивать ответы" beside it, for the modern page only; remembered by the commands.
+    QAction* shuffleAction() const { return m_shuffle; }
+    // "Вставить рисунок…" in the source pane's context menu.
+    QAction* insertPictureAction() const { return m_insertPicture; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -93,6 +97,7 @@ private:
     bool paneChanged(Pane pane) const override;
     void setPaneUnchanged(Pane pane) override;
     void setPaneReadOnly(Pane pane, bool readOnly) override;
+    void insertAtCaret(Pane pane, const std::string& text) override;
     void moveCaretToLine(Pane pane, std::uint64_t line) override;
     void setBusy(bool busy) override;
     void showNotice(const std::string& text) override;
@@ -115,6 +120,7 @@ private:
     void connectClick(QAbstractButton* button, void (Tmainform::*handler)(QObject*));
     void createPageStyleChoice();
     void createExportChoices();
+    void createPictureItem();
 
     Commands m_commands{*this};
     QScrollArea* m_scroll;
@@ -123,6 +129,8 @@ private:
     ProgramStarter m_startProgram;
     QAction* m_modernPage = nullptr;
     QList<QAction*> m_exports;
+    QAction* m_shuffle = nullptr;
+    QAction* m_insertPicture = nullptr;
     PageOpener m_openPage = &Tmainform::openWithDesktopServices;
     QRect m_extent;                                   // of the controls placed so far
     std::vector<std::pair<int, QWidget*>> m_tabOrder; // tab position, control

@@ -75,9 +75,13 @@ RECT clientRect(HWND control)
     return rect;
 }
 
-// Panes: Tab and Shift+Tab leave the pane instead of inserting a tab.
-LRESULT CALLBACK paneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+// Panes: Tab and Shift+Tab leave the pane instead of inserting a tab. The source pane's context menu
+// (`ownMenu`) is the window's, which adds "Вставить рисунок…" to the edit control's items.
+LRESULT CALLBACK paneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ownMenu)
 {
+    if (message == WM_CONTEXTMENU && ownMenu) {
+        return SendMessageW(GetParent(pane), WM_CONTEXTMENU, wParam, lParam);
+    }
     if (message == WM_GETDLGCODE) {
         LRESULT code = DefSubclassProc(pane, message, wParam, lParam);
         const auto* msg = reinterpret_cast<const MSG*>(lParam);
@@ -193,7 +197,11 @@ constexpr int ButtonIds[] = {IDYES, IDNO, IDCANCEL};
 constexpr wchar_t SettingsKey[] = L"Software\\Orbelin\\Orbelin\\page";
 constexpr wchar_t ModernPageValue[] = L"modern";
 constexpr UINT ModernPageItem = 1;
-constexpr UINT FirstExportItem = 2; // then one item per export, in exportChoices()' order
+constexpr UINT ShuffleItem = 2;
+constexpr UINT FirstExportItem = 3; // then one item per export, in exportChoices()' order
+// The source pane's own items are the edit control's messages; these two are ours.
+constexpr UINT SelectAllItem = 0x1000;
+constexpr UINT InsertPictureItem = 0x1001;
 
 // Where QSettings("Orbelin", "Orbelin") keeps "group/name" on Windows: the group a key under
 // Software\Orbelin\Orbelin, the name a value in it.
@@ -343,7 +351,7 @@ void Tmainform::createControls()
     }
     updateScrollBars();
     for (HWND memo : {SrcText, HtmText}) {
-        SetWindowSubclass(memo, &paneProc, SrcTextSubclass, 0);
+        SetWindowSubclass(memo, &paneProc, SrcTextSubclass, memo == SrcText ? 1 : 0);
         SendMessageW(memo, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
     }
     // The result pane shows the page; what it holds is never saved, so nothing may be typed there.
@@ -477,6 +485,10 @@ LRESULT Tmainform::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CONTEXTMENU: // a right click on "Создать тест", or the menu key while it has the focus
         if (reinterpret_cast<HWND>(wParam) == Txt2HtmButton) {
             showPageStyleMenu(lParam);
+            return 0;
+        }
+        if (reinterpret_cast<HWND>(wParam) == SrcText) {
+            showSourceMenu(lParam);
             return 0;
         }
         break;
@@ -660,6 +672,10 @@ void Tmainform::showPageStyleMenu(LPARAM where)
     }
     const HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING | (m_modernPage ? MF_CHECKED : MF_UNCHECKED), ModernPageItem, L"Современная страница");
+    // Shuffling is the modern page's script's: offered while that page is chosen.
+    const bool shuffled = m_commands.shuffledAnswers();
+    AppendMenuW(menu, MF_STRING | (shuffled ? MF_CHECKED : MF_UNCHECKED) | (m_modernPage ? 0 : MF_GRAYED), ShuffleItem,
+                L"Перемешивать ответы");
     // The exports for learning platforms follow the page style.
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     const std::span<const ExportChoice> exports = exportChoices();
@@ -671,10 +687,54 @@ void Tmainform::showPageStyleMenu(LPARAM where)
     DestroyMenu(menu);
     if (chosen == ModernPageItem) {
         setModernPage(!m_modernPage);
+    } else if (chosen == ShuffleItem) {
+        m_commands.setShuffledAnswers(!shuffled);
     } else if (chosen >= FirstExportItem && chosen < FirstExportItem + exports.size()) {
         const PageStyle format = exports[chosen - FirstExportItem].format;
         m_commands.run([&] { m_commands.exportTo(format); });
     }
+}
+
+// The edit control's own items, which it would show itself, then "Вставить рисунок…".
+void Tmainform::showSourceMenu(LPARAM where)
+{
+    POINT at = {GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+    if (where == -1) { // the keyboard's: at the caret
+        GetCaretPos(&at);
+        ClientToScreen(SrcText, &at);
+    }
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(SrcText, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const bool editable = (GetWindowLongW(SrcText, GWL_STYLE) & ES_READONLY) == 0;
+    const bool selected = start != end;
+    const auto state = [](bool on) { return static_cast<UINT>(MF_STRING | (on ? 0 : MF_GRAYED)); };
+    const HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, state(editable && SendMessageW(SrcText, EM_CANUNDO, 0, 0)), WM_UNDO, L"Отменить");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, state(editable && selected), WM_CUT, L"Вырезать");
+    AppendMenuW(menu, state(selected), WM_COPY, L"Копировать");
+    AppendMenuW(menu, state(editable && IsClipboardFormatAvailable(CF_UNICODETEXT)), WM_PASTE, L"Вставить");
+    AppendMenuW(menu, state(editable && selected), WM_CLEAR, L"Удалить");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, SelectAllItem, L"Выделить всё");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, state(editable), InsertPictureItem, L"Вставить рисунок…");
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, m_window, nullptr));
+    DestroyMenu(menu);
+    if (chosen == InsertPictureItem) {
+        insertPictureClick();
+    } else if (chosen == SelectAllItem) {
+        SendMessageW(SrcText, EM_SETSEL, 0, -1);
+    } else if (chosen != 0) {
+        SendMessageW(SrcText, chosen, 0, 0);
+    }
+}
+
+void Tmainform::insertPictureClick()
+{
+    m_commands.run([this] { m_commands.insertPicture(); });
 }
 
 void Tmainform::setModernPage(bool modern)
@@ -752,6 +812,12 @@ void Tmainform::setPaneUnchanged(Pane which)
 void Tmainform::setPaneReadOnly(Pane which, bool readOnly)
 {
     SendMessageW(pane(which), EM_SETREADONLY, readOnly, 0);
+}
+
+void Tmainform::insertAtCaret(Pane which, const std::string& text)
+{
+    SendMessageW(pane(which), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide(text).c_str()));
+    SetFocus(pane(which));
 }
 
 void Tmainform::moveCaretToLine(Pane which, std::uint64_t line)

@@ -34,6 +34,8 @@ public:
     // modern page. The choice is kept in HKCU\Software\Orbelin\Orbelin\page, value "modern".
     bool modernPage() const { return m_modernPage; }
     void setModernPage(bool modern);
+    // "Вставить рисунок…", the last item of the source pane's context menu.
+    void insertPictureClick();
     // The scaling rule's factor: the height of "0" in the window font against the design's 13.
     double layoutScale() const { return m_scale; }
     // Where the window's outer frame stands when first shown: 592 x 457 grown by the controls' scale
@@ -79,6 +81,7 @@ private:
     bool paneChanged(Pane pane) const override;
     void setPaneUnchanged(Pane pane) override;
     void setPaneReadOnly(Pane pane, bool readOnly) override;
+    void insertAtCaret(Pane pane, const std::string& text) override;
     void moveCaretToLine(Pane pane, std::uint64_t line) override;
     void setBusy(bool busy) override;
     void showNotice(const std::string& text) override;
@@ -100,6 +103,7 @@ private:
     void command(HWND control);
     void drawBitmapButton(const DRAWITEMSTRUCT& item);
     void showPageStyleMenu(LPARAM where);
+    void showSourceMenu(LPARAM where);
     void updateScrollBars();
     void setScrollRange(int bar, int extent, int page);
     void scroll(int bar, int request);

@@ -10,12 +10,10 @@ import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { HtmlValidate } from 'html-validate';
-import { chromium, firefox } from 'playwright-core';
 
-import { artefacts, chromiumPath, cleanScratch, convert, convertText, decode, here, repo } from './support.mjs';
+import { artefacts, cleanScratch, convert, convertText, decode, engines, here, repo } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-const firefoxPath = process.env.ORBELIN_FIREFOX ?? '/usr/bin/firefox-esr';
 const modern = ['--page', 'modern'];
 const examples = path.join(repo, 'examples');
 const fixtures = path.join(here, 'fixtures');
@@ -80,26 +78,6 @@ function modernPage(file) {
 const capitals = () => modernPage(path.join(examples, 'capitals.txt'));
 const russian1251 = () => modernPage(path.join(examples, 'russian-cp1251.txt'));
 
-const engines = [
-  {
-    name: 'Chromium',
-    path: chromiumPath,
-    launch: () =>
-      chromium.launch({
-        executablePath: chromiumPath,
-        headless: true,
-        args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-sync'],
-      }),
-    touch: true,
-  },
-  {
-    // No browser of playwright's own: the "moz-firefox" channel speaks WebDriver BiDi to a stock Firefox.
-    name: 'Firefox ESR',
-    path: firefoxPath,
-    launch: () => firefox.launch({ channel: 'moz-firefox', executablePath: firefoxPath, headless: true }),
-    touch: false,
-  },
-];
 
 before(() => cleanScratch());
 

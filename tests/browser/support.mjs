@@ -6,7 +6,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import { chromium } from 'playwright-core';
+import { chromium, firefox } from 'playwright-core';
 
 export const here = path.dirname(fileURLToPath(import.meta.url));
 export const repo = path.resolve(here, '..', '..');
@@ -45,6 +45,29 @@ export async function startBrowser() {
     },
   };
 }
+
+// The browsers the modern page is used in. No browser of playwright's own: the "moz-firefox" channel
+// speaks WebDriver BiDi to a stock Firefox; its cases are skipped when it is not installed.
+export const firefoxPath = process.env.ORBELIN_FIREFOX ?? '/usr/bin/firefox-esr';
+export const engines = [
+  {
+    name: 'Chromium',
+    path: chromiumPath,
+    launch: () =>
+      chromium.launch({
+        executablePath: chromiumPath,
+        headless: true,
+        args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-sync'],
+      }),
+    touch: true,
+  },
+  {
+    name: 'Firefox ESR',
+    path: firefoxPath,
+    launch: () => firefox.launch({ channel: 'moz-firefox', executablePath: firefoxPath, headless: true }),
+    touch: false,
+  },
+];
 
 export function cleanScratch() {
   fs.rmSync(scratch, { recursive: true, force: true });

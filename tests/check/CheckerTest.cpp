@@ -2,7 +2,9 @@
 #include "convert/check/Checker.h"
 
 #include "TestSupport.h"
+#include "convert/Conversion.h"
 #include "convert/files/TextFileError.h"
+#include "convert/read/Pictures.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -338,6 +340,7 @@ TEST(Checker, MarkupThatSpoilsThePageIsFoundAndSoundMarkupIsNot)
         {"<form action=x>", "<form> breaks the page"},
         {"<!-- never closed", "<!-- breaks the page"},
     };
+    writeBytes(dir.path("map.png"), "\x89PNG\r\n\x1A\n");
     for (const auto& [markup, finding] : cases) {
         const std::string file = dir.path("quiz.txt");
         writeBytes(file, std::string("Quiz\r\n?Q1\r\n+") + markup + "\r\nNo\r\n\r\n=0: again\r\n=1: fine\r\n");
@@ -349,6 +352,52 @@ TEST(Checker, MarkupThatSpoilsThePageIsFoundAndSoundMarkupIsNot)
             EXPECT_EQ(report.findings[0].line, 3u) << markup;
             EXPECT_NE(report.findings[0].message.find(finding), std::string::npos) << report.findings[0].message;
         }
+    }
+}
+
+// The modern page carries the pictures a relative src names; one it cannot carry is an error on its
+// line, for the modern page only, since the classic page leaves every src as written.
+TEST(Checker, PicturesTheModernPageCannotCarryAreErrorsOnTheirLine)
+{
+    TempDir dir;
+    fs::create_directories(dir.root() / "test");
+    writeBytes(dir.path("test/map.png"), "\x89PNG\r\n\x1A\n");
+    writeBytes(dir.path("test/map.svg"),
+               "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- drawn -->\n<svg xmlns=\"x\"></svg>");
+    writeBytes(dir.path("test/notes.txt"), "not a picture");
+    writeBytes(dir.path("test/big.gif"), "GIF89a" + std::string(MaxPictureBytes, '\0'));
+    writeBytes(dir.path("outside.png"), "\x89PNG\r\n\x1A\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"map.png", ""},
+        {"./map.svg#top", ""},
+        {"https://example.org/x.png", ""},
+        {"data:image/png;base64,iVBORw0KGgo=", ""},
+        {"missing.png", "\"missing.png\" is not found beside the question file"},
+        {"notes.txt", "is no PNG, JPEG, GIF, WebP or SVG picture"},
+        {"big.gif", "is larger than 2 MiB"},
+        {"../outside.png", "is not in the question file's folder"},
+        {"/tmp/x.png", "is not in the question file's folder"},
+    };
+    const std::string file = dir.path("test/quiz.txt");
+    for (const auto& [src, finding] : cases) {
+        SCOPED_TRACE(src);
+        writeBytes(file, std::string("Quiz\r\n?Q1\r\n+<img src=\"") + src + "\" alt=\"x\">\r\nNo\r\n\r\n=0-1: x\r\n");
+        CheckReport report = Checker(FileSystem::system(), Language::English).check(file);
+        if (*finding == '\0') {
+            EXPECT_TRUE(report.findings.empty()) << report.findings.front().message;
+            continue;
+        }
+        ASSERT_EQ(report.findings.size(), 1u);
+        const Finding& found = report.findings[0];
+        EXPECT_EQ(found.line, 3u);
+        EXPECT_EQ(found.severity, Severity::Error);
+        EXPECT_EQ(found.scope, FindingScope::ModernPage);
+        EXPECT_NE(found.message.find(finding), std::string::npos) << found.message;
+        EXPECT_NE(found.message.find("the page shows its alt text in its place"), std::string::npos);
+        EXPECT_NE(Checker(FileSystem::system(), Language::Russian).check(file).findings.at(0).message.find("рисунок «"),
+                  std::string::npos);
+        keepFindingsFor(PageStyle::Classic, report);
+        EXPECT_TRUE(report.findings.empty());
     }
 }
 

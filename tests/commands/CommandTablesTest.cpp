@@ -5,6 +5,7 @@
 #include "commands/FormLayout.h"
 #include "commands/Notices.h"
 #include "convert/output/Maker.h"
+#include "convert/read/Pictures.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -162,6 +163,132 @@ TEST_F(CommandsTest, CreateWritesTheModernPageWhenTheWindowAsks)
                                      "=0: try again\r\n=1-2: well done\r\n");
     ASSERT_TRUE(create());
     EXPECT_EQ(window.notices, std::vector<std::string>{});
+}
+
+TEST_F(CommandsTest, ShuffledAnswersAreRememberedAndGoIntoTheModernPageOnly)
+{
+    writeBytes(path("quiz.txt"), Capitals);
+    open("quiz.txt");
+    EXPECT_FALSE(commands.shuffledAnswers());
+    commands.setShuffledAnswers(true);
+    EXPECT_TRUE(Commands(window, fs).shuffledAnswers()) << "the next run's window";
+    ASSERT_TRUE(create());
+    const std::string classic = read("quiz.htm");
+    EXPECT_FALSE(has(classic, "shuffled"));
+    window.style = PageStyle::Modern;
+    ASSERT_TRUE(create());
+    EXPECT_TRUE(has(read("quiz.htm"), "<main data-orbelin-order=\"shuffled\">"));
+    commands.setShuffledAnswers(false);
+    ASSERT_TRUE(create());
+    EXPECT_TRUE(has(read("quiz.htm"), "<main>"));
+}
+
+// "Вставить рисунок…": the chosen picture's path from the question file goes in at the caret; one
+// from elsewhere is copied beside the file first, never over a different file of the same name.
+TEST_F(CommandsTest, InsertPictureWritesItsPathFromTheQuestionFile)
+{
+    const std::string png = std::string("\x89PNG\r\n\x1A\n", 8) + "map";
+    const std::string otherPng = std::string("\x89PNG\r\n\x1A\n", 8) + "other";
+    const struct
+    {
+        const char* name;
+        const char* chosen; // from the folder above the test's; empty: the dialog is cancelled
+        std::vector<std::pair<std::string, std::string>> files;
+        std::deque<Answer> answers;
+        const char* inserted; // empty: nothing
+        const char* copy;     // the copy's name in test/, empty: none written
+        const char* notice;   // a part of it, empty: none
+    } rows[] = {
+        {"beside", "test/map.png", {{"test/map.png", png}}, {}, "<img src=\"map.png\" alt=\"\">", "", ""},
+        {"in a folder below",
+         "test/pics/a b&c#1.png",
+         {{"test/pics/a b&c#1.png", png}},
+         {},
+         "<img src=\"pics/a b&amp;c%231.png\" alt=\"\">",
+         "",
+         ""},
+        {"cancelled", "", {}, {}, "", "", ""},
+        {"elsewhere, copied",
+         "other/map.png",
+         {{"other/map.png", png}},
+         {Copy},
+         "<img src=\"map.png\" alt=\"\">",
+         "map.png",
+         ""},
+        {"elsewhere, not copied", "other/map.png", {{"other/map.png", png}}, {Cancel}, "", "", ""},
+        {"elsewhere, a different file has its name",
+         "other/map.png",
+         {{"other/map.png", png}, {"test/map.png", otherPng}, {"test/map-2.png", otherPng}},
+         {Copy},
+         "<img src=\"map-3.png\" alt=\"\">",
+         "map-3.png",
+         ""},
+        {"elsewhere, the same file is there",
+         "other/map.png",
+         {{"other/map.png", png}, {"test/map.png", png}},
+         {Copy},
+         "<img src=\"map.png\" alt=\"\">",
+         "",
+         ""},
+        {"no picture",
+         "test/notes.png",
+         {{"test/notes.png", "just text"}},
+         {},
+         "",
+         "",
+         "не рисунок PNG, JPEG, GIF, WebP или SVG"},
+        {"too large",
+         "test/big.gif",
+         {{"test/big.gif", "GIF89a" + std::string(MaxPictureBytes, 'x')}},
+         {},
+         "",
+         "",
+         "больше 2 МиБ"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir root;
+        std::filesystem::create_directories(root.root() / "test" / "pics");
+        std::filesystem::create_directories(root.root() / "other");
+        for (const auto& [name, bytes] : row.files) {
+            writeBytes(root.path(name), bytes);
+        }
+        writeBytes(root.path("test/quiz.txt"), "Maps\r\n?Where\r\n");
+        FakeWindow shown;
+        Commands insert(shown, fs);
+        shown.openChoice = root.path("test/quiz.txt");
+        ASSERT_TRUE(insert.run([&] { insert.open(); }));
+        shown.caret = 7; // after "?"
+        shown.openChoice = *row.chosen ? std::optional(root.path(row.chosen)) : std::nullopt;
+        shown.answers = row.answers;
+        ASSERT_TRUE(insert.run([&] { insert.insertPicture(); }));
+        EXPECT_EQ(shown.openFolder, root.path("test/"));
+        EXPECT_TRUE(has(shown.openFilter, "*.png;*.jpg;*.jpeg;*.gif;*.webp;*.svg"));
+        EXPECT_EQ(shown.source(), "Maps\r\n?" + std::string(row.inserted) + "Where\r\n");
+        EXPECT_EQ(shown.changed[0], *row.inserted != '\0');
+        EXPECT_EQ(shown.questions.size(), row.files.size() > 0 && has(row.chosen, "other/") ? 1u : 0u);
+        EXPECT_TRUE(shown.answers.empty());
+        if (*row.copy) {
+            EXPECT_EQ(readBytes(root.path("test/") + row.copy), png);
+        }
+        EXPECT_EQ(std::filesystem::exists(root.root() / "test" / "map.png"),
+                  *row.copy || has(row.name, "beside") || has(row.name, "has its name") || has(row.name, "same file"));
+        EXPECT_EQ(shown.notices.empty(), *row.notice == '\0');
+        if (*row.notice) {
+            EXPECT_TRUE(has(shown.notices.at(0), row.notice)) << shown.notices.at(0);
+        }
+        EXPECT_EQ(fs.openHandles(), 0);
+    }
+}
+
+TEST_F(CommandsTest, InsertPictureInANewTestAsksToSaveItFirst)
+{
+    window.openChoice = path("map.png");
+    ASSERT_TRUE(commands.run([&] { commands.insertPicture(); }));
+    EXPECT_EQ(window.openDialogs, 0);
+    ASSERT_EQ(window.notices.size(), 1u);
+    EXPECT_TRUE(has(window.notices[0], "Сначала сохраните тест")) << window.notices[0];
+    EXPECT_EQ(window.source(), "");
 }
 
 TEST_F(CommandsTest, CancelWritesThePaneIntoTestTxt)

@@ -21,6 +21,12 @@ void FakeWindow::typeAtEnd(const std::string& text)
     }
 }
 
+void FakeWindow::insertAtCaret(Pane pane, const std::string& text)
+{
+    panes[index(pane)].insert(caret, text);
+    changed[index(pane)] = true;
+}
+
 void FakeWindow::setPaneText(Pane pane, const std::string& text)
 {
     panes[index(pane)] = text;
@@ -71,6 +77,7 @@ std::optional<std::string> FakeWindow::chooseFileToOpen(OpenDialogSettings& sett
     EXPECT_EQ(busy, 0);
     ++openDialogs;
     openFolder = settings.InitialDir;
+    openFilter = settings.Filter;
     return openChoice;
 }
 

@@ -21,6 +21,7 @@ public:
     bool changed[2] = {false, false};
     bool readOnly[2] = {false, false};
     std::uint64_t caretLine = 0; // of the source pane; 0: never moved
+    std::size_t caret = 0;       // where insertAtCaret types into the source pane, in bytes
 
     int busy = 0;      // busy cursors shown and not yet taken away
     int busySpans = 0; // how often the busy cursor came
@@ -32,6 +33,7 @@ public:
     std::optional<std::string> openChoice; // the open dialog's answer; nothing: cancelled
     int openDialogs = 0;
     std::string openFolder;                // the folder the open dialog was to show first
+    std::string openFilter;                // and the files it listed
     std::optional<std::string> saveChoice; // the save dialog's answer
     int saveDialogs = 0;
     std::string proposedName;
@@ -53,6 +55,7 @@ public:
     bool paneChanged(Pane pane) const override { return changed[index(pane)]; }
     void setPaneUnchanged(Pane pane) override { changed[index(pane)] = false; }
     void setPaneReadOnly(Pane pane, bool on) override { readOnly[index(pane)] = on; }
+    void insertAtCaret(Pane pane, const std::string& text) override;
     void moveCaretToLine(Pane pane, std::uint64_t line) override;
     void setBusy(bool on) override;
     void showNotice(const std::string& text) override;

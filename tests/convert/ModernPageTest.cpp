@@ -5,9 +5,12 @@
 #include "convert/Conversion.h"
 #include "convert/files/TextFileError.h"
 #include "convert/output/Maker.h"
+#include "convert/read/Pictures.h"
 #include "convert/read/QuestionFile.h"
 #include "convert/text/Encoding.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -189,6 +192,50 @@ TEST_F(ModernPage, NeedsNothingFromElsewhere)
     EXPECT_FALSE(contains(html, "type=\"submit\""));
     EXPECT_TRUE(contains(html, "<div class=\"actions\" data-orbelin=\"actions\" hidden>")) << "shown by the script";
     EXPECT_TRUE(contains(html, "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"));
+}
+
+// A picture the teacher names by a relative path comes inside the page; what the page cannot carry
+// leaves its alt text, and other URLs stay as written.
+TEST_F(ModernPage, PicturesBesideTheQuestionFileAreCarriedInThePage)
+{
+    const std::string png = std::string("\x89PNG\r\n\x1A\n", 8) + "abc";
+    std::filesystem::create_directories(dir.root() / "test" / "pics");
+    writeBytes(dir.path("test/map.png"), png);
+    // A name beyond the ANSI code page: written through a UTF-8 path, as Windows needs.
+    std::ofstream(dir.root() / "test" / "pics" / std::filesystem::path(u8"Карта 1.png"), std::ios::binary) << png;
+    writeBytes(dir.path("test/notes.txt"), "not a picture");
+    writeBytes(dir.path("test/big.png"), png + std::string(MaxPictureBytes, 'x'));
+    writeBytes(dir.path("outside.png"), png);
+    const std::string uri = "data:image/png;base64,iVBORw0KGgphYmM=";
+    const struct
+    {
+        const char* written;
+        std::string shown;
+    } cases[] = {
+        {"<img src=\"map.png\" alt=\"Map\">", "<img src=\"" + uri + "\" alt=\"Map\">"},
+        {"<IMG alt='Map' SRC='./pics/../map.png?v=1'>", "<IMG alt='Map' SRC='" + uri + "'>"},
+        {"<img src=map.png alt=Map>", "<img src=\"" + uri + "\" alt=Map>"},
+        {"<img src=\"pics/%D0%9A%D0%B0%D1%80%D1%82%D0%B0%201.png\" alt=\"\">", "<img src=\"" + uri + "\" alt=\"\">"},
+        {"<img src=\"pics\\Карта 1.png\" alt=\"\">", "<img src=\"" + uri + "\" alt=\"\">"},
+        {"<img src=\"missing.png\" alt=\"A <b> map\">", "A &lt;b> map"},
+        {"<img src=\"notes.txt\" alt=\"Notes\">", "Notes"},
+        {"<img src=\"big.png\" alt=\"Big\">", "Big"},
+        {"<img src=\"../outside.png\" alt=\"Out\">", "Out"},
+        {"<img src=\"/etc/passwd\" alt=\"Abs\">", "Abs"},
+        {"<img src=\"C:\\map.png\" alt=\"Drive\">", "Drive"},
+        {"<img src=\"https://example.org/a.png\" alt=\"Web\">", "<img src=\"https://example.org/a.png\" alt=\"Web\">"},
+        {"<img src=\"data:image/gif;base64,R0lG\" alt=\"\">", "<img src=\"data:image/gif;base64,R0lG\" alt=\"\">"},
+        {"<image src=\"map.png\"> <i>x</i> a<b", "<image src=\"map.png\"> <i>x</i> a<b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        const std::string html = page(std::string("Pictures\r\n?Where ") + c.written + "\r\n+" + c.written +
+                                          "\r\nOther\r\n\r\n=0-1: " + c.written + "\r\n",
+                                      "test/quiz.txt");
+        EXPECT_TRUE(contains(html, "</span> Where " + c.shown + "</div>"));
+        EXPECT_TRUE(contains(html, "<span>" + c.shown + "</span></label>"));
+        EXPECT_TRUE(contains(html, "data-max=\"1\">0-1: " + c.shown + "</li>"));
+    }
 }
 
 TEST_F(ModernPage, FooterNamesTheProgramAndLinksOnlyWhereTheBuildSetsAWebPage)

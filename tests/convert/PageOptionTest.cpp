@@ -2,6 +2,7 @@
 #include "CommandRun.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace orbelin::test;
@@ -30,6 +31,7 @@ TEST(PageOption, ChoosesTheStyleAndClassicStaysTheDefault)
         {{"--page=modern"}, true},
         {{"--page", "modern", "--page", "classic"}, false},
         {{"--strict", "--page", "modern"}, true},
+        {{"--page", "modern", "--shuffle"}, true},
     };
     std::string classic;
     for (const auto& c : cases) {
@@ -40,6 +42,8 @@ TEST(PageOption, ChoosesTheStyleAndClassicStaysTheDefault)
         EXPECT_EQ(run.out, dir.path("quiz.htm") + "\n");
         const std::string page = readBytes(dir.path("quiz.htm"));
         EXPECT_EQ(isModern(page), c.modern) << testing::PrintToString(c.options);
+        const bool shuffled = std::ranges::find(c.options, "--shuffle") != c.options.end();
+        EXPECT_EQ(page.find("<main data-orbelin-order=\"shuffled\">") != std::string::npos, shuffled);
         if (!c.modern) {
             EXPECT_TRUE(classic.empty() || page == classic) << "every classic page is the same";
             classic = page;
@@ -60,6 +64,10 @@ TEST(PageOption, RefusesAnUnknownOrMissingStyle)
         {{"--page", "fancy", dir.path("quiz.txt")}, "orbelin-convert: unknown page style fancy (classic or modern)\n"},
         {{"--page=", dir.path("quiz.txt")}, "orbelin-convert: unknown page style  (classic or modern)\n"},
         {{dir.path("quiz.txt"), "--page"}, "orbelin-convert: --page needs a style: classic or modern\n"},
+        {{"--shuffle", dir.path("quiz.txt")},
+         "orbelin-convert: --shuffle shuffles the answers on the modern page only: add --page modern\n"},
+        {{"--shuffle", "--to", "gift", dir.path("quiz.txt")},
+         "orbelin-convert: --shuffle shuffles the answers on the modern page only: add --page modern\n"},
     };
     for (const auto& c : cases) {
         const CommandOutcome run = runConvertInProcess(c.args, Language::English);
@@ -68,6 +76,7 @@ TEST(PageOption, RefusesAnUnknownOrMissingStyle)
         EXPECT_FALSE(std::filesystem::exists(dir.path("quiz.htm")));
     }
     EXPECT_NE(runConvertInProcess({"--help"}).out.find("--page STYLE"), std::string::npos);
+    EXPECT_NE(runConvertInProcess({"--help"}).out.find("--shuffle"), std::string::npos);
 }
 
 TEST(PageOptionExecutable, WritesTheModernPage)

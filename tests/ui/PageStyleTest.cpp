@@ -3,6 +3,7 @@
 #include "UiTestSupport.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -56,10 +57,11 @@ private slots:
         QVERIFY(!item->isChecked());
         QCOMPARE(window.Txt2HtmButton->contextMenuPolicy(), Qt::ActionsContextMenu);
         const QList<QAction*> actions = window.Txt2HtmButton->actions();
-        QCOMPARE(actions.size(), 2 + window.exportActions().size());
+        QCOMPARE(actions.size(), 3 + window.exportActions().size());
         QCOMPARE(actions[0], item);
-        QVERIFY(actions[1]->isSeparator());
-        QCOMPARE(actions.mid(2), window.exportActions());
+        QCOMPARE(actions[1], window.shuffleAction());
+        QVERIFY(actions[2]->isSeparator());
+        QCOMPARE(actions.mid(3), window.exportActions());
         QCOMPARE(window.Txt2HtmButton->geometry(), QRect(88, 200, 89, 25));
         QCOMPARE(window.Txt2HtmButton->text(), "Создать тест");
         QCOMPARE(window.client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 11);
@@ -110,6 +112,54 @@ private slots:
         }
         QCOMPARE(readBytes(question), QByteArray("Capitals\r\n?France\r\n+Paris\r\nLyon\r\n"));
         QVERIFY(!QFile::exists(m_dir.filePath("export.htm")));
+    }
+
+    void shuffleItemIsOfferedWithTheModernPageAndRemembered()
+    {
+        {
+            Tmainform window;
+            QAction* shuffle = window.shuffleAction();
+            QCOMPARE(shuffle->text(), "Перемешивать ответы");
+            QVERIFY(shuffle->isCheckable());
+            QVERIFY(!shuffle->isEnabled());
+            window.modernPageAction()->setChecked(true);
+            QVERIFY(shuffle->isEnabled());
+            QVERIFY(create(window).contains("<main>"));
+            shuffle->setChecked(true);
+            QVERIFY(create(window).contains("<main data-orbelin-order=\"shuffled\">"));
+        }
+        Tmainform next;
+        QVERIFY(next.shuffleAction()->isChecked());
+        next.shuffleAction()->setChecked(false);
+        next.modernPageAction()->setChecked(false);
+    }
+
+    void insertPictureTypesItsPathAtTheCaret()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath("pics"));
+        QFile picture(m_dir.filePath("pics/map.png"));
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        picture.write(QByteArray("\x89PNG\r\n\x1A\n", 8));
+        picture.close();
+        Tmainform window;
+        const QString question = m_dir.filePath("quiz.txt");
+        window.SrcText->setText("Карты\r\n?Где\r\n");
+        window.OpenDialog1->setFileName(question);
+        QStringList filters;
+        window.OpenDialog1->setChooser([&](OpenDialog& dialog) -> std::optional<QString> {
+            filters = dialog.nameFilters();
+            return m_dir.filePath("pics/map.png");
+        });
+        window.SrcText->moveCaretToLine(1);
+        QCOMPARE(window.insertPictureAction()->text(), "Вставить рисунок…");
+        QCOMPARE(window.SrcText->contextMenuPolicy(), Qt::CustomContextMenu);
+        test::BoxCloser closer;
+        window.insertPictureAction()->trigger();
+        QVERIFY(closer.boxes().isEmpty());
+        QCOMPARE(window.SrcText->text(), "Карты\r\n<img src=\"pics/map.png\" alt=\"\">?Где\r\n");
+        QVERIFY(window.SrcText->changed());
+        QCOMPARE(filters.first(), "Рисунки (*.png *.jpg *.jpeg *.gif *.webp *.svg)");
+        QCOMPARE(window.OpenDialog1->fileName(), question);
     }
 };
 

@@ -110,12 +110,13 @@ struct MenuItem
     bool checked;
 };
 
-// Watches the test's thread for a popup menu, notes its items and picks one with the keyboard: the
-// first, or the one `downs` presses of the down arrow reach (separators are passed over).
+// Watches the test's thread for a popup menu, notes its items and picks one with the keyboard:
+// `presses` presses of `key` (VK_DOWN from the top, separators passed over; VK_UP from the bottom).
 class MenuPicker
 {
 public:
-    explicit MenuPicker(int downs = 1) : m_downs(downs), m_thread(GetCurrentThreadId())
+    explicit MenuPicker(int presses = 1, WPARAM key = VK_DOWN)
+        : m_presses(presses), m_key(key), m_thread(GetCurrentThreadId())
     {
         m_watcher = std::thread([this] { watch(); });
     }
@@ -157,15 +158,16 @@ private:
                     {utf16ToUtf8(utf16), (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0});
             }
         }
-        for (int i = 0; i < picker->m_downs; ++i) {
-            PostMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
+        for (int i = 0; i < picker->m_presses; ++i) {
+            PostMessageW(window, WM_KEYDOWN, picker->m_key, 0);
         }
         PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0);
         picker->m_picked = true;
         return FALSE;
     }
 
-    int m_downs;
+    int m_presses;
+    WPARAM m_key;
     DWORD m_thread;
     std::atomic<bool> m_stop = false;
     std::atomic<bool> m_picked = false;
@@ -426,8 +428,9 @@ TEST_F(Win32WindowTest, ModernPageIsACheckItemOfCreatesContextMenuRememberedBetw
         }
         pumpMessages();
         const std::vector<MenuItem> items = picker.items();
-        ASSERT_EQ(items.size(), 6u); // the page style, a separator, the exports
+        ASSERT_EQ(items.size(), 7u); // the page style, shuffling, a separator, the exports
         EXPECT_EQ(items[0].text, "Современная страница");
+        EXPECT_EQ(items[1].text, "Перемешивать ответы");
         EXPECT_EQ(items[0].checked, checkedBefore);
         EXPECT_EQ(first.modernPage(), !checkedBefore);
         EXPECT_EQ(Tmainform(GetModuleHandleW(nullptr)).modernPage(), !checkedBefore); // the next run's window
@@ -457,12 +460,12 @@ TEST_F(Win32WindowTest, ExportsFollowThePageStyleInCreatesContextMenu)
         const auto& [caption, written] = exports[i];
         SCOPED_TRACE(caption);
         BoxCloser closer;
-        MenuPicker picker(static_cast<int>(i) + 2);
+        MenuPicker picker(static_cast<int>(i) + 3); // the page style, shuffling (grayed), then the exports
         SendMessageW(window.Txt2HtmButton, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.Txt2HtmButton), -1);
         pumpMessages();
         const std::vector<MenuItem> items = picker.items();
-        ASSERT_EQ(items.size(), 6u);
-        EXPECT_EQ(items[2 + i].text, caption);
+        ASSERT_EQ(items.size(), 7u);
+        EXPECT_EQ(items[3 + i].text, caption);
         const std::vector<Box> boxes = closer.boxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_TRUE(boxes[0].text.starts_with("Экспорт записан в файл\r\n")) << boxes[0].text;
@@ -471,6 +474,25 @@ TEST_F(Win32WindowTest, ExportsFollowThePageStyleInCreatesContextMenu)
     }
     EXPECT_FALSE(window.modernPage());
     EXPECT_FALSE(std::filesystem::exists(dir.path("capitals.htm")));
+}
+
+// The source pane's context menu: the edit control's items, then the picture, which a new test
+// cannot take yet.
+TEST_F(Win32WindowTest, SourcePanesContextMenuInsertsAPictureOnceTheTestIsSaved)
+{
+    window.show(SW_SHOWNORMAL);
+    MenuPicker picker(1, VK_UP);
+    BoxCloser closer;
+    SendMessageW(window.SrcText, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.SrcText), -1);
+    pumpMessages();
+    const std::vector<MenuItem> items = picker.items();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front().text, "Отменить");
+    EXPECT_EQ(items.back().text, "Вставить рисунок…");
+    const std::vector<Box> boxes = closer.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.starts_with("Сначала сохраните тест")) << boxes[0].text;
+    EXPECT_EQ(textOf(window.SrcText), "");
 }
 
 TEST_F(Win32WindowTest, CreateWritesTheModernPageWhenChosen)

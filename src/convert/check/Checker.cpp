@@ -3,6 +3,7 @@
 #include "convert/check/ByteFactNotes.h"
 #include "convert/check/CheckSupport.h"
 #include "convert/check/MarkupRules.h"
+#include "convert/check/PictureRules.h"
 #include "convert/check/QuestionRules.h"
 
 namespace orbelin {
@@ -18,29 +19,46 @@ void LineCheck::title()
 {
     m_rules->title();
     m_markup->title();
+    if (m_pictures) {
+        m_pictures->title();
+    }
 }
 
 void LineCheck::line(const QuestionLine& line)
 {
     m_rules->line(line);
     m_markup->line(line);
+    if (m_pictures) {
+        m_pictures->line(line);
+    }
 }
 
 void LineCheck::text(std::string_view piece)
 {
     m_rules->text(piece);
     m_markup->text(piece);
+    if (m_pictures) {
+        m_pictures->text(piece);
+    }
 }
 
 void LineCheck::lineEnd(const LineFacts& facts)
 {
     m_rules->lineEnd(facts);
     m_markup->lineEnd(facts);
+    if (m_pictures) {
+        m_pictures->lineEnd(facts);
+    }
 }
 
 void LineCheck::fileEnd(const ByteFacts& facts)
 {
     m_bytes = facts;
+}
+
+void LineCheck::findPicturesBeside(FileSystem& fs, const std::string& questionFile)
+{
+    m_pictures = std::make_unique<check::PictureRules>(m_report, m_language, fs, questionFile);
 }
 
 CheckReport LineCheck::finish()
@@ -56,6 +74,7 @@ CheckReport LineCheck::finish()
 CheckReport Checker::check(const std::string& path)
 {
     LineCheck lines(m_language, m_target);
+    lines.findPicturesBeside(m_fs, path);
     QuestionPass pass(path, m_fs, LineEnds::AsLoaded, ReadTo::FileEnd);
     pass.add(lines);
     pass.run();

@@ -18,6 +18,7 @@ namespace orbelin {
 namespace check {
 class QuestionRules;
 class MarkupRules;
+class PictureRules;
 } // namespace check
 
 // Checks a reading pass as it goes by, such as the conversion's own first pass, so a file need not be
@@ -34,6 +35,8 @@ public:
     void text(std::string_view piece) override;
     void lineEnd(const LineFacts& facts) override;
     void fileEnd(const ByteFacts& facts) override;
+    // Also looks at the pictures the file's <img> tags name, beside `questionFile`; before the first line.
+    void findPicturesBeside(FileSystem& fs, const std::string& questionFile);
     // The report, its findings in order; once, after the last line.
     CheckReport finish();
 
@@ -42,6 +45,7 @@ private:
     CheckReport m_report;
     std::unique_ptr<check::QuestionRules> m_rules;
     std::unique_ptr<check::MarkupRules> m_markup;
+    std::unique_ptr<check::PictureRules> m_pictures;
     std::optional<ByteFacts> m_bytes;
 };
 

@@ -3,6 +3,7 @@
 #include "convert/output/Maker.h"
 #include "convert/output/ModernPhrases.h"
 #include "convert/output/SourceText.h"
+#include "convert/read/Pictures.h"
 #include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionKind.h"
 #include "convert/read/QuestionModel.h"
@@ -110,15 +111,84 @@ private:
     TextOut& m_out;
 };
 
+// The teacher's pictures carried in the page: a relative src becomes a data: URI of the file beside
+// the question file, so the page still needs nothing else; a picture the page cannot carry leaves
+// its alt text in its place (the checker says why). Other URLs stay as written.
+class PictureEmbedder : private ImageTagFinder::Sink
+{
+public:
+    explicit PictureEmbedder(const OutputSource& source) : m_fs(source.fs), m_questionFile(source.questionFile) {}
+
+    // Appends the text, its pictures embedded, to `out`.
+    void feed(std::string_view text, std::string& out)
+    {
+        m_out = &out;
+        m_finder.feed(text, *this);
+    }
+    void lineEnd(std::string& out)
+    {
+        m_out = &out;
+        m_finder.lineEnd(*this);
+    }
+
+private:
+    void text(std::string_view text) override { *m_out += text; }
+    void image(const ImageTag& tag) override;
+    bool embed(const ImageTag& tag);
+
+    FileSystem& m_fs;
+    std::string m_questionFile;
+    ImageTagFinder m_finder;
+    std::string* m_out = nullptr;
+};
+
+void PictureEmbedder::image(const ImageTag& tag)
+{
+    if (embed(tag)) {
+        return;
+    }
+    for (const char c : tag.alt) {
+        if (c == '<') {
+            *m_out += "&lt;";
+        } else {
+            *m_out += c;
+        }
+    }
+}
+
+// False when the tag is to be replaced by its alt text.
+bool PictureEmbedder::embed(const ImageTag& tag)
+{
+    const PicturePath path = tag.hasSrc ? picturePath(m_questionFile, tag.src()) : PicturePath{};
+    if (path.where == PictureWhere::LeftAsWritten) {
+        *m_out += tag.whole;
+        return true;
+    }
+    if (path.where == PictureWhere::Outside) {
+        return false;
+    }
+    const Picture picture = readPicture(m_fs, path.path, true);
+    if (picture.fault != PictureFault::None) {
+        return false;
+    }
+    const bool quoted = tag.srcBegin > 0 && (tag.whole[tag.srcBegin - 1] == '"' || tag.whole[tag.srcBegin - 1] == '\'');
+    *m_out += tag.whole.substr(0, tag.srcBegin);
+    *m_out += quoted ? "" : "\"";
+    appendDataUri(picture, *m_out);
+    *m_out += quoted ? "" : "\"";
+    *m_out += tag.whole.substr(tag.srcEnd);
+    return true;
+}
+
 // The second pass: the page itself, a line of the question file at a time.
 class ModernWriter : public LineConsumer
 {
 public:
     ModernWriter(PageOut page, const FileFacts& facts, const std::vector<QuestionShape>& shapes,
-                 std::string_view moreScript)
+                 const OutputSource& source, std::string_view moreScript)
         : m_page(page), m_facts(facts), m_shapes(shapes),
           m_words(facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english()), m_out(m_page, facts),
-          m_prefix("o" + facts.salt + "-"), m_moreScript(moreScript)
+          m_prefix("o" + facts.salt + "-"), m_moreScript(moreScript), m_shuffle(source.shuffle), m_pictures(source)
     {}
 
     // The page up to the tab's title, which the caller writes.
@@ -147,6 +217,7 @@ private:
     void endKey();
     const QuestionShape& shape() const;
     void writePupil();
+    void writeProgress();
     void writeActions();
     void writeBands();
     void writeFooter();
@@ -162,6 +233,10 @@ private:
     TextOut m_out;
     std::string m_prefix;
     std::string_view m_moreScript;
+    bool m_shuffle;
+    PictureEmbedder m_pictures;
+    std::string m_converted; // the current piece of text as UTF-8
+    std::string m_text;      // the same, its pictures embedded
     TextGoes m_textGoes = TextGoes::Nowhere;
     std::string m_bands;
     std::size_t m_bandStart = 0; // where the current score line's text begins in m_bands
@@ -203,7 +278,8 @@ void ModernWriter::endHead()
     m_page.writeLine("</style>");
     m_page.writeLine("</head>");
     m_page.writeLine("<body>");
-    m_page.writeLine("<main>");
+    // The script puts each pupil's answers in an order of their own where asked.
+    m_page.writeLine(m_shuffle ? "<main data-orbelin-order=\"shuffled\">" : "<main>");
 }
 
 void ModernWriter::title()
@@ -251,6 +327,9 @@ void ModernWriter::text(std::string_view piece)
     if (m_textGoes == TextGoes::ToTitle && m_facts.titleBlank) {
         return; // blanks only, shown as the untitled phrase
     }
+    if (m_textGoes == TextGoes::Nowhere) {
+        return;
+    }
     if (m_textGoes == TextGoes::ToQuestion && m_skipMark) {
         m_skipMark = false;
         piece.remove_prefix(1);
@@ -260,20 +339,35 @@ void ModernWriter::text(std::string_view piece)
     }
     if (m_textGoes == TextGoes::ToKey) {
         typedKey(piece);
-    } else if (m_textGoes == TextGoes::ToBands) {
+        return;
+    }
+    m_converted.clear();
+    m_out.append(piece, m_converted);
+    if (m_textGoes == TextGoes::ToBands) {
         m_band.feed(piece);
-        m_out.append(piece, m_bands);
-    } else if (m_textGoes != TextGoes::Nowhere) {
-        m_out.write(piece);
+        m_pictures.feed(m_converted, m_bands);
+    } else {
+        m_text.clear();
+        m_pictures.feed(m_converted, m_text);
+        m_page.write(m_text);
     }
 }
 
 void ModernWriter::lineEnd(const LineFacts&)
 {
+    if (m_textGoes == TextGoes::ToBands) {
+        m_pictures.lineEnd(m_bands);
+    } else if (m_textGoes != TextGoes::Nowhere && m_textGoes != TextGoes::ToKey) {
+        m_text.clear();
+        m_pictures.lineEnd(m_text);
+        m_page.write(m_text);
+    }
     switch (m_textGoes) {
     case TextGoes::ToTitle:
         m_out.endTitle();
         m_page.writeLine("</h1>");
+        // The count first: the name field is followed by the questions in the keyboard's order.
+        writeProgress();
         writePupil();
         break;
     case TextGoes::ToQuestion:
@@ -471,6 +565,13 @@ void ModernWriter::writePupil()
     m_page.writeLine("<p class=\"sheet\" data-orbelin=\"sheet\"></p>");
 }
 
+// How many questions have an answer, kept in view by the style sheet; the script fills it in and
+// shows it, and pressing it goes to the first question without an answer.
+void ModernWriter::writeProgress()
+{
+    m_page.writeLine("<p class=\"progress\" hidden><button type=\"button\" data-orbelin=\"progress\"></button></p>");
+}
+
 // The buttons and the score. The buttons stay hidden until the script runs and shows those that
 // apply; without it nothing could score, and nothing submits or loses the answers.
 void ModernWriter::writeActions()
@@ -557,7 +658,8 @@ void ModernWriter::writeScript()
     phrase("result", m_words.result);
     phrase("attempt", m_words.attempt);
     phrase("firstAttempt", m_words.firstAttempt);
-    phrase("yourBand", m_words.yourBand, true);
+    phrase("yourBand", m_words.yourBand);
+    phrase("answered", m_words.answered, true);
     m_page.writeLine("};");
     writeLines(m_page, embedded::PageJs);
     writeLines(m_page, m_moreScript);
@@ -611,7 +713,9 @@ private:
 class ModernPage : public Output
 {
 public:
-    ModernPage(PageOut page, std::string_view moreScript) : m_page(page), m_moreScript(moreScript) {}
+    ModernPage(PageOut page, std::string_view moreScript, const OutputSource& source)
+        : m_page(page), m_moreScript(moreScript), m_source(source)
+    {}
 
     OutputPass nextPass() override
     {
@@ -620,7 +724,7 @@ public:
             return {&m_reader};
         case 1:
             m_facts = m_reader.facts();
-            m_writer.emplace(m_page, m_facts, m_reader.shapes(), m_moreScript);
+            m_writer.emplace(m_page, m_facts, m_reader.shapes(), m_source, m_moreScript);
             m_tab.emplace(m_writer->out());
             m_writer->beginHead();
             if (!m_facts.tabTitleBlank) {
@@ -640,6 +744,7 @@ public:
 private:
     PageOut m_page;
     std::string_view m_moreScript;
+    OutputSource m_source;
     PageFacts m_reader;
     FileFacts m_facts;
     std::optional<ModernWriter> m_writer;
@@ -649,14 +754,14 @@ private:
 
 } // namespace
 
-std::unique_ptr<Output> modernPage(TextFile& page)
+std::unique_ptr<Output> modernPage(TextFile& page, const OutputSource& source)
 {
-    return std::make_unique<ModernPage>(page, std::string_view());
+    return std::make_unique<ModernPage>(page, std::string_view(), source);
 }
 
-std::unique_ptr<Output> modernPage(PageOut page, std::string_view moreScript)
+std::unique_ptr<Output> modernPage(PageOut page, std::string_view moreScript, const OutputSource& source)
 {
-    return std::make_unique<ModernPage>(page, moreScript);
+    return std::make_unique<ModernPage>(page, moreScript, source);
 }
 
 bool modernPageConcerns(FindingScope scope)

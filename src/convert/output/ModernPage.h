@@ -13,11 +13,11 @@ namespace orbelin {
 
 // The modern page's writer. The lines are read and classified as for the classic page, but the page
 // is UTF-8 whatever the question file's encoding, and each question counts the answers marked "+"
-// under it.
-std::unique_ptr<Output> modernPage(TextFile& page);
+// under it. The pictures the teacher's relative <img> paths name are carried in the page.
+std::unique_ptr<Output> modernPage(TextFile& page, const OutputSource& source);
 // The same page written where `page` says, its script followed by `moreScript` (which shares its
 // names): the SCORM package's page, which reports its score to the learning platform.
-std::unique_ptr<Output> modernPage(PageOut page, std::string_view moreScript);
+std::unique_ptr<Output> modernPage(PageOut page, std::string_view moreScript, const OutputSource& source);
 // The modern page numbers each question's answers itself: the classic page's numbering faults do
 // not concern it.
 bool modernPageConcerns(FindingScope scope);

@@ -31,6 +31,7 @@ const ModernPhrases& ModernPhrases::russian()
         .attempt = "попытка",
         .firstAttempt = "первая попытка:",
         .yourBand = "ваш результат",
+        .answered = "Отвечено %1 из %2",
     };
     return phrases;
 }
@@ -65,6 +66,7 @@ const ModernPhrases& ModernPhrases::english()
         .attempt = "attempt",
         .firstAttempt = "first attempt:",
         .yourBand = "your result",
+        .answered = "%1 of %2 answered",
     };
     return phrases;
 }

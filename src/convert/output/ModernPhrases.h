@@ -37,6 +37,7 @@ struct ModernPhrases
     std::string_view attempt;      // "attempt 2", beside the score
     std::string_view firstAttempt; // before the first attempt's score, once there are more
     std::string_view yourBand;
+    std::string_view answered; // "3 of 40 answered": %1 the answered questions, %2 all of them
 
     static const ModernPhrases& russian();
     static const ModernPhrases& english();

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "convert/check/CheckReport.h"
+#include "convert/files/FileSystem.h"
 #include "convert/read/QuestionFile.h"
+
+#include <string>
 
 namespace orbelin {
 
@@ -10,6 +13,15 @@ struct OutputPass
 {
     LineConsumer* consumer = nullptr; // none: the output has read enough
     bool titleOnly = false;           // the pass reads the title line and stops
+};
+
+// Where the question file comes from, and how the page is asked for, for outputs that need more
+// than the lines: the modern page reads the pictures beside the question file.
+struct OutputSource
+{
+    FileSystem& fs;
+    const std::string& questionFile;
+    bool shuffle = false; // the modern page's answers in a new order each time it is opened
 };
 
 // What a conversion writes: the classic page, the modern page, and any later output, each one file

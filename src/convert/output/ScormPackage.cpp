@@ -109,7 +109,9 @@ private:
 class ScormPackage : public Output
 {
 public:
-    explicit ScormPackage(TextFile& file) : m_zip(file), m_page(modernPage(m_zip, embedded::ScormJs)) {}
+    ScormPackage(TextFile& file, const OutputSource& source)
+        : m_zip(file), m_page(modernPage(m_zip, embedded::ScormJs, source))
+    {}
 
     OutputPass nextPass() override
     {
@@ -166,9 +168,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<Output> scormPackage(TextFile& file)
+std::unique_ptr<Output> scormPackage(TextFile& file, const OutputSource& source)
 {
-    return std::make_unique<ScormPackage>(file);
+    return std::make_unique<ScormPackage>(file, source);
 }
 
 // The page numbers each question's answers itself and shows its bands: what concerns the modern

@@ -51,12 +51,14 @@ var questions = Array.prototype.map.call(document.querySelectorAll("[data-orbeli
 });
 function scores(q) { return q.inputs.length > 0 && (q.keys.length > 0 || q.low !== null); }
 var scored = questions.filter(scores);
+var progress = part("progress");
+var shuffled = document.querySelector("main[data-orbelin-order=shuffled]") !== null;
 
 // The pupil's turn: what is kept in the browser for this page only.
 var state = fresh();
 var warned = false;
 
-function fresh() { return { name: "", answers: {}, attempts: 0, first: null, last: null, locked: false }; }
+function fresh() { return { name: "", answers: {}, attempts: 0, first: null, last: null, locked: false, order: null }; }
 
 function hash(text) {
   var h = 0x811c9dc5;
@@ -229,6 +231,62 @@ function render() {
   document.documentElement.setAttribute("data-orbelin-state", mode);
   date.textContent = mode === "blank" ? "" : new Date().toLocaleDateString(document.documentElement.lang);
   scrollers();
+  showProgress();
+}
+
+// Shuffled answers: each pupil's turn has its own order of every choice question's answers, kept with
+// the turn, so a reload shows the same sheet. The answers keep their values, so the answers kept,
+// the scoring and the verdicts never depend on the order.
+function answerRows(q) {
+  return Array.prototype.filter.call(q.set.children, function (row) {
+    return row.querySelector("input[type=radio],input[type=checkbox]") !== null;
+  });
+}
+function rowValue(row) { return row.querySelector("input").value; }
+function randomOrder(values) {
+  var order = values.slice();
+  for (var i = order.length - 1; i > 0; i--) {
+    var j = Math.floor(Math.random() * (i + 1));
+    var swap = order[i];
+    order[i] = order[j];
+    order[j] = swap;
+  }
+  return order;
+}
+function sameValues(a, b) {
+  return Array.isArray(a) && a.length === b.length && a.slice().sort().join(" ") === b.slice().sort().join(" ");
+}
+function arrange(kept) {
+  var order = {};
+  questions.forEach(function (q) {
+    var rows = answerRows(q);
+    if (rows.length < 2) return;
+    var values = rows.map(rowValue);
+    var wanted = kept && sameValues(kept[q.number], values) ? kept[q.number] : randomOrder(values);
+    var after = rows[rows.length - 1].nextSibling;
+    wanted.forEach(function (value) { q.set.insertBefore(rows[values.indexOf(value)], after); });
+    q.inputs.sort(function (a, b) { return a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1; });
+    order[q.number] = wanted;
+  });
+  return order;
+}
+
+// How many questions have an answer, always in view; pressing it goes to the first without one.
+function showProgress() {
+  var open = questions.filter(function (q) { return q.inputs.length > 0; });
+  var done = open.filter(function (q) { return chosen(q) !== ""; }).length;
+  progress.textContent = T.answered.replace("%1", done).replace("%2", open.length);
+  progress.parentNode.hidden = open.length === 0;
+}
+function goToUnanswered() {
+  var open = questions.filter(function (q) { return q.inputs.length > 0 && !chosen(q); });
+  if (state.locked || open.length === 0) {
+    (buttons.check.hidden ? buttons.again : buttons.check).focus();
+    return;
+  }
+  // The whole question comes into view below the count, which the style sheet keeps room for.
+  open[0].set.scrollIntoView({ block: "start" });
+  open[0].inputs[0].focus({ preventScroll: true });
 }
 
 // A wide table or picture scrolls inside its question or answer; a box that scrolls takes the focus,
@@ -273,6 +331,7 @@ function restore() {
   state.first = tallied(saved.first);
   state.last = tallied(saved.last);
   state.locked = saved.locked === true && state.last !== null && scored.length > 0;
+  state.order = saved.order && typeof saved.order === "object" ? saved.order : null;
   pupil.value = state.name;
   questions.forEach(function (q) {
     restoreAnswer(q, saved.answers && saved.answers[q.number]);
@@ -322,6 +381,7 @@ function clearAnswers() {
 function nextPupil() {
   if (!window.confirm(T.confirmNextPupil)) return;
   state = fresh();
+  if (shuffled) state.order = arrange(null);
   warned = false;
   pupil.value = "";
   questions.forEach(function (q) { clearAnswer(q); unmark(q); });
@@ -349,7 +409,9 @@ buttons.check.addEventListener("click", check);
 buttons.again.addEventListener("click", tryAgain);
 buttons.clear.addEventListener("click", clearAnswers);
 buttons.next.addEventListener("click", nextPupil);
+progress.addEventListener("click", goToUnanswered);
 window.addEventListener("resize", scrollers);
 restore();
+if (shuffled) state.order = arrange(state.order);
 render();
 actions.hidden = false;
