@@ -5,8 +5,8 @@
 #include "convert/files/FileSystem.h"
 
 #include <functional>
-#include <span>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 

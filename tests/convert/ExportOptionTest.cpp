@@ -159,12 +159,12 @@ TEST(ScormPackage, ChecksAsTheModernPage)
 {
     TempDir dir;
     const std::string file = dir.path("quiz.txt");
-    writeBytes(file, "Quiz\r\n?free point\r\n+only\r\n\r\n?Q\r\n+yes\r\nno\r\n\r\n=0-2: done\r\n");
+    writeBytes(file, "Quiz\r\n?typed\r\n+only\r\n\r\n?Q\r\n+yes\r\nno\r\n\r\n=0-2: done\r\n");
     const CommandOutcome modern = runConvertInProcess({"--check", "--page", "modern", file}, Language::English);
     const CommandOutcome scorm = runConvertInProcess({"--check", "--to", "scorm", file}, Language::English);
     EXPECT_EQ(scorm.status, modern.status);
     EXPECT_EQ(scorm.out, modern.out);
-    EXPECT_NE(scorm.out.find(file + ":3: error:"), std::string::npos) << scorm.out;
+    EXPECT_NE(scorm.out.find(file + ":2: note: on the modern page"), std::string::npos) << scorm.out;
     writeBytes(file, WithBands);
     EXPECT_EQ(runConvertInProcess({"--strict", "--to", "scorm", file}).status, 0) << "its page keeps the bands";
 }

@@ -245,7 +245,6 @@ private:
     std::string m_accepted;      // a number answer's range, which no hash can stand for
     std::optional<TypedKeys> m_typedKeys;
     std::optional<TypedAnswerFolder> m_folder;
-    std::string m_converted;
     bool m_skipMark = false;
     bool m_open = false;
     std::uint64_t m_question = 0;
