@@ -1,5 +1,7 @@
 #include "convert/results/ResultCode.h"
 
+#include "convert/results/ClassCodes.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -91,6 +93,42 @@ TEST(ResultCode, RefusesChangedCodesOtherNamesAndOtherTests)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(readResultCode(c.code, c.salt, c.pupil, Slots).problem, c.problem) << c.code;
     }
+}
+
+TEST(ClassCodes, ReadsNamesAndCodesAsTeachersCollectThem)
+{
+    const ClassCodes codes = readClassCodes("\xEF\xBB\xBFИванова Мария: 7KQ4-M2XD\r\n"
+                                            "\r\n"
+                                            "Petrov, Ivan\t  AB12-CD34\n"
+                                            "Группа 7Б: Сидоров: ZZ99\r"
+                                            "без кода\n"
+                                            ": AAAA\n"
+                                            "Петров: \n"
+                                            "Иванова Мария:NEWC-ODE1");
+    ASSERT_EQ(codes.pupils.size(), 3u);
+    EXPECT_EQ(codes.pupils[0].name, "Иванова Мария");
+    EXPECT_EQ(codes.pupils[0].code, "NEWC-ODE1");
+    EXPECT_EQ(codes.pupils[0].line, 8u);
+    EXPECT_EQ(codes.pupils[1].name, "Petrov, Ivan");
+    EXPECT_EQ(codes.pupils[1].code, "AB12-CD34");
+    EXPECT_EQ(codes.pupils[2].name, "Группа 7Б: Сидоров");
+    EXPECT_EQ(codes.pupils[2].line, 4u);
+    using Kind = CodesLineProblem::Kind;
+    const std::vector<std::pair<std::uint64_t, Kind>> problems = {
+        {5, Kind::NoCode}, {6, Kind::NoName}, {7, Kind::NoCode}, {8, Kind::SameNameAgain}};
+    ASSERT_EQ(codes.problems.size(), problems.size());
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        EXPECT_EQ(codes.problems[i].line, problems[i].first) << i;
+        EXPECT_EQ(codes.problems[i].kind, problems[i].second) << i;
+    }
+    EXPECT_EQ(codes.problems[3].earlierLine, 1u);
+}
+
+TEST(ClassCodes, ReadsAWindowsEditorsAnsiText)
+{
+    const ClassCodes codes = readClassCodes("\xC8\xE2\xE0\xED\xEE\xE2\t7KQ4\r\n");
+    ASSERT_EQ(codes.pupils.size(), 1u);
+    EXPECT_EQ(codes.pupils[0].name, "Иванов");
 }
 
 } // namespace
