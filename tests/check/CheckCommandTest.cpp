@@ -247,7 +247,8 @@ TEST(CheckCommand, FindingsShowInEveryRunForThePageStylesTheyConcern)
         {"title-on-line-2.txt", "classic", "1: error: первая строка пуста", true},
         {"title-on-line-2.txt", "modern", "1: error: первая строка пуста", true},
         {"one-answer-left.txt", "classic", "4: error: это единственный ответ вопроса", true},
-        {"one-answer-left.txt", "modern", "4: error: у вопроса на странице остался один ответ", true},
+        {"one-answer-left.txt", "modern", "2: note: на современной странице у вопроса один ответ с «+», и это число",
+         false},
         {"tag-left-open.txt", "classic", "3: warning: тег <b> не закрыт", false},
         {"tag-left-open.txt", "modern", "3: warning: тег <b> не закрыт", false},
     };

@@ -36,10 +36,12 @@ void QuestionRules::line(const QuestionLine& line)
         checkAnswer(line);
         break;
     }
+    m_shape.line(line); // after the question before has been closed
 }
 
 void QuestionRules::text(std::string_view piece)
 {
+    m_shape.text(piece);
     switch (m_reading) {
     case Reading::Title:
         m_titleEmpty = false;
@@ -65,6 +67,7 @@ void QuestionRules::text(std::string_view piece)
 
 void QuestionRules::lineEnd(const LineFacts& facts)
 {
+    m_shape.lineEnd();
     if (m_reading == Reading::Band) {
         readBand();
     }
@@ -247,14 +250,7 @@ void QuestionRules::closeQuestion()
 void QuestionRules::checkQuestionShape()
 {
     checkExportShape();
-    if (m_tally.freePoint()) {
-        m_report.add({m_runs.front().firstLine, Severity::Error,
-                      say("у вопроса на странице остался один ответ, и он правильный: балл за вопрос получит каждый; "
-                          "добавьте ответы (строка из одного символа ответом не считается)",
-                          "the question is left with one answer on the page, and it is the correct one: every "
-                          "pupil gets the point; add answers (a line of one character is no answer)"),
-                      FindingScope::ModernPage});
-    }
+    checkModernKind();
     if (m_questionLine == 0) {
         if (m_answers > 0) {
             add(m_runs.front().firstLine, Severity::Warning,
@@ -268,12 +264,80 @@ void QuestionRules::checkQuestionShape()
             say("у вопроса нет ни одного ответа; напишите ответы в строках под ним",
                 "the question has no answers; write its answers in the lines below it"));
     } else if (!m_hasCorrect) {
+        const bool all = m_shape.shape().allThatApply;
         add(m_questionLine, Severity::Warning,
-            say("у вопроса нет правильного ответа, и балла за него не получить; поставьте «+» в начале строки "
-                "правильного ответа",
-                "the question has no correct answer, so it can earn no point; put \"+\" at the start of the "
-                "correct answer's line"));
+            all ? say("у вопроса нет правильного ответа, и балла за него не получить; поставьте «+» в начале строки "
+                      "каждого правильного ответа",
+                      "the question has no correct answer, so it can earn no point; put \"+\" at the start of "
+                      "each correct answer's line")
+                : say("у вопроса нет правильного ответа, и балла за него не получить; поставьте «+» в начале строки "
+                      "правильного ответа",
+                      "the question has no correct answer, so it can earn no point; put \"+\" at the start of the "
+                      "correct answer's line"));
     }
+}
+
+// The kind of question the modern page makes of the question's shape, said on its line, since the
+// same lines mean something else on the classic page.
+void QuestionRules::checkModernKind()
+{
+    const QuestionShape& shape = m_shape.shape();
+    if (shape.tally.answers == 0) {
+        return;
+    }
+    const Number line = m_questionLine > 0 ? m_questionLine : m_runs.front().firstLine;
+    switch (shape.kind()) {
+    case QuestionKind::Choice:
+        break;
+    case QuestionKind::AllThatApply:
+        if (shape.tally.correct > 0) {
+            addModern(line, Severity::Note,
+                      say("на современной странице вопрос с «??» просит отметить все подходящие ответы: балл за него, "
+                          "только если отмечены ровно ответы с «+»",
+                          "on the modern page a question with \"??\" asks for every answer that applies: it earns "
+                          "the point only when exactly the answers marked \"+\" are chosen"));
+        }
+        break;
+    case QuestionKind::Typed:
+        addModern(line, Severity::Note,
+                  say("на современной странице у вопроса один ответ с «+», и ученик вписывает ответ сам: засчитывается "
+                      "любой вариант через «|», без учёта заглавных букв, лишних пробелов и разницы между «ё» и «е»",
+                      "on the modern page the question's one answer is marked \"+\", so the pupil types the answer: "
+                      "any variant between \"|\" counts, whatever its capitals and extra spaces"));
+        if (shape.emptyVariant) {
+            addModern(m_runs.front().firstLine, Severity::Warning,
+                      say("в ответе есть пустой вариант (между двумя «|» или у края строки), и вписать его нельзя; "
+                          "уберите лишний «|»",
+                          "the answer has an empty variant (between two \"|\" or at an end of the line), which "
+                          "nobody can type; remove the extra \"|\""));
+        }
+        break;
+    case QuestionKind::Number:
+        checkNumberAnswer(line, *shape.number);
+        break;
+    }
+}
+
+void QuestionRules::checkNumberAnswer(Number line, const NumberAnswer& number)
+{
+    const std::string low = decimalText(number.low);
+    const std::string high = decimalText(number.high);
+    if (number.backwards()) {
+        addModern(m_runs.front().firstLine, Severity::Error,
+                  say("диапазон ответа записан наоборот, и ни одно число в него не попадёт; напишите меньшее число "
+                      "первым: «",
+                      "the answer's range is written backwards, so no number lies inside it; write the smaller "
+                      "number first: \"") +
+                      high + ".." + low + say("»", "\""));
+        return;
+    }
+    const std::string accepted = number.exact() ? low : say("от ", "from ") + low + say(" до ", " to ") + high;
+    addModern(line, Severity::Note,
+              say("на современной странице у вопроса один ответ с «+», и это число: ученик вписывает число, и "
+                  "засчитывается ",
+                  "on the modern page the question's one answer is marked \"+\" and is a number: the pupil types a "
+                  "number, and it counts when it is ") +
+                  accepted + say(" (через запятую или точку)", " (with a comma or a dot)"));
 }
 
 // What a learning platform makes of a choice question that the pages take as it is.

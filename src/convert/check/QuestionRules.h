@@ -7,6 +7,7 @@
 #include "convert/check/EncodingMix.h"
 #include "convert/check/ScoreBands.h"
 #include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionKind.h"
 
 #include <vector>
 
@@ -65,6 +66,12 @@ private:
         m_report.add({line, Severity::Warning, std::move(message), FindingScope::ExportLoss});
     }
 
+    // What the modern page alone does (see FindingScope::ModernPage).
+    void addModern(Number line, Severity severity, std::string message)
+    {
+        m_report.add({line, severity, std::move(message), FindingScope::ModernPage});
+    }
+
     void readBand();
     void checkSeparator(const QuestionLine& line);
     void checkAnswer(const QuestionLine& line);
@@ -74,6 +81,8 @@ private:
     void closeQuestion();
     void checkQuestionShape();
     void checkExportShape();
+    void checkModernKind();
+    void checkNumberAnswer(Number line, const NumberAnswer& number);
     void settleCorrectAnswers();
     Number answerLine(Number place) const;
 
@@ -92,6 +101,7 @@ private:
     Number m_lastAnswerLine = 0;
     bool m_hasCorrect = false;
     QuestionTally m_tally;
+    QuestionShapeReader m_shape; // the kind the modern page gives the question
     std::vector<Run> m_runs;
     std::vector<Pending> m_pending;
     Number m_separators = 0;               // separator lines after the question's first answer

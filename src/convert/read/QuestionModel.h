@@ -54,8 +54,6 @@ struct QuestionTally
     std::uint64_t correct = 0;
 
     bool scores() const { return correct > 0; }
-    // A single button, and the right one: every pupil gets the point.
-    bool freePoint() const { return answers == 1 && correct > 0; }
 };
 
 } // namespace orbelin

@@ -1,0 +1,130 @@
+#pragma once
+
+// Which kind of question a question is on the modern page, decided here once for the checker and
+// every writer: the shape of its lines says it, and the classic page keeps reading them as it always
+// has (a "??" line is a question whose text begins with "?", a lone "+" answer a group of one).
+
+#include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionModel.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbelin {
+
+enum class QuestionKind {
+    Choice,       // one of its answers, the answers marked "+" right
+    AllThatApply, // its line begins "??": exactly the answers marked "+"
+    Typed,        // its only answer is marked "+": the pupil types it, variants between "|"
+    Number,       // the same, when that answer is a number, a number with a tolerance, or a range
+};
+
+// The numbers a number answer accepts, both ends included, in billionths: a number has at most nine
+// digits before its separator and nine after it, so every sum is exact.
+struct NumberAnswer
+{
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+
+    bool exact() const { return low == high; }
+    // "1825..1820": no number lies inside.
+    bool backwards() const { return low > high; }
+};
+
+constexpr std::int64_t Billion = 1'000'000'000;
+
+// Reads an answer's text as a number answer: "42", "-3,5" or "-3.5", "3,14 ± 0,01" (or "+-"; "±" in
+// UTF-8 or Windows-1251), "1820..1825", blanks allowed around each part. None for any other text.
+std::optional<NumberAnswer> readNumberAnswer(std::string_view text);
+
+// A number in billionths, written as the page compares numbers: "3.14", "-5", "0".
+std::string decimalText(std::int64_t billionths);
+
+// A question as its lines have shaped it so far.
+struct QuestionShape
+{
+    bool allThatApply = false; // its line begins "??"
+    QuestionTally tally;
+    std::optional<NumberAnswer> number; // its first answer read as a number answer
+    bool emptyVariant = false;          // its first answer has a variant of blanks only between "|"
+
+    QuestionKind kind() const;
+};
+
+// Follows a pass's lines and keeps the current question's shape: the answers above the first question
+// form a question of their own, as on the page.
+class QuestionShapeReader
+{
+public:
+    void line(const QuestionLine& line);
+    void text(std::string_view piece);
+    void lineEnd();
+    // Complete once the question's last line has ended.
+    const QuestionShape& shape() const { return m_shape; }
+
+private:
+    // A number answer is short: a longer text is kept no further, and is no number.
+    static constexpr std::size_t MaxNumberText = 64;
+
+    QuestionShape m_shape;
+    enum class Reading { Nothing, QuestionStart, FirstAnswer } m_reading = Reading::Nothing;
+    std::string m_text;
+    bool m_long = false;
+    bool m_variantHasText = false;
+};
+
+// Every question's shape in a pass, by question number (0: the answers above the first question).
+class QuestionShapeList : public LineConsumer
+{
+public:
+    void line(const QuestionLine& line) override;
+    void text(std::string_view piece) override { m_reader.text(piece); }
+    void lineEnd(const LineFacts&) override { m_reader.lineEnd(); }
+    void fileEnd(const ByteFacts&) override { m_shapes.push_back(m_reader.shape()); }
+    // Complete after the pass.
+    const std::vector<QuestionShape>& shapes() const { return m_shapes; }
+
+private:
+    QuestionShapeReader m_reader;
+    std::vector<QuestionShape> m_shapes;
+};
+
+// Receives a typed answer's variants, folded.
+class FoldedVariants
+{
+public:
+    virtual ~FoldedVariants() = default;
+    // The next bytes of the current variant (UTF-8).
+    virtual void folded(std::string_view bytes) = 0;
+    // A "|" or the end of the text ends a variant.
+    virtual void variantEnd() = 0;
+};
+
+// Puts a typed answer's text (UTF-8, fed in pieces) into the form a pupil's answer is compared in:
+// blanks (space, tab, line ends, no-break space) trimmed and collapsed to one space; Latin, Latin-1,
+// Greek and Cyrillic capitals in lower case; "ё" as "е". The page's script folds the pupil's answer
+// by exactly these rules.
+class TypedAnswerFolder
+{
+public:
+    explicit TypedAnswerFolder(FoldedVariants& out) : m_out(out) {}
+    void feed(std::string_view utf8);
+    void end();
+
+private:
+    void take(char32_t c, std::string_view bytes);
+
+    FoldedVariants& m_out;
+    std::string m_sequence; // an incomplete UTF-8 sequence
+    std::size_t m_sequenceLength = 0;
+    bool m_started = false;
+    bool m_space = false;
+};
+
+// One variant folded: for tests and short texts.
+std::vector<std::string> foldedVariants(std::string_view utf8);
+
+} // namespace orbelin

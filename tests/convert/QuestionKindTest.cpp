@@ -1,0 +1,136 @@
+// Which kind a question takes on the modern page, its number answers, and how typed answers fold.
+#include "convert/read/QuestionKind.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace orbelin;
+using namespace orbelin::test;
+
+namespace {
+
+std::vector<QuestionKind> kindsOf(const std::string& question)
+{
+    TempDir dir;
+    writeBytes(dir.path("q.txt"), question);
+    QuestionShapeList shapes;
+    QuestionPass pass(dir.path("q.txt"), FileSystem::system(), LineEnds::Stored);
+    pass.add(shapes);
+    pass.run();
+    pass.close();
+    std::vector<QuestionKind> kinds;
+    for (const QuestionShape& shape : shapes.shapes()) {
+        kinds.push_back(shape.kind());
+    }
+    return kinds;
+}
+
+using K = QuestionKind;
+
+struct KindCase
+{
+    const char* note;
+    std::string file;
+    std::vector<QuestionKind> kinds; // question 0 (answers above the first question) first
+};
+
+const KindCase KindCases[] = {
+    {"radio buttons as always", "T\r\n?Q\r\nA1\r\n+A2\r\n", {K::Choice, K::Choice}},
+    {"every answer marked, one question mark", "T\r\n?Q\r\n+A1\r\n+A2\r\n", {K::Choice, K::Choice}},
+    {"two question marks: all that apply", "T\r\n??Q\r\n+A1\r\nA2\r\n+A3\r\n", {K::Choice, K::AllThatApply}},
+    {"all that apply without a correct answer", "T\r\n??Q\r\nA1\r\nA2\r\n", {K::Choice, K::AllThatApply}},
+    {"all that apply with its one answer", "T\r\n??Q\r\n+A1\r\n", {K::Choice, K::AllThatApply}},
+    {"a lone question mark line is no question", "T\r\n?\r\n+Paris\r\n", {K::Typed}},
+    {"one answer, marked: typed", "T\r\n?Q\r\n+Париж|Paris\r\n", {K::Choice, K::Typed}},
+    {"one answer, not marked: a choice without a key", "T\r\n?Q\r\nParis\r\n", {K::Choice, K::Choice}},
+    {"a one-character line is no answer", "T\r\n?Q\r\n+Paris\r\nB\r\n", {K::Choice, K::Typed}},
+    {"one answer that is a number", "T\r\n?Q\r\n+42\r\n", {K::Choice, K::Number}},
+    {"a number with a tolerance", "T\r\n?Q\r\n+3,14 \xC2\xB1 0,01\r\n", {K::Choice, K::Number}},
+    {"a number with +-", "T\r\n?Q\r\n+3.14 +- 0.01\r\n", {K::Choice, K::Number}},
+    {"a range", "T\r\n?Q\r\n+1820..1825\r\n", {K::Choice, K::Number}},
+    {"two answers that are numbers", "T\r\n?Q\r\n+42\r\n41\r\n", {K::Choice, K::Choice}},
+    {"answers above the first question", "T\r\n+Paris\r\n?Q\r\n+11\r\n22\r\n", {K::Typed, K::Choice}},
+    {"a typed answer per question", "T\r\n?A\r\n+x1\r\n\r\n?B\r\n+7\r\n", {K::Choice, K::Typed, K::Number}},
+};
+
+class Kinds : public testing::TestWithParam<KindCase>
+{
+};
+
+TEST_P(Kinds, ShapeOfTheLinesDecidesTheKind)
+{
+    EXPECT_EQ(kindsOf(GetParam().file), GetParam().kinds) << GetParam().note;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Kinds, testing::ValuesIn(KindCases),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+struct NumberCase
+{
+    std::string text;
+    std::optional<std::pair<std::string, std::string>> accepted; // low, high
+};
+
+const NumberCase NumberCases[] = {
+    {"42", {{"42", "42"}}},
+    {" -3,5 ", {{"-3.5", "-3.5"}}},
+    {"3,14 \xC2\xB1 0,01", {{"3.13", "3.15"}}},
+    {"3,14\xB1"
+     "0,01",
+     {{"3.13", "3.15"}}}, // Windows-1251
+    {"3.14 +- 0.01", {{"3.13", "3.15"}}},
+    {"0 +- 0,5", {{"-0.5", "0.5"}}},
+    {"1820..1825", {{"1820", "1825"}}},
+    {"1,5 .. 2,25", {{"1.5", "2.25"}}},
+    {"-10..-5", {{"-10", "-5"}}},
+    {"1825..1820", {{"1825", "1820"}}}, // backwards: kept, for the checker to say
+    {"999999999,999999999", {{"999999999.999999999", "999999999.999999999"}}},
+    {"0,000000001", {{"0.000000001", "0.000000001"}}},
+    {"1000000000", std::nullopt}, // ten digits
+    {"0,0000000001", std::nullopt},
+    {"3,14 ± -1", std::nullopt},
+    {"3,", std::nullopt},
+    {",5", std::nullopt},
+    {"1 820", std::nullopt},
+    {"42 km", std::nullopt},
+    {"1820..", std::nullopt},
+    {"x", std::nullopt},
+    {"", std::nullopt},
+};
+
+class Numbers : public testing::TestWithParam<NumberCase>
+{
+};
+
+TEST_P(Numbers, NumberAnswerReadsExactly)
+{
+    const std::optional<NumberAnswer> answer = readNumberAnswer(GetParam().text);
+    ASSERT_EQ(answer.has_value(), GetParam().accepted.has_value()) << GetParam().text;
+    if (answer) {
+        EXPECT_EQ(decimalText(answer->low), GetParam().accepted->first);
+        EXPECT_EQ(decimalText(answer->high), GetParam().accepted->second);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Numbers, testing::ValuesIn(NumberCases),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(NumberAnswer, BackwardsRangeAcceptsNothing)
+{
+    EXPECT_TRUE(readNumberAnswer("1825..1820")->backwards());
+    EXPECT_FALSE(readNumberAnswer("1820..1825")->backwards());
+    EXPECT_TRUE(readNumberAnswer("5 +- 0")->exact());
+}
+
+TEST(TypedAnswer, VariantsFoldAsThePageFoldsThePupilsAnswer)
+{
+    EXPECT_EQ(foldedVariants("  Париж |Paris| ПАРИЖ  "), (std::vector<std::string>{"париж", "paris", "париж"}));
+    EXPECT_EQ(foldedVariants("Ёлка \t Зелёная"), (std::vector<std::string>{"елка зеленая"}));
+    EXPECT_EQ(foldedVariants("ÉCOLE|ΣΟΦΙΑ|ЇЖАК"), (std::vector<std::string>{"école", "σοφια", "їжак"}));
+    EXPECT_EQ(foldedVariants("a||b"), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(foldedVariants("\xC2\xA0x\xC2\xA0\xC2\xA0y"), (std::vector<std::string>{"x y"}));
+    EXPECT_EQ(foldedVariants("×ß"), (std::vector<std::string>{"×ß"})) << "no case of their own";
+}
+
+} // namespace
