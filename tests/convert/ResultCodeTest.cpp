@@ -1,6 +1,8 @@
 #include "convert/results/ResultCode.h"
 
+#include "TestSupport.h"
 #include "convert/results/ClassCodes.h"
+#include "convert/results/ClassResults.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -129,6 +131,43 @@ TEST(ClassCodes, ReadsAWindowsEditorsAnsiText)
     const ClassCodes codes = readClassCodes("\xC8\xE2\xE0\xED\xEE\xE2\t7KQ4\r\n");
     ASSERT_EQ(codes.pupils.size(), 1u);
     EXPECT_EQ(codes.pupils[0].name, "Иванов");
+}
+
+ClassResults smallClass()
+{
+    ClassResults results;
+    results.title = "Столицы & реки";
+    results.pupils = {
+        {"Иванова Мария", 2, 3, "Хорошо", 1}, {"=HYPERLINK(\"x\")", 0, 3, "", 2}, {"Ann \"Nan\" <b>", 3, 3, "", 1}};
+    results.questions = {{1, "Столица <Франции>?", true, 2, 3, "Лион", 1}, {2, "Без ответа", false, 0, 0, "", 0}};
+    return results;
+}
+
+TEST(ClassResults, TheTableOpensInSpreadsheetsAndRunsNoFormula)
+{
+    test::TempDir dir;
+    TextFile out = TextFile::create(dir.path("quiz-results.csv"));
+    writeResultsTable(out, smallClass(), Language::Russian);
+    out.close();
+    EXPECT_EQ(test::readBytes(dir.path("quiz-results.csv")),
+              "\xEF\xBB\xBF\"Имя\",\"Баллы\",\"Из\",\"%\",\"Оценка\",\"Попытка\"\r\n"
+              "\"Иванова Мария\",2,3,67,\"Хорошо\",1\r\n"
+              "\"'=HYPERLINK(\"\"x\"\")\",0,3,0,\"\",2\r\n"
+              "\"Ann \"\"Nan\"\" <b>\",3,3,100,\"\",1\r\n");
+}
+
+TEST(ClassResults, TheReportEscapesEveryTextItShows)
+{
+    test::TempDir dir;
+    TextFile out = TextFile::create(dir.path("quiz-results.htm"));
+    writeResultsReport(out, smallClass(), Language::English);
+    out.close();
+    const std::string report = test::readBytes(dir.path("quiz-results.htm"));
+    EXPECT_NE(report.find("<h1>Class results: Столицы &amp; реки</h1>"), std::string::npos);
+    EXPECT_NE(report.find("Ann &quot;Nan&quot; &lt;b&gt;"), std::string::npos);
+    EXPECT_NE(report.find("Столица &lt;Франции&gt;?"), std::string::npos);
+    EXPECT_NE(report.find("2 of 3 (67 %)"), std::string::npos);
+    EXPECT_EQ(report.find("<script"), std::string::npos);
 }
 
 } // namespace
