@@ -7,6 +7,7 @@
 #include "convert/output/QtiExport.h"
 #include "convert/output/Txt2Htm.h"
 #include "convert/read/QuestionFile.h"
+#include "convert/results/ResultsOutput.h"
 #include "convert/text/Encoding.h"
 
 #include <memory>
@@ -19,18 +20,36 @@ namespace {
 // one file in output/ and one row here.
 struct OutputKind
 {
-    std::unique_ptr<Output> (*make)(TextFile& page);
+    std::unique_ptr<Output> (*make)(TextFile& page, const ConvertOptions& options);
     bool (*concerns)(FindingScope scope);
     std::string_view extension; // an export's, in place of the question file's; none for a page
 };
 
+// A results run without codes marks nobody.
+ClassMarkingRun& run(const ConvertOptions& options)
+{
+    static thread_local ClassMarkingRun nobody;
+    return options.results ? *options.results : nobody;
+}
+
 const OutputKind& outputKind(PageStyle style)
 {
-    static const OutputKind classic{classicPage, classicPageConcerns, {}};
-    static const OutputKind modern{modernPage, modernPageConcerns, {}};
-    static const OutputKind gift{giftExport, giftExportConcerns, ".gift.txt"};
-    static const OutputKind moodle{moodleExport, moodleExportConcerns, ".moodle.xml"};
-    static const OutputKind qti{qtiExport, qtiExportConcerns, ".qti.zip"};
+    static const OutputKind classic{
+        [](TextFile& page, const ConvertOptions&) { return classicPage(page); }, classicPageConcerns, {}};
+    static const OutputKind modern{
+        [](TextFile& page, const ConvertOptions&) { return modernPage(page); }, modernPageConcerns, {}};
+    static const OutputKind gift{[](TextFile& file, const ConvertOptions&) { return giftExport(file); },
+                                 giftExportConcerns, ".gift.txt"};
+    static const OutputKind moodle{[](TextFile& file, const ConvertOptions&) { return moodleExport(file); },
+                                   moodleExportConcerns, ".moodle.xml"};
+    static const OutputKind qti{[](TextFile& file, const ConvertOptions&) { return qtiExport(file); },
+                                qtiExportConcerns, ".qti.zip"};
+    static const OutputKind table{
+        [](TextFile& file, const ConvertOptions& options) { return resultsTable(file, run(options)); }, resultsConcern,
+        "-results.csv"};
+    static const OutputKind report{
+        [](TextFile& file, const ConvertOptions& options) { return resultsReport(file, run(options)); }, resultsConcern,
+        "-results.htm"};
     switch (style) {
     case PageStyle::Modern:
         return modern;
@@ -40,6 +59,10 @@ const OutputKind& outputKind(PageStyle style)
         return moodle;
     case PageStyle::Qti:
         return qti;
+    case PageStyle::ResultsTable:
+        return table;
+    case PageStyle::ResultsReport:
+        return report;
     case PageStyle::Classic:
         break;
     }
@@ -138,7 +161,7 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
     QuestionPass first(fileName, fs, options.lineEnds, observer ? ReadTo::FileEnd : ReadTo::InputEnd);
     const std::string page = outputName(fileName, options.style);
     TextFile out = TextFile::create(page, fs);
-    const std::unique_ptr<Output> output = kind.make(out);
+    const std::unique_ptr<Output> output = kind.make(out, options);
 
     OutputPass next = output->nextPass();
     first.add(*next.consumer);
@@ -165,7 +188,8 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
 
 CheckTarget checkTarget(PageStyle style)
 {
-    return outputKind(style).extension.empty() ? CheckTarget::Pages : CheckTarget::Export;
+    const bool results = style == PageStyle::ResultsTable || style == PageStyle::ResultsReport;
+    return results || outputKind(style).extension.empty() ? CheckTarget::Pages : CheckTarget::Export;
 }
 
 void keepFindingsFor(PageStyle style, CheckReport& report)

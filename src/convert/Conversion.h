@@ -19,7 +19,13 @@ enum class PageStyle {
     Gift,   // Moodle's question bank text format
     Moodle, // Moodle XML
     Qti,    // an IMS QTI 1.2 package, for Canvas
+    // The class's results, marked from the pupils' codes: a table for spreadsheet programs and a
+    // report for the browser.
+    ResultsTable,
+    ResultsReport,
 };
+
+struct ClassMarkingRun;
 
 struct ConvertOptions
 {
@@ -29,6 +35,8 @@ struct ConvertOptions
     // Sees the first pass, e.g. to check the file on the way; that pass then reads the whole file,
     // for the byte facts beyond the end of input.
     LineConsumer* firstPass = nullptr;
+    // The codes to mark and the language of the words, for the results; filled with the marking.
+    ClassMarkingRun* results = nullptr;
 };
 
 // The test page's path: the file name's last three characters replaced by "htm"; no dot is looked

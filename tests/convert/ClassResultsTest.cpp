@@ -1,11 +1,15 @@
-#include "convert/results/ResultCode.h"
+#include "convert/results/ClassResults.h"
 
 #include "TestSupport.h"
+#include "convert/Conversion.h"
 #include "convert/results/ClassCodes.h"
-#include "convert/results/ClassResults.h"
+#include "convert/results/ResultCode.h"
+#include "convert/results/ResultsOutput.h"
+#include "convert/results/TestKey.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace orbelin {
@@ -168,6 +172,116 @@ TEST(ClassResults, TheReportEscapesEveryTextItShows)
     EXPECT_NE(report.find("Столица &lt;Франции&gt;?"), std::string::npos);
     EXPECT_NE(report.find("2 of 3 (67 %)"), std::string::npos);
     EXPECT_EQ(report.find("<script"), std::string::npos);
+}
+
+// One question of each kind, and one to read only.
+const std::string KindsFile = "Проверка\r\n"
+                              "?Столица Франции\r\n"
+                              "Лион\r\n"
+                              "+Париж\r\n"
+                              "Марсель\r\n"
+                              "??Чётные числа\r\n"
+                              "+12\r\n"
+                              "13\r\n"
+                              "+14\r\n"
+                              "?Столица Италии\r\n"
+                              "+Рим|Roma\r\n"
+                              "?Пи\r\n"
+                              "+3,14 ± 0,01\r\n"
+                              "?Прочитайте\r\n"
+                              "=0-2: Плохо\r\n"
+                              "=3-4: <b>Хорошо</b>\r\n";
+
+std::vector<CodedAnswer> answers(std::uint64_t choice, std::uint64_t all, std::string typed, std::string number)
+{
+    return {{}, {choice, ""}, {all, ""}, {0, std::move(typed)}, {0, std::move(number)}, {}};
+}
+
+TestKey keyOf(const std::string& path)
+{
+    FactsReader facts;
+    QuestionPass first(path, FileSystem::system(), LineEnds::Stored);
+    first.add(facts);
+    first.run();
+    first.close();
+    TestKeyReader reader(facts.facts());
+    QuestionPass second(path, FileSystem::system(), LineEnds::Stored);
+    second.add(reader);
+    second.run();
+    second.close();
+    return reader.key();
+}
+
+TEST(ClassResults, TheKeyHoldsEachKindAsThePageScoresIt)
+{
+    test::TempDir dir;
+    test::writeBytes(dir.path("quiz.txt"), KindsFile);
+    const TestKey key = keyOf(dir.path("quiz.txt"));
+    EXPECT_EQ(key.title, "Проверка");
+    ASSERT_EQ(key.questions.size(), 6u);
+    EXPECT_EQ(key.questions[1].kind, QuestionKind::Choice);
+    EXPECT_EQ(key.questions[1].answers[1].text, "Париж");
+    EXPECT_EQ(key.questions[2].kind, QuestionKind::AllThatApply);
+    EXPECT_EQ(key.questions[3].kind, QuestionKind::Typed);
+    EXPECT_EQ(key.questions[3].variants, (std::vector<std::string>{"рим", "roma"}));
+    EXPECT_EQ(key.questions[4].kind, QuestionKind::Number);
+    EXPECT_FALSE(key.questions[5].scores());
+    ASSERT_EQ(key.bands.size(), 2u);
+    EXPECT_EQ(key.bands[1].text, "Хорошо");
+    const std::vector<AnswerSlot::Kind> kinds = {AnswerSlot::Kind::None,         AnswerSlot::Kind::Choice,
+                                                 AnswerSlot::Kind::AllThatApply, AnswerSlot::Kind::Typed,
+                                                 AnswerSlot::Kind::Typed,        AnswerSlot::Kind::None};
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_EQ(key.slots()[i].kind, kinds[i]) << i;
+    }
+}
+
+TEST(ClassResults, MarksTheClassAndWritesBothFiles)
+{
+    test::TempDir dir;
+    const std::string quiz = dir.path("quiz.txt");
+    test::writeBytes(quiz, KindsFile);
+    const TestKey key = keyOf(quiz);
+    const auto code = [&](const std::string& name, std::uint64_t attempt, std::vector<CodedAnswer> given) {
+        return name + ": " + resultCode(key.salt, name, key.slots(), {attempt, std::move(given)}) + "\n";
+    };
+    const std::string codes = code("Анна", 1, answers(2, 0b101, "рим", "3.15")) +
+                              code("Борис", 2, answers(1, 0b001, "roma", "3.2")) + "Вера: 7KQ4-M2XD\n" +
+                              code("Глеб", 1, answers(1, 0b011, "милан", "")) +
+                              code("Дина", 3, answers(0, 0, "", "-3.14"));
+    const ClassCodes classCodes = readClassCodes(codes);
+    ClassMarkingRun run{&classCodes, Language::Russian, {}};
+    ConvertOptions options;
+    options.results = &run;
+    options.style = PageStyle::ResultsTable;
+    EXPECT_EQ(Txt2Htm(quiz, options), dir.path("quiz-results.csv"));
+    options.style = PageStyle::ResultsReport;
+    EXPECT_EQ(Txt2Htm(quiz, options), dir.path("quiz-results.htm"));
+
+    const ClassResults& results = run.marked.results;
+    ASSERT_EQ(results.pupils.size(), 4u);
+    const std::vector<std::tuple<std::string, std::uint64_t, std::string, std::uint64_t>> expected = {
+        {"Анна", 4, "Хорошо", 1}, {"Борис", 1, "Плохо", 2}, {"Глеб", 0, "Плохо", 1}, {"Дина", 0, "Плохо", 3}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& [name, right, band, attempt] = expected[i];
+        EXPECT_EQ(results.pupils[i].name, name);
+        EXPECT_EQ(results.pupils[i].right, right) << name;
+        EXPECT_EQ(results.pupils[i].total, 4u) << name;
+        EXPECT_EQ(results.pupils[i].band, band) << name;
+        EXPECT_EQ(results.pupils[i].attempt, attempt) << name;
+    }
+    ASSERT_EQ(run.marked.refused.size(), 1u);
+    EXPECT_EQ(run.marked.refused[0].line, 3u);
+    ASSERT_EQ(results.questions.size(), 4u);
+    EXPECT_EQ(results.questions[0].right, 1u);
+    EXPECT_EQ(results.questions[0].answered, 3u);
+    EXPECT_EQ(results.questions[0].commonWrong, "Лион");
+    EXPECT_EQ(results.questions[0].commonWrongCount, 2u);
+    EXPECT_EQ(results.questions[1].commonWrong, "12");
+    EXPECT_EQ(results.questions[2].commonWrong, "милан");
+    EXPECT_EQ(results.questions[3].right, 1u);
+    const std::string table = test::readBytes(dir.path("quiz-results.csv"));
+    EXPECT_NE(table.find("\"Анна\",4,4,100,\"Хорошо\",1\r\n"), std::string::npos) << table;
 }
 
 } // namespace
