@@ -197,26 +197,11 @@ std::vector<CodedAnswer> answers(std::uint64_t choice, std::uint64_t all, std::s
     return {{}, {choice, ""}, {all, ""}, {0, std::move(typed)}, {0, std::move(number)}, {}};
 }
 
-TestKey keyOf(const std::string& path)
-{
-    FactsReader facts;
-    QuestionPass first(path, FileSystem::system(), LineEnds::Stored);
-    first.add(facts);
-    first.run();
-    first.close();
-    TestKeyReader reader(facts.facts());
-    QuestionPass second(path, FileSystem::system(), LineEnds::Stored);
-    second.add(reader);
-    second.run();
-    second.close();
-    return reader.key();
-}
-
 TEST(ClassResults, TheKeyHoldsEachKindAsThePageScoresIt)
 {
     test::TempDir dir;
     test::writeBytes(dir.path("quiz.txt"), KindsFile);
-    const TestKey key = keyOf(dir.path("quiz.txt"));
+    const TestKey key = test::keyOf(dir.path("quiz.txt"));
     EXPECT_EQ(key.title, "Проверка");
     ASSERT_EQ(key.questions.size(), 6u);
     EXPECT_EQ(key.questions[1].kind, QuestionKind::Choice);
@@ -241,7 +226,7 @@ TEST(ClassResults, MarksTheClassAndWritesBothFiles)
     test::TempDir dir;
     const std::string quiz = dir.path("quiz.txt");
     test::writeBytes(quiz, KindsFile);
-    const TestKey key = keyOf(quiz);
+    const TestKey key = test::keyOf(quiz);
     const auto code = [&](const std::string& name, std::uint64_t attempt, std::vector<CodedAnswer> given) {
         return name + ": " + resultCode(key.salt, name, key.slots(), {attempt, std::move(given)}) + "\n";
     };

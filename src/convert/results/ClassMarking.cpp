@@ -166,6 +166,9 @@ MarkedClass markClass(const TestKey& key, const ClassCodes& codes)
             }
         }
     }
+    // A name given again keeps its first place in the table, but its refusal belongs to its own line.
+    std::sort(marked.refused.begin(), marked.refused.end(),
+              [](const RefusedCode& a, const RefusedCode& b) { return a.line < b.line; });
     results.refused = marked.refused.size();
     return marked;
 }
