@@ -113,9 +113,10 @@ function scoresOf(list) {
 // What the page does, by its own code: the questions it counts, and for each score from 0 to the
 // total the bands its scoring lights, the right answers found through its own hash.
 function pageBehaviour() {
-  /* global S, hash, scored, state, tally, render */
+  /* global S, hash, utf8, scored, state, tally, render */
   const sets = [...document.querySelectorAll('[data-orbelin-q]')];
-  const radios = (set) => [...set.querySelectorAll('input[type=radio]')];
+  // A typed or number question's field stands for its one answer.
+  const radios = (set) => [...set.querySelectorAll('input[type=radio], input[type=checkbox], input[type=text]')];
   const questions = sets.filter((set) => set.getAttribute('data-orbelin-q') !== '0').length;
   const buttons = sets.reduce((sum, set) => sum + radios(set).length, 0);
   if (typeof render !== 'function') return { scriptLost: true, questions, buttons }; // the teacher's markup swallowed it
@@ -124,11 +125,24 @@ function pageBehaviour() {
   const lit = [];
   const shown = [];
   for (let s = 0; s <= scored.length; ++s) {
-    document.querySelectorAll('input[type=radio]').forEach((button) => {
-      button.checked = false;
+    document.querySelectorAll('[data-orbelin-q] input').forEach((input) => {
+      input.checked = false;
+      if (input.type === 'text') input.value = '';
     });
+    // A typed answer's key cannot be turned back into its text: the page is given a key of a known one.
     scored.slice(0, s).forEach((q) => {
-      q.radios.find((button) => q.keys.includes(hash(S + '/' + q.number + '/' + button.value))).checked = true;
+      const keyed = (input) => q.keys.includes(hash(S + '/' + q.number + '/' + input.value));
+      if (q.kind === 'typed') {
+        q.inputs[0].value = 'x';
+        q.keys = [hash(utf8(S + '/' + q.number + '/x'))];
+      } else if (q.kind === 'number') {
+        q.inputs[0].value = q.low ?? '0';
+        if (q.low === null) q.keys = [hash(S + '/' + q.number + '/0')];
+      } else if (q.kind === 'all') {
+        q.inputs.forEach((input) => (input.checked = keyed(input)));
+      } else {
+        q.inputs.find(keyed).checked = true;
+      }
     });
     // Scored as the score button scores: the tally, then the page shown locked.
     state.last = tally();
@@ -145,7 +159,7 @@ function pageBehaviour() {
     shown,
     questions,
     buttons,
-    freePoints: scored.filter((q) => q.radios.length === 1).length,
+    freePoints: scored.filter((q) => q.kind === 'choice' && q.inputs.length === 1).length,
     bands: bands.map((band) => ({
       range: band.hasAttribute('data-min'),
       high: Number(band.getAttribute('data-max')),

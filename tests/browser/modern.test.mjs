@@ -30,7 +30,7 @@ function readQuestions(file) {
   for (const line of rest) {
     if (line.length < 2 || line[0] === '=') continue;
     if (line[0] === '?') {
-      questions.push({ text: line.slice(1), answers: [], marked: [] });
+      questions.push({ text: line.slice(1), answers: [], marked: [], all: line[1] === '?' });
       continue;
     }
     if (questions.length === 0) questions.push({ text: '', answers: [], marked: [] });
@@ -38,7 +38,24 @@ function readQuestions(file) {
     if (line[0] === '+') question.marked.push(question.answers.length);
     question.answers.push(line[0] === '+' ? line.slice(1) : line);
   }
+  for (const q of questions) {
+    // "??" asks for all that apply; a question whose one answer is marked gets a field to type it in.
+    q.kind = q.all ? 'all' : q.answers.length === 1 && q.marked.length === 1 ? 'field' : 'choice';
+  }
   return { title, questions, scored: questions.filter((q) => q.marked.length > 0).length };
+}
+
+// What a pupil types for a typed or number answer: its first variant, or the number before its
+// tolerance or range.
+function typedAnswer(latin1) {
+  const bytes = Buffer.from(latin1, 'latin1');
+  let text;
+  try {
+    text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+  } catch {
+    text = new TextDecoder('windows-1251').decode(bytes);
+  }
+  return text.split(/\||±|\+-|\.\./)[0].trim();
 }
 
 // Pages of every example and of every fixture whose name says how it scores, converted once.
@@ -107,7 +124,8 @@ for (const engine of engines) {
       await page.goto(pathToFileURL(pagePath).href);
       return { page, errors, close: () => context.close() };
     }
-    const radio = (page, question, answer) => page.locator('[data-orbelin-q]').nth(question).locator('input[type=radio]').nth(answer);
+    const radio = (page, question, answer) =>
+      page.locator('[data-orbelin-q]').nth(question).locator('input[type=radio], input[type=checkbox]').nth(answer);
     // The page's own parts carry data-orbelin attributes; its ids and radio names hold the salt.
     const own = (page, name) => page.locator(`[data-orbelin=${name}]`);
     const submit = (page) => own(page, 'check').click();
@@ -124,11 +142,19 @@ for (const engine of engines) {
           const russian = (await page.getAttribute('html', 'lang')) === 'ru';
           const of = russian ? 'из' : 'of';
           assert.equal(await page.locator('[data-orbelin-q]').count(), source.questions.length);
-          const counts = await page.locator('[data-orbelin-q]').evaluateAll((all) => all.map((f) => f.querySelectorAll('input[type=radio]').length));
-          assert.deepEqual(counts, source.questions.map((q) => q.answers.length));
+          const counts = await page
+            .locator('[data-orbelin-q]')
+            .evaluateAll((all) => all.map((f) => f.querySelectorAll('input[type=radio], input[type=checkbox]').length));
+          assert.deepEqual(counts, source.questions.map((q) => (q.kind === 'field' ? 0 : q.answers.length)));
 
           for (const [q, question] of source.questions.entries()) {
-            if (question.marked.length > 0) await radio(page, q, question.marked[0]).check();
+            if (question.kind === 'field') {
+              await page.locator('[data-orbelin-q]').nth(q).getByRole('textbox').fill(typedAnswer(question.answers[0]));
+            } else {
+              for (const marked of question.kind === 'all' ? question.marked : question.marked.slice(0, 1)) {
+                await radio(page, q, marked).check();
+              }
+            }
           }
           const all = source.scored;
           if (all === 0) {

@@ -294,3 +294,43 @@ TEST(ModernPageFailure, EveryFileOperationIsCheckedAndNothingStaysOpen)
 }
 
 } // namespace
+
+namespace {
+
+std::size_t occurrences(const std::string& page, const std::string& text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = page.find(text); at != std::string::npos; at = page.find(text, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(ModernPage, EachKindOfQuestionGetsItsControlsAndKeepsItsAnswerOutOfThePage)
+{
+    const std::string written =
+        page("Kinds\r\n??Even\r\n+two\r\nthree\r\n+four\r\n\r\n?Capital\r\n+Paris|Lutetia\r\n\r\n"
+             "?Pi\r\n+3,14 \xC2\xB1 0,01\r\n\r\n?Six times seven\r\n+42\r\n\r\n?One\r\nAnswer\r\n");
+    EXPECT_TRUE(contains(written, "data-orbelin-q=\"1\" data-orbelin-kind=\"all\""));
+    EXPECT_TRUE(contains(written, "</span> Even</div>")) << "the second \"?\" says the kind";
+    EXPECT_EQ(occurrences(written, "type=\"checkbox\""), 3u);
+    EXPECT_TRUE(contains(written, "data-orbelin-q=\"2\" data-orbelin-kind=\"typed\""));
+    EXPECT_TRUE(contains(written, "data-orbelin-q=\"3\" data-orbelin-kind=\"number\""));
+    EXPECT_TRUE(contains(written, "data-orbelin-q=\"4\" data-orbelin-kind=\"number\""));
+    EXPECT_EQ(occurrences(written, "inputmode=\"decimal\""), 2u);
+    EXPECT_TRUE(contains(written, "data-orbelin-q=\"5\" aria-labelledby")) << "an unmarked lone answer stays a choice";
+    EXPECT_EQ(occurrences(written, "type=\"radio\""), 1u);
+    for (const char* hidden : {"Paris", "Lutetia", "3,14", ">42"}) {
+        EXPECT_FALSE(contains(written, hidden)) << hidden;
+    }
+    EXPECT_TRUE(contains(written, "data-orbelin-k=\"\" data-orbelin-min=\"3.13\" data-orbelin-max=\"3.15\""));
+    const std::vector<std::string> found = keys(written);
+    ASSERT_EQ(found.size(), 5u);
+    EXPECT_EQ(found[0].size(), 17u) << "two keys for the two boxes marked \"+\"";
+    EXPECT_EQ(found[1].size(), 17u) << "a key per variant";
+    EXPECT_EQ(found[2], "");
+    EXPECT_EQ(found[3].size(), 8u);
+    EXPECT_EQ(found[4], "");
+}
+
+} // namespace

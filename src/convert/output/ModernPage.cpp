@@ -4,6 +4,7 @@
 #include "convert/output/ModernPhrases.h"
 #include "convert/output/SourceText.h"
 #include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionKind.h"
 #include "convert/read/QuestionModel.h"
 #include "convert/text/ByteSearch.h"
 #include "convert/text/Encoding.h"
@@ -19,6 +20,81 @@
 namespace orbelin {
 
 namespace {
+
+// The page's key hash: 32-bit FNV-1a over the bytes, then a mixing step; the script hashes the same way.
+class KeyHash
+{
+public:
+    void feed(std::string_view bytes)
+    {
+        for (const char c : bytes) {
+            m_h ^= static_cast<unsigned char>(c);
+            m_h *= 0x01000193u;
+        }
+    }
+    std::string value() const
+    {
+        std::uint32_t h = m_h;
+        h ^= h >> 16;
+        h *= 0x85EBCA6Bu;
+        h ^= h >> 13;
+        h *= 0xC2B2AE35u;
+        h ^= h >> 16;
+        return hex(h, 8);
+    }
+
+private:
+    std::uint32_t m_h = 0x811C9DC5u;
+};
+
+// A typed answer's keys, one per variant: its folded text hashed behind the question's salted prefix.
+class TypedKeys : public FoldedVariants
+{
+public:
+    TypedKeys(std::string prefix, std::string& keys) : m_prefix(std::move(prefix)), m_keys(keys) { restart(); }
+    void folded(std::string_view bytes) override
+    {
+        m_hash.feed(bytes);
+        m_empty = false;
+    }
+    void variantEnd() override
+    {
+        if (!m_empty) {
+            m_keys += m_keys.empty() ? "" : " ";
+            m_keys += m_hash.value();
+        }
+        restart();
+    }
+
+private:
+    void restart()
+    {
+        m_hash = {};
+        m_hash.feed(m_prefix);
+        m_empty = true;
+    }
+
+    std::string m_prefix;
+    std::string& m_keys;
+    KeyHash m_hash;
+    bool m_empty = true;
+};
+
+// The kind of a question other than a choice, for the script.
+std::string_view kindName(QuestionKind kind)
+{
+    switch (kind) {
+    case QuestionKind::AllThatApply:
+        return "\" data-orbelin-kind=\"all";
+    case QuestionKind::Typed:
+        return "\" data-orbelin-kind=\"typed";
+    case QuestionKind::Number:
+        return "\" data-orbelin-kind=\"number";
+    case QuestionKind::Choice:
+        break;
+    }
+    return "";
+}
 
 // The browser tab's title: the title line read once more, on its own, since the page shows it twice
 // with the whole style sheet between them.
@@ -38,9 +114,10 @@ private:
 class ModernWriter : public LineConsumer
 {
 public:
-    ModernWriter(TextFile& page, const FileFacts& facts)
-        : m_page(page), m_facts(facts), m_words(facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english()),
-          m_out(page, facts), m_prefix("o" + facts.salt + "-")
+    ModernWriter(TextFile& page, const FileFacts& facts, const std::vector<QuestionShape>& shapes)
+        : m_page(page), m_facts(facts), m_shapes(shapes),
+          m_words(facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english()), m_out(page, facts),
+          m_prefix("o" + facts.salt + "-")
     {}
 
     // The page up to the tab's title, which the caller writes.
@@ -58,11 +135,16 @@ public:
 
 private:
     // Where the current line's text goes.
-    enum class TextGoes { Nowhere, ToTitle, ToQuestion, ToAnswer, ToBands };
+    enum class TextGoes { Nowhere, ToTitle, ToQuestion, ToAnswer, ToKey, ToBands };
 
     void openQuestion();
     void closeQuestion();
     void answer(const QuestionLine& line);
+    void choice(const QuestionLine& line, std::string_view type);
+    void field(const QuestionShape& shape);
+    void typedKey(std::string_view piece);
+    void endKey();
+    const QuestionShape& shape() const;
     void writePupil();
     void writeActions();
     void writeBands();
@@ -74,6 +156,7 @@ private:
 
     TextFile& m_page;
     const FileFacts& m_facts;
+    const std::vector<QuestionShape>& m_shapes; // by question number, from the first pass
     const ModernPhrases& m_words;
     TextOut m_out;
     std::string m_prefix;
@@ -82,6 +165,11 @@ private:
     std::size_t m_bandStart = 0; // where the current score line's text begins in m_bands
     ScoreBandReader m_band;      // the current score line's range, read as the checker reads it
     std::string m_keys;          // the current question's keys, one per answer marked "+"
+    std::string m_accepted;      // a number answer's range, which no hash can stand for
+    std::optional<TypedKeys> m_typedKeys;
+    std::optional<TypedAnswerFolder> m_folder;
+    std::string m_converted;
+    bool m_skipMark = false;
     bool m_open = false;
     std::uint64_t m_question = 0;
     QuestionTally m_tally; // the current question's answers
@@ -137,6 +225,7 @@ void ModernWriter::line(const QuestionLine& line)
         ++m_question;
         openQuestion();
         m_textGoes = TextGoes::ToQuestion;
+        m_skipMark = shape().allThatApply; // "??": the second mark says the kind, the text follows it
         break;
     case LineKind::Score:
         m_bands += "<li";
@@ -151,7 +240,6 @@ void ModernWriter::line(const QuestionLine& line)
             m_page.writeLine("</div>");
         }
         answer(line);
-        m_textGoes = TextGoes::ToAnswer;
         break;
     }
 }
@@ -161,7 +249,16 @@ void ModernWriter::text(std::string_view piece)
     if (m_textGoes == TextGoes::ToTitle && m_facts.titleBlank) {
         return; // blanks only, shown as the untitled phrase
     }
-    if (m_textGoes == TextGoes::ToBands) {
+    if (m_textGoes == TextGoes::ToQuestion && m_skipMark) {
+        m_skipMark = false;
+        piece.remove_prefix(1);
+        if (piece.empty()) {
+            return;
+        }
+    }
+    if (m_textGoes == TextGoes::ToKey) {
+        typedKey(piece);
+    } else if (m_textGoes == TextGoes::ToBands) {
         m_band.feed(piece);
         m_out.append(piece, m_bands);
     } else if (m_textGoes != TextGoes::Nowhere) {
@@ -182,6 +279,9 @@ void ModernWriter::lineEnd(const LineFacts&)
         break;
     case TextGoes::ToAnswer:
         m_page.writeLine("</span></label>");
+        break;
+    case TextGoes::ToKey:
+        endKey();
         break;
     case TextGoes::ToBands: {
         // The range goes before the text, which is known only now: it is put in front of it.
@@ -207,6 +307,7 @@ void ModernWriter::openQuestion()
     const std::string number = decimal(m_question);
     m_page.write("<div role=\"group\" class=\"question\" data-orbelin-q=\"");
     m_page.write(number);
+    m_page.write(kindName(shape().kind()));
     m_page.write("\" aria-labelledby=\"");
     m_page.write(own("t" + number));
     m_page.write("\" aria-describedby=\"");
@@ -220,9 +321,33 @@ void ModernWriter::openQuestion()
     m_open = true;
     m_tally = {};
     m_keys.clear();
+    m_accepted.clear();
+}
+
+const QuestionShape& ModernWriter::shape() const
+{
+    static const QuestionShape none;
+    return m_question < m_shapes.size() ? m_shapes[m_question] : none;
 }
 
 void ModernWriter::answer(const QuestionLine& line)
+{
+    const QuestionShape& shape = this->shape();
+    switch (shape.kind()) {
+    case QuestionKind::Choice:
+        choice(line, "radio");
+        break;
+    case QuestionKind::AllThatApply:
+        choice(line, "checkbox");
+        break;
+    case QuestionKind::Typed:
+    case QuestionKind::Number:
+        field(shape);
+        break;
+    }
+}
+
+void ModernWriter::choice(const QuestionLine& line, std::string_view type)
 {
     ++m_tally.answers;
     if (line.kind == LineKind::CorrectAnswer) {
@@ -231,11 +356,63 @@ void ModernWriter::answer(const QuestionLine& line)
         }
         m_keys += answerKey(m_facts.salt, m_question, m_tally.answers);
     }
-    m_page.write("<label class=\"a\"><input type=\"radio\" name=\"");
+    m_page.write("<label class=\"a\"><input type=\"");
+    m_page.write(type);
+    m_page.write("\" name=\"");
     m_page.write(own("q" + decimal(m_question)));
+    if (type == "checkbox") {
+        m_page.write("-" + decimal(m_tally.answers)); // a box's name is its own
+    }
     m_page.write("\" value=\"");
     m_page.write(decimal(m_tally.answers));
     m_page.write("\"> <span>");
+    m_textGoes = TextGoes::ToAnswer;
+}
+
+// The one answer of a typed or number question is the key, never shown: the pupil gets a field.
+void ModernWriter::field(const QuestionShape& shape)
+{
+    const bool number = shape.kind() == QuestionKind::Number;
+    const std::string id = own("f" + decimal(m_question));
+    m_page.write("<p class=\"f\"><label for=\"");
+    m_page.write(id);
+    m_page.write("\">");
+    m_page.write(number ? m_words.numberAnswer : m_words.typedAnswer);
+    m_page.write("</label><br><input id=\"");
+    m_page.write(id);
+    m_page.write(number ? "\" type=\"text\" inputmode=\"decimal\"" : "\" type=\"text\"");
+    m_page.writeLine(" autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\"></p>");
+    m_textGoes = TextGoes::Nowhere;
+    if (!number) {
+        m_typedKeys.emplace(m_facts.salt + "/" + decimal(m_question) + "/", m_keys);
+        m_folder.emplace(*m_typedKeys);
+        m_textGoes = TextGoes::ToKey;
+        return;
+    }
+    const NumberAnswer& accepted = *shape.number;
+    if (accepted.exact()) {
+        KeyHash key;
+        key.feed(m_facts.salt + "/" + decimal(m_question) + "/" + decimalText(accepted.low));
+        m_keys = key.value();
+    } else {
+        m_accepted = " data-orbelin-min=\"" + decimalText(accepted.low) + "\" data-orbelin-max=\"" +
+                     decimalText(accepted.high) + "\"";
+    }
+}
+
+// A typed answer's variants are compared as UTF-8, whatever the question file's encoding.
+void ModernWriter::typedKey(std::string_view piece)
+{
+    m_converted.clear();
+    m_out.append(piece, m_converted);
+    m_folder->feed(m_converted);
+}
+
+void ModernWriter::endKey()
+{
+    m_folder->end();
+    m_folder.reset();
+    m_typedKeys.reset();
 }
 
 // The verdict's place, which also holds the question's keys: they are known once its answers are.
@@ -248,7 +425,9 @@ void ModernWriter::closeQuestion()
     m_page.write(own("v" + decimal(m_question)));
     m_page.write("\" data-orbelin-k=\"");
     m_page.write(m_keys);
-    m_page.writeLine("\"></p>");
+    m_page.write("\"");
+    m_page.write(m_accepted);
+    m_page.writeLine("></p>");
     m_page.writeLine("</div>");
     m_open = false;
 }
@@ -386,21 +565,42 @@ void ModernWriter::writeScript()
 
 std::string answerKey(std::string_view salt, std::uint64_t question, std::uint64_t answer)
 {
-    const std::string text = std::string(salt) + "/" + decimal(question) + "/" + decimal(answer);
-    std::uint32_t h = 0x811C9DC5u;
-    for (const char c : text) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 0x01000193u;
-    }
-    h ^= h >> 16;
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    h *= 0xC2B2AE35u;
-    h ^= h >> 16;
-    return hex(h, 8);
+    KeyHash key;
+    key.feed(std::string(salt) + "/" + decimal(question) + "/" + decimal(answer));
+    return key.value();
 }
 
 namespace {
+
+// The first pass: the file's facts, and every question's kind, which its first line must show.
+class PageFacts : public FactsReader
+{
+public:
+    void line(const QuestionLine& line) override
+    {
+        FactsReader::line(line);
+        m_shapes.line(line);
+    }
+    void text(std::string_view piece) override
+    {
+        FactsReader::text(piece);
+        m_shapes.text(piece);
+    }
+    void lineEnd(const LineFacts& facts) override
+    {
+        FactsReader::lineEnd(facts);
+        m_shapes.lineEnd(facts);
+    }
+    void fileEnd(const ByteFacts& facts) override
+    {
+        FactsReader::fileEnd(facts);
+        m_shapes.fileEnd(facts);
+    }
+    const std::vector<QuestionShape>& shapes() const { return m_shapes.shapes(); }
+
+private:
+    QuestionShapeList m_shapes;
+};
 
 // The modern page's passes: the facts of the whole file first, since the encoding and the page's
 // language depend on every byte of it; then the title line alone for the browser's tab, since the
@@ -417,7 +617,7 @@ public:
             return {&m_reader};
         case 1:
             m_facts = m_reader.facts();
-            m_writer.emplace(m_page, m_facts);
+            m_writer.emplace(m_page, m_facts, m_reader.shapes());
             m_tab.emplace(m_writer->out());
             m_writer->beginHead();
             if (!m_facts.tabTitleBlank) {
@@ -436,7 +636,7 @@ public:
 
 private:
     TextFile& m_page;
-    FactsReader m_reader;
+    PageFacts m_reader;
     FileFacts m_facts;
     std::optional<ModernWriter> m_writer;
     std::optional<TabTitleWriter> m_tab;

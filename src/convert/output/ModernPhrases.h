@@ -19,6 +19,11 @@ struct ModernPhrases
     std::string_view result;    // before the score
     std::string_view bands;     // above the score bands
     std::string_view credit;    // before the program's name in the footer
+
+    // The labels of the fields that typed answers and numbers go into.
+    std::string_view typedAnswer;
+    std::string_view numberAnswer;
+
     // Handed to the page's script, which words its messages with them.
     std::string_view of; // "2 of 3"
     std::string_view right;

@@ -1,4 +1,4 @@
-// The page's behaviour: scoring and its attempts, the unanswered questions, the pupil's turn kept
+// The page's behaviour: scoring each kind of question and its attempts, the unanswered questions, the pupil's turn kept
 // between visits and cleared for the next pupil. Teachers write HTML into the questions, so the
 // script never looks its parts up by an id, class or name a teacher could write: they carry
 // data-orbelin attributes, and the ids and radio groups' names it uses hold the page's salt.
@@ -22,22 +22,35 @@ var bands = bandList ? Array.prototype.filter.call(bandList.children, function (
   return band.hasAttribute("data-min");
 }) : [];
 
+// A question's radio buttons share their name; its boxes are named by it and their number.
+function inputs(name, boxes) {
+  if (!boxes) return Array.prototype.slice.call(document.getElementsByName(name));
+  var found = [];
+  for (var box; (box = document.getElementsByName(name + "-" + (found.length + 1))[0]); ) found.push(box);
+  return found;
+}
+
 // Each question with the parts the script works on, found once.
 var questions = Array.prototype.map.call(document.querySelectorAll("[data-orbelin-q]"), function (set) {
   var number = set.getAttribute("data-orbelin-q");
   var places = set.querySelectorAll("[data-orbelin-k]");
   var verdict = places[places.length - 1];
   var keys = verdict.getAttribute("data-orbelin-k");
+  var field = document.getElementById(P + "f" + number);
   return {
     set: set,
     number: number,
+    kind: set.getAttribute("data-orbelin-kind") || "choice",
     verdict: verdict,
     text: document.getElementById(P + "t" + number),
-    radios: Array.prototype.slice.call(document.getElementsByName(P + "q" + number)),
-    keys: keys ? keys.split(" ") : []
+    inputs: field ? [field] : inputs(P + "q" + number, set.hasAttribute("data-orbelin-kind")),
+    keys: keys ? keys.split(" ") : [],
+    low: verdict.getAttribute("data-orbelin-min"),
+    high: verdict.getAttribute("data-orbelin-max")
   };
 });
-var scored = questions.filter(function (q) { return q.radios.length > 0 && q.keys.length > 0; });
+function scores(q) { return q.inputs.length > 0 && (q.keys.length > 0 || q.low !== null); }
+var scored = questions.filter(scores);
 
 // The pupil's turn: what is kept in the browser for this page only.
 var state = fresh();
@@ -58,11 +71,83 @@ function hash(text) {
   h ^= h >>> 16;
   return ("0000000" + (h >>> 0).toString(16)).slice(-8);
 }
-function chosen(q) {
-  for (var i = 0; i < q.radios.length; i++) if (q.radios[i].checked) return q.radios[i].value;
-  return "";
+// A typed answer as it is compared: blanks trimmed and collapsed, Latin, Latin-1, Greek and Cyrillic
+// capitals in lower case, "ё" as "е". The teacher's variants were folded by the same rules.
+function fold(text) {
+  var out = "";
+  var space = false;
+  for (var ch of text) {
+    var c = ch.codePointAt(0);
+    if (c === 32 || c === 9 || c === 10 || c === 13 || c === 160) {
+      space = out !== "";
+      continue;
+    }
+    if (c >= 0xd800 && c <= 0xdfff) continue;
+    if ((c >= 65 && c <= 90) || (c >= 0xc0 && c <= 0xde && c !== 0xd7) || (c >= 0x391 && c <= 0x3a9 && c !== 0x3a2) ||
+        (c >= 0x410 && c <= 0x42f)) c += 0x20;
+    else if (c >= 0x400 && c <= 0x40f) c += 0x50;
+    if (c === 0x451) c = 0x435;
+    out += (space ? " " : "") + String.fromCodePoint(c);
+    space = false;
+  }
+  return out;
 }
-function right(q) { return q.keys.indexOf(hash(S + "/" + q.number + "/" + chosen(q))) >= 0; }
+// A string of UTF-8 bytes, one character per byte, as the keys were hashed.
+function utf8(text) { return unescape(encodeURIComponent(text)); }
+// A typed number as the page writes numbers ("3.14", "-5", "0"), a comma or a dot; null for no number.
+function decimal(text) {
+  var m = /^([+-]?)(\d*)(?:[.,](\d*))?$/.exec(text.trim());
+  if (!m || m[2] + (m[3] || "") === "") return null;
+  var whole = m[2].replace(/^0+/, "") || "0";
+  var fraction = (m[3] || "").replace(/0+$/, "");
+  var sign = m[1] === "-" && (whole !== "0" || fraction !== "") ? "-" : "";
+  return sign + whole + (fraction ? "." + fraction : "");
+}
+// Compares two such numbers exactly, digit by digit: no rounding puts 3.15 outside 3.14 ± 0.01.
+function compare(a, b) {
+  var negative = a[0] === "-";
+  if (negative !== (b[0] === "-")) return negative ? -1 : 1;
+  var x = a.replace("-", "").split(".");
+  var y = b.replace("-", "").split(".");
+  var width = Math.max((x[1] || "").length, (y[1] || "").length);
+  var xs = x[0] + (x[1] || "").padEnd(width, "0");
+  var ys = y[0] + (y[1] || "").padEnd(width, "0");
+  var p = x[0].length - y[0].length || (xs < ys ? -1 : xs > ys ? 1 : 0);
+  return negative ? -p : p;
+}
+
+// The pupil's answer to a question as one string, kept over reloads; "" for none.
+function chosen(q) {
+  if (q.kind === "typed" || q.kind === "number") return q.inputs[0].value.trim() === "" ? "" : q.inputs[0].value;
+  return q.inputs.filter(function (input) { return input.checked; }).map(function (input) { return input.value; }).join(" ");
+}
+function keyed(q, value) { return q.keys.indexOf(hash(S + "/" + q.number + "/" + value)) >= 0; }
+function rightNumber(q) {
+  var n = decimal(chosen(q));
+  if (n === null) return false;
+  if (q.low === null) return keyed(q, n);
+  return compare(n, q.low) >= 0 && compare(n, q.high) <= 0;
+}
+// Every answer marked "+" chosen, and no other.
+function rightAll(q) {
+  return q.inputs.every(function (input) { return input.checked === keyed(q, input.value); });
+}
+function right(q) {
+  if (q.kind === "typed") return q.keys.indexOf(hash(utf8(S + "/" + q.number + "/" + fold(chosen(q))))) >= 0;
+  if (q.kind === "number") return rightNumber(q);
+  if (q.kind === "all") return rightAll(q);
+  return keyed(q, chosen(q));
+}
+// Puts a kept answer back.
+function restoreAnswer(q, answer) {
+  if (q.kind === "typed" || q.kind === "number") {
+    q.inputs[0].value = typeof answer === "string" ? answer : "";
+    return;
+  }
+  var values = typeof answer === "string" ? answer.split(" ") : [];
+  q.inputs.forEach(function (input) { input.checked = values.indexOf(input.value) >= 0; });
+}
+function clearAnswer(q) { restoreAnswer(q, ""); }
 function tally() {
   var count = 0;
   scored.forEach(function (q) { if (chosen(q) && right(q)) count++; });
@@ -88,8 +173,8 @@ function unmark(q) {
   q.set.className = "question";
 }
 function judge(q) {
-  if (q.radios.length === 0) return unmark(q);
-  if (q.keys.length === 0) return mark(q, "unscored", T.unscored);
+  if (q.inputs.length === 0) return unmark(q);
+  if (!scores(q)) return mark(q, "unscored", T.unscored);
   if (!chosen(q)) return mark(q, "wrong", T.unanswered);
   if (right(q)) return mark(q, "right", T.right);
   mark(q, "wrong", T.wrong);
@@ -121,7 +206,10 @@ function render() {
   var locked = state.locked && state.last !== null;
   var answered = questions.some(function (q) { return chosen(q) !== ""; });
   questions.forEach(function (q) {
-    q.radios.forEach(function (radio) { radio.disabled = locked; });
+    q.inputs.forEach(function (input) {
+      if (input.type === "text") input.readOnly = locked;
+      else input.disabled = locked;
+    });
     if (locked) judge(q);
     else if (q.verdict.className !== "v missing" || chosen(q)) unmark(q);
   });
@@ -131,7 +219,7 @@ function render() {
   });
   buttons.check.hidden = locked || scored.length === 0;
   buttons.again.hidden = !locked;
-  buttons.clear.hidden = locked || questions.every(function (q) { return q.radios.length === 0; });
+  buttons.clear.hidden = locked || questions.every(function (q) { return q.inputs.length === 0; });
   result.hidden = !locked;
   out.value = locked ? scoreText(state.last) : "";
   firstText.textContent = locked ? firstWords() : "";
@@ -147,7 +235,7 @@ function render() {
 // so it can be scrolled from the keyboard too.
 function scrollers() {
   questions.forEach(function (q) {
-    var boxes = [q.text].concat(q.radios.map(function (radio) { return radio.nextElementSibling; }));
+    var boxes = [q.text].concat(q.inputs.map(function (input) { return input.nextElementSibling; }));
     boxes.forEach(function (box) {
       if (!box) return;
       if (box.scrollWidth > box.clientWidth) box.setAttribute("tabindex", "0");
@@ -187,8 +275,7 @@ function restore() {
   state.locked = saved.locked === true && state.last !== null && scored.length > 0;
   pupil.value = state.name;
   questions.forEach(function (q) {
-    var answer = saved.answers && saved.answers[q.number];
-    q.radios.forEach(function (radio) { radio.checked = radio.value === String(answer); });
+    restoreAnswer(q, saved.answers && saved.answers[q.number]);
   });
   // The score shown is the answers' own, should the kept one disagree with them.
   if (state.locked) state.last = tally();
@@ -200,7 +287,7 @@ function check() {
     missing.forEach(function (q) { mark(q, "missing", T.unanswered); });
     note.textContent = T.missing + " " + missing.map(function (q) { return q.number; }).join(", ") + ". " + T.again;
     warned = true;
-    missing[0].radios[0].focus();
+    missing[0].inputs[0].focus();
     return;
   }
   note.textContent = "";
@@ -218,14 +305,14 @@ function tryAgain() {
   state.locked = false;
   save();
   render();
-  var wrong = questions.filter(function (q) { return q.radios.length > 0 && q.keys.length > 0 && !right(q); });
+  var wrong = scored.filter(function (q) { return !right(q); });
   var first = wrong.length > 0 ? wrong[0] : scored[0];
-  (first.radios.filter(function (r) { return r.checked; })[0] || first.radios[0]).focus();
+  (first.inputs.filter(function (input) { return input.checked; })[0] || first.inputs[0]).focus();
 }
 
 function clearAnswers() {
   if (!window.confirm(T.confirmReset)) return;
-  questions.forEach(function (q) { q.radios.forEach(function (radio) { radio.checked = false; }); unmark(q); });
+  questions.forEach(function (q) { clearAnswer(q); unmark(q); });
   note.textContent = "";
   warned = false;
   save();
@@ -237,7 +324,7 @@ function nextPupil() {
   state = fresh();
   warned = false;
   pupil.value = "";
-  questions.forEach(function (q) { q.radios.forEach(function (radio) { radio.checked = false; }); unmark(q); });
+  questions.forEach(function (q) { clearAnswer(q); unmark(q); });
   note.textContent = "";
   try {
     localStorage.removeItem(store);
@@ -249,9 +336,9 @@ function nextPupil() {
 }
 
 questions.forEach(function (q) {
-  q.radios.forEach(function (radio) {
-    radio.addEventListener("change", function () {
-      if (q.verdict.className === "v missing") unmark(q);
+  q.inputs.forEach(function (input) {
+    input.addEventListener(input.type === "text" ? "input" : "change", function () {
+      if (q.verdict.className === "v missing" && chosen(q)) unmark(q);
       save();
       render();
     });
