@@ -31,6 +31,10 @@ const ModernPhrases& ModernPhrases::russian()
         .attempt = "попытка",
         .firstAttempt = "первая попытка:",
         .yourBand = "ваш результат",
+        .code = "Код результата:",
+        .copy = "Копировать",
+        .copied = "Имя и код скопированы: отправьте их учителю.",
+        .codeNeedsName = "введите имя, чтобы получить код",
     };
     return phrases;
 }
@@ -65,6 +69,10 @@ const ModernPhrases& ModernPhrases::english()
         .attempt = "attempt",
         .firstAttempt = "first attempt:",
         .yourBand = "your result",
+        .code = "Result code:",
+        .copy = "Copy",
+        .copied = "Your name and code are copied: send them to your teacher.",
+        .codeNeedsName = "type your name to get your code",
     };
     return phrases;
 }

@@ -124,9 +124,8 @@ table { border-collapse: collapse; width: 100%; margin: 1rem 0 2rem; }
 caption { text-align: left; font-weight: bold; font-size: 1.15rem; padding-bottom: .5rem; }
 th, td { border-bottom: 1px solid #bbb; padding: .35rem .5rem; text-align: left; vertical-align: top; }
 td.n { text-align: right; font-variant-numeric: tabular-nums; }
-.bar { background: #dde4ee; height: .9rem; min-width: 8rem; }
-.bar span { display: block; background: #2f5f98; height: 100%; }
-@media print { .bar, .bar span { -webkit-print-color-adjust: exact; print-color-adjust: exact; } }
+meter { width: 10rem; height: 1.1rem; vertical-align: middle; }
+@media print { meter { -webkit-print-color-adjust: exact; print-color-adjust: exact; } }
 </style>)";
 
 void writePupils(TextFile& out, const ClassResults& results, const ResultsPhrases& words)
@@ -162,9 +161,9 @@ void writeQuestions(TextFile& out, const ClassResults& results, const ResultsPhr
         std::string share = std::string(words.unscored);
         if (question.scored) {
             const std::uint64_t p = percent(question.right, pupils);
-            share = "<div class=\"bar\" aria-hidden=\"true\"><span style=\"width: " + number(p) + "%\"></span></div>" +
-                    number(question.right) + " " + std::string(words.of) + " " + number(pupils) + " (" + number(p) +
-                    " %)";
+            share = "<meter min=\"0\" max=\"" + number(pupils) + "\" value=\"" + number(question.right) +
+                    "\" aria-hidden=\"true\"></meter> " + number(question.right) + " " + std::string(words.of) + " " +
+                    number(pupils) + " (" + number(p) + " %)";
         }
         std::string wrong = html(question.commonWrong);
         if (question.commonWrongCount > 0) {
