@@ -64,10 +64,13 @@ async function takeTest(pupil, attempts = 1) {
   return shown;
 }
 
-function results(codesText, language = 'ru') {
+// The class's codes marked against the question file, or against a copy of it under another name
+// (the same bytes make the same test), so that the class's report stays.
+function results(codesText, language = 'ru', quiz = 'class.txt') {
   const codes = path.join(scratch, 'codes.txt');
   fs.writeFileSync(codes, codesText);
-  const run = spawnSync(converter, ['--results', path.join(scratch, 'class.txt'), codes], {
+  if (quiz !== 'class.txt') fs.copyFileSync(path.join(scratch, 'class.txt'), path.join(scratch, quiz));
+  const run = spawnSync(converter, ['--results', path.join(scratch, quiz), codes], {
     encoding: 'utf8',
     env: { ...process.env, LANG: language === 'ru' ? 'ru_RU.UTF-8' : 'C.UTF-8', LC_ALL: '', LANGUAGE: '' },
   });
@@ -120,7 +123,7 @@ test("the teacher's marking gives every pupil the score the page showed", async 
     `${pupils[1].name}: ${second.toLowerCase().replace(/-/g, ' ')}`,
     `Без кода:`,
   ];
-  const refused = results(bad.join('\n') + '\n', 'en');
+  const refused = results(bad.join('\n') + '\n', 'en', 'again.txt');
   assert.equal(refused.status, 1);
   const codesFile = path.join(scratch, 'codes.txt');
   assert.deepEqual(
@@ -152,6 +155,7 @@ test('the report passes html-validate and axe, and fetches nothing', async () =>
   const axe = await page.evaluate(async () => (await window.axe.run()).violations.map((v) => v.id));
   assert.deepEqual(axe, []);
   assert.deepEqual(requests, [pathToFileURL(report).href]);
+  await page.setViewportSize({ width: 960, height: 600 });
   await page.screenshot({ path: path.join(scratch, 'results-report.png'), fullPage: true });
   await page.close();
 });

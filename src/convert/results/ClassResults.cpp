@@ -123,8 +123,9 @@ body { font-family: system-ui, sans-serif; margin: 1.5rem auto; max-width: 60rem
 table { border-collapse: collapse; width: 100%; margin: 1rem 0 2rem; }
 caption { text-align: left; font-weight: bold; font-size: 1.15rem; padding-bottom: .5rem; }
 th, td { border-bottom: 1px solid #bbb; padding: .35rem .5rem; text-align: left; vertical-align: top; }
-td.n { text-align: right; font-variant-numeric: tabular-nums; }
-meter { width: 10rem; height: 1.1rem; vertical-align: middle; }
+.n { text-align: right; font-variant-numeric: tabular-nums; }
+td.share { white-space: nowrap; }
+meter { width: 8rem; height: 1.1rem; vertical-align: middle; }
 @media print { meter { -webkit-print-color-adjust: exact; print-color-adjust: exact; } }
 </style>)";
 
@@ -132,10 +133,10 @@ void writePupils(TextFile& out, const ClassResults& results, const ResultsPhrase
 {
     out.writeLine("<table>");
     out.writeLine("<caption>" + std::string(words.pupils) + "</caption>");
-    out.writeLine("<thead><tr><th scope=\"col\">" + std::string(words.name) + "</th><th scope=\"col\">" +
-                  std::string(words.score) + "</th><th scope=\"col\">" + std::string(words.outOf) +
-                  "</th><th scope=\"col\">" + std::string(words.percent) + "</th><th scope=\"col\">" +
-                  std::string(words.band) + "</th><th scope=\"col\">" + std::string(words.attempt) +
+    out.writeLine("<thead><tr><th scope=\"col\">" + std::string(words.name) + "</th><th scope=\"col\" class=\"n\">" +
+                  std::string(words.score) + "</th><th scope=\"col\" class=\"n\">" + std::string(words.outOf) +
+                  "</th><th scope=\"col\" class=\"n\">" + std::string(words.percent) + "</th><th scope=\"col\">" +
+                  std::string(words.band) + "</th><th scope=\"col\" class=\"n\">" + std::string(words.attempt) +
                   "</th></tr></thead>");
     out.writeLine("<tbody>");
     for (const PupilResult& pupil : results.pupils) {
@@ -170,7 +171,7 @@ void writeQuestions(TextFile& out, const ClassResults& results, const ResultsPhr
             wrong += " (" + number(question.commonWrongCount) + ")";
         }
         out.writeLine("<tr><td class=\"n\">" + number(question.number) + "</td><td>" + html(question.text) +
-                      "</td><td>" + share + "</td><td>" + wrong + "</td></tr>");
+                      "</td><td class=\"share\">" + share + "</td><td>" + wrong + "</td></tr>");
     }
     out.writeLine("</tbody>");
     out.writeLine("</table>");

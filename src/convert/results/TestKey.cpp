@@ -185,6 +185,9 @@ void TestKeyReader::endQuestion()
 {
     KeyQuestion& question = m_question;
     question.kind = m_shape.shape().kind();
+    if (question.kind == QuestionKind::AllThatApply && question.text.starts_with('?')) {
+        question.text.erase(0, 1); // the marker's second "?"
+    }
     question.text = trimmed(question.text);
     cutShort(question.text, ShortText);
     for (KeyAnswer& answer : question.answers) {
