@@ -1,5 +1,6 @@
 #include "ConvertCommand.h"
 
+#include "ResultsCommand.h"
 #include "convert/Conversion.h"
 #include "convert/check/Checker.h"
 #include "convert/files/TextFileError.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr const char* Usage =
     R"(Usage: orbelin-convert [--strict] [--page classic|modern [--shuffle] | --to gift|moodle|qti|scorm] FILE...
        orbelin-convert --check [--page classic|modern | --to gift|moodle|qti|scorm] FILE...
+       orbelin-convert --results QUIZ CODES
 
 Turns each question file into a test page: an HTML file beside it whose name is the
 question file's with its last three characters replaced by "htm" (quiz.txt gives quiz.htm;
@@ -65,6 +67,16 @@ Options:
               reports its score to the platform (and still works opened from disk).
               The first three have no score bands: the checker says so at the first
               one, and --strict then writes nothing. The SCORM page shows its bands
+              itself
+  --results QUIZ CODES
+              mark the class's result codes: CODES holds a line "Name: CODE" (or
+              Name, a tab, CODE) for each pupil, as copied from the modern page of
+              QUIZ after scoring. Prints each pupil's score, attempt and score band,
+              then each question's share of right answers and its most common wrong
+              answer, and writes QUIZ-results.csv (for a spreadsheet program) and
+              QUIZ-results.htm (a report with a bar per question) beside QUIZ.
+              A line that gives no result is reported as CODES:LINE: message, and
+              the exit status is then 1
   --help      show this text
   --version   show the version
 
@@ -79,6 +91,7 @@ constexpr int OutputLost = 3;
 struct Options
 {
     bool check = false;
+    bool results = false;
     bool strict = false;
     PageStyle style = PageStyle::Classic;
     bool shuffle = false;
@@ -536,6 +549,8 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
             options.strict = true;
         } else if (!optionsEnded && arg == "--shuffle") {
             options.shuffle = true;
+        } else if (!optionsEnded && arg == "--results") {
+            options.results = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             err << "orbelin-convert: " << console.say("неизвестный параметр ", "unknown option ") << arg << "\n"
                 << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
@@ -572,6 +587,17 @@ int runConvertCommand(const std::vector<std::string>& args, std::ostream& out, s
         return Unreadable;
     }
 
+    if (options.results) {
+        if (options.paths.size() != 2 || options.check || options.strict || options.style != PageStyle::Classic) {
+            err << "orbelin-convert: "
+                << console.say("после --results нужны файл вопросов и файл кодов, и ничего больше\n",
+                               "--results takes a question file and a codes file, and nothing else\n")
+                << console.say("Справка: orbelin-convert --help\n", "Try 'orbelin-convert --help'.\n");
+            return Unreadable;
+        }
+        const ResultsConsole results{out, err, language, [&](int code) { return failure(console, code); }};
+        return runResultsCommand(options.paths[0], options.paths[1], results, fs);
+    }
     try {
         FileList list(console, fs);
         for (const std::string& path : options.paths) {

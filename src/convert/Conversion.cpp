@@ -8,6 +8,7 @@
 #include "convert/output/ScormPackage.h"
 #include "convert/output/Txt2Htm.h"
 #include "convert/read/QuestionFile.h"
+#include "convert/results/ResultsOutput.h"
 #include "convert/text/Encoding.h"
 
 #include <memory>
@@ -25,9 +26,16 @@ struct OutputKind
     std::string_view extension; // an export's, in place of the question file's; none for a page
 };
 
+// A results run without codes marks nobody.
+ClassMarkingRun& run(const OutputSource& source)
+{
+    static thread_local ClassMarkingRun nobody;
+    return source.results ? *source.results : nobody;
+}
+
 const OutputKind& outputKind(PageStyle style)
 {
-    // Only the modern page reads more than the lines.
+    // Only the modern page reads more than the lines, and the results the codes.
     static const OutputKind classic{
         [](TextFile& page, const OutputSource&) { return classicPage(page); }, classicPageConcerns, {}};
     static const OutputKind modern{modernPage, modernPageConcerns, {}};
@@ -38,6 +46,12 @@ const OutputKind& outputKind(PageStyle style)
     static const OutputKind qti{[](TextFile& page, const OutputSource&) { return qtiExport(page); }, qtiExportConcerns,
                                 ".qti.zip"};
     static const OutputKind scorm{scormPackage, scormPackageConcerns, ".scorm.zip"};
+    static const OutputKind table{
+        [](TextFile& file, const OutputSource& source) { return resultsTable(file, run(source)); }, resultsConcern,
+        "-results.csv"};
+    static const OutputKind report{
+        [](TextFile& file, const OutputSource& source) { return resultsReport(file, run(source)); }, resultsConcern,
+        "-results.htm"};
     switch (style) {
     case PageStyle::Modern:
         return modern;
@@ -49,6 +63,10 @@ const OutputKind& outputKind(PageStyle style)
         return qti;
     case PageStyle::Scorm:
         return scorm;
+    case PageStyle::ResultsTable:
+        return table;
+    case PageStyle::ResultsReport:
+        return report;
     case PageStyle::Classic:
         break;
     }
@@ -158,7 +176,7 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
     QuestionPass first(fileName, fs, options.lineEnds, observer ? ReadTo::FileEnd : ReadTo::InputEnd);
     const std::string page = outputName(fileName, options.style);
     TextFile out = TextFile::create(page, fs);
-    const OutputSource source{fs, fileName, options.shuffle};
+    const OutputSource source{fs, fileName, options.shuffle, options.results};
     const std::unique_ptr<Output> output = kind.make(out, source);
 
     OutputPass next = output->nextPass();
@@ -188,7 +206,8 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
 
 CheckTarget checkTarget(PageStyle style)
 {
-    // The SCORM package is a page: what a platform's question bank loses does not concern it.
+    // The SCORM package and the results are pages' kin: what a platform's question bank loses does
+    // not concern them.
     return outputKind(style).concerns(FindingScope::ExportLoss) ? CheckTarget::Export : CheckTarget::Pages;
 }
 

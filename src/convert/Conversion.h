@@ -20,7 +20,13 @@ enum class PageStyle {
     Moodle, // Moodle XML
     Qti,    // an IMS QTI 1.2 package, for Canvas
     Scorm,  // the modern page as a SCORM 1.2 package, which reports its score to the platform
+    // The class's results, marked from the pupils' codes: a table for spreadsheet programs and a
+    // report for the browser.
+    ResultsTable,
+    ResultsReport,
 };
+
+struct ClassMarkingRun;
 
 struct ConvertOptions
 {
@@ -32,6 +38,8 @@ struct ConvertOptions
     LineConsumer* firstPass = nullptr;
     // The modern page's answers come in a new order each time a pupil opens it.
     bool shuffle = false;
+    // The codes to mark and the language of the words, for the results; filled with the marking.
+    ClassMarkingRun* results = nullptr;
 };
 
 // The test page's path: the file name's last three characters replaced by "htm"; no dot is looked

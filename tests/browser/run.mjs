@@ -23,7 +23,7 @@ if (missing.length > 0) {
 // One file after the other (both make their pages in the same scratch folder), each in a runner of
 // its own: node 18's runner has no option to keep files from running side by side.
 let status = 0;
-for (const name of ['pages.test.mjs', 'modern.test.mjs', 'kinds.test.mjs', 'pictures-order.test.mjs', 'differential.test.mjs']) {
+for (const name of ['pages.test.mjs', 'modern.test.mjs', 'kinds.test.mjs', 'pictures-order.test.mjs', 'results.test.mjs', 'differential.test.mjs']) {
   const run = spawnSync(process.execPath, ['--test', '--test-reporter=tap', path.join(here, name)], {
     cwd: here,
     stdio: 'inherit',

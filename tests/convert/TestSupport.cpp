@@ -253,4 +253,19 @@ std::string FaultyFileSystem::resolve(const std::string& path)
     return FileSystem::system().resolve(path);
 }
 
+TestKey keyOf(const std::string& questionFile)
+{
+    FactsReader facts;
+    QuestionPass first(questionFile, FileSystem::system(), LineEnds::Stored);
+    first.add(facts);
+    first.run();
+    first.close();
+    TestKeyReader reader(facts.facts());
+    QuestionPass second(questionFile, FileSystem::system(), LineEnds::Stored);
+    second.add(reader);
+    second.run();
+    second.close();
+    return reader.key();
+}
+
 } // namespace orbelin::test

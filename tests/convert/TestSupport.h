@@ -2,6 +2,7 @@
 
 #include "convert/files/FileSystem.h"
 #include "convert/files/TextFileError.h"
+#include "convert/results/TestKey.h"
 
 #include <filesystem>
 #include <functional>
@@ -39,6 +40,9 @@ std::string visible(const std::string& bytes);
 // Text from one encoding to another, "UTF-8" or "CP1251", as the system converts it (iconv, or the
 // code page calls on Windows). Throws where a byte has no place in `to`.
 std::string recode(const std::string& bytes, const std::string& from, const std::string& to);
+
+// What marking a class's codes knows of a question file, read as the results run reads it.
+TestKey keyOf(const std::string& questionFile);
 
 // The real file system, with knobs: reads hand out at most `maxRead` bytes, and the `failAt`-th call
 // (1-based; 0 never) fails with `failCode`. Counts what is still open, so a leak shows.

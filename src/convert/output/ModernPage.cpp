@@ -597,6 +597,15 @@ void ModernWriter::writeActions()
     m_page.write(own("result"));
     m_page.write("\" aria-live=\"polite\"></output><span data-orbelin=\"attempt\"></span>");
     m_page.writeLine(" <span class=\"first\" data-orbelin=\"first\"></span></p>");
+    m_page.write("<p class=\"code\" data-orbelin=\"code-line\" hidden><span id=\"");
+    m_page.write(own("code"));
+    m_page.write("\">");
+    m_page.write(m_words.code);
+    m_page.write("</span> <output data-orbelin=\"code\" aria-labelledby=\"");
+    m_page.write(own("code"));
+    m_page.write("\"></output> <button type=\"button\" data-orbelin=\"copy\">");
+    m_page.write(m_words.copy);
+    m_page.writeLine("</button> <span data-orbelin=\"copied\" aria-live=\"polite\"></span></p>");
 }
 
 void ModernWriter::writeBands()
@@ -658,7 +667,10 @@ void ModernWriter::writeScript()
     phrase("attempt", m_words.attempt);
     phrase("firstAttempt", m_words.firstAttempt);
     phrase("yourBand", m_words.yourBand);
-    phrase("answered", m_words.answered, true);
+    phrase("answered", m_words.answered);
+    phrase("code", m_words.code);
+    phrase("codeNeedsName", m_words.codeNeedsName);
+    phrase("copied", m_words.copied, true);
     m_page.writeLine("};");
     writeLines(m_page, embedded::PageJs);
     writeLines(m_page, m_moreScript);

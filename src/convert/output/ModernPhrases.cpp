@@ -32,6 +32,10 @@ const ModernPhrases& ModernPhrases::russian()
         .firstAttempt = "первая попытка:",
         .yourBand = "ваш результат",
         .answered = "Отвечено %1 из %2",
+        .code = "Код результата:",
+        .copy = "Копировать",
+        .copied = "Имя и код скопированы: отправьте их учителю.",
+        .codeNeedsName = "введите имя, чтобы получить код",
     };
     return phrases;
 }
@@ -67,6 +71,10 @@ const ModernPhrases& ModernPhrases::english()
         .firstAttempt = "first attempt:",
         .yourBand = "your result",
         .answered = "%1 of %2 answered",
+        .code = "Result code:",
+        .copy = "Copy",
+        .copied = "Your name and code are copied: send them to your teacher.",
+        .codeNeedsName = "type your name to get your code",
     };
     return phrases;
 }

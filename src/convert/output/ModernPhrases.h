@@ -38,6 +38,11 @@ struct ModernPhrases
     std::string_view firstAttempt; // before the first attempt's score, once there are more
     std::string_view yourBand;
     std::string_view answered; // "3 of 40 answered": %1 the answered questions, %2 all of them
+    // The result code a pupil hands in to the teacher.
+    std::string_view code;
+    std::string_view copy;
+    std::string_view copied;
+    std::string_view codeNeedsName; // in the code's place while the name is empty
 
     static const ModernPhrases& russian();
     static const ModernPhrases& english();

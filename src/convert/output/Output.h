@@ -8,6 +8,8 @@
 
 namespace orbelin {
 
+struct ClassMarkingRun;
+
 // One reading pass an output asks for.
 struct OutputPass
 {
@@ -22,6 +24,8 @@ struct OutputSource
     FileSystem& fs;
     const std::string& questionFile;
     bool shuffle = false; // the modern page's answers in a new order each time it is opened
+    // The class's codes to mark, for the results; filled with the marking.
+    ClassMarkingRun* results = nullptr;
 };
 
 // What a conversion writes: the classic page, the modern page, and any later output, each one file

@@ -16,6 +16,10 @@ var result = part("result");
 var out = part("score");
 var attemptText = part("attempt");
 var firstText = part("first");
+var codeLine = part("code-line");
+var codeOut = part("code");
+var copyButton = part("copy");
+var copied = part("copied");
 var buttons = { check: part("check"), again: part("again"), clear: part("clear"), next: part("next") };
 var bandList = part("bands");
 var bands = bandList ? Array.prototype.filter.call(bandList.children, function (band) {
@@ -226,7 +230,13 @@ function render() {
   out.value = locked ? scoreText(state.last) : "";
   firstText.textContent = locked ? firstWords() : "";
   attemptText.textContent = locked ? ", " + attemptWords() : "";
-  sheet.textContent = locked ? T.result + " " + scoreText(state.last) + ", " + attemptWords() + (firstWords() ? "; " + firstWords() : "") : "";
+  var code = locked ? resultCode() : "";
+  sheet.textContent = locked ? T.result + " " + scoreText(state.last) + ", " + attemptWords() + (firstWords() ? "; " + firstWords() : "") +
+    (code ? "; " + T.code + " " + code : "") : "";
+  codeLine.hidden = !locked;
+  codeOut.value = code || T.codeNeedsName;
+  copyButton.hidden = !code;
+  copied.textContent = "";
   var mode = locked ? "scored" : answered ? "answering" : "blank";
   document.documentElement.setAttribute("data-orbelin-state", mode);
   date.textContent = mode === "blank" ? "" : new Date().toLocaleDateString(document.documentElement.lang);
@@ -287,6 +297,77 @@ function goToUnanswered() {
   // The whole question comes into view below the count, which the style sheet keeps room for.
   open[0].set.scrollIntoView({ block: "start" });
   open[0].inputs[0].focus({ preventScroll: true });
+}
+
+// The result code a pupil hands in: the answers as given, the attempt and the test, with a check
+// value made with the pupil's name, so that orbelin-convert --results can mark it against the
+// question file. The bits, one character each, then Crockford's base 32 in groups of four: the
+// layout's version (3 bits), the salt's first 20 bits, the attempt; per question with something to
+// answer, a choice's number (0 for none) in as few bits as hold its count of answers, a box per
+// all-that-apply answer (the last answer first), a typed answer's UTF-8 bytes after their count;
+// the check value (30 bits). A count goes 3 bits at a time, lowest first, each led by a bit saying
+// whether more follow.
+var codeAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+function bits(value, count) {
+  var text = "";
+  for (var i = count - 1; i >= 0; i--) text += Math.floor(value / Math.pow(2, i)) % 2 ? "1" : "0";
+  return text;
+}
+function countBits(value) {
+  var text = "";
+  do {
+    var group = value % 8;
+    value = Math.floor(value / 8);
+    text += (value ? "1" : "0") + bits(group, 3);
+  } while (value);
+  return text;
+}
+function pupilKey(name) { return name.replace(/^[ \t]+|[ \t]+$/g, "").replace(/[ \t]+/g, " "); }
+function answerBits(q) {
+  if (q.kind === "typed" || q.kind === "number") {
+    var given = chosen(q);
+    var text = utf8(q.kind === "number" && decimal(given) !== null ? decimal(given) : fold(given));
+    var out = countBits(text.length);
+    for (var i = 0; i < text.length; i++) out += bits(text.charCodeAt(i), 8);
+    return out;
+  }
+  if (q.kind === "all") {
+    // By the answers' numbers, the last first, whatever order a shuffled page shows them in.
+    var boxes = q.inputs.slice().sort(function (a, b) { return Number(b.value) - Number(a.value); });
+    return boxes.map(function (input) { return input.checked ? "1" : "0"; }).join("");
+  }
+  return bits(Number(chosen(q)) || 0, q.inputs.length.toString(2).length);
+}
+function resultCode() {
+  var name = pupilKey(pupil.value);
+  if (!name) return "";
+  var text = "001" + bits(parseInt(S.slice(0, 5), 16), 20) + countBits(state.attempts);
+  questions.forEach(function (q) { if (q.inputs.length > 0) text += answerBits(q); });
+  text += bits(parseInt(hash(S + "/" + name + "/" + text), 16) >>> 2, 30);
+  while (text.length % 5) text += "0";
+  var code = "";
+  for (var i = 0; i < text.length; i += 5) {
+    if (i > 0 && (i / 5) % 4 === 0) code += "-";
+    code += codeAlphabet[parseInt(text.substr(i, 5), 2)];
+  }
+  return code;
+}
+function copyCode() {
+  var line = pupilKey(pupil.value) + ": " + codeOut.value;
+  var done = function () { copied.textContent = T.copied; };
+  if (navigator.clipboard && navigator.clipboard.writeText) {
+    navigator.clipboard.writeText(line).then(done, function () { selectCode(); });
+  } else {
+    selectCode();
+  }
+}
+// Where the clipboard is refused, the code is selected for the pupil to copy.
+function selectCode() {
+  var range = document.createRange();
+  range.selectNodeContents(codeOut);
+  var selection = window.getSelection();
+  selection.removeAllRanges();
+  selection.addRange(range);
 }
 
 // A wide table or picture scrolls inside its question or answer; a box that scrolls takes the focus,
@@ -404,7 +485,11 @@ questions.forEach(function (q) {
     });
   });
 });
-pupil.addEventListener("input", save);
+pupil.addEventListener("input", function () {
+  save();
+  if (state.locked) render();
+});
+copyButton.addEventListener("click", copyCode);
 buttons.check.addEventListener("click", check);
 buttons.again.addEventListener("click", tryAgain);
 buttons.clear.addEventListener("click", clearAnswers);

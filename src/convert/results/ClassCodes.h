@@ -1,0 +1,42 @@
+#pragma once
+
+// The codes a class sent in: one pupil a line, "Name: CODE" as typed or sent in a chat, or
+// "Name<TAB>CODE" as pasted from a spreadsheet.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbelin {
+
+struct PupilCode
+{
+    std::uint64_t line = 0;
+    std::string name; // UTF-8, blanks at the ends dropped
+    std::string code;
+};
+
+struct CodesLineProblem
+{
+    enum class Kind {
+        NoCode,        // no colon or tab, or nothing after it
+        NoName,        // nothing before it
+        SameNameAgain, // the name came before: the later code counts, `earlierLine` is dropped
+    };
+    std::uint64_t line = 0;
+    Kind kind = Kind::NoCode;
+    std::uint64_t earlierLine = 0;
+};
+
+struct ClassCodes
+{
+    std::vector<PupilCode> pupils; // in the file's order, each name once
+    std::vector<CodesLineProblem> problems;
+};
+
+// Reads a codes file's text: UTF-8 with or without a BOM, or Windows-1251 (as a Russian Windows
+// editor saves it); line ends CR LF, LF or CR. Blank lines are skipped without a word.
+ClassCodes readClassCodes(std::string_view text);
+
+} // namespace orbelin

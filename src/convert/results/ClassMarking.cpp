@@ -1,0 +1,176 @@
+#include "convert/results/ClassMarking.h"
+
+#include <algorithm>
+#include <map>
+
+namespace orbelin {
+
+namespace {
+
+// A number as the page writes a pupil's: "-3.14", "42"; none for any other text.
+std::optional<std::int64_t> pupilNumber(std::string_view text)
+{
+    std::size_t i = text.starts_with('-') ? 1 : 0;
+    const std::size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        ++i;
+    }
+    if (i == digits) {
+        return std::nullopt;
+    }
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t fraction = ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            ++i;
+        }
+        if (i == fraction) {
+            return std::nullopt;
+        }
+    }
+    if (i != text.size()) {
+        return std::nullopt;
+    }
+    const std::optional<NumberAnswer> number = readNumberAnswer(text);
+    if (!number || !number->exact()) {
+        return std::nullopt;
+    }
+    return number->low;
+}
+
+bool answered(const KeyQuestion& question, const CodedAnswer& answer)
+{
+    return question.slot().kind == AnswerSlot::Kind::Typed ? !answer.typed.empty() : answer.choice != 0;
+}
+
+bool isRight(const KeyQuestion& question, const CodedAnswer& answer)
+{
+    if (!answered(question, answer)) {
+        return false;
+    }
+    switch (question.kind) {
+    case QuestionKind::Typed:
+        return std::find(question.variants.begin(), question.variants.end(), answer.typed) != question.variants.end();
+    case QuestionKind::Number: {
+        const std::optional<std::int64_t> number = pupilNumber(answer.typed);
+        return number && question.range && *number >= question.range->low && *number <= question.range->high;
+    }
+    case QuestionKind::AllThatApply: {
+        std::uint64_t right = 0;
+        for (const KeyAnswer& key : question.answers) {
+            right |= key.correct ? std::uint64_t{1} << (key.number - 1) : 0;
+        }
+        return answer.choice == right;
+    }
+    case QuestionKind::Choice:
+        break;
+    }
+    return std::any_of(question.answers.begin(), question.answers.end(),
+                       [&](const KeyAnswer& key) { return key.correct && key.number == answer.choice; });
+}
+
+// The answer as the report names it: the chosen answers' texts, or what was typed.
+std::string answerText(const KeyQuestion& question, const CodedAnswer& answer)
+{
+    if (question.slot().kind == AnswerSlot::Kind::Typed) {
+        return answer.typed;
+    }
+    std::string text;
+    for (const KeyAnswer& key : question.answers) {
+        const bool chosen = question.kind == QuestionKind::AllThatApply
+                                ? key.number > 0 && key.number <= 64 && ((answer.choice >> (key.number - 1)) & 1)
+                                : key.number == answer.choice;
+        if (chosen) {
+            text += text.empty() ? "" : "; ";
+            text += key.text;
+        }
+    }
+    return text;
+}
+
+std::string bandOf(const TestKey& key, std::uint64_t right)
+{
+    for (const KeyBand& band : key.bands) {
+        if (right >= band.range.low && right <= band.range.high) {
+            return band.text;
+        }
+    }
+    return {};
+}
+
+// The wrong answers given to one question, counted, in the order first given.
+struct WrongAnswers
+{
+    std::vector<std::pair<std::string, std::uint64_t>> counts;
+    void add(const std::string& text)
+    {
+        const auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == text; });
+        if (found == counts.end()) {
+            counts.emplace_back(text, 1);
+        } else {
+            ++found->second;
+        }
+    }
+};
+
+} // namespace
+
+MarkedClass markClass(const TestKey& key, const ClassCodes& codes)
+{
+    MarkedClass marked;
+    ClassResults& results = marked.results;
+    results.title = key.title;
+    const std::vector<AnswerSlot> slots = key.slots();
+    std::vector<WrongAnswers> wrong(key.questions.size());
+    for (const KeyQuestion& question : key.questions) {
+        if (question.slot().kind != AnswerSlot::Kind::None) {
+            results.questions.push_back({question.number, question.text, question.scores(), 0, 0, {}, 0});
+        }
+    }
+    for (const PupilCode& pupil : codes.pupils) {
+        const ReadCode read = readResultCode(pupil.code, key.salt, pupil.name, slots);
+        if (read.problem != CodeProblem::None) {
+            marked.refused.push_back({pupil.line, pupil.name, read.problem});
+            continue;
+        }
+        PupilResult result{pupil.name, 0, 0, {}, read.result.attempt};
+        std::size_t row = 0;
+        for (std::size_t i = 0; i < key.questions.size(); ++i) {
+            const KeyQuestion& question = key.questions[i];
+            if (question.slot().kind == AnswerSlot::Kind::None) {
+                continue;
+            }
+            QuestionResult& summary = results.questions[row++];
+            const CodedAnswer& answer = read.result.answers[i];
+            const bool right = question.scores() && isRight(question, answer);
+            result.total += question.scores() ? 1 : 0;
+            result.right += right ? 1 : 0;
+            summary.answered += answered(question, answer) ? 1 : 0;
+            summary.right += right ? 1 : 0;
+            if (question.scores() && !right && answered(question, answer)) {
+                wrong[i].add(answerText(question, answer));
+            }
+        }
+        result.band = bandOf(key, result.right);
+        results.pupils.push_back(std::move(result));
+    }
+    std::size_t row = 0;
+    for (std::size_t i = 0; i < key.questions.size(); ++i) {
+        if (key.questions[i].slot().kind == AnswerSlot::Kind::None) {
+            continue;
+        }
+        QuestionResult& summary = results.questions[row++];
+        for (const auto& [text, count] : wrong[i].counts) {
+            if (count > summary.commonWrongCount) {
+                summary.commonWrong = text;
+                summary.commonWrongCount = count;
+            }
+        }
+    }
+    // A name given again keeps its first place in the table, but its refusal belongs to its own line.
+    std::sort(marked.refused.begin(), marked.refused.end(),
+              [](const RefusedCode& a, const RefusedCode& b) { return a.line < b.line; });
+    results.refused = marked.refused.size();
+    return marked;
+}
+
+} // namespace orbelin

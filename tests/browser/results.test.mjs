@@ -1,0 +1,161 @@
+// A class's results: pupils answer the modern page in Chromium and copy their result codes, the
+// teacher's orbelin-convert --results marks the codes against the question file and must give the
+// scores the pages showed; codes that were changed on the way are refused by line; the report passes
+// html-validate and axe.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { after, before, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import { HtmlValidate } from 'html-validate';
+
+import { cleanScratch, convert, converter, repo, scratch, startBrowser } from './support.mjs';
+
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const example = path.join(repo, 'examples', 'question-kinds.txt');
+
+// Each pupil's answers to the example's six questions: the choice's answer, the boxes ticked, then
+// what is typed into the three fields after the typed answer.
+const pupils = [
+  { name: 'Иванова Мария', choice: 'Москва', boxes: [0, 2], typed: [' Paris ', '3,14', '1703', '1700'] },
+  { name: 'Пётр  Сидоров', choice: 'Казань', boxes: [0], typed: ['Лион', '3.2', '1703', '1600'] },
+  { name: 'Ann O\'Neil', choice: 'Москва', boxes: [1, 3], typed: ['париж', '', '1704', '1725'] },
+  { name: '=SUM(A1)', choice: null, boxes: [], typed: ['', '', '', ''] },
+];
+
+let browser;
+let pagePath;
+before(async () => {
+  cleanScratch();
+  pagePath = convert(example, 'class.txt', ['--page', 'modern']);
+  browser = await startBrowser();
+});
+after(async () => {
+  await browser?.stop();
+});
+
+// One pupil's turn on a fresh page: answers, the score (a second press where the page points out
+// unanswered questions), then what the page shows: the score and the code.
+async function takeTest(pupil, attempts = 1) {
+  const page = await browser.context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('dialog', (dialog) => dialog.accept());
+  await page.goto(pathToFileURL(pagePath).href);
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  const own = (name) => page.locator(`[data-orbelin=${name}]`);
+  const question = (n) => page.locator('[data-orbelin-q]').nth(n);
+  await own('pupil').fill(pupil.name);
+  for (let attempt = 1; attempt <= attempts; attempt++) {
+    if (attempt > 1) await own('again').click();
+    if (pupil.choice) await question(0).getByText(pupil.choice, { exact: true }).click();
+    for (const b of pupil.boxes) await question(1).getByRole('checkbox').nth(b).check();
+    for (const [i, text] of pupil.typed.entries()) await question(2 + i).getByRole('textbox').fill(text);
+    await own('check').click();
+    if (await own('again').isHidden()) await own('check').click();
+  }
+  const shown = { score: await own('score').textContent(), code: await own('code').textContent() };
+  assert.deepEqual(errors, []);
+  await page.close();
+  return shown;
+}
+
+// The class's codes marked against the question file, or against a copy of it under another name
+// (the same bytes make the same test), so that the class's report stays.
+function results(codesText, language = 'ru', quiz = 'class.txt') {
+  const codes = path.join(scratch, 'codes.txt');
+  fs.writeFileSync(codes, codesText);
+  if (quiz !== 'class.txt') fs.copyFileSync(path.join(scratch, 'class.txt'), path.join(scratch, quiz));
+  const run = spawnSync(converter, ['--results', path.join(scratch, quiz), codes], {
+    encoding: 'utf8',
+    env: { ...process.env, LANG: language === 'ru' ? 'ru_RU.UTF-8' : 'C.UTF-8', LC_ALL: '', LANGUAGE: '' },
+  });
+  assert.equal(run.error, undefined);
+  return run;
+}
+
+// "3,67" and "3.67" alike: the CSV's rows by name.
+function table(csv) {
+  const rows = csv.replace(/^\uFEFF/, '').trim().split('\r\n').slice(1);
+  return Object.fromEntries(
+    rows.map((row) => {
+      const fields = row.match(/("(?:[^"]|"")*"|[^,]*)(,|$)/g).map((f) => f.replace(/,$/, '').replace(/^"|"$/g, '').replace(/""/g, '"'));
+      return [fields[0], { right: Number(fields[1]), total: Number(fields[2]), band: fields[4], attempt: Number(fields[5]) }];
+    }),
+  );
+}
+
+test("the teacher's marking gives every pupil the score the page showed", async () => {
+  const shown = [];
+  for (const [i, pupil] of pupils.entries()) shown.push(await takeTest(pupil, i === 1 ? 2 : 1));
+  for (const { code } of shown) assert.match(code, /^[0-9A-HJKMNP-TV-Z]{4}(-[0-9A-HJKMNP-TV-Z]{1,4})+$/);
+  // As pasted from a chat and from a spreadsheet, with a blank line between.
+  const codes = pupils.map((pupil, i) => `${pupil.name}${i % 2 ? '\t' : ': '}${shown[i].code}`).join('\r\n\r\n');
+  const run = results(codes + '\r\n');
+  assert.equal(run.status, 0, run.stderr);
+  assert.equal(run.stderr, '');
+  const marked = table(fs.readFileSync(path.join(scratch, 'class-results.csv'), 'utf8'));
+  for (const [i, pupil] of pupils.entries()) {
+    const [, right, total] = shown[i].score.match(/^(\d+) из (\d+)/);
+    const row = marked[pupil.name.startsWith('=') ? "'" + pupil.name : pupil.name.replace(/ +/g, ' ')] ??
+      marked[pupil.name];
+    assert.ok(row, `${pupil.name} is in the table`);
+    assert.equal(row.right, Number(right), pupil.name);
+    assert.equal(row.total, Number(total), pupil.name);
+    assert.equal(row.attempt, i === 1 ? 2 : 1, pupil.name);
+  }
+  assert.match(run.stdout, /Иванова Мария\s+6\s+6\s+100\s+1\s+отлично!/);
+  assert.match(run.stdout, /^1\. Столица России: верно 2 из 4 \(50 %\); частый неверный ответ: Казань \(1\)$/m);
+
+  // The codes as they go wrong on the way: each line refused, by line, and counted.
+  const [first, second] = shown.map((s) => s.code);
+  const changed = first.slice(0, 6) + (first[6] === '7' ? '8' : '7') + first.slice(7);
+  const swapped = first.slice(5, 10) + first.slice(0, 5) + first.slice(10);
+  const bad = [
+    `${pupils[0].name}: ${changed}`,
+    `${pupils[0].name}: ${swapped}`,
+    `Другой Ученик: ${first}`,
+    '',
+    `${pupils[1].name}: ${second.toLowerCase().replace(/-/g, ' ')}`,
+    `Без кода:`,
+  ];
+  const refused = results(bad.join('\n') + '\n', 'en', 'again.txt');
+  assert.equal(refused.status, 1);
+  const codesFile = path.join(scratch, 'codes.txt');
+  assert.deepEqual(
+    refused.stderr.trim().split('\n').map((line) => line.replace(codesFile, 'codes.txt')),
+    [
+      'codes.txt:2: the name came before, on line 1; the code of this line counts',
+      'codes.txt:6: no code after the name (write: Name: CODE)',
+      "codes.txt:2: the code is from another test, or another version of this question file",
+      "codes.txt:3: the code does not fit the name: a character is mistyped, or it is another pupil's code",
+      'codes.txt: codes not accepted: 2',
+    ],
+  );
+  assert.match(refused.stdout, /Пётр {2}Сидоров\s+\d/, 'a code typed in small letters and blanks still counts');
+});
+
+test('the report passes html-validate and axe, and fetches nothing', async () => {
+  const report = path.join(scratch, 'class-results.htm');
+  assert.ok(fs.existsSync(report));
+  const validation = await new HtmlValidate({ extends: ['html-validate:recommended'] }).validateFile(report);
+  assert.deepEqual(
+    validation.results.flatMap((r) => r.messages.map((m) => `${m.line}: ${m.ruleId} ${m.message}`)),
+    [],
+  );
+  const page = await browser.context.newPage();
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
+  await page.goto(pathToFileURL(report).href);
+  await page.addScriptTag({ content: axeSource });
+  const axe = await page.evaluate(async () => (await window.axe.run()).violations.map((v) => v.id));
+  assert.deepEqual(axe, []);
+  assert.deepEqual(requests, [pathToFileURL(report).href]);
+  await page.setViewportSize({ width: 960, height: 600 });
+  await page.screenshot({ path: path.join(scratch, 'results-report.png'), fullPage: true });
+  await page.close();
+});

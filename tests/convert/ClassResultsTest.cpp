@@ -1,0 +1,273 @@
+#include "convert/results/ClassResults.h"
+
+#include "TestSupport.h"
+#include "convert/Conversion.h"
+#include "convert/results/ClassCodes.h"
+#include "convert/results/ResultCode.h"
+#include "convert/results/ResultsOutput.h"
+#include "convert/results/TestKey.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace orbelin {
+namespace {
+
+using Kind = AnswerSlot::Kind;
+
+const std::string Salt = "3f9a1c07d2e4b865";
+const std::vector<AnswerSlot> Slots = {
+    {Kind::Choice, 3}, {Kind::None, 0}, {Kind::AllThatApply, 4}, {Kind::Typed, 1}, {Kind::Choice, 12},
+};
+
+CodedResult sampleResult()
+{
+    return {2, {{2, ""}, {}, {0b1010, ""}, {0, "париж"}, {12, ""}}};
+}
+
+TEST(ResultCode, ReadsBackWhatItCarries)
+{
+    const struct
+    {
+        const char* name;
+        CodedResult result;
+    } cases[] = {
+        {"every kind answered", sampleResult()},
+        {"nothing answered, first attempt", {1, {{}, {}, {}, {}, {}}}},
+        {"a long typed answer and many attempts",
+         {70000, {{3, ""}, {}, {0b1111, ""}, {0, std::string(300, 'x')}, {1, ""}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string code = resultCode(Salt, "Иванова Мария", Slots, c.result);
+        const ReadCode read = readResultCode(code, Salt, "Иванова Мария", Slots);
+        EXPECT_EQ(read.problem, CodeProblem::None) << code;
+        EXPECT_EQ(read.result, c.result) << code;
+    }
+}
+
+TEST(ResultCode, IsShortGroupedAndFreeOfLookAlikes)
+{
+    const std::vector<AnswerSlot> forty(40, {Kind::Choice, 4});
+    CodedResult result{1, std::vector<CodedAnswer>(40, {3, ""})};
+    const std::string code = resultCode(Salt, "Петров", forty, result);
+    // 3 + 20 + 4 + 40 x 3 + 30 bits: 36 characters in nine groups.
+    EXPECT_EQ(code.size(), 36u + 8u) << code;
+    for (std::size_t at = 4; at < code.size(); at += 5) {
+        EXPECT_EQ(code[at], '-') << code;
+    }
+    EXPECT_EQ(code.find_first_of("ILOU"), std::string::npos) << code;
+}
+
+TEST(ResultCode, ForgivesWhatATypingPupilChanges)
+{
+    const std::string code = resultCode(Salt, "Иванова  Мария ", Slots, sampleResult());
+    std::string typed;
+    for (const char c : code) {
+        typed += c == '-' ? ' ' : c == '0' ? 'o' : c == '1' ? 'l' : static_cast<char>(std::tolower(c));
+    }
+    const ReadCode read = readResultCode(typed, Salt, " Иванова Мария", Slots);
+    EXPECT_EQ(read.problem, CodeProblem::None) << typed;
+    EXPECT_EQ(read.result, sampleResult());
+}
+
+TEST(ResultCode, RefusesChangedCodesOtherNamesAndOtherTests)
+{
+    const std::string code = resultCode(Salt, "Иванова Мария", Slots, sampleResult());
+    std::string changed = code;
+    changed[12] = changed[12] == '7' ? '8' : '7';
+    const std::string swapped = code.substr(5, 5) + code.substr(0, 5) + code.substr(10);
+    const struct
+    {
+        const char* name;
+        std::string code;
+        std::string salt;
+        std::string pupil;
+        CodeProblem problem;
+    } cases[] = {
+        {"one character changed", changed, Salt, "Иванова Мария", CodeProblem::Mistyped},
+        {"two groups swapped", swapped, Salt, "Иванова Мария", CodeProblem::AnotherTest},
+        {"another pupil's name", code, Salt, "Иванов Марк", CodeProblem::Mistyped},
+        {"another test", code, "77aa1c07d2e4b865", "Иванова Мария", CodeProblem::AnotherTest},
+        {"cut short", code.substr(0, 20), Salt, "Иванова Мария", CodeProblem::Mistyped},
+        {"a character no code has", code + "!", Salt, "Иванова Мария", CodeProblem::Unreadable},
+        {"empty", "", Salt, "Иванова Мария", CodeProblem::Unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readResultCode(c.code, c.salt, c.pupil, Slots).problem, c.problem) << c.code;
+    }
+}
+
+TEST(ClassCodes, ReadsNamesAndCodesAsTeachersCollectThem)
+{
+    const ClassCodes codes = readClassCodes("\xEF\xBB\xBFИванова Мария: 7KQ4-M2XD\r\n"
+                                            "\r\n"
+                                            "Petrov, Ivan\t  AB12-CD34\n"
+                                            "Группа 7Б: Сидоров: ZZ99\r"
+                                            "без кода\n"
+                                            ": AAAA\n"
+                                            "Петров: \n"
+                                            "Иванова Мария:NEWC-ODE1");
+    ASSERT_EQ(codes.pupils.size(), 3u);
+    EXPECT_EQ(codes.pupils[0].name, "Иванова Мария");
+    EXPECT_EQ(codes.pupils[0].code, "NEWC-ODE1");
+    EXPECT_EQ(codes.pupils[0].line, 8u);
+    EXPECT_EQ(codes.pupils[1].name, "Petrov, Ivan");
+    EXPECT_EQ(codes.pupils[1].code, "AB12-CD34");
+    EXPECT_EQ(codes.pupils[2].name, "Группа 7Б: Сидоров");
+    EXPECT_EQ(codes.pupils[2].line, 4u);
+    using Kind = CodesLineProblem::Kind;
+    const std::vector<std::pair<std::uint64_t, Kind>> problems = {
+        {5, Kind::NoCode}, {6, Kind::NoName}, {7, Kind::NoCode}, {8, Kind::SameNameAgain}};
+    ASSERT_EQ(codes.problems.size(), problems.size());
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        EXPECT_EQ(codes.problems[i].line, problems[i].first) << i;
+        EXPECT_EQ(codes.problems[i].kind, problems[i].second) << i;
+    }
+    EXPECT_EQ(codes.problems[3].earlierLine, 1u);
+}
+
+TEST(ClassCodes, ReadsAWindowsEditorsAnsiText)
+{
+    const ClassCodes codes = readClassCodes("\xC8\xE2\xE0\xED\xEE\xE2\t7KQ4\r\n");
+    ASSERT_EQ(codes.pupils.size(), 1u);
+    EXPECT_EQ(codes.pupils[0].name, "Иванов");
+}
+
+ClassResults smallClass()
+{
+    ClassResults results;
+    results.title = "Столицы & реки";
+    results.pupils = {
+        {"Иванова Мария", 2, 3, "Хорошо", 1}, {"=HYPERLINK(\"x\")", 0, 3, "", 2}, {"Ann \"Nan\" <b>", 3, 3, "", 1}};
+    results.questions = {{1, "Столица <Франции>?", true, 2, 3, "Лион", 1}, {2, "Без ответа", false, 0, 0, "", 0}};
+    return results;
+}
+
+TEST(ClassResults, TheTableOpensInSpreadsheetsAndRunsNoFormula)
+{
+    test::TempDir dir;
+    TextFile out = TextFile::create(dir.path("quiz-results.csv"));
+    writeResultsTable(out, smallClass(), Language::Russian);
+    out.close();
+    EXPECT_EQ(test::readBytes(dir.path("quiz-results.csv")),
+              "\xEF\xBB\xBF\"Имя\",\"Баллы\",\"Из\",\"%\",\"Оценка\",\"Попытка\"\r\n"
+              "\"Иванова Мария\",2,3,67,\"Хорошо\",1\r\n"
+              "\"'=HYPERLINK(\"\"x\"\")\",0,3,0,\"\",2\r\n"
+              "\"Ann \"\"Nan\"\" <b>\",3,3,100,\"\",1\r\n");
+}
+
+TEST(ClassResults, TheReportEscapesEveryTextItShows)
+{
+    test::TempDir dir;
+    TextFile out = TextFile::create(dir.path("quiz-results.htm"));
+    writeResultsReport(out, smallClass(), Language::English);
+    out.close();
+    const std::string report = test::readBytes(dir.path("quiz-results.htm"));
+    EXPECT_NE(report.find("<h1>Class results: Столицы &amp; реки</h1>"), std::string::npos);
+    EXPECT_NE(report.find("Ann &quot;Nan&quot; &lt;b&gt;"), std::string::npos);
+    EXPECT_NE(report.find("Столица &lt;Франции&gt;?"), std::string::npos);
+    EXPECT_NE(report.find("2 of 3 (67 %)"), std::string::npos);
+    EXPECT_EQ(report.find("<script"), std::string::npos);
+}
+
+// One question of each kind, and one to read only.
+const std::string KindsFile = "Проверка\r\n"
+                              "?Столица Франции\r\n"
+                              "Лион\r\n"
+                              "+Париж\r\n"
+                              "Марсель\r\n"
+                              "??Чётные числа\r\n"
+                              "+12\r\n"
+                              "13\r\n"
+                              "+14\r\n"
+                              "?Столица Италии\r\n"
+                              "+Рим|Roma\r\n"
+                              "?Пи\r\n"
+                              "+3,14 ± 0,01\r\n"
+                              "?Прочитайте\r\n"
+                              "=0-2: Плохо\r\n"
+                              "=3-4: <b>Хорошо</b>\r\n";
+
+std::vector<CodedAnswer> answers(std::uint64_t choice, std::uint64_t all, std::string typed, std::string number)
+{
+    return {{}, {choice, ""}, {all, ""}, {0, std::move(typed)}, {0, std::move(number)}, {}};
+}
+
+TEST(ClassResults, TheKeyHoldsEachKindAsThePageScoresIt)
+{
+    test::TempDir dir;
+    test::writeBytes(dir.path("quiz.txt"), KindsFile);
+    const TestKey key = test::keyOf(dir.path("quiz.txt"));
+    EXPECT_EQ(key.title, "Проверка");
+    ASSERT_EQ(key.questions.size(), 6u);
+    EXPECT_EQ(key.questions[1].kind, QuestionKind::Choice);
+    EXPECT_EQ(key.questions[1].answers[1].text, "Париж");
+    EXPECT_EQ(key.questions[2].kind, QuestionKind::AllThatApply);
+    EXPECT_EQ(key.questions[3].kind, QuestionKind::Typed);
+    EXPECT_EQ(key.questions[3].variants, (std::vector<std::string>{"рим", "roma"}));
+    EXPECT_EQ(key.questions[4].kind, QuestionKind::Number);
+    EXPECT_FALSE(key.questions[5].scores());
+    ASSERT_EQ(key.bands.size(), 2u);
+    EXPECT_EQ(key.bands[1].text, "Хорошо");
+    const std::vector<AnswerSlot::Kind> kinds = {AnswerSlot::Kind::None,         AnswerSlot::Kind::Choice,
+                                                 AnswerSlot::Kind::AllThatApply, AnswerSlot::Kind::Typed,
+                                                 AnswerSlot::Kind::Typed,        AnswerSlot::Kind::None};
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_EQ(key.slots()[i].kind, kinds[i]) << i;
+    }
+}
+
+TEST(ClassResults, MarksTheClassAndWritesBothFiles)
+{
+    test::TempDir dir;
+    const std::string quiz = dir.path("quiz.txt");
+    test::writeBytes(quiz, KindsFile);
+    const TestKey key = test::keyOf(quiz);
+    const auto code = [&](const std::string& name, std::uint64_t attempt, std::vector<CodedAnswer> given) {
+        return name + ": " + resultCode(key.salt, name, key.slots(), {attempt, std::move(given)}) + "\n";
+    };
+    const std::string codes = code("Анна", 1, answers(2, 0b101, "рим", "3.15")) +
+                              code("Борис", 2, answers(1, 0b001, "roma", "3.2")) + "Вера: 7KQ4-M2XD\n" +
+                              code("Глеб", 1, answers(1, 0b011, "милан", "")) +
+                              code("Дина", 3, answers(0, 0, "", "-3.14"));
+    const ClassCodes classCodes = readClassCodes(codes);
+    ClassMarkingRun run{&classCodes, Language::Russian, {}};
+    ConvertOptions options;
+    options.results = &run;
+    options.style = PageStyle::ResultsTable;
+    EXPECT_EQ(Txt2Htm(quiz, options), dir.path("quiz-results.csv"));
+    options.style = PageStyle::ResultsReport;
+    EXPECT_EQ(Txt2Htm(quiz, options), dir.path("quiz-results.htm"));
+
+    const ClassResults& results = run.marked.results;
+    ASSERT_EQ(results.pupils.size(), 4u);
+    const std::vector<std::tuple<std::string, std::uint64_t, std::string, std::uint64_t>> expected = {
+        {"Анна", 4, "Хорошо", 1}, {"Борис", 1, "Плохо", 2}, {"Глеб", 0, "Плохо", 1}, {"Дина", 0, "Плохо", 3}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& [name, right, band, attempt] = expected[i];
+        EXPECT_EQ(results.pupils[i].name, name);
+        EXPECT_EQ(results.pupils[i].right, right) << name;
+        EXPECT_EQ(results.pupils[i].total, 4u) << name;
+        EXPECT_EQ(results.pupils[i].band, band) << name;
+        EXPECT_EQ(results.pupils[i].attempt, attempt) << name;
+    }
+    ASSERT_EQ(run.marked.refused.size(), 1u);
+    EXPECT_EQ(run.marked.refused[0].line, 3u);
+    ASSERT_EQ(results.questions.size(), 4u);
+    EXPECT_EQ(results.questions[0].right, 1u);
+    EXPECT_EQ(results.questions[0].answered, 3u);
+    EXPECT_EQ(results.questions[0].commonWrong, "Лион");
+    EXPECT_EQ(results.questions[0].commonWrongCount, 2u);
+    EXPECT_EQ(results.questions[1].commonWrong, "12");
+    EXPECT_EQ(results.questions[2].commonWrong, "милан");
+    EXPECT_EQ(results.questions[3].right, 1u);
+    const std::string table = test::readBytes(dir.path("quiz-results.csv"));
+    EXPECT_NE(table.find("\"Анна\",4,4,100,\"Хорошо\",1\r\n"), std::string::npos) << table;
+}
+
+} // namespace
+} // namespace orbelin
