@@ -42,7 +42,6 @@ private:
     };
     // What the current line's text is read for.
     enum class Reading { Nothing, Title, Blanks, Band };
-    CheckTarget m_target;
     bool m_sawBand = false; // the exports' loss of bands is said once, at the first
     static constexpr std::size_t NamedSeparators = 5;
 
@@ -88,6 +87,7 @@ private:
 
     CheckReport& m_report;
     Language m_language;
+    CheckTarget m_target;
     EncodingMix m_encoding;
     // The current line.
     Number m_line = 0;
