@@ -2,6 +2,7 @@
 // answers) and the codes of 35 pupils, marked by orbelin-convert's results run into the table and
 // the report. Prints the best and the median of the runs.
 //   orbelin-results-bench [RUNS]
+#include "TestSupport.h"
 #include "convert/Conversion.h"
 #include "convert/files/FileSystem.h"
 #include "convert/files/TextFile.h"
@@ -45,21 +46,6 @@ std::string questionFile()
     return text + "=0-20: повторите\r\n=21-40: хорошо\r\n";
 }
 
-TestKey keyOf(const std::string& path)
-{
-    FactsReader facts;
-    QuestionPass first(path, FileSystem::system(), LineEnds::Stored);
-    first.add(facts);
-    first.run();
-    first.close();
-    TestKeyReader reader(facts.facts());
-    QuestionPass second(path, FileSystem::system(), LineEnds::Stored);
-    second.add(reader);
-    second.run();
-    second.close();
-    return reader.key();
-}
-
 std::string codesFile(const TestKey& key)
 {
     std::string text;
@@ -91,7 +77,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(dir);
     const std::string quiz = (dir / "quiz.txt").string();
     write(quiz, questionFile());
-    const ClassCodes codes = readClassCodes(codesFile(keyOf(quiz)));
+    const ClassCodes codes = readClassCodes(codesFile(test::keyOf(quiz)));
 
     std::vector<double> seconds;
     std::size_t marked = 0;

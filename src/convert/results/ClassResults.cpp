@@ -94,27 +94,11 @@ std::string field(std::string_view text)
     return quoted + '"';
 }
 
+// Text as the report shows it, escaped as the exports escape XML.
 std::string html(std::string_view text)
 {
     std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
+    appendXml(text, escaped);
     return escaped;
 }
 
