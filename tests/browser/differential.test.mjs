@@ -65,6 +65,9 @@ function writeCorpus(folder) {
   const sources = [path.join(repo, 'examples'), path.join(repo, 'tests', 'check', 'fixtures'), path.join(here, 'fixtures')];
   for (const source of sources.filter((dir) => fs.existsSync(dir))) {
     for (const name of fs.readdirSync(source).filter((n) => n.endsWith('.txt'))) {
+      // A UTF-16 file gives no page at all (the converter refuses it, as its own tests show).
+      const start = fs.readFileSync(path.join(source, name)).subarray(0, 2).toString('hex');
+      if (start === 'fffe' || start === 'feff') continue;
       const prefix = path.relative(repo, source).replaceAll(path.sep, '-');
       fs.copyFileSync(path.join(source, name), path.join(folder, `${prefix}-${name}`));
     }
