@@ -414,6 +414,29 @@ void checkFailure(const std::string& bytes, LineEnds lineEnds, std::size_t maxRe
     require(fs.files.count(PageFile) == 0, "a failed conversion left a page");
 }
 
+// A UTF-16 file (its byte-order mark first) gives no page: the conversion says so and leaves
+// nothing behind.
+void checkRefusedUtf16(const std::string& bytes, LineEnds lineEnds, std::size_t maxRead)
+{
+    MemoryFileSystem fs;
+    fs.files[QuestionFile] = bytes;
+    fs.maxRead = maxRead;
+    try {
+        Txt2Htm(QuestionFile, {.lineEnds = lineEnds, .fileSystem = &fs});
+        fault("a UTF-16 file gave a page");
+    } catch (const TextFileError& e) {
+        require(e.code() == oscode::Utf16Text, "a UTF-16 file failed with another error");
+    }
+    require(fs.openCount() == 0, "a file left open after refusing UTF-16");
+    require(fs.files[QuestionFile] == bytes, "the question file changed");
+    require(fs.files.count(PageFile) == 0, "a refused UTF-16 file left a page");
+}
+
+bool startsUtf16(const std::string& bytes)
+{
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -431,6 +454,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                     oscode::DiskFull};
 
     for (const LineEnds lineEnds : {LineEnds::Stored, LineEnds::AsLoaded}) {
+        if (startsUtf16(bytes)) {
+            checkRefusedUtf16(bytes, lineEnds, maxRead);
+            continue;
+        }
         const int calls = checkConversion(bytes, lineEnds, maxRead);
         if (lineEnds == failing) {
             const auto failAt = 1 + static_cast<int>((hash >> 4) % static_cast<std::uint32_t>(calls));
