@@ -1,6 +1,7 @@
 #include "convert/Conversion.h"
 
 #include "convert/files/TextFileError.h"
+#include "convert/output/FactsThenWriter.h"
 #include "convert/output/GiftExport.h"
 #include "convert/output/ModernPage.h"
 #include "convert/output/MoodleExport.h"
@@ -40,11 +41,11 @@ const OutputKind& outputKind(PageStyle style)
         [](TextFile& page, const OutputSource&) { return classicPage(page); }, classicPageConcerns, {}};
     static const OutputKind modern{modernPage, modernPageConcerns, {}};
     static const OutputKind gift{[](TextFile& page, const OutputSource&) { return giftExport(page); },
-                                 giftExportConcerns, ".gift.txt"};
+                                 questionBankConcerns, ".gift.txt"};
     static const OutputKind moodle{[](TextFile& page, const OutputSource&) { return moodleExport(page); },
-                                   moodleExportConcerns, ".moodle.xml"};
-    static const OutputKind qti{[](TextFile& page, const OutputSource&) { return qtiExport(page); }, qtiExportConcerns,
-                                ".qti.zip"};
+                                   questionBankConcerns, ".moodle.xml"};
+    static const OutputKind qti{[](TextFile& page, const OutputSource&) { return qtiExport(page); },
+                                questionBankConcerns, ".qti.zip"};
     static const OutputKind scorm{scormPackage, scormPackageConcerns, ".scorm.zip"};
     static const OutputKind table{
         [](TextFile& file, const OutputSource& source) { return resultsTable(file, run(source)); }, resultsConcern,

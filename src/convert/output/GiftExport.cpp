@@ -164,9 +164,4 @@ std::unique_ptr<Output> giftExport(TextFile& file)
     return std::make_unique<GiftExport>(file);
 }
 
-bool giftExportConcerns(FindingScope scope)
-{
-    return scope == FindingScope::EveryPage || scope == FindingScope::ExportLoss;
-}
-
 } // namespace orbelin

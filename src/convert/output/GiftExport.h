@@ -11,7 +11,5 @@ namespace orbelin {
 // question file's encoding, the title as the questions' category, each question one multiple-choice
 // question with the teacher's HTML kept as HTML. GIFT has no score bands: they are left out.
 std::unique_ptr<Output> giftExport(TextFile& file);
-// What the export loses concerns it, besides what concerns every page; the pages' own faults do not.
-bool giftExportConcerns(FindingScope scope);
 
 } // namespace orbelin

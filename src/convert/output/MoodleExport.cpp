@@ -164,9 +164,4 @@ std::unique_ptr<Output> moodleExport(TextFile& file)
     return std::make_unique<MoodleExport>(file);
 }
 
-bool moodleExportConcerns(FindingScope scope)
-{
-    return scope == FindingScope::EveryPage || scope == FindingScope::ExportLoss;
-}
-
 } // namespace orbelin

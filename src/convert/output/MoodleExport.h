@@ -12,6 +12,5 @@ namespace orbelin {
 // (a question without answers a text to read) with the teacher's HTML kept as HTML. Moodle's
 // questions have no score bands: they are left out.
 std::unique_ptr<Output> moodleExport(TextFile& file);
-bool moodleExportConcerns(FindingScope scope);
 
 } // namespace orbelin

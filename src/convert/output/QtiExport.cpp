@@ -239,9 +239,4 @@ std::unique_ptr<Output> qtiExport(TextFile& file)
     return std::make_unique<QtiExport>(file);
 }
 
-bool qtiExportConcerns(FindingScope scope)
-{
-    return scope == FindingScope::EveryPage || scope == FindingScope::ExportLoss;
-}
-
 } // namespace orbelin

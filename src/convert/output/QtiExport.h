@@ -12,6 +12,5 @@ namespace orbelin {
 // question one single-choice item (a question without answers a text-only item) with the teacher's
 // HTML kept as HTML. QTI's items have no score bands: they are left out.
 std::unique_ptr<Output> qtiExport(TextFile& file);
-bool qtiExportConcerns(FindingScope scope);
 
 } // namespace orbelin
