@@ -3,6 +3,7 @@
 #include "commands/Launcher.h"
 #include "commands/Notices.h"
 #include "commands/PaneFile.h"
+#include "commands/Words.h"
 #include "convert/check/Checker.h"
 #include "convert/files/TextFile.h"
 #include "convert/files/TextFileError.h"
@@ -28,28 +29,26 @@ private:
     Toolkit& m_toolkit;
 };
 
-// Where the folder last used is kept (QSettings' key; the registry's files\folder on Windows).
-const std::string LastFolderSetting = "files/folder";
-
 } // namespace
 
 std::string_view answerCaption(Answer answer)
 {
+    const Words& w = words();
     switch (answer) {
     case Answer::Save:
-        return "Сохранить";
+        return w.save;
     case Answer::DontSave:
-        return "Не сохранять";
+        return w.dontSave;
     case Answer::Cancel:
-        return "Отмена";
+        return w.cancel;
     case Answer::Replace:
-        return "Заменить";
+        return w.replace;
     case Answer::Keep:
-        return "Не заменять";
+        return w.keep;
     case Answer::Reload:
-        return "Загрузить заново";
+        return w.reload;
     case Answer::Overwrite:
-        return "Записать поверх";
+        return w.overwrite;
     }
     return {};
 }
@@ -66,10 +65,15 @@ bool Commands::run(const std::function<void()>& command)
     try {
         command();
         return true;
+    } catch (const TextFileError& error) {
+        // The platform's messages stay as the platform words them; a failure of the program's own
+        // speaks the interface's language.
+        const bool own = error.code() == oscode::ChangedWhileRead && error.what() == textFileMessage(error.code());
+        m_toolkit.showError(withPeriod(own ? fileError(words(), error.code()) : error.what()));
     } catch (const std::exception& error) {
         m_toolkit.showError(withPeriod(error.what()));
     } catch (...) {
-        m_toolkit.showError("Unknown error.");
+        m_toolkit.showError(std::string(words().unknownError));
     }
     return false;
 }
@@ -139,7 +143,7 @@ void Commands::showPage(const std::string& page)
         file.readAll(head, PageShown);
         file.close();
     } catch (const TextFileError& e) {
-        throw TextFileError(e.code(), e.operation(), e.path(), "Cannot open file " + page);
+        throw TextFileError(e.code(), e.operation(), e.path(), std::string(platform::CannotOpenFile) + page);
     }
     head.resize(std::min(head.size(), PageShown));
     if (const std::size_t end = head.rfind("\r\n"); end != std::string::npos) {
@@ -281,7 +285,7 @@ void Commands::openFile(const std::string& path)
 // current folder until then, or when that folder is gone.
 std::string Commands::dialogFolder() const
 {
-    const std::string folder = m_toolkit.remembered(LastFolderSetting);
+    const std::string folder = m_toolkit.remembered(setting::LastFolder);
     try {
         return !folder.empty() && m_fs.status(folder).kind == FileKind::Folder ? folder : std::string();
     } catch (const TextFileError&) {
@@ -304,7 +308,7 @@ void Commands::rememberFolderOf(const std::string& path)
     if (end != std::string::npos) {
         // The root keeps its separator: "/" and "C:\".
         const bool root = end == 0 || (end == 2 && path[1] == ':');
-        m_toolkit.remember(LastFolderSetting, path.substr(0, root ? end + 1 : end));
+        m_toolkit.remember(setting::LastFolder, path.substr(0, root ? end + 1 : end));
     }
 }
 

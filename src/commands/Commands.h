@@ -23,12 +23,12 @@ public:
     explicit Commands(Toolkit& toolkit, FileSystem& fs = FileSystem::system());
 
     // The click handlers' commands. Each throws the error that ends it; run() shows it.
-    void open();    // "Открыть"
-    void create();  // "Создать тест"
-    void preview(); // "Просмотр"
-    void help();    // "&Справка"
-    void licence(); // "&Лицензия"
-    // Opens a file given from outside (the command line, a drop) as "Открыть" does with a chosen
+    void open();    // OpenFileButton
+    void create();  // Txt2HtmButton
+    void preview(); // ExecButton
+    void help();    // spravka
+    void licence(); // BitBtn1
+    // Opens a file given from outside (the command line, a drop) as open() does with a chosen
     // file, asking first about unsaved edits. `path` is absolute.
     void openGivenFile(const std::string& path);
     // True when the window may close: no unsaved edits, or they were saved or let go.

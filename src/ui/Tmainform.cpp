@@ -2,22 +2,24 @@
 
 #include "Application.h"
 #include "Boxes.h"
+#include "Settings.h"
 #include "commands/FormLayout.h"
 #include "commands/Launcher.h"
 #include "commands/PaneText.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -32,6 +34,11 @@ namespace {
 
 constexpr QSize OuterSize{form::OuterWidth, form::OuterHeight};
 
+QString fromWords(std::string_view words)
+{
+    return QString::fromUtf8(words.data(), qsizetype(words.size()));
+}
+
 void applyLayout(QWidget* widget, const ControlLayout& row)
 {
     widget->setObjectName(QString::fromLatin1(row.name));
@@ -43,7 +50,7 @@ void applyLayout(QWidget* widget, const ControlLayout& row)
         colours.setColor(QPalette::ButtonText, QColor(QRgb(row.colour)));
         widget->setPalette(colours);
     }
-    const QString caption = QString::fromUtf8(row.caption);
+    const QString caption = fromWords(captionOf(row));
     widget->move(row.left, row.top);
     if (auto* label = qobject_cast<Label*>(widget)) {
         label->setCaption(caption);
@@ -88,6 +95,7 @@ Tmainform::Tmainform(QWidget* parent) : QWidget(parent), m_startProgram(&orbelin
 
     createControls();
     createPageStyleChoice();
+    createLanguageChoice();
     m_scroll->setWidget(m_client);
     resize(OuterSize);
     Txt2HtmButton->setFocus();
@@ -146,13 +154,38 @@ void Tmainform::createControls()
 // context menu (right click, or the menu key while it has the focus).
 void Tmainform::createPageStyleChoice()
 {
-    m_modernPage = new QAction(QStringLiteral("Современная страница"), Txt2HtmButton);
+    m_modernPage = new QAction(fromWords(words().modernPageItem), Txt2HtmButton);
     m_modernPage->setCheckable(true);
-    m_modernPage->setChecked(QSettings("Orbelin", "Orbelin").value("page/modern", false).toBool());
+    m_modernPage->setChecked(rememberedPageStyle(*this) == PageStyle::Modern);
     connect(m_modernPage, &QAction::toggled, this,
-            [](bool modern) { QSettings("Orbelin", "Orbelin").setValue("page/modern", modern); });
+            [this](bool modern) { rememberPageStyle(*this, modern ? PageStyle::Modern : PageStyle::Classic); });
     Txt2HtmButton->addAction(m_modernPage);
     Txt2HtmButton->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+// A submenu beside the page style: the system's language, then each language by its own name. The
+// window keeps its words until the next start.
+void Tmainform::createLanguageChoice()
+{
+    auto* menu = new QMenu(fromWords(words().languageMenu), Txt2HtmButton);
+    m_languageMenu = menu->menuAction();
+    Txt2HtmButton->addAction(m_languageMenu);
+    auto* group = new QActionGroup(menu);
+    const std::optional<Language> chosen = rememberedLanguage(*this);
+    const auto add = [&](std::string_view caption, std::optional<Language> language) {
+        auto* action = new QAction(fromWords(caption), group);
+        action->setCheckable(true);
+        action->setChecked(chosen == language);
+        connect(action, &QAction::triggered, this, [this, language] {
+            rememberLanguage(*this, language);
+            showNotice(std::string(wordsFor(language.value_or(systemWindowLanguage())).languageChosenNotice));
+        });
+        menu->addAction(action);
+        m_languageActions.append(action);
+    };
+    add(words().systemLanguageItem, std::nullopt);
+    for (const Language language : Languages)
+        add(languageName(language), language);
 }
 
 void Tmainform::connectClick(QAbstractButton* button, void (Tmainform::*handler)(QObject*))
@@ -333,12 +366,12 @@ PageStyle Tmainform::pageStyle() const
 
 std::string Tmainform::remembered(const std::string& name) const
 {
-    return QSettings("Orbelin", "Orbelin").value(QString::fromStdString(name)).toString().toStdString();
+    return Settings().remembered(name);
 }
 
 void Tmainform::remember(const std::string& name, const std::string& value)
 {
-    QSettings("Orbelin", "Orbelin").setValue(QString::fromStdString(name), QString::fromStdString(value));
+    Settings().remember(name, value);
 }
 
 void Tmainform::closeEvent(QCloseEvent* event)

@@ -55,7 +55,7 @@ private slots:
         QVERIFY(item->isCheckable());
         QVERIFY(!item->isChecked());
         QCOMPARE(window.Txt2HtmButton->contextMenuPolicy(), Qt::ActionsContextMenu);
-        QCOMPARE(window.Txt2HtmButton->actions(), QList<QAction*>{item});
+        QCOMPARE(window.Txt2HtmButton->actions(), (QList<QAction*>{item, window.languageMenuAction()}));
         QCOMPARE(window.Txt2HtmButton->geometry(), QRect(88, 200, 89, 25));
         QCOMPARE(window.Txt2HtmButton->text(), "Создать тест");
         QCOMPARE(window.client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 11);

@@ -262,7 +262,7 @@ TEST_F(Win32WindowTest, StartsCentredWithTheLayoutTable)
             EXPECT_EQ(rect.right - rect.left, std::lround(row->width * scale));
             EXPECT_EQ(rect.bottom - rect.top, std::lround(row->height * scale));
         }
-        EXPECT_EQ(textOf(control), row->caption);
+        EXPECT_EQ(textOf(control), captionOf(*row));
     }
     EXPECT_EQ(GetFocus(), window.Txt2HtmButton);
 }
