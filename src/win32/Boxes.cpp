@@ -4,6 +4,7 @@
 #include "WinText.h"
 
 #include <algorithm>
+#include <commctrl.h>
 #include <commdlg.h>
 #include <functional>
 #include <string_view>
@@ -208,5 +209,7 @@ std::optional<std::string> Tmainform::chooseFileToSave(const std::string& propos
     if (!GetSaveFileNameW(&dialog)) {
         return std::nullopt;
     }
+    return utf8(file.data());
+}
 
 } // namespace orbelin::win32

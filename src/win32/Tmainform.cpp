@@ -589,9 +589,6 @@ void Tmainform::focusSourceAfterBox()
     }
 }
 
-return utf8(file.data());
-}
-
 // WinExec takes the command line in the system's ANSI code page, in a buffer sized to it.
 int Tmainform::startProgram(const std::string& commandLine)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/PaneText.h"
+#include "convert/text/Encoding.h"
 
 #include <string>
 #include <windows.h>
