@@ -1,0 +1,144 @@
+// Times the open and create commands on a large question file through the Win32 window, as the Qt
+// window's bench does (the same file), and what the panes' EDIT controls take of it:
+//   orbelin-win32-window-bench.exe [MiB [answer length [runs]]]     (default 5, 4 and 1)
+// Prints the best of the runs in milliseconds. Under Wine its EDIT control lays out every line when
+// its text is set, which is most of the time. A box that comes is printed and closed.
+#include "Tmainform.h"
+#include "commands/PaneText.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+using orbelin::win32::Tmainform;
+
+namespace {
+
+std::string questionFile(std::size_t size, int answerLength)
+{
+    const std::string answer(static_cast<std::size_t>(answerLength), 'a');
+    std::string text = "Benchmark\r\n";
+    int n = 0;
+    while (text.size() < size) {
+        ++n;
+        text += "?Question " + std::to_string(n) + "\r\n" + answer + "1\r\n+" + answer + "2\r\n" + answer + "3\r\n\r\n";
+    }
+    // A band for every score: the check after create finds nothing to say.
+    text += "=0-" + std::to_string(n) + ": done\r\n";
+    return text;
+}
+
+double milliseconds(LARGE_INTEGER from, LARGE_INTEGER to)
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+template <class Step> double timed(Step step)
+{
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    step();
+    QueryPerformanceCounter(&end);
+    return milliseconds(start, end);
+}
+
+// Closes every box the window's thread shows, printing its text: the figures are then of a failure.
+class BoxCloser
+{
+public:
+    explicit BoxCloser(DWORD thread) : m_thread(thread), m_watcher([this] { watch(); }) {}
+    ~BoxCloser()
+    {
+        m_stop = true;
+        m_watcher.join();
+    }
+    bool closedOne() const { return m_closed; }
+
+private:
+    void watch()
+    {
+        while (!m_stop) {
+            EnumThreadWindows(m_thread, &BoxCloser::visit, reinterpret_cast<LPARAM>(this));
+            Sleep(50);
+        }
+    }
+    static BOOL CALLBACK visit(HWND window, LPARAM self)
+    {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
+            std::fwprintf(stderr, L"box closed\n");
+            PostMessageW(window, WM_COMMAND, IDOK, 0);
+            reinterpret_cast<BoxCloser*>(self)->m_closed = true;
+        }
+        return TRUE;
+    }
+
+    DWORD m_thread;
+    std::atomic<bool> m_stop = false;
+    std::atomic<bool> m_closed = false;
+    std::thread m_watcher;
+};
+
+void keepBest(double& best, double time)
+{
+    best = best < 0 ? time : std::min(best, time);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int mebibytes = argc > 1 ? std::atoi(argv[1]) : 5;
+    const int answerLength = argc > 2 ? std::atoi(argv[2]) : 4;
+    const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / "orbelin-win32-bench";
+    std::filesystem::create_directories(work);
+    const std::filesystem::path quiz = work / "bench.txt";
+    const std::string bytes = questionFile(static_cast<std::size_t>(mebibytes) << 20, answerLength);
+    std::ofstream(quiz, std::ios::binary) << bytes;
+
+    double open = -1, create = -1, setSource = -1, setResult = -1, getSource = -1;
+    BoxCloser closer(GetCurrentThreadId());
+    for (int run = 0; run < runs; ++run) {
+        Tmainform window(GetModuleHandleW(nullptr));
+        window.show(SW_SHOWNORMAL);
+        keepBest(open, timed([&] { window.openGivenFile(quiz.wstring()); }));
+        keepBest(create, timed([&] {
+                     SendMessageW(window.handle(), WM_COMMAND,
+                                  MAKEWPARAM(GetDlgCtrlID(window.Txt2HtmButton), BN_CLICKED),
+                                  reinterpret_cast<LPARAM>(window.Txt2HtmButton));
+                 }));
+        // The panes' EDIT controls alone: the source pane's text set as open sets it and taken as
+        // create takes it, the result pane's set again as create set it.
+        const std::u16string text = orbelin::utf8ToUtf16(orbelin::paneContent(bytes).text);
+        const std::wstring wide(text.begin(), text.end());
+        keepBest(setSource, timed([&] { SetWindowTextW(window.SrcText, wide.c_str()); }));
+        std::wstring taken(wide.size() + 1, L'\0');
+        keepBest(getSource,
+                 timed([&] { GetWindowTextW(window.SrcText, taken.data(), static_cast<int>(taken.size())); }));
+        std::wstring page(static_cast<std::size_t>(GetWindowTextLengthW(window.HtmText)) + 1, L'\0');
+        GetWindowTextW(window.HtmText, page.data(), static_cast<int>(page.size()));
+        keepBest(setResult, timed([&] { SetWindowTextW(window.HtmText, page.c_str()); }));
+        DestroyWindow(window.handle());
+    }
+    std::error_code ignored;
+    const auto pageSize = std::filesystem::file_size(work / "bench.htm", ignored);
+    std::printf("question file      %zu bytes (answers of %d characters)\n", bytes.size(), answerLength + 1);
+    std::printf("test page          %llu bytes\n", static_cast<unsigned long long>(pageSize));
+    std::printf("open               %.0f ms\n", open);
+    std::printf("  of it, the pane  %.0f ms (its EDIT control taking the text)\n", setSource);
+    std::printf("  taking it back   %.0f ms\n", getSource);
+    std::printf("create             %.0f ms\n", create);
+    std::printf("  of it, the page  %.0f ms (the result pane taking the page's beginning)\n", setResult);
+    std::printf("open + create      %.0f ms\n", open + create);
+    std::filesystem::remove_all(work, ignored);
+    return closer.closedOne() ? 1 : 0;
+}
