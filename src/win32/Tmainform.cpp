@@ -29,6 +29,7 @@ constexpr UINT SystemLanguageItem = 2;
 constexpr UINT FirstLanguageItem = 3; // one per language, in the order of Languages
 constexpr UINT_PTR SrcTextSubclass = 1;
 constexpr UINT FileMayHaveChanged = WM_APP + 1; // posted on activation, handled after it
+constexpr UINT_PTR FirstFillTimer = 1;          // one timer per pane, in the order of Pane
 
 int scaled(int value, double scale)
 {
@@ -62,9 +63,12 @@ RECT clientRect(HWND control)
     return rect;
 }
 
-// Panes: Tab and Shift+Tab leave the pane instead of inserting a tab.
-LRESULT CALLBACK paneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+// Panes: Tab and Shift+Tab leave the pane instead of inserting a tab; the busy cursor while filling.
+LRESULT CALLBACK paneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR fill)
 {
+    if (message == WM_SETCURSOR && reinterpret_cast<const PaneFill*>(fill)->setCursor()) {
+        return TRUE;
+    }
     if (message == WM_GETDLGCODE) {
         LRESULT code = DefSubclassProc(pane, message, wParam, lParam);
         const auto* msg = reinterpret_cast<const MSG*>(lParam);
@@ -192,9 +196,10 @@ void Tmainform::createControls()
         m_extent = {std::max(m_extent.cx, rect.right), std::max(m_extent.cy, rect.bottom)};
     }
     updateScrollBars();
-    for (HWND memo : {SrcText, HtmText}) {
-        SetWindowSubclass(memo, &paneProc, SrcTextSubclass, 0);
-        SendMessageW(memo, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+    for (const Pane which : {Pane::Source, Pane::Result}) {
+        fill(which).attach(pane(which), FirstFillTimer + static_cast<UINT_PTR>(which));
+        SetWindowSubclass(pane(which), &paneProc, SrcTextSubclass, reinterpret_cast<DWORD_PTR>(&fill(which)));
+        SendMessageW(pane(which), EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
     }
     // The result pane shows the page; what it holds is never saved, so nothing may be typed there.
     SendMessageW(HtmText, EM_SETREADONLY, TRUE, 0);
@@ -348,6 +353,11 @@ LRESULT Tmainform::handle(UINT message, WPARAM wParam, LPARAM lParam)
             PostMessageW(m_window, FileMayHaveChanged, 0, 0); // looked at once the activation is over
         }
         break;
+    case WM_TIMER:
+        fillMore(wParam);
+        return 0;
+    case PaneFilled: // for whoever waits for it
+        return 0;
     case FileMayHaveChanged:
         m_commands.run([&] { m_commands.reloadIfChangedElsewhere(); });
         return 0;
@@ -422,6 +432,20 @@ void Tmainform::close()
     }
     if (mayClose) {
         DestroyWindow(m_window);
+    }
+}
+
+void Tmainform::fillMore(UINT_PTR timer)
+{
+    for (const Pane which : {Pane::Source, Pane::Result}) {
+        if (fill(which).timer() != timer || !fill(which).filling()) {
+            continue;
+        }
+        if (!fill(which).fillMore()) {
+            m_commands.run([] { throw PaneError::capacity(); });
+        } else if (!fill(which).filling()) {
+            PostMessageW(m_window, PaneFilled, static_cast<WPARAM>(which), 0);
+        }
     }
 }
 
@@ -525,14 +549,16 @@ void Tmainform::drawBitmapButton(const DRAWITEMSTRUCT& item)
 
 // The commands' view of this window.
 
+// While a pane fills, and after a part it could not take, the commands work on the whole text given.
 std::string Tmainform::paneText(Pane which) const
 {
-    return utf8(windowText(pane(which)));
+    const PaneFill& filled = fill(which);
+    return utf8(filled.filling() || filled.stalled() ? filled.text() : windowText(pane(which)));
 }
 
 void Tmainform::setPaneText(Pane which, const std::string& text)
 {
-    if (!SetWindowTextW(pane(which), wide(text).c_str())) {
+    if (!fill(which).start(wide(text))) {
         throw PaneError::capacity();
     }
     SendMessageW(pane(which), EM_SETMODIFY, FALSE, 0);
@@ -540,7 +566,8 @@ void Tmainform::setPaneText(Pane which, const std::string& text)
 
 bool Tmainform::paneChanged(Pane which) const
 {
-    return SendMessageW(pane(which), EM_GETMODIFY, 0, 0) != 0;
+    const PaneFill& filled = fill(which);
+    return !filled.filling() && !filled.stalled() && SendMessageW(pane(which), EM_GETMODIFY, 0, 0) != 0;
 }
 
 void Tmainform::setPaneUnchanged(Pane which)
@@ -550,11 +577,18 @@ void Tmainform::setPaneUnchanged(Pane which)
 
 void Tmainform::setPaneReadOnly(Pane which, bool readOnly)
 {
-    SendMessageW(pane(which), EM_SETREADONLY, readOnly, 0);
+    if (fill(which).filling() || fill(which).stalled()) {
+        fill(which).setReadOnlyAfter(readOnly);
+    } else {
+        SendMessageW(pane(which), EM_SETREADONLY, readOnly, 0);
+    }
 }
 
 void Tmainform::moveCaretToLine(Pane which, std::uint64_t line)
 {
+    if (!fill(which).finish()) { // the line may be in what is still to come
+        throw PaneError::capacity();
+    }
     // Lines as the file has them, not as the pane wraps them on screen.
     const std::wstring text = windowText(pane(which));
     std::size_t at = 0;
