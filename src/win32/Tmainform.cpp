@@ -586,8 +586,11 @@ void Tmainform::setPaneReadOnly(Pane which, bool readOnly)
 
 void Tmainform::moveCaretToLine(Pane which, std::uint64_t line)
 {
-    if (!fill(which).finish()) { // the line may be in what is still to come
-        throw PaneError::capacity();
+    if (fill(which).filling()) { // the line may be in what is still to come
+        if (!fill(which).finish()) {
+            throw PaneError::capacity();
+        }
+        PostMessageW(m_window, PaneFilled, static_cast<WPARAM>(which), 0);
     }
     // Lines as the file has them, not as the pane wraps them on screen.
     const std::wstring text = windowText(pane(which));

@@ -679,7 +679,7 @@ std::string longQuestionFile(const std::string& name, std::size_t parts)
 {
     std::string text = name + "\r\n";
     for (int n = 1; text.size() < parts * win32::PaneFill::PartSize; ++n) {
-        text += "?" + name + " " + std::to_string(n) + "\r\n+yes\r\nno\r\n";
+        text += "?" + name + " " + std::to_string(n) + "\r\n+yes\r\nno\r\n\r\n";
     }
     return text;
 }
@@ -740,6 +740,25 @@ TEST_F(Win32WindowTest, ALargeFileFillsTheSourcePaneWhileTheWindowAnswers)
     EXPECT_EQ(SendMessageW(window.SrcText, EM_GETMODIFY, 0, 0), 0);
     EXPECT_EQ(SendMessageW(window.SrcText, EM_GETSEL, 0, 0), 0); // the caret at the start
     EXPECT_TRUE(closer.boxes().empty());
+}
+
+TEST_F(Win32WindowTest, ACreateDuringAFillPutsTheCaretOnTheReportedLineAtTheEnd)
+{
+    test::TempDir dir;
+    const std::string body = longQuestionFile("Question", 4);
+    const std::string file = body + "?Never scores\r\nno\r\n\r\n=0-100000: done\r\n";
+    test::writeBytes(dir.path("large.txt"), file);
+    window.openGivenFile(widePath(dir.path("large.txt")));
+    ASSERT_TRUE(window.filling(Pane::Source));
+    BoxCloser closer;
+    click(window, window.Txt2HtmButton); // the checker's notice names the last question
+    ASSERT_EQ(closer.boxes().size(), 1u);
+    EXPECT_FALSE(window.filling(Pane::Source));
+    EXPECT_EQ(textOf(window.SrcText), file);
+    DWORD caret = 0;
+    SendMessageW(window.SrcText, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+    EXPECT_GE(caret, body.size()) << closer.boxes()[0].text; // in what the fill had still to bring
+    EXPECT_EQ(test::readBytes(dir.path("large.txt")), file);
 }
 
 TEST_F(Win32WindowTest, AnOpenDuringAFillLeavesOnlyTheNewFilesTextAndCloseAsksNothing)
