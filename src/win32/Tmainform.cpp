@@ -23,8 +23,10 @@ namespace orbelin::win32 {
 namespace {
 
 constexpr wchar_t ClassName[] = L"Tmainform";
-constexpr UINT_PTR SrcTextSubclass = 1;
+constexpr UINT_PTR PaneSubclass = 1;
+constexpr UINT_PTR FillingPaneSubclass = 2;
 constexpr UINT FileMayHaveChanged = WM_APP + 1; // posted on activation, handled after it
+constexpr UINT_PTR FirstFillTimer = 1;          // one timer per pane, in the order of Pane
 
 int scaled(int value, double scale)
 {
@@ -72,6 +74,15 @@ LRESULT CALLBACK paneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam,
             code &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
         }
         return code & ~DLGC_WANTTAB;
+    }
+    return DefSubclassProc(pane, message, wParam, lParam);
+}
+
+// The busy cursor over a pane while it fills.
+LRESULT CALLBACK fillingPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR fill)
+{
+    if (message == WM_SETCURSOR && reinterpret_cast<const PaneFill*>(fill)->setCursor()) {
+        return TRUE;
     }
     return DefSubclassProc(pane, message, wParam, lParam);
 }
@@ -192,9 +203,12 @@ void Tmainform::createControls()
         m_extent = {std::max(m_extent.cx, rect.right), std::max(m_extent.cy, rect.bottom)};
     }
     updateScrollBars();
-    for (HWND memo : {SrcText, HtmText}) {
-        SetWindowSubclass(memo, &paneProc, SrcTextSubclass, memo == SrcText ? 1 : 0);
-        SendMessageW(memo, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+    for (const Pane which : {Pane::Source, Pane::Result}) {
+        fill(which).attach(pane(which), FirstFillTimer + static_cast<UINT_PTR>(which));
+        SetWindowSubclass(pane(which), &paneProc, PaneSubclass, which == Pane::Source ? 1 : 0);
+        SetWindowSubclass(pane(which), &fillingPaneProc, FillingPaneSubclass,
+                          reinterpret_cast<DWORD_PTR>(&fill(which)));
+        SendMessageW(pane(which), EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
     }
     // The result pane shows the page; what it holds is never saved, so nothing may be typed there.
     SendMessageW(HtmText, EM_SETREADONLY, TRUE, 0);
@@ -352,6 +366,11 @@ LRESULT Tmainform::handle(UINT message, WPARAM wParam, LPARAM lParam)
             PostMessageW(m_window, FileMayHaveChanged, 0, 0); // looked at once the activation is over
         }
         break;
+    case WM_TIMER:
+        fillMore(wParam);
+        return 0;
+    case PaneFilled: // for whoever waits for it
+        return 0;
     case FileMayHaveChanged:
         m_commands.run([&] { m_commands.reloadIfChangedElsewhere(); });
         return 0;
@@ -429,6 +448,20 @@ void Tmainform::close()
     }
 }
 
+void Tmainform::fillMore(UINT_PTR timer)
+{
+    for (const Pane which : {Pane::Source, Pane::Result}) {
+        if (fill(which).timer() != timer || !fill(which).filling()) {
+            continue;
+        }
+        if (!fill(which).fillMore()) {
+            m_commands.run([] { throw PaneError::capacity(); });
+        } else if (!fill(which).filling()) {
+            PostMessageW(m_window, PaneFilled, static_cast<WPARAM>(which), 0);
+        }
+    }
+}
+
 void Tmainform::openGivenFile(const std::wstring& path)
 {
     wchar_t full[MAX_PATH * 4] = {};
@@ -492,14 +525,16 @@ void Tmainform::drawBitmapButton(const DRAWITEMSTRUCT& item)
 
 // The commands' view of this window.
 
+// While a pane fills, and after a part it could not take, the commands work on the whole text given.
 std::string Tmainform::paneText(Pane which) const
 {
-    return utf8(windowText(pane(which)));
+    const PaneFill& filled = fill(which);
+    return utf8(filled.filling() || filled.stalled() ? filled.text() : windowText(pane(which)));
 }
 
 void Tmainform::setPaneText(Pane which, const std::string& text)
 {
-    if (!SetWindowTextW(pane(which), wide(text).c_str())) {
+    if (!fill(which).start(wide(text))) {
         throw PaneError::capacity();
     }
     SendMessageW(pane(which), EM_SETMODIFY, FALSE, 0);
@@ -507,7 +542,8 @@ void Tmainform::setPaneText(Pane which, const std::string& text)
 
 bool Tmainform::paneChanged(Pane which) const
 {
-    return SendMessageW(pane(which), EM_GETMODIFY, 0, 0) != 0;
+    const PaneFill& filled = fill(which);
+    return !filled.filling() && !filled.stalled() && SendMessageW(pane(which), EM_GETMODIFY, 0, 0) != 0;
 }
 
 void Tmainform::setPaneUnchanged(Pane which)
@@ -517,17 +553,35 @@ void Tmainform::setPaneUnchanged(Pane which)
 
 void Tmainform::setPaneReadOnly(Pane which, bool readOnly)
 {
-    SendMessageW(pane(which), EM_SETREADONLY, readOnly, 0);
+    if (fill(which).filling() || fill(which).stalled()) {
+        fill(which).setReadOnlyAfter(readOnly);
+    } else {
+        SendMessageW(pane(which), EM_SETREADONLY, readOnly, 0);
+    }
+}
+
+// The rest of a pane's fill at once, for a step that needs the whole text in the control.
+void Tmainform::finishFill(Pane which)
+{
+    if (!fill(which).filling()) {
+        return;
+    }
+    if (!fill(which).finish()) {
+        throw PaneError::capacity();
+    }
+    PostMessageW(m_window, PaneFilled, static_cast<WPARAM>(which), 0);
 }
 
 void Tmainform::insertAtCaret(Pane which, const std::string& text)
 {
+    finishFill(which); // what goes in must go into the whole text
     SendMessageW(pane(which), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide(text).c_str()));
     SetFocus(pane(which));
 }
 
 void Tmainform::moveCaretToLine(Pane which, std::uint64_t line)
 {
+    finishFill(which); // the line may be in what is still to come
     // Lines as the file has them, not as the pane wraps them on screen.
     const std::wstring text = windowText(pane(which));
     std::size_t at = 0;

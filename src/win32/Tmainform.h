@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PaneFill.h"
 #include "commands/Commands.h"
 #include "commands/FormLayout.h"
 
@@ -30,6 +31,11 @@ public:
     void openGivenFile(const std::wstring& path);
 
     Commands& commands() { return m_commands; }
+
+    // A long text comes into a pane a part at a time (PaneFill) while the window answers; this
+    // message is posted to the window when the last part is in, its wParam the Pane.
+    static constexpr UINT PaneFilled = WM_APP + 2;
+    bool filling(Pane which) const { return m_fills[static_cast<int>(which)].filling(); }
 
     // The modern page item in the context menu of Txt2HtmButton: checked, create writes the modern
     // page. The choice is kept in HKCU\Software\Orbelin\Orbelin\page, value "modern".
@@ -116,6 +122,10 @@ private:
     void close();
     void focusSourceAfterBox();
     HWND pane(Pane pane) const { return pane == Pane::Source ? SrcText : HtmText; }
+    PaneFill& fill(Pane pane) { return m_fills[static_cast<int>(pane)]; }
+    const PaneFill& fill(Pane pane) const { return m_fills[static_cast<int>(pane)]; }
+    void fillMore(UINT_PTR timer);
+    void finishFill(Pane which);
 
     HINSTANCE m_instance;
     HWND m_window = nullptr;
@@ -132,6 +142,7 @@ private:
     POINT m_scrolled = {}; // how far the client area is scrolled
     bool m_updatingScrollBars = false;
     HCURSOR m_cursorBeforeBusy = nullptr;
+    PaneFill m_fills[2]; // of SrcText and HtmText, in the order of Pane
 };
 
 } // namespace orbelin::win32

@@ -1,8 +1,10 @@
 // Times the open and create commands on a large question file through the Win32 window, as the Qt
-// window's bench does (the same file), and what the panes' EDIT controls take of it:
-//   orbelin-win32-window-bench.exe [MiB [answer length [runs]]]     (default 5, 4 and 1)
-// Prints the best of the runs in milliseconds. Under Wine its EDIT control lays out every line when
-// its text is set, which is most of the time. A box that comes is printed and closed.
+// window's bench does (the same file): how long each holds the window, and how long until its pane is
+// filled. Under Wine the EDIT control lays out every line it is given, which is most of the time:
+//   orbelin-win32-window-bench.exe [MiB [answer length [runs [whole]]]]     (default 5, 4, 1 and 0)
+// With "whole" 1 it also times the source pane taking the whole text at once, as it did before it
+// filled in parts. Prints the best of the runs in milliseconds. A box that comes is printed and
+// closed.
 #include "Tmainform.h"
 #include "commands/PaneText.h"
 
@@ -92,6 +94,16 @@ void keepBest(double& best, double time)
     best = best < 0 ? time : std::min(best, time);
 }
 
+// Serves the window's messages until the pane is filled.
+void waitForFill(const Tmainform& window, orbelin::Pane pane)
+{
+    MSG message;
+    while (window.filling(pane) && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -99,45 +111,58 @@ int main(int argc, char* argv[])
     const int mebibytes = argc > 1 ? std::atoi(argv[1]) : 5;
     const int answerLength = argc > 2 ? std::atoi(argv[2]) : 4;
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
+    const bool whole = argc > 4 && std::atoi(argv[4]) != 0;
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "orbelin-win32-bench";
     std::filesystem::create_directories(work);
     const std::filesystem::path quiz = work / "bench.txt";
     const std::string bytes = questionFile(static_cast<std::size_t>(mebibytes) << 20, answerLength);
     std::ofstream(quiz, std::ios::binary) << bytes;
 
-    double open = -1, create = -1, setSource = -1, setResult = -1, getSource = -1;
+    double open = -1, openFilled = -1, create = -1, createFilled = -1, setSource = -1, getSource = -1;
     BoxCloser closer(GetCurrentThreadId());
     for (int run = 0; run < runs; ++run) {
         Tmainform window(GetModuleHandleW(nullptr));
         window.show(SW_SHOWNORMAL);
-        keepBest(open, timed([&] { window.openGivenFile(quiz.wstring()); }));
-        keepBest(create, timed([&] {
-                     SendMessageW(window.handle(), WM_COMMAND,
-                                  MAKEWPARAM(GetDlgCtrlID(window.Txt2HtmButton), BN_CLICKED),
-                                  reinterpret_cast<LPARAM>(window.Txt2HtmButton));
-                 }));
-        // The panes' EDIT controls alone: the source pane's text set as open sets it and taken as
-        // create takes it, the result pane's set again as create set it.
-        const std::u16string text = orbelin::utf8ToUtf16(orbelin::paneContent(bytes).text);
-        const std::wstring wide(text.begin(), text.end());
-        keepBest(setSource, timed([&] { SetWindowTextW(window.SrcText, wide.c_str()); }));
-        std::wstring taken(wide.size() + 1, L'\0');
+        LARGE_INTEGER start, answers, filled;
+        QueryPerformanceCounter(&start);
+        window.openGivenFile(quiz.wstring());
+        QueryPerformanceCounter(&answers);
+        waitForFill(window, orbelin::Pane::Source);
+        QueryPerformanceCounter(&filled);
+        keepBest(open, milliseconds(start, answers));
+        keepBest(openFilled, milliseconds(start, filled));
+        QueryPerformanceCounter(&start);
+        SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window.Txt2HtmButton), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(window.Txt2HtmButton));
+        QueryPerformanceCounter(&answers);
+        waitForFill(window, orbelin::Pane::Result);
+        QueryPerformanceCounter(&filled);
+        keepBest(create, milliseconds(start, answers));
+        keepBest(createFilled, milliseconds(start, filled));
+        // The source pane's text taken whole as a command takes it after the fill, and, when asked
+        // for, set whole as open set it before panes filled in parts.
+        std::wstring taken(static_cast<std::size_t>(GetWindowTextLengthW(window.SrcText)) + 1, L'\0');
         keepBest(getSource,
                  timed([&] { GetWindowTextW(window.SrcText, taken.data(), static_cast<int>(taken.size())); }));
-        std::wstring page(static_cast<std::size_t>(GetWindowTextLengthW(window.HtmText)) + 1, L'\0');
-        GetWindowTextW(window.HtmText, page.data(), static_cast<int>(page.size()));
-        keepBest(setResult, timed([&] { SetWindowTextW(window.HtmText, page.c_str()); }));
+        if (whole) {
+            const std::u16string text = orbelin::utf8ToUtf16(orbelin::paneContent(bytes).text);
+            const std::wstring wide(text.begin(), text.end());
+            keepBest(setSource, timed([&] { SetWindowTextW(window.SrcText, wide.c_str()); }));
+        }
         DestroyWindow(window.handle());
     }
     std::error_code ignored;
     const auto pageSize = std::filesystem::file_size(work / "bench.htm", ignored);
     std::printf("question file      %zu bytes (answers of %d characters)\n", bytes.size(), answerLength + 1);
     std::printf("test page          %llu bytes\n", static_cast<unsigned long long>(pageSize));
-    std::printf("open               %.0f ms\n", open);
-    std::printf("  of it, the pane  %.0f ms (its EDIT control taking the text)\n", setSource);
-    std::printf("  taking it back   %.0f ms\n", getSource);
-    std::printf("create             %.0f ms\n", create);
-    std::printf("  of it, the page  %.0f ms (the result pane taking the page's beginning)\n", setResult);
+    std::printf("open               %.0f ms (until the window answers again)\n", open);
+    std::printf("open, pane filled  %.0f ms\n", openFilled);
+    std::printf("  the pane's text  %.0f ms (taken whole from the filled pane)\n", getSource);
+    if (whole) {
+        std::printf("  set whole        %.0f ms (its EDIT control taking the text at once)\n", setSource);
+    }
+    std::printf("create             %.0f ms (until the window answers again)\n", create);
+    std::printf("create, filled     %.0f ms (the result pane filled with the page's beginning)\n", createFilled);
     std::printf("open + create      %.0f ms\n", open + create);
     std::filesystem::remove_all(work, ignored);
     return closer.closedOne() ? 1 : 0;

@@ -739,6 +739,126 @@ TEST_F(Win32WindowTest, ApplicationTitleFollowsTheTitleRule)
     EXPECT_EQ(Tmainform::applicationTitle(L"quiz.tool.exe"), L"quiz");
 }
 
+// A question file of `parts` parts of the pane's fill, its lines named after `name`.
+std::string longQuestionFile(const std::string& name, std::size_t parts)
+{
+    std::string text = name + "\r\n";
+    for (int n = 1; text.size() < parts * win32::PaneFill::PartSize; ++n) {
+        text += "?" + name + " " + std::to_string(n) + "\r\n+yes\r\nno\r\n\r\n";
+    }
+    return text;
+}
+
+std::wstring widePath(const std::string& path)
+{
+    const std::u16string wide = utf8ToUtf16(path);
+    return std::wstring(wide.begin(), wide.end());
+}
+
+// Serves the window's messages, as its loop does, until one that `stop` picks has been served.
+template <class Stop> void serveUntil(Stop stop)
+{
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+        if (stop(message)) {
+            return;
+        }
+    }
+}
+
+bool sourceFilled(const Tmainform& window, const MSG& message)
+{
+    return message.hwnd == window.handle() && message.message == Tmainform::PaneFilled &&
+           message.wParam == static_cast<WPARAM>(Pane::Source);
+}
+
+TEST_F(Win32WindowTest, ALargeFileFillsTheSourcePaneWhileTheWindowAnswers)
+{
+    test::TempDir dir;
+    const std::string file = longQuestionFile("Question", 6);
+    test::writeBytes(dir.path("large.txt"), file);
+    BoxCloser closer;
+    window.openGivenFile(widePath(dir.path("large.txt")));
+    ASSERT_TRUE(window.filling(Pane::Source));
+    EXPECT_NE(GetWindowLongW(window.SrcText, GWL_STYLE) & ES_READONLY, 0);
+    SendMessageW(window.SrcText, WM_SETCURSOR, reinterpret_cast<WPARAM>(window.SrcText),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_APPSTARTING)));
+    // The commands work on the whole file meanwhile: nothing to save, nothing lost.
+    EXPECT_EQ(window.commands().paneBytes(Pane::Source), file);
+
+    // Another thread asks the pane for its length; the window answers at its next message, long
+    // before the fill ends.
+    LRESULT answered = -1;
+    std::thread asker([&] { answered = SendMessageW(window.SrcText, WM_GETTEXTLENGTH, 0, 0); });
+    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_SENDMESSAGE, 0);
+    serveUntil([&](const MSG& message) { return sourceFilled(window, message); });
+    asker.join();
+    EXPECT_GT(answered, 0);
+    EXPECT_LT(static_cast<std::size_t>(answered), file.size());
+
+    EXPECT_FALSE(window.filling(Pane::Source));
+    EXPECT_EQ(textOf(window.SrcText), file);
+    EXPECT_EQ(GetWindowLongW(window.SrcText, GWL_STYLE) & ES_READONLY, 0);
+    EXPECT_EQ(SendMessageW(window.SrcText, EM_GETMODIFY, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(window.SrcText, EM_GETSEL, 0, 0), 0); // the caret at the start
+    EXPECT_TRUE(closer.boxes().empty());
+}
+
+TEST_F(Win32WindowTest, ACreateDuringAFillPutsTheCaretOnTheReportedLineAtTheEnd)
+{
+    test::TempDir dir;
+    const std::string body = longQuestionFile("Question", 4);
+    const std::string file = body + "?Never scores\r\nno\r\n\r\n=0-100000: done\r\n";
+    test::writeBytes(dir.path("large.txt"), file);
+    window.openGivenFile(widePath(dir.path("large.txt")));
+    ASSERT_TRUE(window.filling(Pane::Source));
+    BoxCloser closer;
+    click(window, window.Txt2HtmButton); // the checker's notice names the last question
+    ASSERT_EQ(closer.boxes().size(), 1u);
+    EXPECT_FALSE(window.filling(Pane::Source));
+    EXPECT_EQ(textOf(window.SrcText), file);
+    DWORD caret = 0;
+    SendMessageW(window.SrcText, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+    EXPECT_GE(caret, body.size()) << closer.boxes()[0].text; // in what the fill had still to bring
+    EXPECT_EQ(test::readBytes(dir.path("large.txt")), file);
+}
+
+TEST_F(Win32WindowTest, AnOpenDuringAFillLeavesOnlyTheNewFilesTextAndCloseAsksNothing)
+{
+    test::TempDir dir;
+    test::writeBytes(dir.path("first.txt"), longQuestionFile("First", 4));
+    BoxCloser closer;
+    for (const std::size_t secondParts : {4u, 0u}) { // long, short
+        const std::string second = longQuestionFile("Second", secondParts);
+        test::writeBytes(dir.path("second.txt"), second);
+        window.openGivenFile(widePath(dir.path("first.txt")));
+        ASSERT_TRUE(window.filling(Pane::Source));
+        // A part in, then the second file.
+        serveUntil([&](const MSG& message) { return message.hwnd == window.handle() && message.message == WM_TIMER; });
+        window.openGivenFile(widePath(dir.path("second.txt")));
+        EXPECT_EQ(window.filling(Pane::Source), secondParts > 0);
+        if (window.filling(Pane::Source)) {
+            serveUntil([&](const MSG& message) { return sourceFilled(window, message); });
+        }
+        // Nothing of the first file comes after.
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            EXPECT_FALSE(sourceFilled(window, message));
+            DispatchMessageW(&message);
+        }
+        EXPECT_EQ(textOf(window.SrcText), second) << secondParts;
+        EXPECT_EQ(window.commands().paneBytes(Pane::Source), second);
+    }
+    window.openGivenFile(widePath(dir.path("first.txt")));
+    ASSERT_TRUE(window.filling(Pane::Source));
+    click(window, window.CloseButton); // nothing edited: no question
+    EXPECT_FALSE(IsWindow(window.handle()));
+    EXPECT_TRUE(closer.boxes().empty());
+}
+
 TEST_F(Win32WindowTest, CloseAsksAboutEditsThenEndsTheLoopWithStatusZero)
 {
     SetWindowTextW(window.SrcText, L"typed\r\n");
