@@ -347,12 +347,27 @@ void QuestionRules::checkExportShape()
         return;
     }
     const Number line = m_questionLine > 0 ? m_questionLine : m_runs.front().firstLine;
+    const QuestionKind kind = m_shape.shape().kind();
+    if (kind == QuestionKind::Typed || kind == QuestionKind::Number) {
+        return; // the platforms have both kinds
+    }
+    if (kind == QuestionKind::AllThatApply && m_tally.correct > 0) {
+        m_report.add({line, Severity::Warning,
+                      say("в Moodle у вопроса с «??» нет правила «всё или ничего»: каждый отмеченный правильный ответ "
+                          "даст свою долю балла, а отмеченный неправильный отнимет весь балл; в пакете QTI правило "
+                          "сохранится",
+                          "Moodle has no all-or-nothing rule for a question with \"??\": each right answer ticked "
+                          "earns its share of the point, and a wrong one ticked takes the whole point away; the QTI "
+                          "package keeps the rule"),
+                      FindingScope::MoodleBankLoss});
+        return;
+    }
     if (m_tally.correct == 0) {
         addExportLoss(line, say("платформа не примет вопрос с выбором ответа без правильного ответа: Moodle его не "
                                 "импортирует; поставьте «+» в начале строки правильного ответа",
                                 "a learning platform takes no choice question without a correct answer: Moodle does "
                                 "not import it; put \"+\" at the start of the correct answer's line"));
-    } else if (m_tally.correct == m_tally.answers) {
+    } else if (m_tally.correct == m_tally.answers && kind == QuestionKind::Choice) {
         addExportLoss(line, say("все ответы вопроса отмечены как правильные: в GIFT он станет вопросом с вводом "
                                 "ответа, а в Moodle XML балл даст любой выбор; добавьте неправильный ответ",
                                 "every answer of the question is marked correct: GIFT makes it a question with a "

@@ -133,7 +133,8 @@ std::optional<NumberAnswer> readNumberAnswer(std::string_view text)
     }
     const std::size_t sign = plusMinus(rest);
     const std::optional<std::int64_t> tolerance = sign > 0 ? lastNumber(text, i + sign, false) : std::nullopt;
-    return tolerance ? std::optional(NumberAnswer{*value - *tolerance, *value + *tolerance}) : std::nullopt;
+    return tolerance ? std::optional(NumberAnswer{*value - *tolerance, *value + *tolerance, false, true})
+                     : std::nullopt;
 }
 
 std::string decimalText(std::int64_t billionths)
@@ -271,7 +272,7 @@ void TypedAnswerFolder::take(char32_t c, std::string_view bytes)
     if (c == NoCodePoint) {
         out += bytes;
     } else {
-        appendUtf8(foldCase(c), out);
+        appendUtf8(m_letters ? foldCase(c) : c, out);
     }
     m_out.folded(out);
 }
