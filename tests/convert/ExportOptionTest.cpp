@@ -156,6 +156,18 @@ TEST(ExportOption, CheckSaysWhatEachFormatTakesOtherwise)
             EXPECT_EQ(out.find(file + ":14:"), std::string::npos) << out;
         }
     }
+    std::string eleven = "Quiz\r\n??Q\r\n";
+    for (char c = 'a'; c <= 'k'; ++c) {
+        eleven += std::string("+") + c + c + "\r\n";
+    }
+    writeBytes(file, eleven);
+    for (const auto& f : formats) {
+        const std::string out = runConvertInProcess({"--check", "--to", f.format, file}, Language::English).out;
+        EXPECT_EQ(out.find(file + ":2: warning: the question with \"??\" has more than ten right answers") !=
+                      std::string::npos,
+                  f.allOrNothingLost)
+            << out;
+    }
 }
 
 TEST(ExportOption, StrictWritesNoExportThatWouldLoseSomething)

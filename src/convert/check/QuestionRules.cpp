@@ -340,6 +340,10 @@ void QuestionRules::checkNumberAnswer(Number line, const NumberAnswer& number)
                   accepted + say(" (через запятую или точку)", " (with a comma or a dot)"));
 }
 
+// Moodle gives a right answer of a question with "??" a share of the point from its own list: 1/2 to
+// 1/10.
+constexpr Number MoodleShares = 10;
+
 // What a learning platform makes of a choice question that the pages take as it is.
 void QuestionRules::checkExportShape()
 {
@@ -350,6 +354,15 @@ void QuestionRules::checkExportShape()
     const QuestionKind kind = m_shape.shape().kind();
     if (kind == QuestionKind::Typed || kind == QuestionKind::Number) {
         return; // the platforms have both kinds
+    }
+    if (kind == QuestionKind::AllThatApply && m_tally.correct > MoodleShares) {
+        m_report.add({line, Severity::Warning,
+                      say("у вопроса с «??» больше десяти правильных ответов, а Moodle делит балл не больше чем на "
+                          "десять долей и такой вопрос не импортирует; оставьте не больше десяти ответов с «+»",
+                          "the question with \"??\" has more than ten right answers, but Moodle shares a point among "
+                          "ten at most and does not import it; leave at most ten answers marked \"+\""),
+                      FindingScope::MoodleBankLoss});
+        return;
     }
     if (kind == QuestionKind::AllThatApply && m_tally.correct > 0) {
         m_report.add({line, Severity::Warning,
