@@ -277,7 +277,7 @@ void TypedAnswerFolder::take(char32_t c, std::string_view bytes)
     m_out.folded(out);
 }
 
-std::vector<std::string> foldedVariants(std::string_view utf8)
+std::vector<std::string> foldedVariants(std::string_view utf8, Folding folding)
 {
     struct Collect : FoldedVariants
     {
@@ -285,7 +285,7 @@ std::vector<std::string> foldedVariants(std::string_view utf8)
         void folded(std::string_view bytes) override { variants.back() += bytes; }
         void variantEnd() override { variants.emplace_back(); }
     } collect;
-    TypedAnswerFolder folder(collect);
+    TypedAnswerFolder folder(collect, folding);
     folder.feed(utf8);
     folder.end();
     collect.variants.pop_back();

@@ -136,7 +136,7 @@ private:
     bool m_space = false;
 };
 
-// One variant folded: for tests and short texts.
-std::vector<std::string> foldedVariants(std::string_view utf8);
+// Each variant folded: for tests and short texts.
+std::vector<std::string> foldedVariants(std::string_view utf8, Folding folding = Folding::BlanksAndLetters);
 
 } // namespace orbelin
