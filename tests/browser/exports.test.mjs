@@ -86,7 +86,8 @@ const cases = [
       '?Type the capital\r\n+Москва |  moscow  | a = b ~ {c}: #1 & <2\r\n\r\n' +
       '?Pi <img src="map.png" alt="a map"> is\r\n+3,14 ± 0,01\r\n\r\n' +
       '?Year\r\n+1813..1811\r\n\r\n' +
-      '?Answer\r\n+-42\r\n\r\n=0-3: more\r\n',
+      '?Answer\r\n+-42\r\n\r\n' +
+      '?Blank\r\n+ | \r\n\r\n=0-3: more\r\n',
     pictures: ['map.png'],
     title: 'Every kind: ~ = # {a} & more',
     questions: [
@@ -96,6 +97,7 @@ const cases = [
       { stem: mapPicture, kind: 'number', low: 3.13, high: 3.15 },
       { stem: 'Year', kind: 'number', low: 1811, high: 1813 },
       { stem: 'Answer', kind: 'number', low: -42, high: -42 },
+      { stem: 'Blank', choices: null }, // a typed answer nobody can type: a text to read
     ],
   },
 ];

@@ -116,7 +116,7 @@ TEST(ExportOption, CheckNamesTheQuestionsAPlatformTakesOtherwise)
 
 // What each format takes otherwise of the other kinds and of pictures, on its line, in both
 // languages: GIFT and Moodle have no all-or-nothing rule, GIFT no files, and no format a picture in
-// its title; typed answers and numbers all three carry.
+// its title or a typed answer of blanks; typed answers and numbers all three carry.
 TEST(ExportOption, CheckSaysWhatEachFormatTakesOtherwise)
 {
     TempDir dir;
@@ -124,7 +124,7 @@ TEST(ExportOption, CheckSaysWhatEachFormatTakesOtherwise)
     writeBytes(dir.path("map.png"), "\x89PNG\r\n\x1A\n");
     writeBytes(file, "Quiz <img src=\"map.png\" alt=\"m\">\r\n??Even\r\n+22\r\n+44\r\n33\r\n\r\n"
                      "?Where <img src=\"map.png\" alt=\"m\">\r\n+Here\r\nThere\r\n\r\n?Type\r\n+Yes|Oui\r\n\r\n"
-                     "?Number\r\n+42\r\n");
+                     "?Number\r\n+42\r\n\r\n?Blank\r\n+ | \r\n");
     const struct
     {
         std::string english;
@@ -134,7 +134,8 @@ TEST(ExportOption, CheckSaysWhatEachFormatTakesOtherwise)
         noFiles{":7: warning: picture \"map.png\" does not go into GIFT: GIFT carries no files",
                 ":7: warning: рисунок «map.png» в GIFT не попадёт"},
         inTitle{":1: warning: picture \"map.png\" does not go into the export",
-                ":1: warning: рисунок «map.png» в экспорт не попадёт"};
+                ":1: warning: рисунок «map.png» в экспорт не попадёт"},
+        blank{":17: warning: the answer holds nothing but blanks", ":17: warning: в ответе нет ничего, кроме пробелов"};
     const struct
     {
         const char* format;
@@ -152,6 +153,7 @@ TEST(ExportOption, CheckSaysWhatEachFormatTakesOtherwise)
             EXPECT_EQ(said(allOrNothing), f.allOrNothingLost) << out;
             EXPECT_EQ(said(noFiles), f.filesLost) << out;
             EXPECT_TRUE(said(inTitle)) << out;
+            EXPECT_TRUE(said(blank)) << out;
             EXPECT_EQ(out.find(file + ":11:"), std::string::npos) << out;
             EXPECT_EQ(out.find(file + ":14:"), std::string::npos) << out;
         }

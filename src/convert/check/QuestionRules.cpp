@@ -352,6 +352,13 @@ void QuestionRules::checkExportShape()
     }
     const Number line = m_questionLine > 0 ? m_questionLine : m_runs.front().firstLine;
     const QuestionKind kind = m_shape.shape().kind();
+    if (kind == QuestionKind::Typed && !m_shape.shape().anyVariant) {
+        addExportLoss(line, say("в ответе нет ничего, кроме пробелов и «|»: вписать его нельзя, и в экспорте вопрос "
+                                "станет текстом без ответа; напишите правильный ответ после «+»",
+                                "the answer holds nothing but blanks and \"|\": nobody can type it, so the export "
+                                "makes the question a text without answers; write the right answer after \"+\""));
+        return;
+    }
     if (kind == QuestionKind::Typed || kind == QuestionKind::Number) {
         return; // the platforms have both kinds
     }

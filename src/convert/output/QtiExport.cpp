@@ -32,9 +32,9 @@ void writeItemKind(ZipWriter& zip, std::string_view kind, std::string_view point
     zip.writeLine("</fieldentry></qtimetadatafield></qtimetadata></itemmetadata>");
 }
 
-std::string_view itemKind(const QuestionShape& shape)
+std::string_view itemKind(const QuestionShape& shape, bool answers)
 {
-    if (shape.tally.answers == 0) {
+    if (!answers) {
         return "text_only_question";
     }
     switch (shape.kind()) {
@@ -159,7 +159,7 @@ void QtiWriter::openQuestion()
     m_zip.write("\" title=\"");
     m_zip.write(questionName());
     m_zip.writeLine("\">");
-    writeItemKind(m_zip, itemKind(shape()), answers() ? "1" : "0");
+    writeItemKind(m_zip, itemKind(shape(), answers()), answers() ? "1" : "0");
     m_zip.write("<presentation><material><mattext texttype=\"text/html\">");
     m_conditions.clear();
 }

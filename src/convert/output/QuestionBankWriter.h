@@ -99,8 +99,12 @@ protected:
     const FileFacts& facts() const { return m_facts; }
     std::uint64_t number() const { return m_number; }
     const QuestionShape& shape() const;
-    // Whether the open question has answers; one without is a text to read.
-    bool answers() const { return shape().tally.answers > 0; }
+    // Whether the open question has answers; one without, or with a typed answer of blanks only, which
+    // no platform takes, is a text to read.
+    bool answers() const
+    {
+        return shape().tally.answers > 0 && (shape().kind() != QuestionKind::Typed || shape().anyVariant);
+    }
     // "Вопрос 3", "Question 3".
     std::string questionName() const;
     // The open question's typed answer, each variant trimmed, blanks collapsed, empty ones left out.

@@ -199,6 +199,7 @@ void QuestionShapeReader::text(std::string_view piece)
             m_variantHasText = false;
         } else if (!isBlank(c) && c != '\n') {
             m_variantHasText = true;
+            m_shape.anyVariant = true;
         }
     }
     m_long = m_long || m_text.size() + piece.size() > MaxNumberText;

@@ -53,6 +53,7 @@ struct QuestionShape
     QuestionTally tally;
     std::optional<NumberAnswer> number; // its first answer read as a number answer
     bool emptyVariant = false;          // its first answer has a variant of blanks only between "|"
+    bool anyVariant = false;            // its first answer has a character besides blanks and "|"
 
     QuestionKind kind() const;
 };
