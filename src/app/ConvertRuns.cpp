@@ -156,7 +156,7 @@ private:
         const CheckReport report =
             checkedFor(m_style, Checker(m_fs, m_console.language, checkTarget(m_style)).check(file));
         // What an export would lose refuses it too: only the export's findings are left of that scope.
-        const auto loss = std::ranges::find(report.findings, FindingScope::ExportLoss, &Finding::scope);
+        const auto loss = std::ranges::find_if(report.findings, isExportLoss, &Finding::scope);
         if (report.count(Severity::Error) == 0 && loss == report.findings.end()) {
             m_report = report;
             return true;

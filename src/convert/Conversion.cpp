@@ -1,7 +1,6 @@
 #include "convert/Conversion.h"
 
 #include "convert/files/TextFileError.h"
-#include "convert/output/FactsThenWriter.h"
 #include "convert/output/GiftExport.h"
 #include "convert/output/ModernPage.h"
 #include "convert/output/MoodleExport.h"
@@ -36,16 +35,13 @@ ClassMarkingRun& run(const OutputSource& source)
 
 const OutputKind& outputKind(PageStyle style)
 {
-    // Only the modern page reads more than the lines, and the results the codes.
+    // Only the modern page and the exports read more than the lines (the pictures), and the results the codes.
     static const OutputKind classic{
         [](TextFile& page, const OutputSource&) { return classicPage(page); }, classicPageConcerns, {}};
     static const OutputKind modern{modernPage, modernPageConcerns, {}};
-    static const OutputKind gift{[](TextFile& page, const OutputSource&) { return giftExport(page); },
-                                 questionBankConcerns, ".gift.txt"};
-    static const OutputKind moodle{[](TextFile& page, const OutputSource&) { return moodleExport(page); },
-                                   questionBankConcerns, ".moodle.xml"};
-    static const OutputKind qti{[](TextFile& page, const OutputSource&) { return qtiExport(page); },
-                                questionBankConcerns, ".qti.zip"};
+    static const OutputKind gift{giftExport, giftConcerns, ".gift.txt"};
+    static const OutputKind moodle{moodleExport, moodleConcerns, ".moodle.xml"};
+    static const OutputKind qti{qtiExport, qtiConcerns, ".qti.zip"};
     static const OutputKind scorm{scormPackage, scormPackageConcerns, ".scorm.zip"};
     static const OutputKind table{
         [](TextFile& file, const OutputSource& source) { return resultsTable(file, run(source)); }, resultsConcern,

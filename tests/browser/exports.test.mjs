@@ -40,7 +40,15 @@ const russian = (times) => [
   { stem: `Сколько будет 7 ${times} 8?`, choices: [['54', false], ['56', true], ['58', false]] },
 ];
 
-// Each question file (a file of examples/ or text written here) and the questions it holds.
+// A question's text with a picture beside the question file: each format shows it its own way.
+const mapPicture = {
+  gift: 'Pi a map is', // GIFT carries no files: the alt text stands in its place
+  moodle: 'Pi <img src="@@PLUGINFILE@@/map.png" alt="a map"> is',
+  qti: 'Pi <img src="pictures/map.png" alt="a map"> is',
+};
+
+// Each question file (a file of examples/ or text written here) and the questions it holds: a choice
+// question is its stem and choices; other kinds say their kind and what they accept.
 const cases = [
   { name: 'capitals', file: 'examples/capitals.txt', title: 'Capitals', questions: capitals },
   { name: 'russian-cp1251', file: 'examples/russian-cp1251.txt', title: 'Столицы и реки', questions: russian('x') },
@@ -69,7 +77,38 @@ const cases = [
       { stem: 'Two', choices: [['c2', false], ['d2', true], ['e2', false]] },
     ],
   },
+  {
+    name: 'every-kind',
+    text:
+      'Every kind: ~ = # {a} & more\r\n' +
+      '?Pick one {x}: a ~ b\r\n+Paris & co\r\nLyon <i>x</i>\r\n\r\n' +
+      '??Which are even # ~?\r\n+22\r\n+44\r\n33\r\n\r\n' +
+      '?Type the capital\r\n+Москва |  moscow  | a = b ~ {c}: #1 & <2\r\n\r\n' +
+      '?Pi <img src="map.png" alt="a map"> is\r\n+3,14 ± 0,01\r\n\r\n' +
+      '?Year\r\n+1813..1811\r\n\r\n' +
+      '?Answer\r\n+-42\r\n\r\n' +
+      '?Blank\r\n+ | \r\n\r\n=0-3: more\r\n',
+    pictures: ['map.png'],
+    title: 'Every kind: ~ = # {a} & more',
+    questions: [
+      { stem: 'Pick one {x}: a ~ b', choices: [['Paris & co', true], ['Lyon <i>x</i>', false]] },
+      { stem: 'Which are even # ~?', kind: 'all', choices: [['22', true], ['44', true], ['33', false]] },
+      { stem: 'Type the capital', kind: 'typed', variants: ['Москва', 'moscow', 'a = b ~ {c}: #1 & <2'] },
+      { stem: mapPicture, kind: 'number', low: 3.13, high: 3.15 },
+      { stem: 'Year', kind: 'number', low: 1811, high: 1813 },
+      { stem: 'Answer', kind: 'number', low: -42, high: -42 },
+      { stem: 'Blank', choices: null }, // a typed answer nobody can type: a text to read
+    ],
+  },
 ];
+
+// The questions a format should read back: a picture's text as that format shows it.
+function expected(c, format) {
+  return c.questions.map((q) => (typeof q.stem === 'string' ? q : { ...q, stem: q.stem[format] }));
+}
+
+// A number in the form the cases write it, free of binary fractions' dust (3.14 - 0.01).
+const exact = (n) => Number(n.toFixed(9));
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'orbelin-exports-'));
 
@@ -77,6 +116,7 @@ function questionFile(c) {
   const file = path.join(scratch, `${c.name}.txt`);
   if (c.file) fs.copyFileSync(path.join(repo, c.file), file);
   else fs.writeFileSync(file, c.text);
+  for (const picture of c.pictures ?? []) fs.copyFileSync(path.join(here, 'fixtures', 'pictures', picture), path.join(scratch, picture));
   return file;
 }
 
@@ -86,18 +126,43 @@ function convert(format, file) {
   return run.stdout.trim();
 }
 
+// The answers of a question with "??" from their percentages: the right ones share the point, a wrong
+// one takes it all away, so that only all the right answers and none of the others earn the whole
+// point.
+function allThatApply(weighted) {
+  const shares = weighted.filter(([, weight]) => weight > 0).map(([, weight]) => weight);
+  assert.ok(Math.abs(shares.reduce((a, b) => a + b, 0) - 100) < 0.001, `shares ${shares}`);
+  for (const [, weight] of weighted) assert.ok(weight > 0 || weight === -100, `weight ${weight}`);
+  return weighted.map(([text, weight]) => [text, weight > 0]);
+}
+
 // What gift-pegjs read, in the cases' own form.
 function readBack(items) {
   const category = items.filter((item) => item.type === 'Category').map((item) => item.title);
   const questions = items
     .filter((item) => item.type !== 'Category')
     .map((item) => {
-      assert.ok(item.type === 'MC' || item.type === 'Description', `a ${item.type} question`);
       assert.equal(item.stem.format, 'html');
-      return {
-        stem: item.stem.text,
-        choices: item.type === 'MC' ? item.choices.map((choice) => [choice.text.text, choice.isCorrect]) : null,
-      };
+      const stem = item.stem.text;
+      switch (item.type) {
+        case 'Description':
+          return { stem, choices: null };
+        case 'Short':
+          assert.ok(item.choices.every((choice) => choice.isCorrect));
+          return { stem, kind: 'typed', variants: item.choices.map((choice) => choice.text.text) };
+        case 'Numerical': {
+          const n = item.choices;
+          if (n.type === 'simple') return { stem, kind: 'number', low: n.number, high: n.number };
+          if (n.type === 'range') return { stem, kind: 'number', low: exact(n.number - n.range), high: exact(n.number + n.range) };
+          assert.equal(n.type, 'high-low');
+          return { stem, kind: 'number', low: n.numberLow, high: n.numberHigh };
+        }
+        case 'MC':
+          if (item.choices.some((choice) => choice.weight !== null)) return { stem, kind: 'all', choices: allThatApply(item.choices.map((choice) => [choice.text.text, choice.weight])) };
+          return { stem, choices: item.choices.map((choice) => [choice.text.text, choice.isCorrect]) };
+        default:
+          assert.fail(`a ${item.type} question`);
+      }
     });
   return { category, questions };
 }
@@ -108,7 +173,7 @@ for (const c of cases) {
     assert.equal(path.basename(exported), `${c.name}.gift.txt`);
     const text = fs.readFileSync(exported);
     assert.equal(new TextDecoder('utf-8', { fatal: true }).decode(text).length > 0, true);
-    assert.deepEqual(readBack(gift.parse(text.toString('utf8'))), { category: [c.title], questions: c.questions });
+    assert.deepEqual(readBack(gift.parse(text.toString('utf8'))), { category: [c.title], questions: expected(c, 'gift') });
   });
 }
 
@@ -132,19 +197,29 @@ function readMoodle(file) {
   for (let q = 1; q <= count('/quiz/question[@type!="category"]'); q++) {
     const at = `/quiz/question[@type!="category"][${q}]`;
     const type = value(`${at}/@type`);
-    assert.ok(type === 'multichoice' || type === 'description', `a ${type} question`);
     assert.equal(value(`${at}/questiontext/@format`), 'html');
-    let choices = null;
-    if (type === 'multichoice') {
-      assert.equal(value(`${at}/single`), 'true');
-      choices = [];
-      for (let a = 1; a <= count(`${at}/answer`); a++) {
-        const fraction = value(`${at}/answer[${a}]/@fraction`);
-        assert.ok(fraction === '100' || fraction === '0', `fraction ${fraction}`);
-        choices.push([value(`${at}/answer[${a}]/text`), fraction === '100']);
-      }
+    const stem = value(`${at}/questiontext/text`);
+    const answers = [];
+    for (let a = 1; a <= count(`${at}/answer`); a++) {
+      answers.push({ text: value(`${at}/answer[${a}]/text`), fraction: Number(value(`${at}/answer[${a}]/@fraction`)), tolerance: Number(value(`${at}/answer[${a}]/tolerance`)) });
     }
-    questions.push({ stem: value(`${at}/questiontext/text`), choices });
+    if (type === 'description') {
+      questions.push({ stem, choices: null });
+    } else if (type === 'shortanswer') {
+      assert.ok(answers.every((answer) => answer.fraction === 100));
+      questions.push({ stem, kind: 'typed', variants: answers.map((answer) => answer.text) });
+    } else if (type === 'numerical') {
+      assert.equal(answers.length, 1);
+      const [{ text, tolerance }] = answers;
+      questions.push({ stem, kind: 'number', low: exact(Number(text) - tolerance), high: exact(Number(text) + tolerance) });
+    } else if (type === 'multichoice' && value(`${at}/single`) === 'false') {
+      questions.push({ stem, kind: 'all', choices: allThatApply(answers.map((answer) => [answer.text, answer.fraction])) });
+    } else {
+      assert.equal(type, 'multichoice');
+      assert.equal(value(`${at}/single`), 'true');
+      for (const { fraction } of answers) assert.ok(fraction === 100 || fraction === 0, `fraction ${fraction}`);
+      questions.push({ stem, choices: answers.map((answer) => [answer.text, answer.fraction === 100]) });
+    }
   }
   return { category: category ? [category] : [], questions };
 }
@@ -154,7 +229,12 @@ for (const c of cases) {
     const exported = convert('moodle', questionFile(c));
     assert.equal(path.basename(exported), `${c.name}.moodle.xml`);
     xmllint('--noout', exported);
-    assert.deepEqual(readMoodle(exported), { category: [c.title], questions: c.questions });
+    assert.deepEqual(readMoodle(exported), { category: [c.title], questions: expected(c, 'moodle') });
+    // Each picture inside the file, beside the text that shows it.
+    for (const picture of c.pictures ?? []) {
+      const embedded = reader(exported).value(`//questiontext[contains(text, "@@PLUGINFILE@@/${picture}")]/file[@name="${picture}"][@encoding="base64"]`);
+      assert.deepEqual(Buffer.from(embedded, 'base64'), fs.readFileSync(path.join(scratch, picture)));
+    }
   });
 }
 
@@ -173,22 +253,53 @@ function readQti(file) {
   for (let q = 1; q <= count(items); q++) {
     const at = `${items}[${q}]`;
     const kind = value(`${at}//${el('qtimetadatafield')}[${el('fieldlabel')}="question_type"]/${el('fieldentry')}`);
-    assert.ok(kind === 'multiple_choice_question' || kind === 'text_only_question', kind);
     const stem = value(`${at}/${el('presentation')}/${el('material')}/${el('mattext')}`);
-    let choices = null;
-    if (kind === 'multiple_choice_question') {
+    const condition = `${at}/${el('resprocessing')}/${el('respcondition')}/${el('conditionvar')}`;
+    const values = (test) => {
+      const found = [];
+      for (let v = 1; v <= count(`${condition}//${test}`); v++) found.push(value(`(${condition}//${test})[${v}]`));
+      return found;
+    };
+    // The right answers are chosen, and for all that apply, each other one is not.
+    const choicesOf = (cardinality, join) => {
       const lid = `${at}/${el('presentation')}/${el('response_lid')}`;
-      assert.equal(value(`${lid}/@rcardinality`), 'Single');
-      const correct = new Set();
-      const conditions = `${at}/${el('resprocessing')}/${el('respcondition')}//${el('varequal')}`;
-      for (let v = 1; v <= count(conditions); v++) correct.add(value(`(${conditions})[${v}]`));
-      choices = [];
+      assert.equal(value(`${lid}/@rcardinality`), cardinality);
+      const correct = new Set(values(`${el('varequal')}[not(ancestor::${el('not')})]`));
+      const wrong = new Set(values(`${el('not')}/${el('varequal')}`));
+      const choices = [];
       const labels = `${lid}/${el('render_choice')}/${el('response_label')}`;
       for (let a = 1; a <= count(labels); a++) {
-        choices.push([value(`${labels}[${a}]/${el('material')}/${el('mattext')}`), correct.has(value(`${labels}[${a}]/@ident`))]);
+        const ident = value(`${labels}[${a}]/@ident`);
+        if (join) assert.ok(correct.has(ident) !== wrong.has(ident), `answer ${ident} is either chosen or not`);
+        choices.push([value(`${labels}[${a}]/${el('material')}/${el('mattext')}`), correct.has(ident)]);
       }
+      if (join && choices.length > 1) assert.equal(count(`${condition}/${el(join)}`), 1);
+      return choices;
+    };
+    switch (kind) {
+      case 'text_only_question':
+        questions.push({ stem, choices: null });
+        break;
+      case 'multiple_choice_question':
+        questions.push({ stem, choices: choicesOf('Single') });
+        break;
+      case 'multiple_answers_question':
+        questions.push({ stem, kind: 'all', choices: choicesOf('Multiple', 'and') });
+        break;
+      case 'short_answer_question':
+        assert.equal(count(`${at}/${el('presentation')}/${el('response_str')}/${el('render_fib')}`), 1);
+        questions.push({ stem, kind: 'typed', variants: values(el('varequal')) });
+        break;
+      case 'numerical_question': {
+        assert.equal(count(`${at}/${el('presentation')}/${el('response_num')}/${el('render_fib')}`), 1);
+        const [equal] = values(el('varequal')).map(Number);
+        const [low, high] = [values(el('vargte')), values(el('varlte'))].map((found) => Number(found[0] ?? equal));
+        questions.push({ stem, kind: 'number', low, high });
+        break;
+      }
+      default:
+        assert.fail(kind);
     }
-    questions.push({ stem, choices });
   }
   return { title: value(`/${el('questestinterop')}/${el('assessment')}/@title`), questions };
 }
@@ -206,6 +317,11 @@ for (const c of cases) {
     const assessment = path.join(folder, resource);
     xmllint('--noout', assessment);
     // The assessment's title is no category path: a slash stays single.
-    assert.deepEqual(readQti(assessment), { title: c.title.replaceAll('//', '/'), questions: c.questions });
+    assert.deepEqual(readQti(assessment), { title: c.title.replaceAll('//', '/'), questions: expected(c, 'qti') });
+    // Each picture in the package, named by the manifest.
+    for (const picture of c.pictures ?? []) {
+      assert.deepEqual(fs.readFileSync(path.join(folder, 'pictures', picture)), fs.readFileSync(path.join(scratch, picture)));
+      assert.equal(reader(manifest).count(`//*[local-name()="resource"]/*[local-name()="file"][@href="pictures/${picture}"]`), 1);
+    }
   });
 }

@@ -355,8 +355,9 @@ TEST(Checker, MarkupThatSpoilsThePageIsFoundAndSoundMarkupIsNot)
     }
 }
 
-// The modern page carries the pictures a relative src names; one it cannot carry is an error on its
-// line, for the modern page only, since the classic page leaves every src as written.
+// The modern page carries the pictures a relative src names, and so do Moodle XML and the QTI
+// package; one they cannot carry is an error on its line, for them only, since the classic page
+// leaves every src as written and GIFT carries no picture at all.
 TEST(Checker, PicturesTheModernPageCannotCarryAreErrorsOnTheirLine)
 {
     TempDir dir;
@@ -391,11 +392,19 @@ TEST(Checker, PicturesTheModernPageCannotCarryAreErrorsOnTheirLine)
         const Finding& found = report.findings[0];
         EXPECT_EQ(found.line, 3u);
         EXPECT_EQ(found.severity, Severity::Error);
-        EXPECT_EQ(found.scope, FindingScope::ModernPage);
+        EXPECT_EQ(found.scope, FindingScope::CarriedPictures);
         EXPECT_NE(found.message.find(finding), std::string::npos) << found.message;
         EXPECT_NE(found.message.find("the page shows its alt text in its place"), std::string::npos);
         EXPECT_NE(Checker(FileSystem::system(), Language::Russian).check(file).findings.at(0).message.find("рисунок «"),
                   std::string::npos);
+        for (const PageStyle carries : {PageStyle::Modern, PageStyle::Moodle, PageStyle::Qti}) {
+            CheckReport kept = report;
+            keepFindingsFor(carries, kept);
+            EXPECT_EQ(kept.findings.size(), 1u);
+        }
+        CheckReport gift = report;
+        keepFindingsFor(PageStyle::Gift, gift);
+        EXPECT_TRUE(gift.findings.empty());
         keepFindingsFor(PageStyle::Classic, report);
         EXPECT_TRUE(report.findings.empty());
     }

@@ -114,6 +114,64 @@ TEST(ExportOption, CheckNamesTheQuestionsAPlatformTakesOtherwise)
     }
 }
 
+// What each format takes otherwise of the other kinds and of pictures, on its line, in both
+// languages: GIFT and Moodle have no all-or-nothing rule, GIFT no files, and no format a picture in
+// its title or a typed answer of blanks; typed answers and numbers all three carry.
+TEST(ExportOption, CheckSaysWhatEachFormatTakesOtherwise)
+{
+    TempDir dir;
+    const std::string file = dir.path("quiz.txt");
+    writeBytes(dir.path("map.png"), "\x89PNG\r\n\x1A\n");
+    writeBytes(file, "Quiz <img src=\"map.png\" alt=\"m\">\r\n??Even\r\n+22\r\n+44\r\n33\r\n\r\n"
+                     "?Where <img src=\"map.png\" alt=\"m\">\r\n+Here\r\nThere\r\n\r\n?Type\r\n+Yes|Oui\r\n\r\n"
+                     "?Number\r\n+42\r\n\r\n?Blank\r\n+ | \r\n");
+    const struct
+    {
+        std::string english;
+        std::string russian;
+    } allOrNothing{":2: warning: Moodle has no all-or-nothing rule for a question with \"??\"",
+                   ":2: warning: в Moodle у вопроса с «??» нет правила «всё или ничего»"},
+        noFiles{":7: warning: picture \"map.png\" does not go into GIFT: GIFT carries no files",
+                ":7: warning: рисунок «map.png» в GIFT не попадёт"},
+        inTitle{":1: warning: picture \"map.png\" does not go into the export",
+                ":1: warning: рисунок «map.png» в экспорт не попадёт"},
+        blank{":17: warning: the answer holds nothing but blanks", ":17: warning: в ответе нет ничего, кроме пробелов"};
+    const struct
+    {
+        const char* format;
+        bool allOrNothingLost;
+        bool filesLost;
+    } formats[] = {{"gift", true, true}, {"moodle", true, false}, {"qti", false, false}};
+    for (const Language language : {Language::English, Language::Russian}) {
+        for (const auto& f : formats) {
+            SCOPED_TRACE(f.format);
+            const std::string out = runConvertInProcess({"--check", "--to", f.format, file}, language).out;
+            const auto said = [&](const auto& finding) {
+                return out.find(file + (language == Language::English ? finding.english : finding.russian)) !=
+                       std::string::npos;
+            };
+            EXPECT_EQ(said(allOrNothing), f.allOrNothingLost) << out;
+            EXPECT_EQ(said(noFiles), f.filesLost) << out;
+            EXPECT_TRUE(said(inTitle)) << out;
+            EXPECT_TRUE(said(blank)) << out;
+            EXPECT_EQ(out.find(file + ":11:"), std::string::npos) << out;
+            EXPECT_EQ(out.find(file + ":14:"), std::string::npos) << out;
+        }
+    }
+    std::string eleven = "Quiz\r\n??Q\r\n";
+    for (char c = 'a'; c <= 'k'; ++c) {
+        eleven += std::string("+") + c + c + "\r\n";
+    }
+    writeBytes(file, eleven);
+    for (const auto& f : formats) {
+        const std::string out = runConvertInProcess({"--check", "--to", f.format, file}, Language::English).out;
+        EXPECT_EQ(out.find(file + ":2: warning: the question with \"??\" has more than ten right answers") !=
+                      std::string::npos,
+                  f.allOrNothingLost)
+            << out;
+    }
+}
+
 TEST(ExportOption, StrictWritesNoExportThatWouldLoseSomething)
 {
     TempDir dir;

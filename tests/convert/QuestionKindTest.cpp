@@ -133,4 +133,18 @@ TEST(TypedAnswer, VariantsFoldAsThePageFoldsThePupilsAnswer)
     EXPECT_EQ(foldedVariants("×ß"), (std::vector<std::string>{"×ß"})) << "no case of their own";
 }
 
+// The exports hand each platform the teacher's own letters, only the blanks put right.
+TEST(TypedAnswer, BlanksOnlyKeepsTheTeachersLetters)
+{
+    EXPECT_EQ(foldedVariants("  Ёлка \t Зелёная |PARIS|", Folding::BlanksOnly),
+              (std::vector<std::string>{"Ёлка Зелёная", "PARIS", ""}));
+}
+
+TEST(NumberAnswer, ToleranceFormIsKeptApartFromARange)
+{
+    EXPECT_TRUE(readNumberAnswer("3,14 ± 0,01")->tolerance);
+    EXPECT_FALSE(readNumberAnswer("3.13..3.15")->tolerance);
+    EXPECT_FALSE(readNumberAnswer("42")->tolerance);
+}
+
 } // namespace

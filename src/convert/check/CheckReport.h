@@ -21,7 +21,22 @@ enum class FindingScope {
     // What an export for a learning platform leaves out or changes (score bands, which its question
     // formats cannot carry): the pages show the file as written.
     ExportLoss,
+    // What Moodle's question bank alone takes otherwise, from GIFT and Moodle XML alike (a question
+    // with "??" scores some of the right answers).
+    MoodleBankLoss,
+    // What GIFT alone cannot carry: pictures.
+    GiftLoss,
+    // A picture an output carries inside itself (the modern page, Moodle XML, the QTI package) that it
+    // cannot read: its alt text stands in its place.
+    CarriedPictures,
 };
+
+// Whether a finding is about what an export loses, which refuses the export with --strict.
+inline bool isExportLoss(FindingScope scope)
+{
+    return scope == FindingScope::ExportLoss || scope == FindingScope::MoodleBankLoss ||
+           scope == FindingScope::GiftLoss;
+}
 
 // What a check is for: pages only, or an export too, which adds what the export loses or changes
 // (FindingScope::ExportLoss) to the findings.

@@ -9,7 +9,8 @@
 namespace orbelin {
 
 LineCheck::LineCheck(Language language, CheckTarget target)
-    : m_language(language), m_rules(std::make_unique<check::QuestionRules>(m_report, language, target)),
+    : m_language(language), m_target(target),
+      m_rules(std::make_unique<check::QuestionRules>(m_report, language, target)),
       m_markup(std::make_unique<check::MarkupRules>(m_report, language))
 {}
 
@@ -58,7 +59,7 @@ void LineCheck::fileEnd(const ByteFacts& facts)
 
 void LineCheck::findPicturesBeside(FileSystem& fs, const std::string& questionFile)
 {
-    m_pictures = std::make_unique<check::PictureRules>(m_report, m_language, fs, questionFile);
+    m_pictures = std::make_unique<check::PictureRules>(m_report, m_language, m_target, fs, questionFile);
 }
 
 CheckReport LineCheck::finish()

@@ -42,6 +42,7 @@ public:
 
 private:
     Language m_language;
+    CheckTarget m_target;
     CheckReport m_report;
     std::unique_ptr<check::QuestionRules> m_rules;
     std::unique_ptr<check::MarkupRules> m_markup;

@@ -20,6 +20,9 @@ void PictureRules::lineEnd(const LineFacts&)
 
 void PictureRules::image(const ImageTag& tag)
 {
+    if (m_target == CheckTarget::Export) {
+        exportLoss(tag);
+    }
     if (!tag.hasSrc) {
         return;
     }
@@ -57,19 +60,52 @@ void PictureRules::image(const ImageTag& tag)
     }
 }
 
-void PictureRules::error(std::string_view src, std::string message)
+namespace {
+
+void appendName(Language language, std::string_view src, std::string& text)
 {
-    std::string text = say(m_language, "рисунок «", "picture \"");
+    text += say(language, "рисунок «", "picture \"");
     if (isValidUtf8(src)) {
         text += src;
     } else {
         appendWindows1251AsUtf8(src, text);
     }
-    text += say(m_language, "» ", "\" ");
+    text += say(language, "» ", "\" ");
+}
+
+} // namespace
+
+// An export's title is plain text (a category's or an assessment's name), and its bands are left out;
+// GIFT is text alone, with no place for a file, nor for a link Moodle would follow to one beside it.
+void PictureRules::exportLoss(const ImageTag& tag)
+{
+    std::string text;
+    appendName(m_language, tag.hasSrc ? tag.src() : std::string_view(), text);
+    if (!m_kind) {
+        text += say(m_language, "в экспорт не попадёт: название теста на платформе — простой текст, без рисунков",
+                    "does not go into the export: a platform names the test in plain text, without pictures");
+        m_report.add({m_line, Severity::Warning, std::move(text), FindingScope::ExportLoss});
+        return;
+    }
+    if (*m_kind == LineKind::Score) {
+        return; // the bands are left out, which is said at the first of them
+    }
+    text += say(m_language,
+                "в GIFT не попадёт: GIFT не переносит файлы, и вместо рисунка будет текст из alt; чтобы рисунок "
+                "был в вопросе, экспортируйте в Moodle XML",
+                "does not go into GIFT: GIFT carries no files, so the picture's alt text stands in its place; to "
+                "keep the picture in the question, export to Moodle XML");
+    m_report.add({m_line, Severity::Warning, std::move(text), FindingScope::GiftLoss});
+}
+
+void PictureRules::error(std::string_view src, std::string message)
+{
+    std::string text;
+    appendName(m_language, src, text);
     text += message;
     text +=
         say(m_language, "; страница покажет вместо него текст из alt", "; the page shows its alt text in its place");
-    m_report.add({m_line, Severity::Error, std::move(text), FindingScope::ModernPage});
+    m_report.add({m_line, Severity::Error, std::move(text), FindingScope::CarriedPictures});
 }
 
 } // namespace orbelin::check

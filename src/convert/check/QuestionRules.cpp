@@ -340,6 +340,10 @@ void QuestionRules::checkNumberAnswer(Number line, const NumberAnswer& number)
                   accepted + say(" (через запятую или точку)", " (with a comma or a dot)"));
 }
 
+// Moodle gives a right answer of a question with "??" a share of the point from its own list: 1/2 to
+// 1/10.
+constexpr Number MoodleShares = 10;
+
 // What a learning platform makes of a choice question that the pages take as it is.
 void QuestionRules::checkExportShape()
 {
@@ -347,12 +351,43 @@ void QuestionRules::checkExportShape()
         return;
     }
     const Number line = m_questionLine > 0 ? m_questionLine : m_runs.front().firstLine;
+    const QuestionKind kind = m_shape.shape().kind();
+    if (kind == QuestionKind::Typed && !m_shape.shape().anyVariant) {
+        addExportLoss(line, say("в ответе нет ничего, кроме пробелов и «|»: вписать его нельзя, и в экспорте вопрос "
+                                "станет текстом без ответа; напишите правильный ответ после «+»",
+                                "the answer holds nothing but blanks and \"|\": nobody can type it, so the export "
+                                "makes the question a text without answers; write the right answer after \"+\""));
+        return;
+    }
+    if (kind == QuestionKind::Typed || kind == QuestionKind::Number) {
+        return; // the platforms have both kinds
+    }
+    if (kind == QuestionKind::AllThatApply && m_tally.correct > MoodleShares) {
+        m_report.add({line, Severity::Warning,
+                      say("у вопроса с «??» больше десяти правильных ответов, а Moodle делит балл не больше чем на "
+                          "десять долей и такой вопрос не импортирует; оставьте не больше десяти ответов с «+»",
+                          "the question with \"??\" has more than ten right answers, but Moodle shares a point among "
+                          "ten at most and does not import it; leave at most ten answers marked \"+\""),
+                      FindingScope::MoodleBankLoss});
+        return;
+    }
+    if (kind == QuestionKind::AllThatApply && m_tally.correct > 0) {
+        m_report.add({line, Severity::Warning,
+                      say("в Moodle у вопроса с «??» нет правила «всё или ничего»: каждый отмеченный правильный ответ "
+                          "даст свою долю балла, а отмеченный неправильный отнимет весь балл; в пакете QTI правило "
+                          "сохранится",
+                          "Moodle has no all-or-nothing rule for a question with \"??\": each right answer ticked "
+                          "earns its share of the point, and a wrong one ticked takes the whole point away; the QTI "
+                          "package keeps the rule"),
+                      FindingScope::MoodleBankLoss});
+        return;
+    }
     if (m_tally.correct == 0) {
         addExportLoss(line, say("платформа не примет вопрос с выбором ответа без правильного ответа: Moodle его не "
                                 "импортирует; поставьте «+» в начале строки правильного ответа",
                                 "a learning platform takes no choice question without a correct answer: Moodle does "
                                 "not import it; put \"+\" at the start of the correct answer's line"));
-    } else if (m_tally.correct == m_tally.answers) {
+    } else if (m_tally.correct == m_tally.answers && kind == QuestionKind::Choice) {
         addExportLoss(line, say("все ответы вопроса отмечены как правильные: в GIFT он станет вопросом с вводом "
                                 "ответа, а в Moodle XML балл даст любой выбор; добавьте неправильный ответ",
                                 "every answer of the question is marked correct: GIFT makes it a question with a "

@@ -7,13 +7,6 @@
 
 namespace orbelin {
 
-// The findings that concern an export for a question bank: what concerns every page, and what the
-// platform loses or takes otherwise.
-inline bool questionBankConcerns(FindingScope scope)
-{
-    return scope == FindingScope::EveryPage || scope == FindingScope::ExportLoss;
-}
-
 // The shape the exports share: a first pass that learns the whole file's facts (`Reader`, a
 // FactsReader or one that learns more), then a second that feeds the `Writer` those facts set up.
 // An export says how its writer is made, with whatever comes before it (start), and what comes

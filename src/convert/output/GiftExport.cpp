@@ -1,7 +1,7 @@
 #include "convert/output/GiftExport.h"
 
 #include "convert/output/FactsThenWriter.h"
-#include "convert/output/SourceText.h"
+#include "convert/output/QuestionBankWriter.h"
 
 #include <optional>
 
@@ -22,146 +22,143 @@ void appendEscaped(std::string_view text, std::string& out)
 }
 
 // The second pass: the file itself, a line at a time. The title, without its tags, names the
-// category the questions go into. A question's answers open its braces; a
-// question without answers stays text to read, with nothing to answer.
-class GiftWriter : public LineConsumer
+// category the questions go into. A question's answers open its braces; a question without answers
+// stays text to read, with nothing to answer. GIFT carries no files: a picture is its alt text.
+class GiftWriter : public QuestionBankWriter
 {
 public:
-    GiftWriter(TextFile& file, const FileFacts& facts) : m_file(file), m_facts(facts), m_out(file, facts) {}
+    GiftWriter(TextFile& file, const FileFacts& facts, const std::vector<QuestionShape>& shapes,
+               const OutputSource& source)
+        : QuestionBankWriter(facts, shapes, source), m_file(file)
+    {}
 
-    void title() override
+private:
+    void beginTitle() override
     {
-        m_textGoes = m_facts.titleBlank ? TextGoes::Nowhere : TextGoes::ToCategory;
-        m_out.beginTitle(true); // a category is named in plain text
-        if (m_textGoes == TextGoes::ToCategory) {
+        if (!facts().titleBlank) {
             m_file.write("$CATEGORY: ");
         }
     }
-    void line(const QuestionLine& line) override;
-    void text(std::string_view piece) override;
-    void lineEnd(const LineFacts& facts) override;
-    void end() { closeQuestion(); }
-
-private:
-    enum class TextGoes { Nowhere, ToCategory, ToQuestion, ToText };
-
-    void openQuestion();
-    void closeQuestion();
-    void writeChoice(bool correct);
+    void openQuestion() override
+    {
+        m_stem = false;
+        m_braces = false;
+        m_inTitle = false;
+    }
+    void openAnswer(bool correct, std::uint64_t index) override;
+    void writeText(std::string_view utf8) override;
+    void writeImage(const ImageTag& tag) override { writeAlt(tag); }
+    void partEnd(Part part) override;
+    void closeQuestion() override;
+    void openBraces();
 
     TextFile& m_file;
-    const FileFacts& m_facts;
-    TextOut m_out;
-    TextGoes m_textGoes = TextGoes::Nowhere;
-    std::string m_piece;
-    bool m_open = false;
+    std::string m_written;
+    bool m_inTitle = true;
     bool m_braces = false;
     bool m_stem = false; // the current question's text has begun
 };
 
-void GiftWriter::line(const QuestionLine& line)
+void GiftWriter::writeText(std::string_view utf8)
 {
-    m_textGoes = TextGoes::Nowhere;
-    switch (line.kind) {
-    case LineKind::Separator:
-    case LineKind::Score:
-        return;
-    case LineKind::Question:
-        closeQuestion();
-        openQuestion();
-        m_textGoes = TextGoes::ToQuestion;
-        return;
-    case LineKind::CorrectAnswer:
-    case LineKind::PlainAnswer:
-        if (!m_open) {
-            openQuestion(); // answers above the first question: a question of their own, as on the page
-        }
-        writeChoice(line.kind == LineKind::CorrectAnswer);
-        break;
-    }
-    m_textGoes = TextGoes::ToText;
-}
-
-void GiftWriter::text(std::string_view piece)
-{
-    if (m_textGoes == TextGoes::Nowhere) {
-        return;
-    }
-    if (m_textGoes == TextGoes::ToQuestion && !m_stem) {
-        m_file.write("[html]");
-        m_stem = true;
-    }
-    m_piece.clear();
-    m_out.append(piece, m_piece);
-    std::string written;
-    if (m_textGoes == TextGoes::ToCategory) {
-        appendCategory(m_piece, written);
+    m_written.clear();
+    if (m_inTitle) {
+        appendCategory(utf8, m_written);
     } else {
-        appendEscaped(m_piece, written);
+        // Its text in HTML, marked as such with its first piece (GIFT takes no empty text after the
+        // mark), which Moodle also names it by.
+        if (!m_stem && !m_braces) {
+            m_written = "[html]";
+            m_stem = true;
+        }
+        appendEscaped(utf8, m_written);
     }
-    m_file.write(written);
+    m_file.write(m_written);
 }
 
-void GiftWriter::lineEnd(const LineFacts&)
+void GiftWriter::partEnd(Part part)
 {
-    if (m_textGoes == TextGoes::ToCategory) {
-        m_out.endTitle();
-        m_file.writeLine("");
-        m_file.writeLine("");
-    } else if (m_textGoes != TextGoes::Nowhere) {
+    if (part == Part::Title) {
+        if (!facts().titleBlank) {
+            m_file.writeLine("");
+            m_file.writeLine("");
+        }
+    } else if (part == Part::Answer || (part == Part::Stem && m_stem)) {
         m_file.writeLine("");
     }
-    m_textGoes = TextGoes::Nowhere;
 }
 
-// One single-choice question: its text in HTML (marked as such with its first piece: GIFT takes no
-// empty text after the mark), which Moodle also names it by. Other kinds of question get a writer
-// of their own beside this one.
-void GiftWriter::openQuestion()
-{
-    m_stem = false;
-    m_open = true;
-    m_braces = false;
-}
-
-void GiftWriter::writeChoice(bool correct)
+void GiftWriter::openBraces()
 {
     if (!m_braces) {
         m_file.writeLine("{");
         m_braces = true;
     }
-    m_file.write(correct ? "\t=" : "\t~");
+}
+
+void GiftWriter::openAnswer(bool correct, std::uint64_t)
+{
+    openBraces();
+    if (shape().kind() == QuestionKind::AllThatApply) {
+        m_file.write("\t~%" + shareOfPoint(correct, shape().tally.correct) + "%");
+    } else {
+        m_file.write(correct ? "\t=" : "\t~");
+    }
 }
 
 void GiftWriter::closeQuestion()
 {
-    if (!m_open) {
-        return;
+    const QuestionKind kind = shape().kind();
+    if (answers() && kind == QuestionKind::Number) {
+        // A range as the teacher wrote it: "{#3.14:0.01}" or "{#1820..1825}".
+        const NumberAnswer& number = *shape().number;
+        const std::string low = decimalText(number.low);
+        const std::string high = decimalText(number.high);
+        m_file.writeLine(number.exact()     ? "{#" + low + "}"
+                         : number.tolerance ? "{#" + halfDecimalText(number.low + number.high) + ":" +
+                                                  halfDecimalText(number.high - number.low) + "}"
+                                            : "{#" + low + ".." + high + "}");
+    } else if (answers() && kind == QuestionKind::Typed) {
+        openBraces();
+        for (const std::string& variant : variants()) {
+            m_written = "\t=";
+            appendEscaped(variant, m_written);
+            m_file.writeLine(m_written);
+        }
     }
     if (m_braces) {
         m_file.writeLine("}");
     }
     m_file.writeLine("");
-    m_open = false;
 }
 
-// Two passes: the facts of the whole file (its encoding), then the questions.
-class GiftExport : public FactsThenWriter<FactsReader, GiftWriter>
+// Two passes: the facts of the whole file and its questions' shapes, then the questions.
+class GiftExport : public FactsThenWriter<BankFacts, GiftWriter>
 {
 public:
-    explicit GiftExport(TextFile& file) : m_file(file) {}
+    GiftExport(TextFile& file, const OutputSource& source) : m_file(file), m_source(source) {}
 
 private:
-    void start(std::optional<GiftWriter>& writer) override { writer.emplace(m_file, facts()); }
+    void start(std::optional<GiftWriter>& writer) override
+    {
+        writer.emplace(m_file, facts(), reader().shapes(), m_source);
+    }
 
     TextFile& m_file;
+    const OutputSource& m_source;
 };
 
 } // namespace
 
-std::unique_ptr<Output> giftExport(TextFile& file)
+std::unique_ptr<Output> giftExport(TextFile& file, const OutputSource& source)
 {
-    return std::make_unique<GiftExport>(file);
+    return std::make_unique<GiftExport>(file, source);
+}
+
+bool giftConcerns(FindingScope scope)
+{
+    return scope == FindingScope::EveryPage || scope == FindingScope::ExportLoss ||
+           scope == FindingScope::MoodleBankLoss || scope == FindingScope::GiftLoss;
 }
 
 } // namespace orbelin

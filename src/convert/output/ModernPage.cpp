@@ -171,12 +171,9 @@ bool PictureEmbedder::embed(const ImageTag& tag)
     if (picture.fault != PictureFault::None) {
         return false;
     }
-    const bool quoted = tag.srcBegin > 0 && (tag.whole[tag.srcBegin - 1] == '"' || tag.whole[tag.srcBegin - 1] == '\'');
-    *m_out += tag.whole.substr(0, tag.srcBegin);
-    *m_out += quoted ? "" : "\"";
-    appendDataUri(picture, *m_out);
-    *m_out += quoted ? "" : "\"";
-    *m_out += tag.whole.substr(tag.srcEnd);
+    std::string uri;
+    appendDataUri(picture, uri);
+    appendWithSrc(tag, uri, *m_out);
     return true;
 }
 
@@ -777,7 +774,8 @@ std::unique_ptr<Output> modernPage(PageOut page, std::string_view moreScript, co
 
 bool modernPageConcerns(FindingScope scope)
 {
-    return scope == FindingScope::EveryPage || scope == FindingScope::ModernPage;
+    return scope == FindingScope::EveryPage || scope == FindingScope::ModernPage ||
+           scope == FindingScope::CarriedPictures;
 }
 
 } // namespace orbelin

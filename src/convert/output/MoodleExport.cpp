@@ -1,8 +1,9 @@
 #include "convert/output/MoodleExport.h"
 
 #include "convert/output/FactsThenWriter.h"
-#include "convert/output/SourceText.h"
+#include "convert/output/QuestionBankWriter.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -10,158 +11,204 @@ namespace orbelin {
 
 namespace {
 
-class MoodleWriter : public LineConsumer
+// The second pass, a question at a time, each of the Moodle type its kind is. A picture beside the
+// question file goes into the file itself, after the text that shows it, which names it by
+// "@@PLUGINFILE@@/" as Moodle's own export does.
+class MoodleWriter : public QuestionBankWriter
 {
 public:
-    MoodleWriter(TextFile& file, const FileFacts& facts, const QuestionShapes& shapes)
-        : m_file(file), m_facts(facts), m_shapes(shapes), m_out(file, facts)
+    MoodleWriter(TextFile& file, const FileFacts& facts, const std::vector<QuestionShape>& shapes,
+                 const OutputSource& source)
+        : QuestionBankWriter(facts, shapes, source), m_file(file)
     {}
 
-    void title() override
+private:
+    struct File
+    {
+        std::string path;
+        std::string name;
+    };
+
+    void beginTitle() override
     {
         m_file.writeLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
         m_file.writeLine("<quiz>");
-        m_out.beginTitle(true); // a category is named in plain text
-        m_textGoes = TextGoes::ToCategory;
-        if (!m_facts.titleBlank) {
+        if (!facts().titleBlank) {
             m_file.write("<question type=\"category\"><category><text>$course$/top/");
         }
     }
-    void line(const QuestionLine& line) override;
-    void text(std::string_view piece) override;
-    void lineEnd(const LineFacts& facts) override;
-    void end()
-    {
-        closeQuestion();
-        m_file.writeLine("</quiz>");
-    }
-
-private:
-    enum class TextGoes { Nowhere, ToCategory, ToQuestion, ToAnswer };
-
-    void openQuestion();
-    void closeQuestion();
+    void openQuestion() override;
+    void openAnswer(bool correct, std::uint64_t index) override;
+    void writeText(std::string_view utf8) override;
+    void writeImage(const ImageTag& tag) override;
+    void partEnd(Part part) override;
+    void closeQuestion() override;
+    void endQuestions() override { m_file.writeLine("</quiz>"); }
+    void writeFiles();
 
     TextFile& m_file;
-    const FileFacts& m_facts;
-    const QuestionShapes& m_shapes;
-    TextOut m_out;
-    TextGoes m_textGoes = TextGoes::Nowhere;
-    std::string m_piece;
     std::string m_written;
-    std::size_t m_question = 0; // questions opened so far, the one above the first question included
-    bool m_open = false;
+    bool m_inTitle = true;
+    PictureNames m_names;
+    std::vector<File> m_files; // the pictures of the text being written
 };
 
-void MoodleWriter::line(const QuestionLine& line)
+void MoodleWriter::writeText(std::string_view utf8)
 {
-    m_textGoes = TextGoes::Nowhere;
-    switch (line.kind) {
-    case LineKind::Separator:
-    case LineKind::Score:
-        return;
-    case LineKind::Question:
-        closeQuestion();
-        openQuestion();
-        m_file.write("<questiontext format=\"html\"><text>");
-        m_textGoes = TextGoes::ToQuestion;
-        return;
-    case LineKind::CorrectAnswer:
-    case LineKind::PlainAnswer:
-        if (!m_open) {
-            openQuestion();
-            m_file.writeLine("<questiontext format=\"html\"><text></text></questiontext>");
-        }
-        m_file.write(line.kind == LineKind::CorrectAnswer ? "<answer fraction=\"100\" format=\"html\"><text>"
-                                                          : "<answer fraction=\"0\" format=\"html\"><text>");
-        m_textGoes = TextGoes::ToAnswer;
-        return;
-    }
-}
-
-void MoodleWriter::text(std::string_view piece)
-{
-    if (m_textGoes == TextGoes::Nowhere || (m_textGoes == TextGoes::ToCategory && m_facts.titleBlank)) {
-        return;
-    }
-    m_piece.clear();
-    m_out.append(piece, m_piece);
     m_written.clear();
-    if (m_textGoes == TextGoes::ToCategory) {
+    if (m_inTitle) {
         std::string path;
-        appendCategory(m_piece, path);
+        appendCategory(utf8, path);
         appendXml(path, m_written);
     } else {
-        appendXml(m_piece, m_written);
+        appendXml(utf8, m_written);
     }
     m_file.write(m_written);
 }
 
-void MoodleWriter::lineEnd(const LineFacts&)
+void MoodleWriter::writeImage(const ImageTag& tag)
 {
-    switch (m_textGoes) {
-    case TextGoes::ToCategory:
-        m_out.endTitle();
-        if (!m_facts.titleBlank) {
+    const std::optional<std::string> path = pictureFile(tag);
+    if (!path) {
+        writeAlt(tag);
+        return;
+    }
+    const std::string& name = m_names.nameOf(*path);
+    if (std::ranges::find(m_files, name, &File::name) == m_files.end()) {
+        m_files.push_back({*path, name});
+    }
+    std::string src = "@@PLUGINFILE@@/";
+    appendUrlName(name, src);
+    std::string written;
+    appendWithSrc(tag, src, written);
+    writeText(written);
+}
+
+void MoodleWriter::writeFiles()
+{
+    for (const File& file : m_files) {
+        const Picture picture = readPicture(fileSystem(), file.path, true);
+        if (picture.fault != PictureFault::None) {
+            continue; // changed since it was looked at: its text shows without it
+        }
+        m_written = "<file name=\"";
+        appendXml(file.name, m_written);
+        m_written += "\" path=\"/\" encoding=\"base64\">";
+        appendBase64(picture.bytes, m_written);
+        m_written += "</file>";
+        m_file.write(m_written);
+    }
+    m_files.clear();
+}
+
+void MoodleWriter::partEnd(Part part)
+{
+    switch (part) {
+    case Part::Title:
+        if (!facts().titleBlank) {
             m_file.writeLine("</text></category></question>");
         }
         break;
-    case TextGoes::ToQuestion:
-        m_file.writeLine("</text></questiontext>");
+    case Part::Stem:
+        m_file.write("</text>");
+        writeFiles();
+        m_file.writeLine("</questiontext>");
         break;
-    case TextGoes::ToAnswer:
-        m_file.writeLine("</text></answer>");
+    case Part::Answer:
+        m_file.write("</text>");
+        writeFiles();
+        m_file.writeLine("</answer>");
         break;
-    case TextGoes::Nowhere:
+    case Part::TypedAnswer:
+    case Part::Nothing:
         break;
     }
-    m_textGoes = TextGoes::Nowhere;
 }
 
-// One single-choice question, a point for its answer marked "+" (100 %), none for the others; a
-// question without answers is a text to read. Other kinds of question get a writer of their own.
+// Each question of its kind's type, worth a point; a question without answers is a text to read.
 void MoodleWriter::openQuestion()
 {
-    const bool choice = m_shapes.hasAnswers()[m_question++];
-    // Numbered as on the page: the answers above the first question are question 0.
-    const std::size_t number = m_shapes.answersFirst() ? m_question - 1 : m_question;
-    m_file.write(choice ? "<question type=\"multichoice\">" : "<question type=\"description\">");
-    m_file.write("<name><text>");
-    m_file.write(m_facts.cyrillic ? "Вопрос " : "Question ");
-    m_file.write(decimal(number));
-    m_file.writeLine("</text></name>");
-    if (choice) {
-        m_file.writeLine("<defaultgrade>1</defaultgrade><single>true</single><shuffleanswers>false</shuffleanswers>"
-                         "<answernumbering>none</answernumbering>");
+    m_inTitle = false;
+    const QuestionKind kind = shape().kind();
+    std::string_view type = "description";
+    if (answers()) {
+        type = kind == QuestionKind::Typed ? "shortanswer" : kind == QuestionKind::Number ? "numerical" : "multichoice";
     }
-    m_open = true;
+    m_file.write("<question type=\"");
+    m_file.write(type);
+    m_file.write("\"><name><text>");
+    m_file.write(questionName());
+    m_file.writeLine("</text></name>");
+    if (type == "multichoice") {
+        m_file.write("<defaultgrade>1</defaultgrade><single>");
+        m_file.write(kind == QuestionKind::AllThatApply ? "false" : "true");
+        m_file.writeLine("</single><shuffleanswers>false</shuffleanswers><answernumbering>none</answernumbering>");
+    } else if (type == "shortanswer") {
+        m_file.writeLine("<defaultgrade>1</defaultgrade><usecase>0</usecase>");
+    } else if (type == "numerical") {
+        m_file.writeLine("<defaultgrade>1</defaultgrade>");
+    }
+    m_file.write("<questiontext format=\"html\"><text>");
+}
+
+// A choice question: a point for its answer marked "+" (100 %), none for the others; for all that
+// apply, the shares of shareOfPoint().
+void MoodleWriter::openAnswer(bool correct, std::uint64_t)
+{
+    const std::string fraction = shape().kind() == QuestionKind::AllThatApply
+                                     ? shareOfPoint(correct, shape().tally.correct)
+                                 : correct ? "100"
+                                           : "0";
+    m_file.write("<answer fraction=\"" + fraction + "\" format=\"html\"><text>");
 }
 
 void MoodleWriter::closeQuestion()
 {
-    if (m_open) {
-        m_file.writeLine("</question>");
-        m_open = false;
+    const QuestionKind kind = shape().kind();
+    if (answers() && kind == QuestionKind::Typed) {
+        // Each variant a right answer; Moodle compares without regard to capitals (usecase 0).
+        for (const std::string& variant : variants()) {
+            m_written = "<answer fraction=\"100\" format=\"moodle_auto_format\"><text>";
+            appendXml(variant, m_written);
+            m_written += "</text></answer>";
+            m_file.writeLine(m_written);
+        }
+    } else if (answers() && kind == QuestionKind::Number) {
+        // Moodle names the numbers by their middle and the tolerance either side.
+        const NumberAnswer& number = *shape().number;
+        m_file.writeLine("<answer fraction=\"100\"><text>" + halfDecimalText(number.low + number.high) +
+                         "</text><tolerance>" + halfDecimalText(number.high - number.low) + "</tolerance></answer>");
     }
+    m_file.writeLine("</question>");
 }
 
 // Two passes: the facts of the whole file and its questions' shapes, then the questions.
-class MoodleExport : public FactsThenWriter<QuestionShapes, MoodleWriter>
+class MoodleExport : public FactsThenWriter<BankFacts, MoodleWriter>
 {
 public:
-    explicit MoodleExport(TextFile& file) : m_file(file) {}
+    MoodleExport(TextFile& file, const OutputSource& source) : m_file(file), m_source(source) {}
 
 private:
-    void start(std::optional<MoodleWriter>& writer) override { writer.emplace(m_file, facts(), reader()); }
+    void start(std::optional<MoodleWriter>& writer) override
+    {
+        writer.emplace(m_file, facts(), reader().shapes(), m_source);
+    }
 
     TextFile& m_file;
+    const OutputSource& m_source;
 };
 
 } // namespace
 
-std::unique_ptr<Output> moodleExport(TextFile& file)
+std::unique_ptr<Output> moodleExport(TextFile& file, const OutputSource& source)
 {
-    return std::make_unique<MoodleExport>(file);
+    return std::make_unique<MoodleExport>(file, source);
+}
+
+bool moodleConcerns(FindingScope scope)
+{
+    return scope == FindingScope::EveryPage || scope == FindingScope::ExportLoss ||
+           scope == FindingScope::MoodleBankLoss || scope == FindingScope::CarriedPictures;
 }
 
 } // namespace orbelin

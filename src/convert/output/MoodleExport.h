@@ -8,9 +8,12 @@
 namespace orbelin {
 
 // The question file as Moodle XML, the question bank's own format: UTF-8 whatever the question
-// file's encoding, the title as the questions' category, each question one single-choice question
-// (a question without answers a text to read) with the teacher's HTML kept as HTML. Moodle's
-// questions have no score bands: they are left out.
-std::unique_ptr<Output> moodleExport(TextFile& file);
+// file's encoding, the title as the questions' category, each question of the kind the modern page
+// gives it (a question without answers a text to read) with the teacher's HTML kept as HTML and its
+// pictures inside the file. Moodle's questions have no score bands: they are left out.
+std::unique_ptr<Output> moodleExport(TextFile& file, const OutputSource& source);
+
+// The checker's findings that concern Moodle XML.
+bool moodleConcerns(FindingScope scope);
 
 } // namespace orbelin

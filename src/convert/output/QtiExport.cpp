@@ -1,7 +1,7 @@
 #include "convert/output/QtiExport.h"
 
 #include "convert/output/FactsThenWriter.h"
-#include "convert/output/SourceText.h"
+#include "convert/output/QuestionBankWriter.h"
 #include "convert/output/ZipWriter.h"
 
 #include <optional>
@@ -11,16 +11,16 @@ namespace orbelin {
 namespace {
 
 constexpr std::string_view Assessment = "assessment.xml";
+constexpr std::string_view PictureFolder = "pictures/";
 
-constexpr std::string_view Manifest = R"(<?xml version="1.0" encoding="UTF-8"?>
+// The package's table of contents, last in the archive, since it names the pictures found on the way:
+// the assessment, and the pictures as web content it depends on.
+constexpr std::string_view ManifestStart = R"(<?xml version="1.0" encoding="UTF-8"?>
 <manifest identifier="orbelin-manifest" xmlns="http://www.imsglobal.org/xsd/imscp_v1p1">
 <metadata><schema>IMS Content</schema><schemaversion>1.1.3</schemaversion></metadata>
 <organizations/>
 <resources>
-<resource identifier="orbelin-assessment" type="imsqti_xmlv1p2" href="assessment.xml"><file href="assessment.xml"/></resource>
-</resources>
-</manifest>
-)";
+<resource identifier="orbelin-assessment" type="imsqti_xmlv1p2" href="assessment.xml"><file href="assessment.xml"/>)";
 
 // The metadata Canvas reads an item's kind and points from.
 void writeItemKind(ZipWriter& zip, std::string_view kind, std::string_view points)
@@ -32,211 +32,282 @@ void writeItemKind(ZipWriter& zip, std::string_view kind, std::string_view point
     zip.writeLine("</fieldentry></qtimetadatafield></qtimetadata></itemmetadata>");
 }
 
-class QtiWriter : public LineConsumer
+std::string_view itemKind(const QuestionShape& shape, bool answers)
+{
+    if (!answers) {
+        return "text_only_question";
+    }
+    switch (shape.kind()) {
+    case QuestionKind::AllThatApply:
+        return "multiple_answers_question";
+    case QuestionKind::Typed:
+        return "short_answer_question";
+    case QuestionKind::Number:
+        return "numerical_question";
+    case QuestionKind::Choice:
+        break;
+    }
+    return "multiple_choice_question";
+}
+
+std::string condition(std::string_view test, std::string_view value)
+{
+    std::string text = "<" + std::string(test) + " respident=\"response1\">";
+    appendXml(value, text);
+    return text + "</" + std::string(test) + ">";
+}
+
+// The second pass: the assessment, an item a question, then the pictures its text shows, then the
+// manifest.
+class QtiWriter : public QuestionBankWriter
 {
 public:
-    QtiWriter(ZipWriter& zip, const FileFacts& facts, const QuestionShapes& shapes)
-        : m_zip(zip), m_facts(facts), m_shapes(shapes), m_out(facts)
+    QtiWriter(ZipWriter& zip, const FileFacts& facts, const std::vector<QuestionShape>& shapes,
+              const OutputSource& source)
+        : QuestionBankWriter(facts, shapes, source), m_zip(zip)
     {}
 
-    void title() override
-    {
-        m_zip.writeLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-        m_zip.writeLine("<questestinterop xmlns=\"http://www.imsglobal.org/xsd/ims_qtiasiv1p2\">");
-        // Idents carry the test's own hash: Canvas keeps them, and two tests in one course must not meet.
-        m_zip.write("<assessment ident=\"a");
-        m_zip.write(m_facts.salt);
-        m_zip.write("\" title=\"");
-        if (m_facts.titleBlank) {
-            m_zip.write(m_facts.cyrillic ? "Тест" : "Test");
-        }
-        m_out.beginTitle(true); // an attribute holds plain text
-        m_inTitle = true;
-        m_textGoes = m_facts.titleBlank ? TextGoes::Nowhere : TextGoes::ToTitle;
-    }
-    void line(const QuestionLine& line) override;
-    void text(std::string_view piece) override;
-    void lineEnd(const LineFacts& facts) override;
-    void end()
-    {
-        closeQuestion();
-        m_zip.writeLine("</section>");
-        m_zip.writeLine("</assessment>");
-        m_zip.writeLine("</questestinterop>");
-    }
-
 private:
-    enum class TextGoes { Nowhere, ToTitle, ToQuestion, ToAnswer };
+    struct File
+    {
+        std::string path;
+        std::string name;
+    };
 
-    void openQuestion();
-    void openChoices();
-    void closeQuestion();
+    void beginTitle() override;
+    void openQuestion() override;
+    void openAnswer(bool correct, std::uint64_t index) override;
+    void writeText(std::string_view utf8) override
+    {
+        m_written.clear();
+        appendXml(utf8, m_written);
+        m_zip.write(m_written);
+    }
+    void writeImage(const ImageTag& tag) override;
+    void partEnd(Part part) override;
+    void closeQuestion() override;
+    void endQuestions() override;
+    void writeResponse();
+    void writeConditions();
 
     ZipWriter& m_zip;
-    const FileFacts& m_facts;
-    const QuestionShapes& m_shapes;
-    TextOut m_out;
-    TextGoes m_textGoes = TextGoes::Nowhere;
-    std::string m_piece;
     std::string m_written;
-    std::size_t m_question = 0;
-    std::uint64_t m_answers = 0;
-    std::string m_correct; // the current question's conditions for its answers marked "+"
-    bool m_open = false;
-    bool m_choice = false;
-    bool m_inTitle = false;
+    // The open question's conditions: for a choice, any of them; for all that apply, every one of them.
+    std::vector<std::string> m_conditions;
+    PictureNames m_names;
+    std::vector<File> m_files; // every picture of the package
 };
 
-void QtiWriter::line(const QuestionLine& line)
+void QtiWriter::beginTitle()
 {
-    m_textGoes = TextGoes::Nowhere;
-    switch (line.kind) {
-    case LineKind::Separator:
-    case LineKind::Score:
-        return;
-    case LineKind::Question:
-        closeQuestion();
-        openQuestion();
-        m_textGoes = TextGoes::ToQuestion;
-        return;
-    case LineKind::CorrectAnswer:
-    case LineKind::PlainAnswer:
-        if (!m_open) {
-            openQuestion();
-            m_zip.writeLine("</mattext></material>");
-        }
-        if (m_answers++ == 0) {
-            openChoices();
-        }
-        if (line.kind == LineKind::CorrectAnswer) {
-            m_correct += "<varequal respident=\"response1\">" + decimal(m_answers) + "</varequal>";
-        }
-        m_zip.write("<response_label ident=\"");
-        m_zip.write(decimal(m_answers));
-        m_zip.write("\"><material><mattext texttype=\"text/html\">");
-        m_textGoes = TextGoes::ToAnswer;
-        return;
+    m_zip.writeLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    m_zip.writeLine("<questestinterop xmlns=\"http://www.imsglobal.org/xsd/ims_qtiasiv1p2\">");
+    // Idents carry the test's own hash: Canvas keeps them, and two tests in one course must not meet.
+    m_zip.write("<assessment ident=\"a");
+    m_zip.write(facts().salt);
+    m_zip.write("\" title=\"");
+    if (facts().titleBlank) {
+        m_zip.write(facts().cyrillic ? "Тест" : "Test");
     }
 }
 
-void QtiWriter::text(std::string_view piece)
+void QtiWriter::writeImage(const ImageTag& tag)
 {
-    if (m_textGoes == TextGoes::Nowhere) {
+    const std::optional<std::string> path = pictureFile(tag);
+    if (!path) {
+        writeAlt(tag);
         return;
     }
-    m_piece.clear();
-    m_out.append(piece, m_piece);
-    m_written.clear();
-    appendXml(m_piece, m_written);
-    m_zip.write(m_written);
+    const std::string& name = m_names.nameOf(*path);
+    if (std::ranges::find(m_files, name, &File::name) == m_files.end()) {
+        m_files.push_back({*path, name});
+    }
+    std::string src(PictureFolder);
+    appendUrlName(name, src);
+    std::string written;
+    appendWithSrc(tag, src, written);
+    writeText(written);
 }
 
-void QtiWriter::lineEnd(const LineFacts&)
+void QtiWriter::partEnd(Part part)
 {
-    switch (m_textGoes) {
-    case TextGoes::ToTitle:
-    case TextGoes::Nowhere:
-        if (m_inTitle) {
-            m_inTitle = false;
-            m_out.endTitle();
-            m_zip.writeLine("\">");
-            m_zip.writeLine("<section ident=\"root_section\">");
-        }
+    switch (part) {
+    case Part::Title:
+        m_zip.writeLine("\">");
+        m_zip.writeLine("<section ident=\"root_section\">");
         break;
-    case TextGoes::ToQuestion:
+    case Part::Stem:
         m_zip.writeLine("</mattext></material>");
         break;
-    case TextGoes::ToAnswer:
+    case Part::Answer:
         m_zip.writeLine("</mattext></material></response_label>");
         break;
+    case Part::TypedAnswer:
+    case Part::Nothing:
+        break;
     }
-    m_textGoes = TextGoes::Nowhere;
 }
 
-// One single-choice item, its answers marked "+" each giving the full score; a question without
-// answers is a text-only item. Other kinds of question get a writer of their own.
+// One item of its kind's type, worth a point; a question without answers is a text-only item.
 void QtiWriter::openQuestion()
 {
-    m_choice = m_shapes.hasAnswers()[m_question++];
-    const std::size_t number = m_shapes.answersFirst() ? m_question - 1 : m_question;
+    const std::string number = decimal(this->number());
     m_zip.write("<item ident=\"a");
-    m_zip.write(m_facts.salt);
+    m_zip.write(facts().salt);
     m_zip.write("-q");
-    m_zip.write(decimal(number));
+    m_zip.write(number);
     m_zip.write("\" title=\"");
-    m_zip.write(m_facts.cyrillic ? "Вопрос " : "Question ");
-    m_zip.write(decimal(number));
+    m_zip.write(questionName());
     m_zip.writeLine("\">");
-    writeItemKind(m_zip, m_choice ? "multiple_choice_question" : "text_only_question", m_choice ? "1" : "0");
+    writeItemKind(m_zip, itemKind(shape(), answers()), answers() ? "1" : "0");
     m_zip.write("<presentation><material><mattext texttype=\"text/html\">");
-    m_open = true;
-    m_answers = 0;
-    m_correct.clear();
+    m_conditions.clear();
 }
 
-void QtiWriter::openChoices()
+void QtiWriter::openAnswer(bool correct, std::uint64_t index)
 {
-    m_zip.writeLine("<response_lid ident=\"response1\" rcardinality=\"Single\"><render_choice>");
+    const bool all = shape().kind() == QuestionKind::AllThatApply;
+    if (index == 1) {
+        m_zip.write("<response_lid ident=\"response1\" rcardinality=\"");
+        m_zip.write(all ? "Multiple" : "Single");
+        m_zip.writeLine("\"><render_choice>");
+    }
+    const std::string ident = decimal(index);
+    if (all) {
+        // Exactly the answers marked "+": each of them chosen, none of the others.
+        m_conditions.push_back(correct ? condition("varequal", ident)
+                                       : "<not>" + condition("varequal", ident) + "</not>");
+    } else if (correct) {
+        m_conditions.push_back(condition("varequal", ident));
+    }
+    m_zip.write("<response_label ident=\"");
+    m_zip.write(ident);
+    m_zip.write("\"><material><mattext texttype=\"text/html\">");
+}
+
+// The place the pupil answers in, after the question's text.
+void QtiWriter::writeResponse()
+{
+    switch (shape().kind()) {
+    case QuestionKind::Choice:
+    case QuestionKind::AllThatApply:
+        m_zip.writeLine("</render_choice></response_lid>");
+        break;
+    case QuestionKind::Typed:
+        m_zip.writeLine("<response_str ident=\"response1\" rcardinality=\"Single\"><render_fib>"
+                        "<response_label ident=\"answer1\" rshuffle=\"No\"/></render_fib></response_str>");
+        for (const std::string& variant : variants()) {
+            m_conditions.push_back(condition("varequal", variant));
+        }
+        break;
+    case QuestionKind::Number: {
+        m_zip.writeLine("<response_num ident=\"response1\" rcardinality=\"Single\"><render_fib fibtype=\"Decimal\">"
+                        "<response_label ident=\"answer1\"/></render_fib></response_num>");
+        const NumberAnswer& number = *shape().number;
+        m_conditions.push_back(number.exact() ? condition("varequal", decimalText(number.low))
+                                              : "<and>" + condition("vargte", decimalText(number.low)) +
+                                                    condition("varlte", decimalText(number.high)) + "</and>");
+        break;
+    }
+    }
+}
+
+void QtiWriter::writeConditions()
+{
+    m_zip.writeLine("<resprocessing><outcomes><decvar maxvalue=\"100\" minvalue=\"0\" varname=\"SCORE\" "
+                    "vartype=\"Decimal\"/></outcomes>");
+    const bool anyCorrect = shape().tally.correct > 0;
+    if (anyCorrect && !m_conditions.empty()) {
+        m_zip.write("<respcondition continue=\"No\"><conditionvar>");
+        const bool several = m_conditions.size() > 1;
+        const std::string_view join = shape().kind() == QuestionKind::AllThatApply ? "and" : "or";
+        if (several) {
+            m_zip.write("<" + std::string(join) + ">");
+        }
+        for (const std::string& one : m_conditions) {
+            m_zip.write(one);
+        }
+        if (several) {
+            m_zip.write("</" + std::string(join) + ">");
+        }
+        m_zip.writeLine("</conditionvar><setvar action=\"Set\" varname=\"SCORE\">100</setvar></respcondition>");
+    }
+    m_zip.writeLine("</resprocessing>");
 }
 
 void QtiWriter::closeQuestion()
 {
-    if (!m_open) {
-        return;
-    }
-    if (m_choice) {
-        m_zip.writeLine("</render_choice></response_lid>");
+    if (answers()) {
+        writeResponse();
     }
     m_zip.writeLine("</presentation>");
-    if (m_choice) {
-        m_zip.writeLine("<resprocessing><outcomes><decvar maxvalue=\"100\" minvalue=\"0\" varname=\"SCORE\" "
-                        "vartype=\"Decimal\"/></outcomes>");
-        if (!m_correct.empty()) {
-            m_zip.write("<respcondition continue=\"No\"><conditionvar>");
-            if (m_correct.find("</varequal><varequal") != std::string::npos) {
-                m_zip.write("<or>");
-                m_zip.write(m_correct);
-                m_zip.write("</or>");
-            } else {
-                m_zip.write(m_correct);
-            }
-            m_zip.writeLine("</conditionvar><setvar action=\"Set\" varname=\"SCORE\">100</setvar></respcondition>");
-        }
-        m_zip.writeLine("</resprocessing>");
+    if (answers()) {
+        writeConditions();
     }
     m_zip.writeLine("</item>");
-    m_open = false;
+}
+
+void QtiWriter::endQuestions()
+{
+    m_zip.writeLine("</section>");
+    m_zip.writeLine("</assessment>");
+    m_zip.writeLine("</questestinterop>");
+    m_zip.endEntry();
+    std::string files;
+    for (const File& file : m_files) {
+        const Picture picture = readPicture(fileSystem(), file.path, true);
+        if (picture.fault != PictureFault::None) {
+            continue; // changed since it was looked at: its text shows without it
+        }
+        std::string href(PictureFolder);
+        appendUrlName(file.name, href);
+        m_zip.beginEntry(std::string(PictureFolder) + file.name);
+        m_zip.write(picture.bytes);
+        m_zip.endEntry();
+        files += "<file href=\"" + href + "\"/>";
+    }
+    m_zip.beginEntry("imsmanifest.xml");
+    m_zip.write(ManifestStart);
+    if (!files.empty()) {
+        m_zip.write("<dependency identifierref=\"orbelin-pictures\"/></resource>\r\n"
+                    "<resource identifier=\"orbelin-pictures\" type=\"webcontent\">");
+        m_zip.write(files);
+    }
+    m_zip.writeLine("</resource>");
+    m_zip.writeLine("</resources>");
+    m_zip.writeLine("</manifest>");
+    m_zip.endEntry();
 }
 
 // Two passes: the facts of the whole file and its questions' shapes, then the items.
-class QtiExport : public FactsThenWriter<QuestionShapes, QtiWriter>
+class QtiExport : public FactsThenWriter<BankFacts, QtiWriter>
 {
 public:
-    explicit QtiExport(TextFile& file) : m_zip(file) {}
+    QtiExport(TextFile& file, const OutputSource& source) : m_zip(file), m_source(source) {}
 
 private:
     void start(std::optional<QtiWriter>& writer) override
     {
-        m_zip.beginEntry("imsmanifest.xml");
-        m_zip.write(Manifest);
-        m_zip.endEntry();
         m_zip.beginEntry(Assessment);
-        writer.emplace(m_zip, facts(), reader());
+        writer.emplace(m_zip, facts(), reader().shapes(), m_source);
     }
-    void end() override
-    {
-        m_zip.endEntry();
-        m_zip.finish();
-    }
+    void end() override { m_zip.finish(); }
 
     ZipWriter m_zip;
+    const OutputSource& m_source;
 };
 
 } // namespace
 
-std::unique_ptr<Output> qtiExport(TextFile& file)
+std::unique_ptr<Output> qtiExport(TextFile& file, const OutputSource& source)
 {
-    return std::make_unique<QtiExport>(file);
+    return std::make_unique<QtiExport>(file, source);
+}
+
+bool qtiConcerns(FindingScope scope)
+{
+    return scope == FindingScope::EveryPage || scope == FindingScope::ExportLoss ||
+           scope == FindingScope::CarriedPictures;
 }
 
 } // namespace orbelin

@@ -177,7 +177,8 @@ std::unique_ptr<Output> scormPackage(TextFile& file, const OutputSource& source)
 // page concerns the package.
 bool scormPackageConcerns(FindingScope scope)
 {
-    return scope == FindingScope::EveryPage || scope == FindingScope::ModernPage;
+    return scope == FindingScope::EveryPage || scope == FindingScope::ModernPage ||
+           scope == FindingScope::CarriedPictures;
 }
 
 } // namespace orbelin

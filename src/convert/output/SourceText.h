@@ -252,32 +252,6 @@ inline void appendCategory(std::string_view text, std::string& out)
     }
 }
 
-// A first pass for the exports: the file's facts, and which questions have answers, since a
-// question's type is written before them. One bit per question.
-class QuestionShapes : public FactsReader
-{
-public:
-    void line(const QuestionLine& line) override
-    {
-        FactsReader::line(line);
-        if (line.kind == LineKind::Question) {
-            m_hasAnswers.push_back(false);
-        } else if (isAnswer(line.kind)) {
-            if (m_hasAnswers.empty()) {
-                m_hasAnswers.push_back(false); // answers above the first question: a question of their own
-                m_answersFirst = true;
-            }
-            m_hasAnswers.back() = true;
-        }
-    }
-    const std::vector<bool>& hasAnswers() const { return m_hasAnswers; }
-    bool answersFirst() const { return m_answersFirst; }
-
-private:
-    std::vector<bool> m_hasAnswers;
-    bool m_answersFirst = false;
-};
-
 // Appends text as XML character data: "&", "<" and ">" escaped, and the control characters XML
 // does not allow (everything below a blank but the tab) as U+FFFD, the usual stand-in.
 inline void appendXml(std::string_view text, std::string& out)

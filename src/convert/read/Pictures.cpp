@@ -404,11 +404,25 @@ Picture readPicture(FileSystem& fs, const std::string& path, bool whole)
 
 void appendDataUri(const Picture& picture, std::string& out)
 {
-    static constexpr std::string_view Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     out += "data:";
     out += picture.type;
     out += ";base64,";
-    const std::string& b = picture.bytes;
+    appendBase64(picture.bytes, out);
+}
+
+void appendWithSrc(const ImageTag& tag, std::string_view src, std::string& out)
+{
+    const bool quoted = tag.srcBegin > 0 && (tag.whole[tag.srcBegin - 1] == '"' || tag.whole[tag.srcBegin - 1] == '\'');
+    out += tag.whole.substr(0, tag.srcBegin);
+    out += quoted ? "" : "\"";
+    out += src;
+    out += quoted ? "" : "\"";
+    out += tag.whole.substr(tag.srcEnd);
+}
+
+void appendBase64(std::string_view b, std::string& out)
+{
+    static constexpr std::string_view Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     out.reserve(out.size() + (b.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 3 <= b.size(); i += 3) {

@@ -104,4 +104,9 @@ std::string_view pictureType(std::string_view head);
 // "data:image/png;base64,..."
 void appendDataUri(const Picture& picture, std::string& out);
 
+// The tag with its src replaced by `src` (quoted if the teacher's was not).
+void appendWithSrc(const ImageTag& tag, std::string_view src, std::string& out);
+
+void appendBase64(std::string_view bytes, std::string& out);
+
 } // namespace orbelin

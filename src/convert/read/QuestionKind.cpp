@@ -133,7 +133,8 @@ std::optional<NumberAnswer> readNumberAnswer(std::string_view text)
     }
     const std::size_t sign = plusMinus(rest);
     const std::optional<std::int64_t> tolerance = sign > 0 ? lastNumber(text, i + sign, false) : std::nullopt;
-    return tolerance ? std::optional(NumberAnswer{*value - *tolerance, *value + *tolerance}) : std::nullopt;
+    return tolerance ? std::optional(NumberAnswer{*value - *tolerance, *value + *tolerance, false, true})
+                     : std::nullopt;
 }
 
 std::string decimalText(std::int64_t billionths)
@@ -198,6 +199,7 @@ void QuestionShapeReader::text(std::string_view piece)
             m_variantHasText = false;
         } else if (!isBlank(c) && c != '\n') {
             m_variantHasText = true;
+            m_shape.anyVariant = true;
         }
     }
     m_long = m_long || m_text.size() + piece.size() > MaxNumberText;
@@ -271,12 +273,12 @@ void TypedAnswerFolder::take(char32_t c, std::string_view bytes)
     if (c == NoCodePoint) {
         out += bytes;
     } else {
-        appendUtf8(foldCase(c), out);
+        appendUtf8(m_letters ? foldCase(c) : c, out);
     }
     m_out.folded(out);
 }
 
-std::vector<std::string> foldedVariants(std::string_view utf8)
+std::vector<std::string> foldedVariants(std::string_view utf8, Folding folding)
 {
     struct Collect : FoldedVariants
     {
@@ -284,7 +286,7 @@ std::vector<std::string> foldedVariants(std::string_view utf8)
         void folded(std::string_view bytes) override { variants.back() += bytes; }
         void variantEnd() override { variants.emplace_back(); }
     } collect;
-    TypedAnswerFolder folder(collect);
+    TypedAnswerFolder folder(collect, folding);
     folder.feed(utf8);
     folder.end();
     collect.variants.pop_back();

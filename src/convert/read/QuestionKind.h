@@ -30,6 +30,9 @@ struct NumberAnswer
     std::int64_t high = 0;
     // Written "1825..1820": read the right way round, as score bands are.
     bool backwards = false;
+    // Written as a number and a tolerance, "3,14 ± 0,01", rather than as a range: formats that have
+    // both keep the teacher's form.
+    bool tolerance = false;
 
     bool exact() const { return low == high; }
 };
@@ -50,6 +53,7 @@ struct QuestionShape
     QuestionTally tally;
     std::optional<NumberAnswer> number; // its first answer read as a number answer
     bool emptyVariant = false;          // its first answer has a variant of blanks only between "|"
+    bool anyVariant = false;            // its first answer has a character besides blanks and "|"
 
     QuestionKind kind() const;
 };
@@ -103,6 +107,12 @@ public:
     virtual void variantEnd() = 0;
 };
 
+// What a folder changes besides the blanks.
+enum class Folding {
+    BlanksAndLetters, // the page's comparison
+    BlanksOnly,       // the teacher's letters kept, for a platform that compares answers its own way
+};
+
 // Puts a typed answer's text (UTF-8, fed in pieces) into the form a pupil's answer is compared in:
 // blanks (space, tab, line ends, no-break space) trimmed and collapsed to one space; Latin, Latin-1,
 // Greek and Cyrillic capitals in lower case; "ё" as "е". The page's script folds the pupil's answer
@@ -110,7 +120,9 @@ public:
 class TypedAnswerFolder
 {
 public:
-    explicit TypedAnswerFolder(FoldedVariants& out) : m_out(out) {}
+    explicit TypedAnswerFolder(FoldedVariants& out, Folding folding = Folding::BlanksAndLetters)
+        : m_out(out), m_letters(folding == Folding::BlanksAndLetters)
+    {}
     void feed(std::string_view utf8);
     void end();
 
@@ -118,13 +130,14 @@ private:
     void take(char32_t c, std::string_view bytes);
 
     FoldedVariants& m_out;
+    bool m_letters;
     std::string m_sequence; // an incomplete UTF-8 sequence
     std::size_t m_sequenceLength = 0;
     bool m_started = false;
     bool m_space = false;
 };
 
-// One variant folded: for tests and short texts.
-std::vector<std::string> foldedVariants(std::string_view utf8);
+// Each variant folded: for tests and short texts.
+std::vector<std::string> foldedVariants(std::string_view utf8, Folding folding = Folding::BlanksAndLetters);
 
 } // namespace orbelin

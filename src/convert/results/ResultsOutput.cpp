@@ -59,7 +59,8 @@ std::unique_ptr<Output> resultsReport(TextFile& file, ClassMarkingRun& run)
 
 bool resultsConcern(FindingScope scope)
 {
-    return scope == FindingScope::EveryPage || scope == FindingScope::ModernPage;
+    return scope == FindingScope::EveryPage || scope == FindingScope::ModernPage ||
+           scope == FindingScope::CarriedPictures;
 }
 
 } // namespace orbelin

@@ -1,0 +1,230 @@
+#include "convert/output/QuestionBankWriter.h"
+
+namespace orbelin {
+
+const std::string& PictureNames::nameOf(const std::string& path)
+{
+    const auto known = m_names.find(path);
+    if (known != m_names.end()) {
+        return known->second;
+    }
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string own = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    std::string name = own;
+    while (m_taken.contains(name)) {
+        name = decimal(static_cast<std::uint64_t>(++m_taken[own])) + "-" + own;
+    }
+    m_taken.emplace(name, 1);
+    return m_names.emplace(path, std::move(name)).first->second;
+}
+
+void appendUrlName(std::string_view name, std::string& out)
+{
+    for (const char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += c;
+        } else {
+            out += '%';
+            out += hex(static_cast<unsigned char>(c), 2);
+        }
+    }
+}
+
+std::string halfDecimalText(std::int64_t billionths)
+{
+    std::string text = decimalText(billionths / 2);
+    if (billionths % 2 == 0) {
+        return text;
+    }
+    // Half a billionth more, away from zero: the tenth decimal.
+    if (billionths / 2 == 0 && billionths < 0) {
+        text.insert(0, "-");
+    }
+    std::size_t dot = text.find('.');
+    if (dot == std::string::npos) {
+        dot = text.size();
+        text += '.';
+    }
+    text.append(9 - (text.size() - dot - 1), '0');
+    text += '5';
+    return text;
+}
+
+std::string shareOfPoint(bool correct, std::uint64_t rightAnswers)
+{
+    if (!correct) {
+        return "-100";
+    }
+    const std::uint64_t hundredThousandths = (10'000'000 + rightAnswers / 2) / rightAnswers;
+    return decimalText(static_cast<std::int64_t>(hundredThousandths) * 10'000);
+}
+
+void QuestionBankWriter::Collect::variantEnd()
+{
+    if (!m_variant.empty()) {
+        variants.push_back(std::move(m_variant));
+    }
+    m_variant.clear();
+}
+
+QuestionBankWriter::QuestionBankWriter(const FileFacts& facts, const std::vector<QuestionShape>& shapes,
+                                       const OutputSource& source)
+    : m_facts(facts), m_shapes(shapes), m_source(source), m_out(facts)
+{}
+
+const QuestionShape& QuestionBankWriter::shape() const
+{
+    static const QuestionShape none;
+    return m_number < m_shapes.size() ? m_shapes[m_number] : none;
+}
+
+std::string QuestionBankWriter::questionName() const
+{
+    return (m_facts.cyrillic ? "Вопрос " : "Question ") + decimal(m_number);
+}
+
+void QuestionBankWriter::title()
+{
+    m_out.beginTitle(true);
+    m_part = Part::Title;
+    beginTitle();
+}
+
+void QuestionBankWriter::line(const QuestionLine& line)
+{
+    m_part = Part::Nothing;
+    switch (line.kind) {
+    case LineKind::Separator:
+    case LineKind::Score:
+        return;
+    case LineKind::Question:
+        open(line.question);
+        m_skipMark = shape().allThatApply; // "??": the second mark says the kind, the text follows it
+        m_part = Part::Stem;
+        return;
+    case LineKind::CorrectAnswer:
+    case LineKind::PlainAnswer:
+        if (!m_open) {
+            open(0); // answers above the first question: a question of their own, as on the page
+            partEnd(Part::Stem);
+        }
+        answer(line.kind == LineKind::CorrectAnswer);
+        return;
+    }
+}
+
+void QuestionBankWriter::open(std::uint64_t number)
+{
+    if (m_open) {
+        closeQuestion();
+    }
+    m_number = number;
+    m_answers = 0;
+    m_variants.variants.clear();
+    m_open = true;
+    openQuestion();
+}
+
+void QuestionBankWriter::answer(bool correct)
+{
+    ++m_answers;
+    switch (shape().kind()) {
+    case QuestionKind::Typed:
+        m_folder.emplace(m_variants, Folding::BlanksOnly);
+        m_part = Part::TypedAnswer;
+        return;
+    case QuestionKind::Number:
+        return; // its numbers are in its shape
+    case QuestionKind::Choice:
+    case QuestionKind::AllThatApply:
+        openAnswer(correct, m_answers);
+        m_part = Part::Answer;
+        return;
+    }
+}
+
+void QuestionBankWriter::text(std::string_view piece)
+{
+    if (m_part == Part::Nothing || (m_part == Part::Title && m_facts.titleBlank)) {
+        return;
+    }
+    if (m_skipMark) {
+        m_skipMark = false;
+        piece.remove_prefix(1);
+        if (piece.empty()) {
+            return;
+        }
+    }
+    m_converted.clear();
+    m_out.append(piece, m_converted);
+    switch (m_part) {
+    case Part::Title:
+        writeText(m_converted);
+        break;
+    case Part::Stem:
+    case Part::Answer:
+        m_finder.feed(m_converted, m_images);
+        break;
+    case Part::TypedAnswer:
+        m_folder->feed(m_converted);
+        break;
+    case Part::Nothing:
+        break;
+    }
+}
+
+void QuestionBankWriter::lineEnd(const LineFacts&)
+{
+    switch (m_part) {
+    case Part::Title:
+        m_out.endTitle();
+        break;
+    case Part::Stem:
+    case Part::Answer:
+        m_finder.lineEnd(m_images);
+        break;
+    case Part::TypedAnswer:
+        m_folder->end();
+        m_folder.reset();
+        break;
+    case Part::Nothing:
+        return;
+    }
+    m_skipMark = false;
+    partEnd(std::exchange(m_part, Part::Nothing));
+}
+
+void QuestionBankWriter::end()
+{
+    if (m_open) {
+        closeQuestion();
+        m_open = false;
+    }
+    endQuestions();
+}
+
+std::optional<std::string> QuestionBankWriter::pictureFile(const ImageTag& tag) const
+{
+    const PicturePath path = tag.hasSrc ? picturePath(m_source.questionFile, tag.src()) : PicturePath{};
+    if (path.where != PictureWhere::Beside || readPicture(m_source.fs, path.path, false).fault != PictureFault::None) {
+        return std::nullopt;
+    }
+    return path.path;
+}
+
+void QuestionBankWriter::writeAlt(const ImageTag& tag)
+{
+    std::string alt;
+    for (const char c : tag.alt) {
+        if (c == '<') {
+            alt += "&lt;";
+        } else {
+            alt += c;
+        }
+    }
+    writeText(alt);
+}
+
+} // namespace orbelin

@@ -1,0 +1,175 @@
+#pragma once
+
+// What the exports for a learning platform's question bank share: a first pass that learns the file's
+// facts and every question's kind, and a writer that follows the second pass a question at a time,
+// its text converted to UTF-8 and its pictures found, and says to the format's own writer what comes.
+
+#include "convert/output/Output.h"
+#include "convert/output/SourceText.h"
+#include "convert/read/Pictures.h"
+#include "convert/read/QuestionKind.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace orbelin {
+
+// The first pass: the file's facts, and every question's shape, since a question's type is written
+// before its answers.
+class BankFacts : public FactsReader
+{
+public:
+    void line(const QuestionLine& line) override
+    {
+        FactsReader::line(line);
+        m_shapes.line(line);
+    }
+    void text(std::string_view piece) override
+    {
+        FactsReader::text(piece);
+        m_shapes.text(piece);
+    }
+    void lineEnd(const LineFacts& facts) override
+    {
+        FactsReader::lineEnd(facts);
+        m_shapes.lineEnd(facts);
+    }
+    void fileEnd(const ByteFacts& facts) override
+    {
+        FactsReader::fileEnd(facts);
+        m_shapes.fileEnd(facts);
+    }
+    // By question number, 0 for the answers above the first question.
+    const std::vector<QuestionShape>& shapes() const { return m_shapes.shapes(); }
+
+private:
+    QuestionShapeList m_shapes;
+};
+
+// A name for each picture file an export carries, unique in the export: the file's own name, or, when
+// another file of that name came first (pictures/a.png and b/a.png), a number before it.
+class PictureNames
+{
+public:
+    const std::string& nameOf(const std::string& path);
+
+private:
+    std::map<std::string, std::string> m_names; // by path
+    std::map<std::string, int> m_taken;         // names given, with how many files wanted each
+};
+
+// "@@PLUGINFILE@@/a%20b.png": a name in a URL, every byte but letters, digits and "-._~" escaped.
+void appendUrlName(std::string_view name, std::string& out);
+
+// A number in billionths halved, exactly: Moodle names a range by its middle and half its width.
+std::string halfDecimalText(std::int64_t billionths);
+
+// The percentage of the point a ticked answer of a question with "??" gives: the right ones share it,
+// a wrong one takes it all away. Moodle gives no score below nothing, so a wrong tick costs the whole
+// point, while some of the right answers without a wrong one earn their share: Moodle's multiple-answer
+// question has no all-or-nothing rule, and this is as near to it as its percentages come. Moodle takes
+// only the percentages of its own list (100/k for k up to 10), written to five decimals.
+std::string shareOfPoint(bool correct, std::uint64_t rightAnswers);
+
+// The second pass, a question at a time. Each question is opened as what its shape makes it, with its
+// number as on the page (0: the answers above the first question). The text of a title, question or
+// choice answer comes to writeText() as UTF-8, a "??" question's second mark left out, and its
+// pictures to writeImage(); a typed answer's variants and a number answer are the writer's to take
+// when the question closes.
+class QuestionBankWriter : public LineConsumer
+{
+public:
+    QuestionBankWriter(const FileFacts& facts, const std::vector<QuestionShape>& shapes, const OutputSource& source);
+
+    void title() final;
+    void line(const QuestionLine& line) final;
+    void text(std::string_view piece) final;
+    void lineEnd(const LineFacts& facts) final;
+    // After the pass.
+    void end();
+
+protected:
+    enum class Part { Nothing, Title, Stem, Answer, TypedAnswer };
+
+    const FileFacts& facts() const { return m_facts; }
+    std::uint64_t number() const { return m_number; }
+    const QuestionShape& shape() const;
+    // Whether the open question has answers; one without, or with a typed answer of blanks only, which
+    // no platform takes, is a text to read.
+    bool answers() const
+    {
+        return shape().tally.answers > 0 && (shape().kind() != QuestionKind::Typed || shape().anyVariant);
+    }
+    // "Вопрос 3", "Question 3".
+    std::string questionName() const;
+    // The open question's typed answer, each variant trimmed, blanks collapsed, empty ones left out.
+    const std::vector<std::string>& variants() const { return m_variants.variants; }
+    // The file a tag's picture comes from, when an export can carry it: beside the question file and a
+    // picture it can read. None: the picture's alt text is written instead (the checker says why).
+    std::optional<std::string> pictureFile(const ImageTag& tag) const;
+    // Writes the picture's alt text in its place.
+    void writeAlt(const ImageTag& tag);
+    FileSystem& fileSystem() const { return m_source.fs; }
+
+private:
+    // The title's text follows (plain text, the teacher's tags left out), unless the title is blank.
+    virtual void beginTitle() = 0;
+    // A question opens, its text follows; the answers above the first question have none.
+    virtual void openQuestion() = 0;
+    // A choice answer opens, its text follows.
+    virtual void openAnswer(bool correct, std::uint64_t index) = 0;
+    virtual void writeText(std::string_view utf8) = 0;
+    // A picture of the teacher's, in a question's or an answer's text.
+    virtual void writeImage(const ImageTag& tag) = 0;
+    // The title's, question's or answer's line has ended.
+    virtual void partEnd(Part part) = 0;
+    virtual void closeQuestion() = 0;
+    // After the last question.
+    virtual void endQuestions() {}
+
+    class Collect : public FoldedVariants
+    {
+    public:
+        void folded(std::string_view bytes) override { m_variant += bytes; }
+        void variantEnd() override;
+        std::vector<std::string> variants;
+
+    private:
+        std::string m_variant;
+    };
+    class Images : public ImageTagFinder::Sink
+    {
+    public:
+        explicit Images(QuestionBankWriter& writer) : m_writer(writer) {}
+        void text(std::string_view text) override { m_writer.writeText(text); }
+        void image(const ImageTag& tag) override { m_writer.writeImage(tag); }
+
+    private:
+        QuestionBankWriter& m_writer;
+    };
+
+    void open(std::uint64_t number);
+    void answer(bool correct);
+
+    const FileFacts& m_facts;
+    const std::vector<QuestionShape>& m_shapes;
+    const OutputSource& m_source;
+    TextOut m_out;
+    ImageTagFinder m_finder;
+    Images m_images{*this};
+    Collect m_variants;
+    std::optional<TypedAnswerFolder> m_folder;
+    std::string m_converted;
+    Part m_part = Part::Nothing;
+    bool m_open = false;
+    bool m_skipMark = false;
+    std::uint64_t m_number = 0;
+    std::uint64_t m_answers = 0;
+};
+
+} // namespace orbelin
