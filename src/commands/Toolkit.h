@@ -22,7 +22,9 @@ enum class Answer {
     Keep,      // "Не заменять"
     Reload,    // "Загрузить заново"
     Overwrite, // "Записать поверх"
-    Copy       // "Скопировать"
+    Copy,      // "Скопировать"
+    CodesFile, // "Файл с кодами…"
+    PasteCodes // "Вставить коды…"
 };
 std::string_view answerCaption(Answer answer);
 
@@ -74,6 +76,10 @@ public:
     // `defaultAnswer` otherwise.
     virtual Answer askQuestion(const std::string& text, std::initializer_list<Answer> answers,
                                Answer defaultAnswer) = 0;
+
+    // The box for a text of several lines pasted or typed in, under `prompt`, with OK and Cancel:
+    // the text (CR LF line breaks), or nothing when cancelled.
+    virtual std::optional<std::string> askForText(const std::string& prompt) = 0;
 
     // The open dialog with these settings: the chosen path, or nothing when cancelled. May change
     // the settings' FilterIndex.

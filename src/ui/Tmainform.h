@@ -76,6 +76,8 @@ public:
     QAction* modernPageAction() const { return m_modernPage; }
     // The exports for learning platforms, after the page style in the same menu (exportChoices()).
     const QList<QAction*>& exportActions() const { return m_exports; }
+    // "Результаты класса…" after the exports: the class's codes marked, the results written and opened.
+    QAction* classResultsAction() const { return m_classResults; }
     // "Перемешивать ответы" beside it, for the modern page only; remembered by the commands.
     QAction* shuffleAction() const { return m_shuffle; }
     // "Вставить рисунок…" in the source pane's context menu.
@@ -103,6 +105,7 @@ private:
     void showNotice(const std::string& text) override;
     void showError(const std::string& message) override;
     Answer askQuestion(const std::string& text, std::initializer_list<Answer> answers, Answer defaultAnswer) override;
+    std::optional<std::string> askForText(const std::string& prompt) override;
     std::optional<std::string> chooseFileToOpen(OpenDialogSettings& settings) override;
     std::optional<std::string> chooseFileToSave(const std::string& proposedName) override;
     int startProgram(const std::string& commandLine) override;
@@ -129,6 +132,7 @@ private:
     ProgramStarter m_startProgram;
     QAction* m_modernPage = nullptr;
     QList<QAction*> m_exports;
+    QAction* m_classResults = nullptr;
     QAction* m_shuffle = nullptr;
     QAction* m_insertPicture = nullptr;
     PageOpener m_openPage = &Tmainform::openWithDesktopServices;

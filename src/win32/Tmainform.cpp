@@ -1,7 +1,9 @@
 #include "Tmainform.h"
 
+#include "TextBox.h"
 #include "commands/PaneFile.h"
 #include "commands/PaneText.h"
+#include "commands/ResultsWords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,6 +204,7 @@ constexpr UINT FirstExportItem = 3; // then one item per export, in exportChoice
 // The source pane's own items are the edit control's messages; these two are ours.
 constexpr UINT SelectAllItem = 0x1000;
 constexpr UINT InsertPictureItem = 0x1001;
+constexpr UINT ClassResultsItem = 0x1002; // after the exports in the menu of "Создать тест"
 
 // Where QSettings("Orbelin", "Orbelin") keeps "group/name" on Windows: the group a key under
 // Software\Orbelin\Orbelin, the name a value in it.
@@ -682,6 +685,8 @@ void Tmainform::showPageStyleMenu(LPARAM where)
     for (std::size_t i = 0; i < exports.size(); ++i) {
         AppendMenuW(menu, MF_STRING, FirstExportItem + i, wide(std::string(exports[i].caption)).c_str());
     }
+    AppendMenuW(menu, MF_STRING, ClassResultsItem,
+                wide(std::string(resultsWords(Language::Russian).resultsItem)).c_str());
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, m_window, nullptr));
     DestroyMenu(menu);
@@ -692,6 +697,8 @@ void Tmainform::showPageStyleMenu(LPARAM where)
     } else if (chosen >= FirstExportItem && chosen < FirstExportItem + exports.size()) {
         const PageStyle format = exports[chosen - FirstExportItem].format;
         m_commands.run([&] { m_commands.exportTo(format); });
+    } else if (chosen == ClassResultsItem) {
+        m_commands.run([this] { m_commands.classResults(); });
     }
 }
 
@@ -950,8 +957,24 @@ std::optional<std::string> Tmainform::chooseFileToSave(const std::string& propos
     return utf8(file.data());
 }
 
-// WinExec takes the command line in the system's ANSI code page, in a buffer sized to it.
+std::optional<std::string> Tmainform::askForText(const std::string& prompt)
+{
+    const std::optional<std::wstring> text =
+        win32::askForText(m_window, m_title, wide(prompt), wide(std::string(answerCaption(Answer::Cancel))));
+    focusSourceAfterBox();
+    if (!text) {
+        return std::nullopt;
+    }
+    return utf8(*text);
+}
+
 int Tmainform::startProgram(const std::string& commandLine)
+{
+    return m_startProgram ? m_startProgram(commandLine) : winExec(commandLine);
+}
+
+// WinExec takes the command line in the system's ANSI code page, in a buffer sized to it.
+int Tmainform::winExec(const std::string& commandLine)
 {
     const std::wstring line = wide(commandLine);
     BOOL lost = FALSE;

@@ -3,6 +3,7 @@
 #include "commands/Commands.h"
 #include "commands/FormLayout.h"
 
+#include <functional>
 #include <string>
 #include <windows.h>
 
@@ -34,6 +35,10 @@ public:
     // modern page. The choice is kept in HKCU\Software\Orbelin\Orbelin\page, value "modern".
     bool modernPage() const { return m_modernPage; }
     void setModernPage(bool modern);
+    // Starts a program from a command line (WinExec unless a test puts its own in place); a result
+    // below 32 means it did not start.
+    using ProgramStarter = std::function<int(const std::string& commandLine)>;
+    void setProgramStarter(ProgramStarter starter) { m_startProgram = std::move(starter); }
     // "Вставить рисунок…", the last item of the source pane's context menu.
     void insertPictureClick();
     // The scaling rule's factor: the height of "0" in the window font against the design's 13.
@@ -87,6 +92,7 @@ private:
     void showNotice(const std::string& text) override;
     void showError(const std::string& message) override;
     Answer askQuestion(const std::string& text, std::initializer_list<Answer> answers, Answer defaultAnswer) override;
+    std::optional<std::string> askForText(const std::string& prompt) override;
     std::optional<std::string> chooseFileToOpen(OpenDialogSettings& settings) override;
     std::optional<std::string> chooseFileToSave(const std::string& proposedName) override;
     int startProgram(const std::string& commandLine) override;
@@ -95,6 +101,7 @@ private:
     std::string remembered(const std::string& name) const override;
     void remember(const std::string& name, const std::string& value) override;
 
+    static int winExec(const std::string& commandLine);
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
@@ -127,6 +134,7 @@ private:
     POINT m_scrolled = {}; // how far the client area is scrolled
     bool m_updatingScrollBars = false;
     HCURSOR m_cursorBeforeBusy = nullptr;
+    ProgramStarter m_startProgram;
 };
 
 } // namespace orbelin::win32

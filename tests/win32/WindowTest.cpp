@@ -1,8 +1,11 @@
 // The Win32 window in process, driven through its messages as a click would (WM_COMMAND); boxes are
 // answered by a watcher thread the way a user would press their buttons.
 #include "TestSupport.h"
+#include "TextBox.h"
 #include "Tmainform.h"
+#include "commands/Launcher.h"
 #include "commands/PaneText.h"
+#include "convert/results/ResultCode.h"
 
 #include <atomic>
 #include <cmath>
@@ -39,7 +42,9 @@ struct Box
 class BoxCloser
 {
 public:
-    explicit BoxCloser(int button = IDOK) : m_button(button), m_thread(GetCurrentThreadId())
+    // The text box, when one comes, gets `typed` and OK.
+    explicit BoxCloser(int button = IDOK, std::wstring typed = {})
+        : m_button(button), m_typed(std::move(typed)), m_thread(GetCurrentThreadId())
     {
         m_watcher = std::thread([this] { watch(); });
     }
@@ -88,6 +93,9 @@ private:
             const std::lock_guard lock(closer->m_mutex);
             closer->m_boxes.push_back({textOf(window), textOf(GetDlgItem(window, 0xFFFF)), frame});
         }
+        if (const HWND text = GetDlgItem(window, win32::TextBoxEdit)) {
+            SetWindowTextW(text, closer->m_typed.c_str());
+        }
         const int button = GetDlgItem(window, closer->m_button) ? closer->m_button : IDOK;
         SendMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
         return TRUE;
@@ -96,6 +104,7 @@ private:
     static constexpr ULONGLONG InactiveGrace = 3000; // milliseconds
 
     int m_button;
+    std::wstring m_typed;
     DWORD m_thread;
     std::atomic<bool> m_stop = false;
     std::mutex m_mutex;
@@ -428,7 +437,7 @@ TEST_F(Win32WindowTest, ModernPageIsACheckItemOfCreatesContextMenuRememberedBetw
         }
         pumpMessages();
         const std::vector<MenuItem> items = picker.items();
-        ASSERT_EQ(items.size(), 7u); // the page style, shuffling, a separator, the exports
+        ASSERT_EQ(items.size(), 8u); // the page style, shuffling, a separator, the exports, the class's results
         EXPECT_EQ(items[0].text, "Современная страница");
         EXPECT_EQ(items[1].text, "Перемешивать ответы");
         EXPECT_EQ(items[0].checked, checkedBefore);
@@ -464,7 +473,7 @@ TEST_F(Win32WindowTest, ExportsFollowThePageStyleInCreatesContextMenu)
         SendMessageW(window.Txt2HtmButton, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.Txt2HtmButton), -1);
         pumpMessages();
         const std::vector<MenuItem> items = picker.items();
-        ASSERT_EQ(items.size(), 7u);
+        ASSERT_EQ(items.size(), 8u);
         EXPECT_EQ(items[3 + i].text, caption);
         const std::vector<Box> boxes = closer.boxes();
         ASSERT_EQ(boxes.size(), 1u);
@@ -474,6 +483,43 @@ TEST_F(Win32WindowTest, ExportsFollowThePageStyleInCreatesContextMenu)
     }
     EXPECT_FALSE(window.modernPage());
     EXPECT_FALSE(std::filesystem::exists(dir.path("capitals.htm")));
+}
+
+// "Результаты класса…" after the exports: the codes pasted into the text box, marked against the
+// question file, the results written beside it, where they went said, and the report started.
+TEST_F(Win32WindowTest, ClassResultsFromPastedCodesOpenTheReport)
+{
+    test::TempDir dir;
+    const std::string file = dir.path("capitals.txt");
+    test::writeBytes(file, test::readBytes(std::string(ORBELIN_EXAMPLES) + "/capitals.txt"));
+    const TestKey key = test::keyOf(file);
+    std::vector<CodedAnswer> answers(key.slots().size());
+    const std::string code = resultCode(key.salt, "Ann", key.slots(), {1, answers});
+    const std::u16string path = utf8ToUtf16(file);
+    window.openGivenFile(std::wstring(path.begin(), path.end()));
+    std::vector<std::string> started;
+    window.setProgramStarter([&](const std::string& commandLine) {
+        started.push_back(commandLine);
+        return ProgramStarted;
+    });
+    const std::u16string typed = utf8ToUtf16("Ann\t" + code + "\r\nBo\r\n");
+    BoxCloser closer(IDNO, std::wstring(typed.begin(), typed.end())); // the second answer: paste
+    MenuPicker picker(7); // the page style, shuffling (grayed), the four exports, then the results
+    SendMessageW(window.Txt2HtmButton, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.Txt2HtmButton), -1);
+    pumpMessages();
+    const std::vector<MenuItem> items = picker.items();
+    ASSERT_EQ(items.size(), 8u);
+    EXPECT_EQ(items.back().text, "Результаты класса…");
+    const std::vector<Box> boxes = closer.boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_TRUE(boxes[0].text.starts_with("Откуда взять коды результатов учеников?")) << boxes[0].text;
+    EXPECT_EQ(boxes[1].text, "Вставьте коды учеников, по строке на ученика: «Имя: КОД».");
+    EXPECT_EQ(boxes[2].text, "Результаты класса записаны в файлы\r\n" + dir.path("capitals-results.csv") + "\r\n" +
+                                 dir.path("capitals-results.htm") +
+                                 "\r\n\r\nПринято кодов: 1.\r\n\r\nПроверьте эти строки:\r\n"
+                                 "строка 2: нет кода после имени (пишите: Имя: КОД)");
+    EXPECT_TRUE(test::readBytes(dir.path("capitals-results.csv")).find("\"Ann\",0,") != std::string::npos);
+    EXPECT_EQ(started, std::vector<std::string>{std::string(BrowserPath) + dir.path("capitals-results.htm")});
 }
 
 // The source pane's context menu: the edit control's items, then the picture, which a new test
