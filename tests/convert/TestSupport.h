@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ResultCodeFor.h"
 #include "convert/files/FileSystem.h"
 #include "convert/files/TextFileError.h"
 #include "convert/results/TestKey.h"
@@ -43,8 +44,6 @@ std::string recode(const std::string& bytes, const std::string& from, const std:
 
 // What marking a class's codes knows of a question file, read as the results run reads it.
 TestKey keyOf(const std::string& questionFile);
-// The code a pupil's page gives for these answers, one per question of the file from question 0.
-std::string resultCodeFor(const std::string& questionFile, const std::string& pupil, const CodedResult& result);
 
 // The real file system, with knobs: reads hand out at most `maxRead` bytes, and the `failAt`-th call
 // (1-based; 0 never) fails with `failCode`. Counts what is still open, so a leak shows.

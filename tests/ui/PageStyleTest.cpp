@@ -1,7 +1,6 @@
 // The page style choice: a check item in the context menu of "Создать тест", remembered between runs.
-// Before Qt's headers, whose "slots" would spoil the test key's.
 #include "Boxes.h"
-#include "TestSupport.h"
+#include "ResultCodeFor.h"
 #include "Tmainform.h"
 #include "UiTestSupport.h"
 #include "commands/Launcher.h"
@@ -21,6 +20,13 @@ QByteArray readBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace
@@ -131,9 +137,9 @@ private slots:
             return ProgramStarted;
         });
         const QString question = m_dir.filePath("class.txt");
-        test::writeBytes(question.toStdString(), "Capitals\r\n?France\r\nLyon\r\n+Paris\r\n");
+        writeBytes(question, "Capitals\r\n?France\r\nLyon\r\n+Paris\r\n");
         const std::string code = test::resultCodeFor(question.toStdString(), "Ann", {1, {{}, {2, ""}}});
-        test::writeBytes(m_dir.filePath("codes.txt").toStdString(), "Ann: " + code + "\r\nBo\r\n");
+        writeBytes(m_dir.filePath("codes.txt"), QByteArray::fromStdString("Ann: " + code + "\r\nBo\r\n"));
         window.openGivenFile(question);
         window.OpenDialog1->setChooser(
             [&](OpenDialog&) -> std::optional<QString> { return m_dir.filePath("codes.txt"); });
