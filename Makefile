@@ -11,7 +11,7 @@ TEST_BUILD ?= build-tests
 WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
 WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	-DORBELIN_BUILD_GUI=OFF
+	-DORBELIN_QT_WINDOW=OFF
 
 .PHONY: run test build test-build deps test-deps windows windows-deps bench fuzz screenshot package clean
 

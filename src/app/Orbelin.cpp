@@ -8,6 +8,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    orbelin::chooseWindowLanguage(arguments);
     orbelin::setupApplication(app);
     orbelin::closeMainWindowOnTermination();
     orbelin::Tmainform window;
@@ -15,7 +17,7 @@ int main(int argc, char* argv[])
     if (window.windowState() & Qt::WindowMinimized)
         window.setAttribute(Qt::WA_ShowWithoutActivating);
     window.show();
-    if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1)
+    if (arguments.size() > 1)
         window.openGivenFile(arguments[1]);
     app.exec();
     return 0;

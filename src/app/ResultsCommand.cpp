@@ -6,7 +6,9 @@
 #include "convert/results/ClassCodes.h"
 #include "convert/results/ResultsOutput.h"
 
+#include <algorithm>
 #include <ostream>
+#include <string_view>
 
 namespace orbelin {
 
@@ -19,13 +21,10 @@ struct OutputLostError
 class ResultsRun
 {
 public:
-    ResultsRun(const ResultsConsole& console, const std::string& codesFile) : m_console(console), m_codesFile(codesFile)
+    ResultsRun(const cli::Console& console, const std::string& codesFile) : m_console(console), m_codesFile(codesFile)
     {}
 
-    const char* say(const char* russian, const char* english) const
-    {
-        return orbelin::say(m_console.language, russian, english);
-    }
+    const Words& words() const { return m_console.words; }
     void print(const std::string& line) const
     {
         m_console.out << line << '\n';
@@ -46,7 +45,7 @@ public:
     void printQuestions(const ClassResults& results) const;
 
 private:
-    const ResultsConsole& m_console;
+    const cli::Console& m_console;
     const std::string& m_codesFile;
 };
 
@@ -55,16 +54,13 @@ void ResultsRun::reportLines(const ClassCodes& codes) const
     for (const CodesLineProblem& problem : codes.problems) {
         switch (problem.kind) {
         case CodesLineProblem::Kind::NoCode:
-            complain(problem.line,
-                     say("нет кода после имени (пишите: Имя: КОД)", "no code after the name (write: Name: CODE)"));
+            complain(problem.line, std::string(words().codesNoCode));
             break;
         case CodesLineProblem::Kind::NoName:
-            complain(problem.line, say("нет имени перед кодом", "no name before the code"));
+            complain(problem.line, std::string(words().codesNoName));
             break;
         case CodesLineProblem::Kind::SameNameAgain:
-            complain(problem.line, say("это имя уже было в строке ", "the name came before, on line ") +
-                                       std::to_string(problem.earlierLine) +
-                                       say("; засчитан код этой строки", "; the code of this line counts"));
+            complain(problem.line, fill(words().codesSameName, {std::to_string(problem.earlierLine)}));
             break;
         }
     }
@@ -75,17 +71,13 @@ void ResultsRun::reportRefused(const MarkedClass& marked) const
     for (const RefusedCode& refused : marked.refused) {
         switch (refused.problem) {
         case CodeProblem::Unreadable:
-            complain(refused.line, say("это не код результата: в нём есть лишние знаки, или он не полный",
-                                       "not a result code: it holds characters no code has, or is cut short"));
+            complain(refused.line, std::string(words().codeUnreadable));
             break;
         case CodeProblem::AnotherTest:
-            complain(refused.line, say("код от другого теста или от другой версии этого файла вопросов",
-                                       "the code is from another test, or another version of this question file"));
+            complain(refused.line, std::string(words().codeAnotherTest));
             break;
         case CodeProblem::Mistyped:
-            complain(refused.line, say("код не подходит к имени: ошибка в знаке, или это код другого ученика",
-                                       "the code does not fit the name: a character is mistyped, or it is another "
-                                       "pupil's code"));
+            complain(refused.line, std::string(words().codeMistyped));
             break;
         case CodeProblem::None:
             break;
@@ -93,14 +85,20 @@ void ResultsRun::reportRefused(const MarkedClass& marked) const
     }
 }
 
+std::size_t characters(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char c : text) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
+
 std::string column(std::string text, std::size_t width)
 {
-    std::size_t characters = 0;
-    for (const char c : text) {
-        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    }
-    if (characters < width) {
-        text.append(width - characters, ' ');
+    const std::size_t count = characters(text);
+    if (count < width) {
+        text.append(width - count, ' ');
     }
     return text;
 }
@@ -112,15 +110,15 @@ void ResultsRun::printTable(const ClassResults& results) const
         width = std::max(width, column(pupil.name, 0).size());
     }
     width = std::min<std::size_t>(width, 40);
-    print(column(say("Имя", "Name"), width) + "  " +
-          say("Баллы  Из    %  Попытка  Оценка", "Score  Out of  %  Attempt  Band"));
+    print(column(std::string(words().resultsName), width) + "  " + std::string(words().resultsHeading));
+    // The total's column is as wide as its heading.
+    const std::size_t totalWidth = std::max<std::size_t>(3, characters(words().resultsOutOf));
     for (const PupilResult& pupil : results.pupils) {
         const std::string score = std::to_string(pupil.right);
         const std::string total = std::to_string(pupil.total);
         const std::string share = std::to_string(percent(pupil.right, pupil.total));
-        print(column(pupil.name, width) + "  " + column(score, 5) + "  " +
-              column(total, m_console.language == Language::Russian ? 3 : 6) + "  " + column(share, 3) + "  " +
-              column(std::to_string(pupil.attempt), 7) + "  " + pupil.band);
+        print(column(pupil.name, width) + "  " + column(score, 5) + "  " + column(total, totalWidth) + "  " +
+              column(share, 3) + "  " + column(std::to_string(pupil.attempt), 7) + "  " + pupil.band);
     }
 }
 
@@ -130,14 +128,13 @@ void ResultsRun::printQuestions(const ClassResults& results) const
     for (const QuestionResult& question : results.questions) {
         std::string line = std::to_string(question.number) + ". " + question.text + ": ";
         if (!question.scored) {
-            print(line + say("не оценивается", "not scored"));
+            print(line + std::string(words().questionUnscored));
             continue;
         }
-        line += say("верно ", "right ") + std::to_string(question.right) + say(" из ", " of ") +
-                std::to_string(pupils) + " (" + std::to_string(percent(question.right, pupils)) + " %)";
+        line += fill(words().questionRight, {std::to_string(question.right), std::to_string(pupils),
+                                             std::to_string(percent(question.right, pupils))});
         if (question.commonWrongCount > 0) {
-            line += say("; частый неверный ответ: ", "; most common wrong answer: ") + question.commonWrong + " (" +
-                    std::to_string(question.commonWrongCount) + ")";
+            line += fill(words().commonWrongAnswer, {question.commonWrong, std::to_string(question.commonWrongCount)});
         }
         print(line);
     }
@@ -145,7 +142,7 @@ void ResultsRun::printQuestions(const ClassResults& results) const
 
 } // namespace
 
-int runResultsCommand(const std::string& questionFile, const std::string& codesFile, const ResultsConsole& console,
+int runResultsCommand(const std::string& questionFile, const std::string& codesFile, const cli::Console& console,
                       FileSystem& fs)
 {
     const ResultsRun run(console, codesFile);
@@ -154,8 +151,7 @@ int runResultsCommand(const std::string& questionFile, const std::string& codesF
     try {
         TextFile codes = TextFile::openRead(codesFile, fs);
         if (!codes.readAll(bytes, MaxCodesFile)) {
-            console.err << codesFile << ": "
-                        << run.say("это не файл кодов: больше 4 МиБ", "not a codes file: over 4 MiB") << '\n';
+            console.err << codesFile << ": " << console.words.codesFileTooBig << '\n';
             return 2;
         }
         codes.close();
@@ -181,18 +177,16 @@ int runResultsCommand(const std::string& questionFile, const std::string& codesF
         run.print(report);
         const bool anyBad = !classCodes.problems.empty() || !marking.marked.refused.empty();
         if (!marking.marked.refused.empty()) {
-            console.err << codesFile << ": " << run.say("кодов не принято: ", "codes not accepted: ")
-                        << marking.marked.refused.size() << '\n';
+            console.err << codesFile << ": "
+                        << fill(console.words.codesRefused, {std::to_string(marking.marked.refused.size())}) << '\n';
         }
         return anyBad ? 1 : 0;
     } catch (const TextFileError& error) {
-        console.err << (error.path().empty() ? failedFile : error.path()) << ": " << console.fileFailure(error.code())
+        console.err << (error.path().empty() ? failedFile : error.path()) << ": " << cli::failure(console, error.code())
                     << '\n';
         return 2;
     } catch (const OutputLostError&) {
-        console.err << "orbelin-convert: "
-                    << run.say("не удалось вывести результат; работа прервана", "cannot write the output; stopped")
-                    << '\n';
+        console.err << "orbelin-convert: " << console.words.outputLost;
         return 3;
     }
 }

@@ -1,7 +1,7 @@
 #include "commands/BusyCursor.h"
 #include "commands/Commands.h"
 #include "commands/Notices.h"
-#include "commands/ResultsWords.h"
+#include "commands/Words.h"
 #include "convert/files/TextFile.h"
 #include "convert/results/ClassCodes.h"
 #include "convert/results/ResultsOutput.h"
@@ -12,14 +12,6 @@
 namespace orbelin {
 
 namespace {
-
-// The window speaks Russian, its reports too.
-constexpr Language WindowLanguage = Language::Russian;
-
-const ResultsWords& words()
-{
-    return resultsWords(WindowLanguage);
-}
 
 std::size_t nameStart(const std::string& path)
 {
@@ -39,11 +31,10 @@ struct GivenCodes
 // pasted into a box; nothing when any of the three was cancelled.
 std::optional<GivenCodes> askForCodes(Toolkit& toolkit, FileSystem& fs, const std::string& questionFile)
 {
-    const Answer answer =
-        toolkit.askQuestion(fillWords(words().codesQuestion, {}),
-                            {Answer::CodesFile, Answer::PasteCodes, Answer::Cancel}, Answer::CodesFile);
+    const Answer answer = toolkit.askQuestion(
+        noticeText(words().codesQuestion), {Answer::CodesFile, Answer::PasteCodes, Answer::Cancel}, Answer::CodesFile);
     if (answer == Answer::PasteCodes) {
-        std::optional<std::string> pasted = toolkit.askForText(fillWords(words().pasteCodesPrompt, {}));
+        std::optional<std::string> pasted = toolkit.askForText(noticeText(words().pasteCodesPrompt));
         if (!pasted) {
             return std::nullopt;
         }
@@ -77,11 +68,11 @@ std::string_view refusal(CodeProblem problem)
 {
     switch (problem) {
     case CodeProblem::Unreadable:
-        return words().unreadableCode;
+        return words().codeUnreadable;
     case CodeProblem::AnotherTest:
-        return words().anotherTest;
+        return words().codeAnotherTest;
     case CodeProblem::Mistyped:
-        return words().mistypedCode;
+        return words().codeMistyped;
     case CodeProblem::None:
         break;
     }
@@ -95,13 +86,13 @@ std::vector<LineNote> lineNotes(const ClassCodes& codes, const MarkedClass& mark
     for (const CodesLineProblem& problem : codes.problems) {
         switch (problem.kind) {
         case CodesLineProblem::Kind::NoCode:
-            notes.push_back({problem.line, std::string(words().noCode)});
+            notes.push_back({problem.line, std::string(words().codesNoCode)});
             break;
         case CodesLineProblem::Kind::NoName:
-            notes.push_back({problem.line, std::string(words().noName)});
+            notes.push_back({problem.line, std::string(words().codesNoName)});
             break;
         case CodesLineProblem::Kind::SameNameAgain:
-            notes.push_back({problem.line, fillWords(words().sameNameAgain, {std::to_string(problem.earlierLine)})});
+            notes.push_back({problem.line, fill(words().codesSameName, {std::to_string(problem.earlierLine)})});
             break;
         }
     }
@@ -117,21 +108,21 @@ std::string resultsNotice(const GivenCodes& given, const std::string& table, con
                           const ClassCodes& codes, const MarkedClass& marked)
 {
     constexpr std::size_t Shown = 10;
-    std::string text = fillWords(words().writtenNotice, {table, report}) + "\r\n\r\n" +
-                       fillWords(words().acceptedCodes, {std::to_string(marked.results.pupils.size())});
+    std::string text = noticeText(words().resultsWritten, {table, report}) + "\r\n\r\n" +
+                       fill(words().codesAccepted, {std::to_string(marked.results.pupils.size())});
     const std::vector<LineNote> notes = lineNotes(codes, marked);
     if (notes.empty()) {
         return text;
     }
-    text += "\r\n\r\n" + fillWords(words().linesHeading, {});
+    text += "\r\n\r\n" + std::string(words().codesToLookAt);
     const std::string codesName = given.file.substr(nameStart(given.file));
     for (std::size_t i = 0; i < std::min(notes.size(), Shown); ++i) {
         const std::string line = std::to_string(notes[i].line);
-        text += "\r\n" + (given.file.empty() ? fillWords(words().pastedLine, {line, notes[i].message})
-                                             : fillWords(words().fileLine, {codesName, line, notes[i].message}));
+        text += "\r\n" + (given.file.empty() ? fill(words().pastedCodesLine, {line, notes[i].message})
+                                             : fill(words().codesFileLine, {codesName, line, notes[i].message}));
     }
     if (notes.size() > Shown) {
-        text += "\r\n" + fillWords(words().moreLines, {std::to_string(notes.size() - Shown)});
+        text += "\r\n" + fill(words().moreCodesLines, {std::to_string(notes.size() - Shown)});
     }
     return text;
 }
@@ -143,7 +134,7 @@ void Commands::classResults()
     // The codes fit only the file the pupils' pages were made from: without one there is nothing to
     // mark them against.
     if (fileName().empty()) {
-        m_toolkit.showNotice(fillWords(words().noFileNotice, {}));
+        m_toolkit.showNotice(noticeText(words().resultsNoFile));
         return;
     }
     const std::optional<GivenCodes> given = askForCodes(m_toolkit, m_fs, fileName());
@@ -152,12 +143,12 @@ void Commands::classResults()
     }
     if (!given->whole) {
         const std::string name = given->file.empty() ? std::string(words().pastedCodes) : given->file;
-        m_toolkit.showNotice(fillWords(words().codesTooLarge, {name}));
+        m_toolkit.showNotice(noticeText(words().codesTooLarge, {name}));
         return;
     }
     const ClassCodes codes = readClassCodes(given->text);
     if (codes.pupils.empty() && codes.problems.empty()) {
-        m_toolkit.showNotice(fillWords(words().noCodesNotice, {}));
+        m_toolkit.showNotice(noticeText(words().noCodes));
         return;
     }
     if (!saveSource()) {
@@ -167,7 +158,7 @@ void Commands::classResults()
         m_toolkit.showNotice(utf16PageNotice(fileName()));
         return;
     }
-    ClassMarkingRun marking{&codes, WindowLanguage, {}};
+    ClassMarkingRun marking{&codes, interfaceLanguage(), {}};
     std::string table;
     std::string report;
     {

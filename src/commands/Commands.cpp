@@ -4,7 +4,7 @@
 #include "commands/Launcher.h"
 #include "commands/Notices.h"
 #include "commands/PaneFile.h"
-#include "commands/ResultsWords.h"
+#include "commands/Words.h"
 #include "convert/check/Checker.h"
 #include "convert/files/TextFile.h"
 #include "convert/files/TextFileError.h"
@@ -18,13 +18,12 @@ namespace orbelin {
 
 namespace {
 
-// Where the folder last used is kept (QSettings' key; the registry's files\folder on Windows).
-const std::string LastFolderSetting = "files/folder";
-// Whether the modern page's answers are shuffled, kept beside the page style.
-const std::string ShuffleSetting = "page/shuffle";
-
 // The pictures a page can carry first, then every file.
-constexpr const char* PictureFilter = "Рисунки|*.png;*.jpg;*.jpeg;*.gif;*.webp;*.svg|Все файлы|*.*";
+std::string pictureFilter()
+{
+    return std::string(words().pictures) + "|*.png;*.jpg;*.jpeg;*.gif;*.webp;*.svg|" + std::string(words().allFiles) +
+           "|*.*";
+}
 
 bool isSeparator(char c)
 {
@@ -60,40 +59,41 @@ std::string srcOf(const std::string& path)
 
 std::string_view answerCaption(Answer answer)
 {
+    const Words& w = words();
     switch (answer) {
     case Answer::Save:
-        return "Сохранить";
+        return w.save;
     case Answer::DontSave:
-        return "Не сохранять";
+        return w.dontSave;
     case Answer::Cancel:
-        return "Отмена";
+        return w.cancel;
     case Answer::Replace:
-        return "Заменить";
+        return w.replace;
     case Answer::Keep:
-        return "Не заменять";
+        return w.keep;
     case Answer::Reload:
-        return "Загрузить заново";
+        return w.reload;
     case Answer::Copy:
-        return "Скопировать";
+        return w.copy;
     case Answer::Overwrite:
-        return "Записать поверх";
+        return w.overwrite;
     case Answer::CodesFile:
-        return resultsWords(Language::Russian).codesFileAnswer;
+        return w.codesFile;
     case Answer::PasteCodes:
-        return resultsWords(Language::Russian).pasteCodesAnswer;
+        return w.pasteCodes;
     }
     return {};
 }
 
-std::span<const ExportChoice> exportChoices()
+std::array<ExportChoice, 4> exportChoices()
 {
-    static constexpr ExportChoice choices[] = {
-        {PageStyle::Gift, "Экспорт для Moodle (GIFT)…"},
-        {PageStyle::Moodle, "Экспорт для Moodle (XML)…"},
-        {PageStyle::Qti, "Экспорт QTI (Canvas, Brightspace, Blackboard)…"},
-        {PageStyle::Scorm, "Экспорт SCORM…"},
-    };
-    return choices;
+    const Words& w = words();
+    return {{
+        {PageStyle::Gift, w.giftExportItem},
+        {PageStyle::Moodle, w.moodleExportItem},
+        {PageStyle::Qti, w.qtiExportItem},
+        {PageStyle::Scorm, w.scormExportItem},
+    }};
 }
 
 Commands::Commands(Toolkit& toolkit, FileSystem& fs) : m_toolkit(toolkit), m_fs(fs) {}
@@ -108,10 +108,15 @@ bool Commands::run(const std::function<void()>& command)
     try {
         command();
         return true;
+    } catch (const TextFileError& error) {
+        // The platform's messages stay as the platform words them; a failure of the program's own
+        // speaks the interface's language.
+        const bool own = error.code() == oscode::ChangedWhileRead && error.what() == textFileMessage(error.code());
+        m_toolkit.showError(withPeriod(own ? fileError(words(), error.code()) : error.what()));
     } catch (const std::exception& error) {
         m_toolkit.showError(withPeriod(error.what()));
     } catch (...) {
-        m_toolkit.showError("Unknown error.");
+        m_toolkit.showError(std::string(words().unknownError));
     }
     return false;
 }
@@ -202,7 +207,7 @@ void Commands::showPage(const std::string& page)
         file.readAll(head, PageShown);
         file.close();
     } catch (const TextFileError& e) {
-        throw TextFileError(e.code(), e.operation(), e.path(), "Cannot open file " + page);
+        throw TextFileError(e.code(), e.operation(), e.path(), std::string(platform::CannotOpenFile) + page);
     }
     head.resize(std::min(head.size(), PageShown));
     if (const std::size_t end = head.rfind("\r\n"); end != std::string::npos) {
@@ -242,8 +247,10 @@ void Commands::insertPicture()
         m_toolkit.showNotice(savePictureFirstNotice());
         return;
     }
-    OpenDialogSettings dialog{
-        .Filter = PictureFilter, .DefaultExt = {}, .InitialDir = fileName().substr(0, nameStart(fileName()))};
+    OpenDialogSettings dialog{.FileName = {},
+                              .Filter = pictureFilter(),
+                              .DefaultExt = {},
+                              .InitialDir = fileName().substr(0, nameStart(fileName()))};
     const std::optional<std::string> chosen = m_toolkit.chooseFileToOpen(dialog);
     if (!chosen) {
         return;
@@ -329,12 +336,12 @@ std::string Commands::copyBeside(const std::string& picture, const std::string& 
 
 bool Commands::shuffledAnswers() const
 {
-    return m_toolkit.remembered(ShuffleSetting) == "true";
+    return m_toolkit.remembered(setting::ShuffledAnswers) == "true";
 }
 
 void Commands::setShuffledAnswers(bool on)
 {
-    m_toolkit.remember(ShuffleSetting, on ? "true" : "false");
+    m_toolkit.remember(setting::ShuffledAnswers, on ? "true" : "false");
 }
 
 void Commands::preview()
@@ -454,7 +461,7 @@ void Commands::openFile(const std::string& path)
 // current folder until then, or when that folder is gone.
 std::string Commands::dialogFolder() const
 {
-    const std::string folder = m_toolkit.remembered(LastFolderSetting);
+    const std::string folder = m_toolkit.remembered(setting::LastFolder);
     try {
         return !folder.empty() && m_fs.status(folder).kind == FileKind::Folder ? folder : std::string();
     } catch (const TextFileError&) {
@@ -477,7 +484,7 @@ void Commands::rememberFolderOf(const std::string& path)
     if (end != std::string::npos) {
         // The root keeps its separator: "/" and "C:\".
         const bool root = end == 0 || (end == 2 && path[1] == ':');
-        m_toolkit.remember(LastFolderSetting, path.substr(0, root ? end + 1 : end));
+        m_toolkit.remember(setting::LastFolder, path.substr(0, root ? end + 1 : end));
     }
 }
 
@@ -580,7 +587,7 @@ bool Commands::mayReplaceTestTxt(const std::string& name)
 // the first error's or warning's line.
 CheckReport Commands::checkFor(PageStyle style)
 {
-    CheckReport report = Checker(m_fs, Language::Russian, checkTarget(style)).check(fileName());
+    CheckReport report = Checker(m_fs, interfaceLanguage(), checkTarget(style)).check(fileName());
     keepFindingsFor(style, report);
     const auto first =
         std::ranges::find_if(report.findings, [](const Finding& f) { return f.severity != Severity::Note; });

@@ -4,9 +4,9 @@
 #include "commands/Toolkit.h"
 #include "convert/files/FileSystem.h"
 
+#include <array>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,7 +28,7 @@ struct ExportChoice
     PageStyle format;
     std::string_view caption;
 };
-std::span<const ExportChoice> exportChoices();
+std::array<ExportChoice, 4> exportChoices();
 
 class Commands
 {
@@ -36,28 +36,28 @@ public:
     explicit Commands(Toolkit& toolkit, FileSystem& fs = FileSystem::system());
 
     // The click handlers' commands. Each throws the error that ends it; run() shows it.
-    void open();    // "Открыть"
-    void create();  // "Создать тест"
-    void preview(); // "Просмотр"
-    void help();    // "&Справка"
-    void licence(); // "&Лицензия"
-    // "Экспорт для Moodle (GIFT)…" and the other exportChoices(): saves the file as create does,
+    void open();    // OpenFileButton
+    void create();  // Txt2HtmButton
+    void preview(); // ExecButton
+    void help();    // spravka
+    void licence(); // BitBtn1
+    // The export items of Txt2HtmButton's menu (exportChoices()): saves the file as create does,
     // writes the export beside it and says where, with what the platform will not get.
     void exportTo(PageStyle format);
-    // "Результаты класса…", beside the exports: marks the pupils' result codes, from a codes file or
-    // pasted, against the question file (saved first, as create saves it), writes the class's table
-    // and report beside it, says where and which lines gave no result, and opens the report.
+    // The class's results item of Txt2HtmButton's menu: marks the pupils' result codes, from a codes
+    // file or pasted, against the question file (saved first, as create saves it), writes the class's
+    // table and report beside it, says where and which lines gave no result, and opens the report.
     void classResults();
-    // "Вставить рисунок…" of the source pane's context menu: a chosen picture goes in at the caret
-    // as <img src="PATH" alt="">, PATH relative to the question file; a picture from elsewhere is
+    // The source pane's "insert picture" item: a chosen picture goes in at the caret as
+    // <img src="PATH" alt="">, PATH relative to the question file; a picture from elsewhere is
     // first copied beside the file, when the user agrees.
     void insertPicture();
 
-    // "Перемешивать ответы", beside the page style: the modern page's answers in a new order for
-    // each pupil. Kept between runs.
+    // The "shuffle answers" item beside the page style: the modern page's answers in a new order
+    // for each pupil. Kept between runs.
     bool shuffledAnswers() const;
     void setShuffledAnswers(bool on);
-    // Opens a file given from outside (the command line, a drop) as "Открыть" does with a chosen
+    // Opens a file given from outside (the command line, a drop) as open() does with a chosen
     // file, asking first about unsaved edits. `path` is absolute.
     void openGivenFile(const std::string& path);
     // True when the window may close: no unsaved edits, or they were saved or let go.

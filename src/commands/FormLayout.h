@@ -1,5 +1,9 @@
 #pragma once
 
+#include "commands/Words.h"
+
+#include <string_view>
+
 namespace orbelin {
 
 // The main window's look as data, the same for both windows: one row per drawn control. Pixels at
@@ -14,10 +18,10 @@ struct ControlLayout
     int top;
     int width; // labels size themselves to their caption: 0
     int height;
-    const char* caption; // UTF-8; panes: their initial text, empty so that typing starts on line 1
-    int fontPixels;      // character height of a font of the control's own; 0: the window font
-    int colour;          // that font's colour as 0xRRGGBB; WindowText: the system's window-text colour
-    int tabOrder;        // -1: takes no focus
+    std::string_view Words::*caption; // the word it shows; panes: none, so that typing starts on line 1
+    int fontPixels;                   // character height of a font of the control's own; 0: the window font
+    int colour;                       // that font's colour as 0xRRGGBB; WindowText: the system's window-text colour
+    int tabOrder;                     // -1: takes no focus
 };
 
 namespace form {
@@ -31,18 +35,18 @@ inline constexpr int WindowText = -1;
 inline constexpr int Teal = 0x008080;
 
 // clang-format off
-//                                    name              kind                      left  top  width height caption                                  font colour      tab
-inline constexpr ControlLayout Label1        {"Label1",         ControlKind::Label,         56,   8,    0,    0, "Orbelin",                                  24, WindowText,  -1};
-inline constexpr ControlLayout Label3        {"Label3",         ControlKind::Label,        232, 208,    0,    0, "Полученный HTML тест на Java Script:",     13, WindowText,  -1};
-inline constexpr ControlLayout Label2        {"Label2",         ControlKind::Label,        232,  56,    0,    0, "Исходный текстовый файл с вопросами:",    13, WindowText,  -1};
-inline constexpr ControlLayout Txt2HtmButton {"Txt2HtmButton",  ControlKind::PushButton,    88, 200,   89,   25, "Создать тест",                              0, WindowText,   0};
-inline constexpr ControlLayout HtmText       {"HtmText",        ControlKind::Memo,          48, 232,  489,  129, "",                                          0, WindowText,   1};
-inline constexpr ControlLayout OpenFileButton{"OpenFileButton", ControlKind::PushButton,    88,  48,   81,   25, "Открыть",                                   0, WindowText,   2};
-inline constexpr ControlLayout SrcText       {"SrcText",        ControlKind::Memo,          48,  80,  489,  113, "",                                          0, WindowText,   3};
-inline constexpr ControlLayout ExecButton    {"ExecButton",     ControlKind::PushButton,    88, 376,   75,   25, "Просмотр",                                  0, WindowText,   4};
-inline constexpr ControlLayout CloseButton   {"CloseButton",    ControlKind::PushButton,   400, 376,   75,   25, "Закрыть",                                   0, WindowText,   5};
-inline constexpr ControlLayout spravka       {"spravka",        ControlKind::HelpButton,   328,   8,   89,   33, "&Справка",                                 13, Teal,         6};
-inline constexpr ControlLayout BitBtn1       {"BitBtn1",        ControlKind::AllButton,    432,   8,   97,   33, "&Лицензия",                                13, WindowText,   7};
+//                                    name             kind                     left  top width height caption              font colour   tab
+inline constexpr ControlLayout Label1        {"Label1",         ControlKind::Label,       56,   8,   0,   0, &Words::programName,   24, WindowText, -1};
+inline constexpr ControlLayout Label3        {"Label3",         ControlKind::Label,      232, 208,   0,   0, &Words::resultLabel,   13, WindowText, -1};
+inline constexpr ControlLayout Label2        {"Label2",         ControlKind::Label,      232,  56,   0,   0, &Words::sourceLabel,   13, WindowText, -1};
+inline constexpr ControlLayout Txt2HtmButton {"Txt2HtmButton",  ControlKind::PushButton,  88, 200,  89,  25, &Words::createButton,   0, WindowText,  0};
+inline constexpr ControlLayout HtmText       {"HtmText",        ControlKind::Memo,        48, 232, 489, 129, nullptr,                0, WindowText,  1};
+inline constexpr ControlLayout OpenFileButton{"OpenFileButton", ControlKind::PushButton,  88,  48,  81,  25, &Words::openButton,     0, WindowText,  2};
+inline constexpr ControlLayout SrcText       {"SrcText",        ControlKind::Memo,        48,  80, 489, 113, nullptr,                0, WindowText,  3};
+inline constexpr ControlLayout ExecButton    {"ExecButton",     ControlKind::PushButton,  88, 376,  75,  25, &Words::previewButton,  0, WindowText,  4};
+inline constexpr ControlLayout CloseButton   {"CloseButton",    ControlKind::PushButton, 400, 376,  75,  25, &Words::closeButton,    0, WindowText,  5};
+inline constexpr ControlLayout spravka       {"spravka",        ControlKind::HelpButton, 328,   8,  89,  33, &Words::helpButton,    13, Teal,        6};
+inline constexpr ControlLayout BitBtn1       {"BitBtn1",        ControlKind::AllButton,  432,   8,  97,  33, &Words::licenceButton, 13, WindowText,  7};
 // clang-format on
 
 // In the order the window creates them.
@@ -51,5 +55,11 @@ inline constexpr const ControlLayout* Controls[] = {&Label1,      &Label3,      
                                                     &CloseButton, &spravka,        &BitBtn1};
 
 } // namespace form
+
+// The control's caption in the interface's words; empty for a pane.
+inline std::string_view captionOf(const ControlLayout& row)
+{
+    return row.caption ? words().*row.caption : std::string_view();
+}
 
 } // namespace orbelin

@@ -1,5 +1,6 @@
 #include "commands/Notices.h"
 
+#include "commands/Words.h"
 #include "convert/check/Checker.h"
 #include "convert/files/FileSystem.h"
 #include "convert/output/Maker.h"
@@ -10,99 +11,71 @@ namespace orbelin {
 
 namespace {
 
-std::string lines(std::initializer_list<std::string_view> list)
+// The tables break lines with LF; the notice box's lines end in CR LF. Done before the values go in,
+// so a file name keeps its own bytes.
+std::string crlf(std::string_view text)
 {
-    std::string text;
-    bool first = true;
-    for (const std::string_view line : list) {
-        text += first ? "" : "\r\n";
-        text += line;
-        first = false;
+    std::string lines;
+    for (const char c : text) {
+        if (c == '\n') {
+            lines += '\r';
+        }
+        lines += c;
     }
-    return text;
+    return lines;
 }
 
-std::string operator+(std::string_view a, std::string_view b)
+std::string notice(std::string_view text, std::initializer_list<std::string_view> values = {})
 {
-    return std::string(a).append(b);
+    return fill(crlf(text), values);
+}
+
+std::string_view nameOnly(std::string_view fileName)
+{
+    const std::size_t folder = fileName.find_last_of(PathSeparator == '/' ? "/" : "\\/");
+    return fileName.substr(folder == std::string_view::npos ? 0 : folder + 1);
 }
 
 } // namespace
 
+std::string noticeText(std::string_view text, std::initializer_list<std::string_view> values)
+{
+    return notice(text, values);
+}
+
 std::string cancelNotice()
 {
-    return lines({
-        "Текстовый файл с вопросами не найден.",
-        "Создаем файл test.txt, откройте его, пожалуйста!",
-        "И потом редактируйте уже его.",
-    });
+    return notice(words().cancelNotice);
 }
 
 std::string previewNotice(std::string_view commandLine)
 {
-    return lines({"Просмотр Internet Explorer", commandLine});
+    return notice(words().previewNotice, {commandLine});
 }
 
 std::string noPageNotice()
 {
-    return lines({
-        "Тест ещё не создан, смотреть пока нечего.",
-        "Сначала нажмите кнопку \"Создать тест\".",
-    });
+    return notice(words().noPageNotice);
 }
 
 std::string pageBeginningNotice(std::string_view page, std::uint64_t size)
 {
-    return "[Здесь только начало страницы. Она записана целиком, " + std::to_string(size) + " байт, в файл " +
-           std::string(page) + "]";
+    return notice(words().pageBeginningNotice, {std::to_string(size), page});
 }
 
 std::string browserFailureNotice()
 {
-    return lines({
-        "Да у Вас батенька, Интернет Explorer найти на компе низя:-(",
-        "Выйдите из программы и откройте Проводником файл имя_текста.htm",
-    });
+    return notice(words().browserFailureNotice);
 }
 
 std::string helpNotice()
 {
-    const std::string contact = "Автор: " + maker::Name + ", e-mail: " + maker::Email;
-    return lines({
-        "Преобразование текстового файла",
-        "в тест в формате HTML",
-        "Формат исходного текста:",
-        "",
-        "Название теста",
-        "?Вопрос 1",
-        "Ответ 1",
-        "+Ответ 2 (верный)",
-        "Ответ 3",
-        "и т.д.",
-        "=Баллы 1 Вывод 1",
-        "",
-        "Пример см. в файле test.txt",
-        contact,
-    });
+    return notice(words().helpNotice, {fill(words().contactLine, {maker::Name, maker::Email})});
 }
 
 std::string licenceNotice()
 {
-    const std::string first = "Orbelin " + maker::Version + " распространяется бесплатно.";
-    const std::string author = "Автор: " + maker::Name;
-    const std::string email = "E-mail: " + maker::Email;
-    return lines({
-        first,
-        "Это свободная программа под лицензией MIT.",
-        "Если программа помогла Вам в работе, Вы можете",
-        "поддержать её развитие добровольным взносом.",
-        "Как это сделать, рассказано на странице проекта:",
-        maker::ProjectPage,
-        "",
-        author,
-        email,
-        "Спасибо!",
-    });
+    return notice(words().licenceNotice, {maker::Version, maker::ProjectPage, maker::Name, maker::Email});
 }
 
 namespace {
@@ -111,17 +84,18 @@ namespace {
 void appendFindings(std::string& text, const CheckReport& report, std::size_t shown)
 {
     const std::uint64_t total = report.count(Severity::Error) + report.count(Severity::Warning);
+    const Words& w = words();
     std::size_t listed = 0;
     for (const Finding& finding : report.findings) {
         if (finding.severity == Severity::Note || listed == shown) {
             continue;
         }
-        const std::string_view kind = finding.severity == Severity::Error ? "ошибка" : "предупреждение";
-        text += "\r\nСтрока " + std::to_string(finding.line) + ", " + kind + ": " + finding.message;
+        const std::string_view kind = finding.severity == Severity::Error ? w.errorKind : w.warningKind;
+        text += "\r\n" + fill(w.checkLine, {std::to_string(finding.line), kind, finding.message});
         ++listed;
     }
     if (total > listed) {
-        text += "\r\nИ ещё " + std::to_string(total - listed) + ".";
+        text += "\r\n" + fill(w.checkMore, {std::to_string(total - listed)});
     }
 }
 
@@ -132,117 +106,75 @@ std::string checkNotice(const CheckReport& report, std::size_t shown)
     if (report.count(Severity::Error) + report.count(Severity::Warning) == 0) {
         return {};
     }
-    std::string text = "Тест создан, но в нём есть что исправить:";
+    std::string text(words().checkHeading);
     appendFindings(text, report, shown);
     return text;
 }
 
 std::string exportNotice(std::string_view written, const CheckReport& report, std::size_t shown)
 {
-    std::string text = lines({"Экспорт записан в файл", written});
+    std::string text = notice(words().exportWritten, {written});
     if (report.count(Severity::Error) + report.count(Severity::Warning) > 0) {
-        text += "\r\n\r\nПроверьте перед загрузкой на платформу:";
+        text += "\r\n\r\n" + std::string(words().exportCheckHeading);
         appendFindings(text, report, shown);
     }
     return text;
 }
 
-namespace {
-
-std::string_view nameOnly(std::string_view fileName)
-{
-    const std::size_t folder = fileName.find_last_of(PathSeparator == '/' ? "/" : "\\/");
-    return fileName.substr(folder == std::string_view::npos ? 0 : folder + 1);
-}
-
-} // namespace
-
 std::string unsavedChangesQuestion(std::string_view fileName)
 {
     if (fileName.empty()) {
-        return "Текст вопросов изменён и не сохранён. Сохранить его в файл?";
+        return notice(words().unsavedNoFile);
     }
-    const std::string name = "Сохранить изменения в файле " + std::string(nameOnly(fileName)) + "?";
-    return lines({"Текст вопросов изменён и не сохранён.", name});
+    return notice(words().unsavedFile, {nameOnly(fileName)});
 }
 
 std::string utf16PageNotice(std::string_view fileName)
 {
-    return lines({
-        "Файл " + std::string(nameOnly(fileName)) +
-            " сохранён, но страница теста из него не создана: он записан в UTF-16 («Юникод»), а страница "
-            "делается из файлов в UTF-8 или в ANSI (Windows-1251).",
-        "Сохраните файл в одной из этих кодировок в другом редакторе (в Блокноте: «Сохранить как», поле "
-        "«Кодировка») и снова нажмите кнопку \"Создать тест\".",
-    });
+    return notice(words().utf16PageNotice, {nameOnly(fileName)});
 }
 
 std::string readOnlyNotice(std::string_view fileName, NotWhole why)
 {
-    const std::string name(nameOnly(fileName));
     const bool nul = why == NotWhole::Nul;
-    return lines({
-        "Файл " + name + " открыт только для чтения: " +
-            (nul ? "в нём есть байт NUL (0x00), на нём окно обрывает текст."
-                 : "файл сохранён в UTF-16 («Юникод»), но часть его байтов не складывается в текст."),
-        "Кнопка «Создать тест» не перезапишет этот файл, чтобы ничего из него не пропало.",
-        nul ? "Удалите эти байты (в окне они показаны знаком ␀) в другом редакторе; окно загрузит файл заново."
-            : "Сохраните файл в UTF-8 или в ANSI (Windows-1251) в другом редакторе; окно загрузит его заново.",
-    });
+    const Words& w = words();
+    return notice(w.readOnlyNotice, {nameOnly(fileName), nul ? w.readOnlyNul : w.readOnlyUtf16,
+                                     nul ? w.readOnlyNulFix : w.readOnlyUtf16Fix});
 }
 
 std::string readOnlyError(std::string_view fileName)
 {
-    return "Файл " + std::string(nameOnly(fileName)) +
-           " открыт только для чтения: окно показывает его не целиком, и он не перезаписан.";
+    return notice(words().readOnlyError, {nameOnly(fileName)});
 }
 
 std::string changedElsewhereQuestion(std::string_view fileName)
 {
-    return lines({
-        "Файл " + std::string(nameOnly(fileName)) + " изменён другой программой.",
-        "Загрузить его заново (текст в окне заменится текстом из файла) или записать поверх текст из окна?",
-    });
+    return notice(words().changedElsewhere, {nameOnly(fileName)});
 }
 
 std::string reloadedNotice(std::string_view fileName)
 {
-    return "Файл " + std::string(nameOnly(fileName)) + " изменён другой программой и загружен в окно заново.";
+    return notice(words().reloadedNotice, {nameOnly(fileName)});
 }
 
 std::string replaceTestTxtQuestion()
 {
-    return lines({
-        "В папке уже есть файл test.txt с другим текстом.",
-        "Заменить его текстом из окна?",
-    });
+    return notice(words().replaceTestTxt);
 }
 
 std::string savePictureFirstNotice()
 {
-    return lines({
-        "Сначала сохраните тест: путь к рисунку пишется от папки файла теста, а у нового теста её ещё нет.",
-        "Нажмите кнопку \"Создать тест\", выберите, куда сохранить, и вставьте рисунок снова.",
-    });
+    return notice(words().savePictureFirst);
 }
 
 std::string notAPictureNotice(std::string_view picture, bool tooLarge)
 {
-    return lines({
-        "Файл " + std::string(nameOnly(picture)) +
-            (tooLarge ? " больше 2 МиБ: такой рисунок в страницу не попадёт."
-                      : " не рисунок PNG, JPEG, GIF, WebP или SVG."),
-        tooLarge ? "Уменьшите его в графическом редакторе и вставьте снова."
-                 : "Сохраните его в одном из этих форматов и вставьте снова.",
-    });
+    return notice(tooLarge ? words().pictureTooLarge : words().notAPicture, {nameOnly(picture)});
 }
 
 std::string copyPictureQuestion(std::string_view picture, std::string_view copy)
 {
-    return lines({
-        "Рисунок " + std::string(picture) + " лежит не в папке теста, и страница его не возьмёт.",
-        "Скопировать его в папку теста как " + std::string(nameOnly(copy)) + "?",
-    });
+    return notice(words().copyPicture, {picture, nameOnly(copy)});
 }
 
 std::string withPeriod(std::string message)

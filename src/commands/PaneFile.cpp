@@ -1,5 +1,6 @@
 #include "commands/PaneFile.h"
 
+#include "commands/Words.h"
 #include "convert/files/TextFile.h"
 #include "convert/files/TextFileError.h"
 
@@ -19,7 +20,7 @@ TextFile openForLoad(const std::string& path, FileSystem& fs)
     try {
         return TextFile::openRead(path, fs);
     } catch (const TextFileError& e) {
-        rethrowAs(e, "Cannot open file " + path);
+        rethrowAs(e, std::string(platform::CannotOpenFile) + path);
     }
 }
 
@@ -33,7 +34,7 @@ std::string readUpTo(TextFile& file, std::size_t capacity)
         }
         file.close();
     } catch (const TextFileError& e) {
-        rethrowAs(e, "Stream read error");
+        rethrowAs(e, std::string(platform::StreamReadError));
     }
     return content;
 }
@@ -62,7 +63,8 @@ void savePaneFile(const std::string& path, std::string_view bytes, FileSystem& f
         file.write(bytes);
         file.close();
     } catch (const TextFileError& e) {
-        rethrowAs(e, e.operation() == FileOp::Create ? "Cannot create file " + path : "Stream write error");
+        rethrowAs(e, e.operation() == FileOp::Create ? std::string(platform::CannotCreateFile) + path
+                                                     : std::string(platform::StreamWriteError));
     }
 }
 

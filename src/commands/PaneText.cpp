@@ -1,5 +1,6 @@
 #include "commands/PaneText.h"
 
+#include "commands/Words.h"
 #include "convert/text/Encoding.h"
 
 #include <cstdint>
@@ -48,9 +49,9 @@ bool showable(char32_t c)
         appendUtf8(c, letter);
         character = "«" + letter + "» (" + code + ")";
     }
-    const std::string file = fileName.empty() ? "файл" : "файл " + std::string(fileName);
-    throw PaneError(PaneError::Kind::Unencodable, "В кодировке " + std::string(encodingName(encoding)) +
-                                                      " нет символа " + character + ", " + file + " не записан");
+    const Words& w = words();
+    const std::string file = fileName.empty() ? std::string(w.unencodableNoFile) : fill(w.unencodableFile, {fileName});
+    throw PaneError(PaneError::Kind::Unencodable, fill(w.unencodable, {encodingName(encoding), character, file}));
 }
 
 std::string encodeUtf8(std::string_view text, std::string_view fileName)

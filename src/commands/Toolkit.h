@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/WindowSettings.h"
+#include "commands/Words.h"
 #include "convert/Conversion.h"
 
 #include <cstdint>
@@ -13,19 +15,9 @@ namespace orbelin {
 // The two panes of the main window.
 enum class Pane { Source, Result }; // SrcText, HtmText
 
-// The answers a question box offers, each a button with its own caption (answerCaption).
-enum class Answer {
-    Save,      // "Сохранить"
-    DontSave,  // "Не сохранять"
-    Cancel,    // "Отмена"
-    Replace,   // "Заменить"
-    Keep,      // "Не заменять"
-    Reload,    // "Загрузить заново"
-    Overwrite, // "Записать поверх"
-    Copy,      // "Скопировать"
-    CodesFile, // "Файл с кодами…"
-    PasteCodes // "Вставить коды…"
-};
+// The answers a question box offers, each a button with its own caption (answerCaption, from the
+// words of the same names).
+enum class Answer { Save, DontSave, Cancel, Replace, Keep, Reload, Overwrite, Copy, CodesFile, PasteCodes };
 std::string_view answerCaption(Answer answer);
 
 // The open-file dialog's settings. FileName is the current file name: empty at start, set by the
@@ -34,7 +26,7 @@ struct OpenDialogSettings
 {
     std::string FileName;
     // Description and pattern alternate, separated by "|".
-    std::string Filter = "Текстовые файлы|*.txt|Все файлы|*.*";
+    std::string Filter = std::string(words().textFiles) + "|*.txt|" + std::string(words().allFiles) + "|*.*";
     // 1-based, as the filter list counts; the one selected when a file was last chosen.
     int FilterIndex = 1;
     std::string DefaultExt = "*.txt";
@@ -42,9 +34,10 @@ struct OpenDialogSettings
     std::string InitialDir;
 };
 
-// What the commands need of a window, which each toolkit gives in its own way. Texts and paths are
+// What the commands need of a window, which each toolkit gives in its own way, its settings store
+// included. Texts and paths are
 // UTF-8; a pane's text has CR LF line breaks.
-class Toolkit
+class Toolkit : public SettingsStore
 {
 public:
     virtual ~Toolkit() = default;
@@ -95,11 +88,6 @@ public:
 
     // The page style create writes; the Linux window lets the user choose.
     virtual PageStyle pageStyle() const { return PageStyle::Classic; }
-
-    // What the window keeps between runs, by a name such as "files/folder": Qt's settings file on
-    // Linux, the registry on Windows. Empty when nothing is kept under the name.
-    virtual std::string remembered(const std::string& name) const = 0;
-    virtual void remember(const std::string& name, const std::string& value) = 0;
 };
 
 } // namespace orbelin

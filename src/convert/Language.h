@@ -2,8 +2,8 @@
 
 namespace orbelin {
 
-// The language of what the command line tells its user: Russian for a Russian locale, English
-// otherwise. The window speaks Russian always.
+// The language the program speaks to its user: Russian for a Russian locale, English otherwise.
+// The window's may be chosen (WindowSettings.h).
 enum class Language { Russian, English };
 
 // Picks the text in the run's language.

@@ -1,5 +1,8 @@
 #include "Application.h"
 
+#include "Settings.h"
+#include "commands/Words.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
@@ -61,10 +64,32 @@ void setupApplication(QApplication& app)
     app.setFont(uiFont(11));
     app.setWindowIcon(QIcon(":/orbelin/orbelin.png"));
     app.setQuitOnLastWindowClosed(true);
-    // The file chooser and the standard buttons speak the user's language, as the system's own do.
+    // The file chooser and the standard buttons speak the window's language.
     auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale::system(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    const QLocale locale(QString::fromLatin1(languageCode(interfaceLanguage())));
+    if (translator->load(locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
+}
+
+Language systemWindowLanguage()
+{
+    for (const QString& name : QLocale::system().uiLanguages()) {
+        if (const std::optional<Language> language = languageNamed(name.toStdString()))
+            return *language;
+    }
+    return Language::English;
+}
+
+void chooseWindowLanguage(QStringList& arguments)
+{
+    std::vector<std::string> rest;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        rest.push_back(arguments[i].toStdString());
+    const std::optional<Language> forced = takeLanguageOption(rest);
+    arguments = arguments.mid(0, 1);
+    for (const std::string& argument : rest)
+        arguments.append(QString::fromStdString(argument));
+    chooseLanguage(windowLanguage(forced, Settings(), systemWindowLanguage()));
 }
 
 QPoint centredTopLeft(QSize screen, QSize outer)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "convert/Language.h"
+
 #include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class QApplication;
 
@@ -14,6 +17,14 @@ namespace orbelin {
 // cut at its first period, every character after the first in lower case.
 // "/opt/ORBELIN.EXE" gives "Orbelin", "quiz.tool.exe" gives "quiz".
 QString applicationTitle(const QString& executablePath);
+
+// The language of the user's interface: the first of the system's languages the window speaks,
+// English when it speaks none of them.
+Language systemWindowLanguage();
+
+// Chooses the language the window speaks (WindowSettings.h) and takes "--lang ru|en" out of
+// `arguments`. Call before setupApplication, which loads Qt's own translations for it.
+void chooseWindowLanguage(QStringList& arguments);
 
 // Sets the application up as the window program runs it: its title (the application name, which is
 // also its display name and the caption of every box), its icon, its style and its window font.

@@ -34,7 +34,7 @@ public:
     // Shows the dialog, modal to the whole application: the chosen path, or nothing when cancelled.
     std::optional<QString> Execute();
 
-    // The filter list as Qt's file dialog takes it: "Текстовые файлы (*.txt)", "Все файлы (*)".
+    // The filter list as Qt's file dialog takes it: "Text files (*.txt)", "All files (*)".
     QStringList nameFilters() const;
 
     void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }

@@ -1,5 +1,7 @@
 #include "SaveDialog.h"
 
+#include "commands/Words.h"
+
 #include <QDir>
 #include <QFileDialog>
 
@@ -21,7 +23,8 @@ std::optional<QString> SaveDialog::runFileDialog(SaveDialog& settings)
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("Текстовые файлы (*.txt)")});
+    dialog.setNameFilters(
+        {QString::fromUtf8(words().textFiles.data(), qsizetype(words().textFiles.size())) + " (*.txt)"});
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setDirectory(QDir::currentPath());
     dialog.selectFile(settings.ProposedName);

@@ -2,12 +2,13 @@
 
 #include "Application.h"
 #include "Boxes.h"
+#include "Settings.h"
 #include "commands/FormLayout.h"
 #include "commands/Launcher.h"
 #include "commands/PaneText.h"
-#include "commands/ResultsWords.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -19,7 +20,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -34,6 +34,11 @@ namespace {
 
 constexpr QSize OuterSize{form::OuterWidth, form::OuterHeight};
 
+QString fromWords(std::string_view words)
+{
+    return QString::fromUtf8(words.data(), qsizetype(words.size()));
+}
+
 void applyLayout(QWidget* widget, const ControlLayout& row)
 {
     widget->setObjectName(QString::fromLatin1(row.name));
@@ -45,7 +50,7 @@ void applyLayout(QWidget* widget, const ControlLayout& row)
         colours.setColor(QPalette::ButtonText, QColor(QRgb(row.colour)));
         widget->setPalette(colours);
     }
-    const QString caption = QString::fromUtf8(row.caption);
+    const QString caption = fromWords(captionOf(row));
     widget->move(row.left, row.top);
     if (auto* label = qobject_cast<Label*>(widget)) {
         label->setCaption(caption);
@@ -90,6 +95,7 @@ Tmainform::Tmainform(QWidget* parent) : QWidget(parent), m_startProgram(&orbelin
 
     createControls();
     createPageStyleChoice();
+    createLanguageChoice();
     createExportChoices();
     createPictureItem();
     m_scroll->setWidget(m_client);
@@ -150,14 +156,14 @@ void Tmainform::createControls()
 // context menu (right click, or the menu key while it has the focus).
 void Tmainform::createPageStyleChoice()
 {
-    m_modernPage = new QAction(QStringLiteral("Современная страница"), Txt2HtmButton);
+    m_modernPage = new QAction(fromWords(words().modernPageItem), Txt2HtmButton);
     m_modernPage->setCheckable(true);
-    m_modernPage->setChecked(QSettings("Orbelin", "Orbelin").value("page/modern", false).toBool());
+    m_modernPage->setChecked(rememberedPageStyle(*this) == PageStyle::Modern);
     connect(m_modernPage, &QAction::toggled, this,
-            [](bool modern) { QSettings("Orbelin", "Orbelin").setValue("page/modern", modern); });
+            [this](bool modern) { rememberPageStyle(*this, modern ? PageStyle::Modern : PageStyle::Classic); });
     Txt2HtmButton->addAction(m_modernPage);
     // Shuffling is the modern page's script's: offered while that page is chosen.
-    m_shuffle = new QAction(QStringLiteral("Перемешивать ответы"), Txt2HtmButton);
+    m_shuffle = new QAction(fromWords(words().shuffleItem), Txt2HtmButton);
     m_shuffle->setCheckable(true);
     m_shuffle->setChecked(m_commands.shuffledAnswers());
     m_shuffle->setEnabled(m_modernPage->isChecked());
@@ -165,6 +171,31 @@ void Tmainform::createPageStyleChoice()
     connect(m_modernPage, &QAction::toggled, m_shuffle, &QAction::setEnabled);
     Txt2HtmButton->addAction(m_shuffle);
     Txt2HtmButton->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+// A submenu beside the page style: the system's language, then each language by its own name. The
+// window keeps its words until the next start.
+void Tmainform::createLanguageChoice()
+{
+    auto* menu = new QMenu(fromWords(words().languageMenu), Txt2HtmButton);
+    m_languageMenu = menu->menuAction();
+    Txt2HtmButton->addAction(m_languageMenu);
+    auto* group = new QActionGroup(menu);
+    const std::optional<Language> chosen = rememberedLanguage(*this);
+    const auto add = [&](std::string_view caption, std::optional<Language> language) {
+        auto* action = new QAction(fromWords(caption), group);
+        action->setCheckable(true);
+        action->setChecked(chosen == language);
+        connect(action, &QAction::triggered, this, [this, language] {
+            rememberLanguage(*this, language);
+            showNotice(std::string(wordsFor(language.value_or(systemWindowLanguage())).languageChosenNotice));
+        });
+        menu->addAction(action);
+        m_languageActions.append(action);
+    };
+    add(words().systemLanguageItem, std::nullopt);
+    for (const Language language : Languages)
+        add(languageName(language), language);
 }
 
 // Each export runs through the commands, which save the file first and say where the export went; the
@@ -175,22 +206,22 @@ void Tmainform::createExportChoices()
     separator->setSeparator(true);
     Txt2HtmButton->addAction(separator);
     for (const ExportChoice& choice : exportChoices()) {
-        auto* action = new QAction(QString::fromUtf8(choice.caption), Txt2HtmButton);
+        auto* action = new QAction(fromWords(choice.caption), Txt2HtmButton);
         connect(action, &QAction::triggered, this,
                 [this, format = choice.format] { m_commands.run([&] { m_commands.exportTo(format); }); });
         Txt2HtmButton->addAction(action);
         m_exports.append(action);
     }
-    m_classResults = new QAction(QString::fromUtf8(resultsWords(Language::Russian).resultsItem), Txt2HtmButton);
+    m_classResults = new QAction(fromWords(words().classResultsItem), Txt2HtmButton);
     connect(m_classResults, &QAction::triggered, this,
             [this] { m_commands.run([this] { m_commands.classResults(); }); });
     Txt2HtmButton->addAction(m_classResults);
 }
 
-// The source pane's own context menu, with "Вставить рисунок…" under its editing items.
+// The source pane's own context menu, with the picture item under its editing items.
 void Tmainform::createPictureItem()
 {
-    m_insertPicture = new QAction(QStringLiteral("Вставить рисунок…"), SrcText);
+    m_insertPicture = new QAction(fromWords(words().insertPictureItem), SrcText);
     connect(m_insertPicture, &QAction::triggered, this,
             [this] { m_commands.run([this] { m_commands.insertPicture(); }); });
     SrcText->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -401,12 +432,12 @@ PageStyle Tmainform::pageStyle() const
 
 std::string Tmainform::remembered(const std::string& name) const
 {
-    return QSettings("Orbelin", "Orbelin").value(QString::fromStdString(name)).toString().toStdString();
+    return Settings().remembered(name);
 }
 
 void Tmainform::remember(const std::string& name, const std::string& value)
 {
-    QSettings("Orbelin", "Orbelin").setValue(QString::fromStdString(name), QString::fromStdString(value));
+    Settings().remember(name, value);
 }
 
 void Tmainform::closeEvent(QCloseEvent* event)

@@ -8,6 +8,7 @@
 #include "SaveDialog.h"
 #include "commands/Commands.h"
 
+#include <QList>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -64,23 +65,27 @@ public:
     // The commands and their state: the current file name, the panes' encodings.
     Commands& commands() { return m_commands; }
 
-    // Opens a file given from outside the window (the command line, a drop) as "Открыть" does with
+    // Opens a file given from outside the window (the command line, a drop) as OpenFileButton does with
     // a chosen file, asking first about unsaved edits. Errors go to the error box.
     void openGivenFile(const QString& fileName);
 
     // The widget that holds the controls at their design places, inside the scrolling area.
     QWidget* client() const { return m_client; }
 
-    // "Современная страница" in the context menu of "Создать тест": checked, create writes the
-    // modern page. The choice is remembered between runs.
+    // The modern page item in the context menu of Txt2HtmButton: checked, create writes the modern
+    // page. The choice is remembered between runs.
     QAction* modernPageAction() const { return m_modernPage; }
+    // The window language submenu beside it, and its items: the system's first, then one per
+    // language. The one checked is remembered and speaks from the next start.
+    QAction* languageMenuAction() const { return m_languageMenu; }
+    const QList<QAction*>& languageActions() const { return m_languageActions; }
     // The exports for learning platforms, after the page style in the same menu (exportChoices()).
     const QList<QAction*>& exportActions() const { return m_exports; }
-    // "Результаты класса…" after the exports: the class's codes marked, the results written and opened.
+    // The class's results item after the exports: the codes marked, the results written and opened.
     QAction* classResultsAction() const { return m_classResults; }
-    // "Перемешивать ответы" beside it, for the modern page only; remembered by the commands.
+    // The shuffle item beside it, for the modern page only; remembered by the commands.
     QAction* shuffleAction() const { return m_shuffle; }
-    // "Вставить рисунок…" in the source pane's context menu.
+    // The picture item in the source pane's context menu.
     QAction* insertPictureAction() const { return m_insertPicture; }
 
 protected:
@@ -122,6 +127,7 @@ private:
     template <class T> T* place(T* control, const ControlLayout& row);
     void connectClick(QAbstractButton* button, void (Tmainform::*handler)(QObject*));
     void createPageStyleChoice();
+    void createLanguageChoice();
     void createExportChoices();
     void createPictureItem();
 
@@ -131,6 +137,8 @@ private:
     bool m_shownBefore = false;
     ProgramStarter m_startProgram;
     QAction* m_modernPage = nullptr;
+    QAction* m_languageMenu = nullptr;
+    QList<QAction*> m_languageActions;
     QList<QAction*> m_exports;
     QAction* m_classResults = nullptr;
     QAction* m_shuffle = nullptr;

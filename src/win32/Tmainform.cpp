@@ -1,9 +1,10 @@
 #include "Tmainform.h"
 
-#include "TextBox.h"
+#include "Settings.h"
+#include "WinText.h"
 #include "commands/PaneFile.h"
 #include "commands/PaneText.h"
-#include "commands/ResultsWords.h"
+#include "commands/Words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,6 @@
 #include <functional>
 #include <shellapi.h>
 #include <shlobj.h>
-#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -25,25 +25,6 @@ namespace {
 constexpr wchar_t ClassName[] = L"Tmainform";
 constexpr UINT_PTR SrcTextSubclass = 1;
 constexpr UINT FileMayHaveChanged = WM_APP + 1; // posted on activation, handled after it
-constexpr int ScrollStep = 20;                  // pixels per line of a scroll bar's arrow or the wheel, as in Qt
-
-std::wstring wide(const std::string& utf8)
-{
-    const std::u16string text = utf8ToUtf16(utf8);
-    return std::wstring(text.begin(), text.end());
-}
-
-std::string utf8(const std::wstring& text)
-{
-    return utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
-}
-
-std::wstring windowText(HWND control)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 int scaled(int value, double scale)
 {
@@ -78,7 +59,7 @@ RECT clientRect(HWND control)
 }
 
 // Panes: Tab and Shift+Tab leave the pane instead of inserting a tab. The source pane's context menu
-// (`ownMenu`) is the window's, which adds "Вставить рисунок…" to the edit control's items.
+// (`ownMenu`) is the window's, which adds the picture item to the edit control's items.
 LRESULT CALLBACK paneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR ownMenu)
 {
     if (message == WM_CONTEXTMENU && ownMenu) {
@@ -93,148 +74,6 @@ LRESULT CALLBACK paneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam,
         return code & ~DLGC_WANTTAB;
     }
     return DefSubclassProc(pane, message, wParam, lParam);
-}
-
-// The system's boxes and dialogs are finished once they have laid themselves out: their buttons'
-// captions, their place. A hook on this thread for the time of one box finds it as it is first
-// activated; one that is still hidden then (Wine activates the open dialog before it takes its
-// final size) is finished as it is shown.
-class WhenShown
-{
-public:
-    explicit WhenShown(std::function<void(HWND)> ready) : m_ready(std::move(ready))
-    {
-        m_previous = std::exchange(current, this);
-        m_hook = SetWindowsHookExW(WH_CBT, &WhenShown::hook, nullptr, GetCurrentThreadId());
-    }
-    ~WhenShown()
-    {
-        if (m_hook) {
-            UnhookWindowsHookEx(m_hook);
-        }
-        if (m_waiting) {
-            RemoveWindowSubclass(m_waiting, &WhenShown::waitForShow, 0);
-        }
-        current = m_previous;
-    }
-    WhenShown(const WhenShown&) = delete;
-    WhenShown& operator=(const WhenShown&) = delete;
-
-private:
-    static LRESULT CALLBACK hook(int code, WPARAM wParam, LPARAM lParam)
-    {
-        WhenShown* self = current;
-        if (!self || !self->m_hook) {
-            return 0;
-        }
-        const HHOOK hook = self->m_hook;
-        const auto window = reinterpret_cast<HWND>(wParam);
-        wchar_t name[8] = {};
-        if (code == HCBT_ACTIVATE && GetClassNameW(window, name, 8) && std::wstring_view(name) == L"#32770") {
-            // Once: a box the user has moved stays there when activated again.
-            UnhookWindowsHookEx(hook);
-            self->m_hook = nullptr;
-            if (IsWindowVisible(window)) {
-                self->m_ready(window);
-            } else if (SetWindowSubclass(window, &WhenShown::waitForShow, 0, reinterpret_cast<DWORD_PTR>(self))) {
-                self->m_waiting = window;
-            }
-            return 0;
-        }
-        return CallNextHookEx(hook, code, wParam, lParam);
-    }
-
-    static LRESULT CALLBACK waitForShow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                        DWORD_PTR data)
-    {
-        if (message == WM_SHOWWINDOW && wParam) {
-            auto* self = reinterpret_cast<WhenShown*>(data);
-            RemoveWindowSubclass(window, &WhenShown::waitForShow, 0);
-            self->m_waiting = nullptr;
-            self->m_ready(window);
-        }
-        return DefSubclassProc(window, message, wParam, lParam);
-    }
-
-    static inline WhenShown* current = nullptr;
-    std::function<void(HWND)> m_ready;
-    HHOOK m_hook = nullptr;
-    HWND m_waiting = nullptr;
-    WhenShown* m_previous = nullptr;
-};
-
-SIZE sizeOf(HWND window)
-{
-    RECT frame = {};
-    GetWindowRect(window, &frame);
-    return {frame.right - frame.left, frame.bottom - frame.top};
-}
-
-// Centred on the screen as the main window is: the outer frame, never above or left of the screen.
-void centreOnScreen(HWND window)
-{
-    const SIZE size = sizeOf(window);
-    SetWindowPos(window, nullptr, std::max(0L, (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2),
-                 std::max(0L, (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// Centred across the work area of the monitor that holds `owner`, with a third of the free height
-// above and two thirds below.
-void placeOnOwnersMonitor(HWND window, HWND owner)
-{
-    MONITORINFO monitor = {};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& area = monitor.rcWork;
-    const SIZE size = sizeOf(window);
-    SetWindowPos(window, nullptr, area.left + std::max(0L, (area.right - area.left - size.cx) / 2),
-                 area.top + std::max(0L, (area.bottom - area.top - size.cy) / 3), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-constexpr int ButtonIds[] = {IDYES, IDNO, IDCANCEL};
-
-// Where a Qt build keeps QSettings("Orbelin", "Orbelin")'s "page/modern" on Windows.
-constexpr wchar_t SettingsKey[] = L"Software\\Orbelin\\Orbelin\\page";
-constexpr wchar_t ModernPageValue[] = L"modern";
-constexpr UINT ModernPageItem = 1;
-constexpr UINT ShuffleItem = 2;
-constexpr UINT FirstExportItem = 3; // then one item per export, in exportChoices()' order
-// The source pane's own items are the edit control's messages; these two are ours.
-constexpr UINT SelectAllItem = 0x1000;
-constexpr UINT InsertPictureItem = 0x1001;
-constexpr UINT ClassResultsItem = 0x1002; // after the exports in the menu of "Создать тест"
-
-// Where QSettings("Orbelin", "Orbelin") keeps "group/name" on Windows: the group a key under
-// Software\Orbelin\Orbelin, the name a value in it.
-std::pair<std::wstring, std::wstring> settingPlace(const std::string& name)
-{
-    const std::size_t slash = name.rfind('/');
-    std::wstring group = slash == std::string::npos ? std::wstring() : wide(name.substr(0, slash));
-    std::replace(group.begin(), group.end(), L'/', L'\\');
-    const std::wstring key = L"Software\\Orbelin\\Orbelin" + (group.empty() ? group : L"\\" + group);
-    return {key, wide(slash == std::string::npos ? name : name.substr(slash + 1))};
-}
-
-bool readModernPage()
-{
-    DWORD value = 0;
-    DWORD size = sizeof value;
-    return RegGetValueW(HKEY_CURRENT_USER, SettingsKey, ModernPageValue, RRF_RT_REG_DWORD, nullptr, &value, &size) ==
-               ERROR_SUCCESS &&
-           value != 0;
-}
-
-void writeModernPage(bool modern)
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, SettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) ==
-        ERROR_SUCCESS) {
-        const DWORD value = modern ? 1 : 0;
-        RegSetValueExW(key, ModernPageValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-        RegCloseKey(key);
-    }
 }
 
 } // namespace
@@ -262,7 +101,7 @@ Tmainform::Tmainform(HINSTANCE instance) : m_instance(instance)
                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, form::OuterWidth,
                                form::OuterHeight, nullptr, nullptr, instance, this);
     createControls();
-    m_modernPage = readModernPage();
+    m_modernPage = rememberedPageStyle(*this) == PageStyle::Modern;
 }
 
 Tmainform::~Tmainform()
@@ -393,7 +232,7 @@ HWND Tmainform::place(const ControlLayout& row)
         break;
     }
     const HFONT font = fontOf(row);
-    const std::wstring caption = wide(row.caption);
+    const std::wstring caption = wide(std::string(captionOf(row)));
     int width = scaled(row.width, m_scale);
     int height = scaled(row.height, m_scale);
     if (row.kind == ControlKind::Label) { // sized to its caption
@@ -485,7 +324,7 @@ LRESULT Tmainform::handle(UINT message, WPARAM wParam, LPARAM lParam)
         scrollTo(SB_VERT, m_scrolled.y - lines * ScrollStep);
         return 0;
     }
-    case WM_CONTEXTMENU: // a right click on "Создать тест", or the menu key while it has the focus
+    case WM_CONTEXTMENU: // a right click on Txt2HtmButton or SrcText, or the menu key while one has the focus
         if (reinterpret_cast<HWND>(wParam) == Txt2HtmButton) {
             showPageStyleMenu(lParam);
             return 0;
@@ -598,156 +437,16 @@ void Tmainform::openGivenFile(const std::wstring& path)
     m_commands.run([&] { m_commands.openGivenFile(absolute); });
 }
 
-// Controls keep their distance to the window's top left corner: a client area smaller than their
-// extent gets scroll bars, and the controls move as it scrolls.
-void Tmainform::updateScrollBars()
+void Tmainform::setWindowLanguage(std::optional<Language> language)
 {
-    if (m_updatingScrollBars) { // called again by the WM_SIZE of a bar that came or went
-        return;
-    }
-    m_updatingScrollBars = true;
-    // A bar that comes or goes narrows or widens the client area, which the other bar may follow.
-    for (int round = 0; round < 3; ++round) {
-        RECT client = {};
-        GetClientRect(m_window, &client);
-        setScrollRange(SB_HORZ, m_extent.cx, client.right);
-        setScrollRange(SB_VERT, m_extent.cy, client.bottom);
-        RECT after = {};
-        GetClientRect(m_window, &after);
-        if (EqualRect(&client, &after)) {
-            break;
-        }
-    }
-    m_updatingScrollBars = false;
-}
-
-void Tmainform::setScrollRange(int bar, int extent, int page)
-{
-    SCROLLINFO info = {};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE;
-    info.nMax = std::max(0, extent - 1);
-    info.nPage = static_cast<UINT>(std::max(0, page));
-    SetScrollInfo(m_window, bar, &info, TRUE);
-    scrollTo(bar, GetScrollPos(m_window, bar)); // where the bar stands in its new range
-}
-
-void Tmainform::scroll(int bar, int request)
-{
-    SCROLLINFO info = {};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
-    GetScrollInfo(m_window, bar, &info);
-    const int page = static_cast<int>(info.nPage);
-    const int to[] = {info.nPos - ScrollStep, info.nPos + ScrollStep, info.nPos - page, info.nPos + page,
-                      info.nTrackPos,         info.nTrackPos,         info.nMin,        info.nMax};
-    if (request >= SB_LINEUP && request <= SB_BOTTOM) { // SB_LINEUP to SB_BOTTOM run 0 to 7
-        scrollTo(bar, to[request]);
-    }
-}
-
-void Tmainform::scrollTo(int bar, int position)
-{
-    SCROLLINFO info = {};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_POS;
-    info.nPos = position;
-    SetScrollInfo(m_window, bar, &info, TRUE);
-    position = GetScrollPos(m_window, bar); // within the range
-    LONG& scrolled = bar == SB_HORZ ? m_scrolled.x : m_scrolled.y;
-    const int by = static_cast<int>(scrolled) - position;
-    if (by != 0) {
-        scrolled = position;
-        ScrollWindowEx(m_window, bar == SB_HORZ ? by : 0, bar == SB_VERT ? by : 0, nullptr, nullptr, nullptr, nullptr,
-                       SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-    }
-}
-
-// The page style is chosen out of sight, so the window's layout stays as it is: a check item in the
-// context menu of "Создать тест".
-void Tmainform::showPageStyleMenu(LPARAM where)
-{
-    POINT at = {GET_X_LPARAM(where), GET_Y_LPARAM(where)};
-    if (where == -1) { // the keyboard's: under the button
-        RECT button = {};
-        GetWindowRect(Txt2HtmButton, &button);
-        at = {button.left, button.bottom};
-    }
-    const HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING | (m_modernPage ? MF_CHECKED : MF_UNCHECKED), ModernPageItem, L"Современная страница");
-    // Shuffling is the modern page's script's: offered while that page is chosen.
-    const bool shuffled = m_commands.shuffledAnswers();
-    AppendMenuW(menu, MF_STRING | (shuffled ? MF_CHECKED : MF_UNCHECKED) | (m_modernPage ? 0 : MF_GRAYED), ShuffleItem,
-                L"Перемешивать ответы");
-    // The exports for learning platforms follow the page style.
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    const std::span<const ExportChoice> exports = exportChoices();
-    for (std::size_t i = 0; i < exports.size(); ++i) {
-        AppendMenuW(menu, MF_STRING, FirstExportItem + i, wide(std::string(exports[i].caption)).c_str());
-    }
-    AppendMenuW(menu, MF_STRING, ClassResultsItem,
-                wide(std::string(resultsWords(Language::Russian).resultsItem)).c_str());
-    const UINT chosen = static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, m_window, nullptr));
-    DestroyMenu(menu);
-    if (chosen == ModernPageItem) {
-        setModernPage(!m_modernPage);
-    } else if (chosen == ShuffleItem) {
-        m_commands.setShuffledAnswers(!shuffled);
-    } else if (chosen >= FirstExportItem && chosen < FirstExportItem + exports.size()) {
-        const PageStyle format = exports[chosen - FirstExportItem].format;
-        m_commands.run([&] { m_commands.exportTo(format); });
-    } else if (chosen == ClassResultsItem) {
-        m_commands.run([this] { m_commands.classResults(); });
-    }
-}
-
-// The edit control's own items, which it would show itself, then "Вставить рисунок…".
-void Tmainform::showSourceMenu(LPARAM where)
-{
-    POINT at = {GET_X_LPARAM(where), GET_Y_LPARAM(where)};
-    if (where == -1) { // the keyboard's: at the caret
-        GetCaretPos(&at);
-        ClientToScreen(SrcText, &at);
-    }
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(SrcText, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const bool editable = (GetWindowLongW(SrcText, GWL_STYLE) & ES_READONLY) == 0;
-    const bool selected = start != end;
-    const auto state = [](bool on) { return static_cast<UINT>(MF_STRING | (on ? 0 : MF_GRAYED)); };
-    const HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, state(editable && SendMessageW(SrcText, EM_CANUNDO, 0, 0)), WM_UNDO, L"Отменить");
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, state(editable && selected), WM_CUT, L"Вырезать");
-    AppendMenuW(menu, state(selected), WM_COPY, L"Копировать");
-    AppendMenuW(menu, state(editable && IsClipboardFormatAvailable(CF_UNICODETEXT)), WM_PASTE, L"Вставить");
-    AppendMenuW(menu, state(editable && selected), WM_CLEAR, L"Удалить");
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, SelectAllItem, L"Выделить всё");
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, state(editable), InsertPictureItem, L"Вставить рисунок…");
-    const UINT chosen = static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, m_window, nullptr));
-    DestroyMenu(menu);
-    if (chosen == InsertPictureItem) {
-        insertPictureClick();
-    } else if (chosen == SelectAllItem) {
-        SendMessageW(SrcText, EM_SETSEL, 0, -1);
-    } else if (chosen != 0) {
-        SendMessageW(SrcText, chosen, 0, 0);
-    }
-}
-
-void Tmainform::insertPictureClick()
-{
-    m_commands.run([this] { m_commands.insertPicture(); });
+    rememberLanguage(*this, language);
+    showNotice(std::string(wordsFor(language.value_or(systemWindowLanguage())).languageChosenNotice));
 }
 
 void Tmainform::setModernPage(bool modern)
 {
     m_modernPage = modern;
-    writeModernPage(modern);
+    rememberPageStyle(*this, modern ? PageStyle::Modern : PageStyle::Classic);
 }
 
 // A bitmap button: the glyph left of its caption, 4 pixels apart, the pair centred; the glyph's
@@ -863,111 +562,6 @@ void Tmainform::focusSourceAfterBox()
     }
 }
 
-void Tmainform::showNotice(const std::string& text)
-{
-    {
-        const WhenShown centred(&centreOnScreen);
-        MessageBoxW(m_window, wide(text).c_str(), m_title.c_str(), MB_OK | MB_TASKMODAL);
-    }
-    focusSourceAfterBox();
-}
-
-void Tmainform::showError(const std::string& message)
-{
-    MessageBoxW(m_window, wide(message).c_str(), m_title.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
-    focusSourceAfterBox();
-}
-
-Answer Tmainform::askQuestion(const std::string& text, std::initializer_list<Answer> answers, Answer defaultAnswer)
-{
-    const std::vector<Answer> offered(answers);
-    const auto defaultAt = std::find(offered.begin(), offered.end(), defaultAnswer) - offered.begin();
-    const UINT defaultButton = defaultAt == 0 ? MB_DEFBUTTON1 : defaultAt == 1 ? MB_DEFBUTTON2 : MB_DEFBUTTON3;
-    const bool three = offered.size() == 3;
-    const WhenShown captioned([&](HWND box) {
-        for (std::size_t i = 0; i < offered.size(); ++i) {
-            SetDlgItemTextW(box, ButtonIds[i], wide(std::string(answerCaption(offered[i]))).c_str());
-        }
-    });
-    const int pressed =
-        MessageBoxW(m_window, wide(text).c_str(), m_title.c_str(),
-                    (three ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION | defaultButton | MB_TASKMODAL);
-    focusSourceAfterBox();
-    for (std::size_t i = 0; i < offered.size(); ++i) {
-        if (pressed == ButtonIds[i]) {
-            return offered[i];
-        }
-    }
-    // Esc on a box without a cancel button.
-    return std::find(answers.begin(), answers.end(), Answer::Cancel) != answers.end() ? Answer::Cancel : defaultAnswer;
-}
-
-std::optional<std::string> Tmainform::chooseFileToOpen(OpenDialogSettings& settings)
-{
-    std::wstring filter = wide(settings.Filter);
-    std::replace(filter.begin(), filter.end(), L'|', L'\0');
-    filter += L'\0';
-    // The default extension "*.txt" is handed over as the extension itself.
-    std::wstring defaultExt = wide(settings.DefaultExt);
-    defaultExt.erase(0, defaultExt.find_first_not_of(L"*."));
-    std::vector<wchar_t> file(MAX_PATH, L'\0');
-    const std::wstring current = wide(settings.FileName).substr(0, MAX_PATH - 1);
-    std::copy(current.begin(), current.end(), file.begin());
-    OPENFILENAMEW dialog = {};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = m_window;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.nFilterIndex = static_cast<DWORD>(settings.FilterIndex);
-    dialog.lpstrFile = file.data();
-    dialog.nMaxFile = static_cast<DWORD>(file.size());
-    dialog.lpstrDefExt = defaultExt.c_str();
-    const std::wstring initialDir = wide(settings.InitialDir);
-    dialog.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
-    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-    // Placed through the window hook rather than the dialog's own (OFN_ENABLEHOOK), which would
-    // give the old-style dialog on Windows Vista and later.
-    const WhenShown placed([this](HWND shown) { placeOnOwnersMonitor(shown, m_window); });
-    if (!GetOpenFileNameW(&dialog)) {
-        return std::nullopt;
-    }
-    settings.FilterIndex = static_cast<int>(dialog.nFilterIndex);
-    return utf8(file.data());
-}
-
-std::optional<std::string> Tmainform::chooseFileToSave(const std::string& proposedName)
-{
-    const wchar_t filter[] = L"Текстовые файлы\0*.txt\0";
-    std::vector<wchar_t> file(MAX_PATH * 4, L'\0');
-    const std::wstring proposed = wide(proposedName);
-    std::copy(proposed.begin(), proposed.end(), file.begin());
-    wchar_t folder[MAX_PATH * 4] = {};
-    GetCurrentDirectoryW(static_cast<DWORD>(std::size(folder)), folder);
-    OPENFILENAMEW dialog = {};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = m_window;
-    dialog.lpstrFilter = filter;
-    dialog.lpstrFile = file.data();
-    dialog.nMaxFile = static_cast<DWORD>(file.size());
-    dialog.lpstrInitialDir = folder;
-    dialog.lpstrDefExt = L"txt";
-    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameW(&dialog)) {
-        return std::nullopt;
-    }
-    return utf8(file.data());
-}
-
-std::optional<std::string> Tmainform::askForText(const std::string& prompt)
-{
-    const std::optional<std::wstring> text =
-        win32::askForText(m_window, m_title, wide(prompt), wide(std::string(answerCaption(Answer::Cancel))));
-    focusSourceAfterBox();
-    if (!text) {
-        return std::nullopt;
-    }
-    return utf8(*text);
-}
-
 int Tmainform::startProgram(const std::string& commandLine)
 {
     return m_startProgram ? m_startProgram(commandLine) : winExec(commandLine);
@@ -989,28 +583,12 @@ int Tmainform::winExec(const std::string& commandLine)
 
 std::string Tmainform::remembered(const std::string& name) const
 {
-    const auto [key, value] = settingPlace(name);
-    DWORD size = 0;
-    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), value.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &size) !=
-            ERROR_SUCCESS ||
-        size < sizeof(wchar_t)) {
-        return {};
-    }
-    std::wstring text(size / sizeof(wchar_t), L'\0');
-    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), value.c_str(), RRF_RT_REG_SZ, nullptr, text.data(), &size) !=
-        ERROR_SUCCESS) {
-        return {};
-    }
-    text.resize(size / sizeof(wchar_t) - 1); // without the terminating NUL
-    return utf8(text);
+    return Registry().remembered(name);
 }
 
 void Tmainform::remember(const std::string& name, const std::string& value)
 {
-    const auto [key, valueName] = settingPlace(name);
-    const std::wstring text = wide(value);
-    RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), valueName.c_str(), REG_SZ, text.c_str(),
-                    static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    Registry().remember(name, value);
 }
 
 PageStyle Tmainform::pageStyle() const

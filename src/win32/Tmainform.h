@@ -4,6 +4,7 @@
 #include "commands/FormLayout.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <windows.h>
 
@@ -26,20 +27,23 @@ public:
     // The message loop; returns when the window has closed.
     int run();
 
-    // Opens a file given from outside (the command line, a drop) as "Открыть" does.
+    // Opens a file given from outside (the command line, a drop) as OpenFileButton does.
     void openGivenFile(const std::wstring& path);
 
     Commands& commands() { return m_commands; }
 
-    // "Современная страница" in the context menu of "Создать тест": checked, create writes the
-    // modern page. The choice is kept in HKCU\Software\Orbelin\Orbelin\page, value "modern".
+    // The modern page item in the context menu of Txt2HtmButton: checked, create writes the modern
+    // page. The choice is kept in HKCU\Software\Orbelin\Orbelin\page, value "modern".
     bool modernPage() const { return m_modernPage; }
     void setModernPage(bool modern);
     // Starts a program from a command line (WinExec unless a test puts its own in place); a result
     // below 32 means it did not start.
     using ProgramStarter = std::function<int(const std::string& commandLine)>;
     void setProgramStarter(ProgramStarter starter) { m_startProgram = std::move(starter); }
-    // "Вставить рисунок…", the last item of the source pane's context menu.
+    // The window language submenu beside it: remembers the choice (nothing: the system's) and tells
+    // in that language that it speaks from the next start.
+    void setWindowLanguage(std::optional<Language> language);
+    // The picture item, the last of the source pane's context menu.
     void insertPictureClick();
     // The scaling rule's factor: the height of "0" in the window font against the design's 13.
     double layoutScale() const { return m_scale; }
@@ -115,6 +119,7 @@ private:
     void setScrollRange(int bar, int extent, int page);
     void scroll(int bar, int request);
     void scrollTo(int bar, int position);
+    static constexpr int ScrollStep = 20; // pixels per line of a scroll bar's arrow or the wheel, as in Qt
     void close();
     void focusSourceAfterBox();
     HWND pane(Pane pane) const { return pane == Pane::Source ? SrcText : HtmText; }

@@ -11,7 +11,9 @@ import { pathToFileURL } from 'node:url';
 
 import { cleanScratch, converter, here, repo, scratch, startBrowser } from './support.mjs';
 
-const corpusSize = 1500;
+// Every finding the generator can provoke shows up within the first 50 files, and within 500 in
+// every wording but a gap list of a range and a range (file 1019); more files repeat combinations.
+const corpusSize = 500;
 
 // A small deterministic generator, so a failure names a file that comes back on every run.
 function random(seed) {

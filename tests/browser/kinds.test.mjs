@@ -8,12 +8,9 @@ import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { HtmlValidate } from 'html-validate';
-import { chromium, firefox } from 'playwright-core';
-
-import { chromiumPath, cleanScratch, convert, convertText, repo } from './support.mjs';
+import { browserlessCases, cleanScratch, convert, convertText, engines, repo } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-const firefoxPath = process.env.ORBELIN_FIREFOX ?? '/usr/bin/firefox-esr';
 const modern = ['--page', 'modern'];
 const example = path.join(repo, 'examples', 'question-kinds.txt');
 
@@ -84,24 +81,6 @@ function tablePage(name) {
 }
 
 before(() => cleanScratch());
-
-const engines = [
-  {
-    name: 'Chromium',
-    path: chromiumPath,
-    launch: () =>
-      chromium.launch({
-        executablePath: chromiumPath,
-        headless: true,
-        args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-sync'],
-      }),
-  },
-  {
-    name: 'Firefox ESR',
-    path: firefoxPath,
-    launch: () => firefox.launch({ channel: 'moz-firefox', executablePath: firefoxPath, headless: true }),
-  },
-];
 
 for (const engine of engines) {
   describe(`kinds of question in ${engine.name}`, { skip: !fs.existsSync(engine.path) && `${engine.path} missing` }, () => {
@@ -249,7 +228,7 @@ for (const engine of engines) {
   });
 }
 
-test('html-validate finds no error on a page with every kind', async () => {
+test('html-validate finds no error on a page with every kind', { skip: !browserlessCases }, async () => {
   const validator = new HtmlValidate({ extends: ['html-validate:recommended'] });
   const report = await validator.validateFile(convert(example, 'kinds-validated.txt', modern));
   const errors = report.results.flatMap((r) => r.messages.map((m) => `${m.line}:${m.column} ${m.ruleId}: ${m.message}`));

@@ -11,7 +11,7 @@ import { pathToFileURL } from 'node:url';
 
 import { HtmlValidate } from 'html-validate';
 
-import { artefacts, cleanScratch, convert, convertText, decode, engines, here, repo } from './support.mjs';
+import { artefacts, browserlessCases, cleanScratch, convert, convertText, decode, engines, here, repo } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const modern = ['--page', 'modern'];
@@ -529,7 +529,7 @@ for (const engine of engines) {
   });
 }
 
-describe('html-validate with its recommended rules', () => {
+describe('html-validate with its recommended rules', { skip: !browserlessCases }, () => {
   const validator = new HtmlValidate({ extends: ['html-validate:recommended'] });
   for (const file of judgedFiles()) {
     test(`${shortName(file)} has no error`, async () => {

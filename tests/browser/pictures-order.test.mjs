@@ -9,7 +9,7 @@ import { pathToFileURL } from 'node:url';
 
 import { HtmlValidate } from 'html-validate';
 
-import { cleanScratch, convertText, engines, here, scratch } from './support.mjs';
+import { browserlessCases, cleanScratch, convertText, engines, here, scratch } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const modern = ['--page', 'modern'];
@@ -197,7 +197,7 @@ for (const engine of engines) {
   });
 }
 
-describe('html-validate with its recommended rules', () => {
+describe('html-validate with its recommended rules', { skip: !browserlessCases }, () => {
   test('the pictures page and a shuffled page have no error', async () => {
     for (const pagePath of [picturesPage(), shuffledPage()]) {
       const report = await validator.validateFile(pagePath);

@@ -20,10 +20,13 @@ if (missing.length > 0) {
   process.exit(77);
 }
 
-// One file after the other (both make their pages in the same scratch folder), each in a runner of
-// its own: node 18's runner has no option to keep files from running side by side.
+// The files named on the command line (every file when none is named), one after the other, each in
+// a runner of its own. CTest runs each file as a test of its own with a scratch folder of its own,
+// so they run beside each other and beside the other suites.
+const everyFile = ['pages.test.mjs', 'modern.test.mjs', 'kinds.test.mjs', 'pictures-order.test.mjs', 'results.test.mjs', 'differential.test.mjs'];
+const files = process.argv.length > 2 ? process.argv.slice(2) : everyFile;
 let status = 0;
-for (const name of ['pages.test.mjs', 'modern.test.mjs', 'kinds.test.mjs', 'pictures-order.test.mjs', 'results.test.mjs', 'differential.test.mjs']) {
+for (const name of files) {
   const run = spawnSync(process.execPath, ['--test', '--test-reporter=tap', path.join(here, name)], {
     cwd: here,
     stdio: 'inherit',

@@ -49,8 +49,9 @@ export async function startBrowser() {
 // The browsers the modern page is used in. No browser of playwright's own: the "moz-firefox" channel
 // speaks WebDriver BiDi to a stock Firefox; its cases are skipped when it is not installed.
 export const firefoxPath = process.env.ORBELIN_FIREFOX ?? '/usr/bin/firefox-esr';
-export const engines = [
+const everyEngine = [
   {
+    key: 'chromium',
     name: 'Chromium',
     path: chromiumPath,
     launch: () =>
@@ -62,12 +63,19 @@ export const engines = [
     touch: true,
   },
   {
+    key: 'firefox',
     name: 'Firefox ESR',
     path: firefoxPath,
     launch: () => firefox.launch({ channel: 'moz-firefox', executablePath: firefoxPath, headless: true }),
     touch: false,
   },
 ];
+
+// ORBELIN_ENGINE=chromium or =firefox keeps one browser, so that CTest runs each browser's cases as
+// a test of its own; the cases that need no browser (html-validate) go with Chromium's.
+const onlyEngine = process.env.ORBELIN_ENGINE;
+export const engines = everyEngine.filter((engine) => !onlyEngine || engine.key === onlyEngine);
+export const browserlessCases = !onlyEngine || onlyEngine === 'chromium';
 
 export function cleanScratch() {
   fs.rmSync(scratch, { recursive: true, force: true });

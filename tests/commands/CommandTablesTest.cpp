@@ -96,8 +96,8 @@ TEST_F(CommandsTest, StartsWithEmptyPanesAndNoFile)
     EXPECT_EQ(commands.encoding(Pane::Source), PaneEncoding::Utf8);
     // Both windows take their panes' first text from the layout table: nothing, so that what the
     // teacher types first is line 1, the title.
-    EXPECT_STREQ(form::SrcText.caption, "");
-    EXPECT_STREQ(form::HtmText.caption, "");
+    EXPECT_EQ(captionOf(form::SrcText), "");
+    EXPECT_EQ(captionOf(form::HtmText), "");
 }
 
 TEST_F(CommandsTest, OpenLoadsTheChosenFileAndEmptiesTheResultPane)

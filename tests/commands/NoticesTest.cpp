@@ -54,6 +54,20 @@ TEST(Notices, FixedTextsReadExactly)
         {"preview", previewNotice("c:\\progra~1\\intern~1\\iexplore.exe /home/учитель/тест.htm"),
          "Просмотр Internet Explorer\r\n"
          "c:\\progra~1\\intern~1\\iexplore.exe /home/учитель/тест.htm"},
+        {"export written", exportNotice("/home/учитель/тест.gift.txt", CheckReport{}),
+         "Экспорт записан в файл\r\n/home/учитель/тест.gift.txt"},
+        {"save before a picture", savePictureFirstNotice(),
+         "Сначала сохраните тест: путь к рисунку пишется от папки файла теста, а у нового теста её ещё нет.\r\n"
+         "Нажмите кнопку \"Создать тест\", выберите, куда сохранить, и вставьте рисунок снова."},
+        {"not a picture", notAPictureNotice("/home/учитель/план.doc", false),
+         "Файл план.doc не рисунок PNG, JPEG, GIF, WebP или SVG.\r\n"
+         "Сохраните его в одном из этих форматов и вставьте снова."},
+        {"picture too large", notAPictureNotice("/home/учитель/карта.png", true),
+         "Файл карта.png больше 2 МиБ: такой рисунок в страницу не попадёт.\r\n"
+         "Уменьшите его в графическом редакторе и вставьте снова."},
+        {"copy a picture", copyPictureQuestion("/home/учитель/карта.png", "/home/учитель/тест/карта-2.png"),
+         "Рисунок /home/учитель/карта.png лежит не в папке теста, и страница его не возьмёт.\r\n"
+         "Скопировать его в папку теста как карта-2.png?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "convert/Conversion.h"
 #include "convert/results/ClassCodes.h"
+#include "convert/results/ClassMarking.h"
 #include "convert/results/ResultCode.h"
 #include "convert/results/ResultsOutput.h"
 #include "convert/results/TestKey.h"
@@ -119,9 +120,9 @@ TEST(ClassCodes, ReadsNamesAndCodesAsTeachersCollectThem)
     EXPECT_EQ(codes.pupils[1].code, "AB12-CD34");
     EXPECT_EQ(codes.pupils[2].name, "Группа 7Б: Сидоров");
     EXPECT_EQ(codes.pupils[2].line, 4u);
-    using Kind = CodesLineProblem::Kind;
-    const std::vector<std::pair<std::uint64_t, Kind>> problems = {
-        {5, Kind::NoCode}, {6, Kind::NoName}, {7, Kind::NoCode}, {8, Kind::SameNameAgain}};
+    using Problem = CodesLineProblem::Kind;
+    const std::vector<std::pair<std::uint64_t, Problem>> problems = {
+        {5, Problem::NoCode}, {6, Problem::NoName}, {7, Problem::NoCode}, {8, Problem::SameNameAgain}};
     ASSERT_EQ(codes.problems.size(), problems.size());
     for (std::size_t i = 0; i < problems.size(); ++i) {
         EXPECT_EQ(codes.problems[i].line, problems[i].first) << i;
@@ -267,6 +268,37 @@ TEST(ClassResults, MarksTheClassAndWritesBothFiles)
     EXPECT_EQ(results.questions[3].right, 1u);
     const std::string table = test::readBytes(dir.path("quiz-results.csv"));
     EXPECT_NE(table.find("\"Анна\",4,4,100,\"Хорошо\",1\r\n"), std::string::npos) << table;
+}
+
+// The page compares a typed number with the range digit by digit, however many digits it has; the
+// marking must agree, past the ninth digit after the point too, on both sides of zero.
+TEST(ClassResults, NumbersCountEveryDigitAsThePageDoes)
+{
+    test::TempDir dir;
+    const std::string quiz = dir.path("quiz.txt");
+    test::writeBytes(quiz, "Числа\r\n?Пи\r\n+3,14 ± 0,01\r\n?Ниже нуля\r\n+-1,5 ± 0,5\r\n");
+    const TestKey key = test::keyOf(quiz);
+    const std::vector<std::tuple<std::string, std::string, std::uint64_t>> rows = {
+        {"3.14", "-1.5", 2},
+        {"3.1400000001", "-1.0000000001", 2},
+        {"3.1300000000001", "-1.9999999999", 2},
+        {"3.1500000001", "-0.9999999999", 0},
+        {"3.1299999999", "-2.0000000001", 0},
+        {"3140000000000", "-0.0000000001", 0},
+        {"", "", 0},
+    };
+    std::string codes;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& [pi, below, right] = rows[i];
+        const std::string name = "Pupil " + std::to_string(i);
+        codes += name + ": " + resultCode(key.salt, name, key.slots(), {1, {{}, {0, pi}, {0, below}}}) + "\n";
+    }
+    const MarkedClass marked = markClass(key, readClassCodes(codes));
+    ASSERT_EQ(marked.results.pupils.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(marked.results.pupils[i].right, std::get<2>(rows[i]))
+            << std::get<0>(rows[i]) << " " << std::get<1>(rows[i]);
+    }
 }
 
 } // namespace

@@ -42,6 +42,27 @@ TEST(ResultsOption, MarksTheClassAndWritesTheTableAndTheReport)
     EXPECT_TRUE(readBytes(dir.path("quiz-results.htm")).starts_with("<!DOCTYPE html>"));
 }
 
+// The same run under a Russian interface: the table's heading and lines in Russian.
+TEST(ResultsOption, SpeaksRussianUnderARussianInterface)
+{
+    TempDir dir;
+    writeBytes(dir.path("quiz.txt"), Quiz);
+    const orbelin::TestKey key = keyOf(dir.path("quiz.txt"));
+    writeBytes(dir.path("codes.txt"), codeLine(key, "Ann Lee", 2, "roma") + codeLine(key, "Bo", 1, "rome") + "Cy\n");
+    const CommandOutcome run =
+        runConvertInProcess({"--results", dir.path("quiz.txt"), dir.path("codes.txt")}, Language::Russian);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, dir.path("codes.txt") + ":3: нет кода после имени (пишите: Имя: КОД)\n");
+    EXPECT_EQ(run.out, "Имя      Баллы  Из    %  Попытка  Оценка\n"
+                       "Ann Lee  2      2    100  1        well done\n"
+                       "Bo       1      2    50   1        again\n"
+                       "\n"
+                       "1. France: верно 1 из 2 (50 %); частый неверный ответ: Lyon (1)\n"
+                       "2. Italy: верно 2 из 2 (100 %)\n"
+                       "\n" +
+                           dir.path("quiz-results.csv") + "\n" + dir.path("quiz-results.htm") + "\n");
+}
+
 TEST(ResultsOption, ReportsEveryLineThatGivesNoResult)
 {
     TempDir dir;

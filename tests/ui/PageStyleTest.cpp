@@ -67,11 +67,12 @@ private slots:
         QVERIFY(!item->isChecked());
         QCOMPARE(window.Txt2HtmButton->contextMenuPolicy(), Qt::ActionsContextMenu);
         const QList<QAction*> actions = window.Txt2HtmButton->actions();
-        QCOMPARE(actions.size(), 3 + window.exportActions().size() + 1);
+        QCOMPARE(actions.size(), 4 + window.exportActions().size() + 1);
         QCOMPARE(actions[0], item);
         QCOMPARE(actions[1], window.shuffleAction());
-        QVERIFY(actions[2]->isSeparator());
-        QCOMPARE(actions.mid(3, window.exportActions().size()), window.exportActions());
+        QCOMPARE(actions[2], window.languageMenuAction());
+        QVERIFY(actions[3]->isSeparator());
+        QCOMPARE(actions.mid(4, window.exportActions().size()), window.exportActions());
         QCOMPARE(actions.last(), window.classResultsAction());
         QCOMPARE(window.Txt2HtmButton->geometry(), QRect(88, 200, 89, 25));
         QCOMPARE(window.Txt2HtmButton->text(), "Создать тест");

@@ -280,7 +280,9 @@ private slots:
         QVERIFY(pane->blockCount() < 200000);
         QCOMPARE(pane->text(), text);
         QVERIFY(!pane->changed());
-        QVERIFY(filled.wait());
+        // However long the filling takes on a busy machine: the test's own time limit is ctest's.
+        while (filled.isEmpty())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QVERIFY(!pane->filling());
         QVERIFY(!pane->isReadOnly());
         QCOMPARE(pane->blockCount(), 200001);

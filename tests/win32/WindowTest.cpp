@@ -1,10 +1,13 @@
 // The Win32 window in process, driven through its messages as a click would (WM_COMMAND); boxes are
 // answered by a watcher thread the way a user would press their buttons.
+#include "Settings.h"
 #include "TestSupport.h"
 #include "TextBox.h"
 #include "Tmainform.h"
 #include "commands/Launcher.h"
+#include "commands/Notices.h"
 #include "commands/PaneText.h"
+#include "commands/Words.h"
 #include "convert/results/ResultCode.h"
 
 #include <atomic>
@@ -277,7 +280,7 @@ TEST_F(Win32WindowTest, StartsCentredWithTheLayoutTable)
             EXPECT_EQ(rect.right - rect.left, std::lround(row->width * scale));
             EXPECT_EQ(rect.bottom - rect.top, std::lround(row->height * scale));
         }
-        EXPECT_EQ(textOf(control), row->caption);
+        EXPECT_EQ(textOf(control), captionOf(*row));
     }
     EXPECT_EQ(GetFocus(), window.Txt2HtmButton);
 }
@@ -437,9 +440,10 @@ TEST_F(Win32WindowTest, ModernPageIsACheckItemOfCreatesContextMenuRememberedBetw
         }
         pumpMessages();
         const std::vector<MenuItem> items = picker.items();
-        ASSERT_EQ(items.size(), 8u); // the page style, shuffling, a separator, the exports, the class's results
+        ASSERT_EQ(items.size(), 9u); // the page style, shuffling, the language, a separator, the exports, the results
         EXPECT_EQ(items[0].text, "Современная страница");
         EXPECT_EQ(items[1].text, "Перемешивать ответы");
+        EXPECT_EQ(items[2].text, "Язык окна"); // the window language submenu
         EXPECT_EQ(items[0].checked, checkedBefore);
         EXPECT_EQ(first.modernPage(), !checkedBefore);
         EXPECT_EQ(Tmainform(GetModuleHandleW(nullptr)).modernPage(), !checkedBefore); // the next run's window
@@ -469,12 +473,13 @@ TEST_F(Win32WindowTest, ExportsFollowThePageStyleInCreatesContextMenu)
         const auto& [caption, written] = exports[i];
         SCOPED_TRACE(caption);
         BoxCloser closer;
-        MenuPicker picker(static_cast<int>(i) + 3); // the page style, shuffling (grayed), then the exports
+        // The page style, shuffling (grayed), the language submenu, then the exports.
+        MenuPicker picker(static_cast<int>(i) + 4);
         SendMessageW(window.Txt2HtmButton, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.Txt2HtmButton), -1);
         pumpMessages();
         const std::vector<MenuItem> items = picker.items();
-        ASSERT_EQ(items.size(), 8u);
-        EXPECT_EQ(items[3 + i].text, caption);
+        ASSERT_EQ(items.size(), 9u);
+        EXPECT_EQ(items[4 + i].text, caption);
         const std::vector<Box> boxes = closer.boxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_TRUE(boxes[0].text.starts_with("Экспорт записан в файл\r\n")) << boxes[0].text;
@@ -504,11 +509,11 @@ TEST_F(Win32WindowTest, ClassResultsFromPastedCodesOpenTheReport)
     });
     const std::u16string typed = utf8ToUtf16("Ann\t" + code + "\r\nBo\r\n");
     BoxCloser closer(IDNO, std::wstring(typed.begin(), typed.end())); // the second answer: paste
-    MenuPicker picker(7); // the page style, shuffling (grayed), the four exports, then the results
+    MenuPicker picker(8); // the page style, shuffling (grayed), the language, the four exports, the results
     SendMessageW(window.Txt2HtmButton, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.Txt2HtmButton), -1);
     pumpMessages();
     const std::vector<MenuItem> items = picker.items();
-    ASSERT_EQ(items.size(), 8u);
+    ASSERT_EQ(items.size(), 9u);
     EXPECT_EQ(items.back().text, "Результаты класса…");
     const std::vector<Box> boxes = closer.boxes();
     ASSERT_EQ(boxes.size(), 3u);
@@ -693,6 +698,69 @@ TEST_F(Win32WindowTest, TheFolderLastUsedIsKeptForTheNextRun)
     click(next, next.OpenFileButton);
     EXPECT_EQ(closer.boxes().size(), 2u);
     EXPECT_EQ(test::readBytes(dir.path("test.txt")), "");
+}
+
+// The window in each language: its captions, its menu and its boxes come from that language's table.
+TEST(Win32Language, TheWindowSpeaksTheChosenLanguage)
+{
+    const PrivateCurrentUser settings;
+    for (const Language language : Languages) {
+        MSG quit; // the one the window before posted as it was destroyed
+        while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        chooseLanguage(language);
+        const Words& words = wordsFor(language);
+        Tmainform window{GetModuleHandleW(nullptr)};
+        window.show(SW_SHOWNORMAL);
+        EXPECT_EQ(textOf(window.Txt2HtmButton), words.createButton);
+        EXPECT_EQ(textOf(window.spravka), words.helpButton);
+        EXPECT_EQ(textOf(window.Label2), words.sourceLabel);
+        {
+            MenuPicker picker;
+            SendMessageW(window.Txt2HtmButton, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.Txt2HtmButton), -1);
+            pumpMessages();
+            const std::vector<MenuItem> items = picker.items();
+            ASSERT_EQ(items.size(), 9u);
+            EXPECT_EQ(items[0].text, words.modernPageItem);
+            EXPECT_EQ(items[1].text, words.shuffleItem);
+            EXPECT_EQ(items[2].text, words.languageMenu);
+            EXPECT_EQ(items[4].text, words.giftExportItem);
+            EXPECT_EQ(items[7].text, words.scormExportItem);
+            EXPECT_EQ(items[8].text, words.classResultsItem);
+        }
+        BoxCloser closer(IDOK);
+        SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(window.spravka));
+        ASSERT_EQ(closer.boxes().size(), 1u);
+        EXPECT_EQ(closer.boxes()[0].text, helpNotice());
+        window.setWindowLanguage(Language::English);
+        ASSERT_EQ(closer.boxes().size(), 2u);
+        EXPECT_EQ(closer.boxes()[1].text, "The window will speak English from its next start.");
+        EXPECT_EQ(rememberedLanguage(win32::Registry()), Language::English);
+    }
+    chooseLanguage(Language::Russian);
+}
+
+// --lang first, then the choice remembered from the menu, then the user's interface language, which
+// Wine takes from the locale (tests/windows/run-suite runs this again under ru_RU.UTF-8).
+TEST(Win32Language, TheLangOptionThenTheRememberedChoiceThenTheUsersLanguage)
+{
+    const PrivateCurrentUser settings;
+    std::vector<std::wstring> arguments{L"Orbelin.exe", L"--lang", L"en", L"quiz.txt"};
+    win32::chooseWindowLanguage(arguments);
+    EXPECT_EQ(interfaceLanguage(), Language::English);
+    EXPECT_EQ(arguments, (std::vector<std::wstring>{L"Orbelin.exe", L"quiz.txt"}));
+    win32::Registry registry;
+    rememberLanguage(registry, Language::Russian);
+    arguments = {L"Orbelin.exe"};
+    win32::chooseWindowLanguage(arguments);
+    EXPECT_EQ(interfaceLanguage(), Language::Russian);
+    rememberLanguage(registry, std::nullopt);
+    win32::chooseWindowLanguage(arguments);
+    EXPECT_EQ(interfaceLanguage(), win32::systemWindowLanguage());
+    const char* locale = std::getenv("LC_ALL");
+    const bool russian = locale && std::string_view(locale).starts_with("ru_RU");
+    EXPECT_EQ(win32::systemWindowLanguage(), russian ? Language::Russian : Language::English);
+    chooseLanguage(Language::Russian);
 }
 
 // tests/windows/run-suite runs the Windows suites a second time as on a Russian Windows: Wine takes

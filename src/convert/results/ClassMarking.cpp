@@ -7,10 +7,20 @@ namespace orbelin {
 
 namespace {
 
-// A number as the page writes a pupil's: "-3.14", "42"; none for any other text.
-std::optional<std::int64_t> pupilNumber(std::string_view text)
+// A number as the page writes a pupil's ("-3.14", "42"), to the ninth digit after the point, and
+// whether nonzero digits follow there (the page drops trailing zeros). None for any other text, and
+// for a number of ten whole digits or more, which lies beyond every range a key can hold.
+struct PupilNumber
 {
-    std::size_t i = text.starts_with('-') ? 1 : 0;
+    std::int64_t billionths = 0;
+    bool beyond = false;
+    bool negative = false;
+};
+
+std::optional<PupilNumber> pupilNumber(std::string_view text)
+{
+    const bool negative = text.starts_with('-');
+    std::size_t i = negative ? 1 : 0;
     const std::size_t digits = i;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
         ++i;
@@ -18,23 +28,40 @@ std::optional<std::int64_t> pupilNumber(std::string_view text)
     if (i == digits) {
         return std::nullopt;
     }
+    std::size_t cut = i;
+    bool beyond = false;
     if (i < text.size() && text[i] == '.') {
         const std::size_t fraction = ++i;
         while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            beyond = beyond || (i - fraction >= 9 && text[i] != '0');
             ++i;
         }
         if (i == fraction) {
             return std::nullopt;
         }
+        cut = std::min(i, fraction + 9);
     }
     if (i != text.size()) {
         return std::nullopt;
     }
-    const std::optional<NumberAnswer> number = readNumberAnswer(text);
+    const std::optional<NumberAnswer> number = readNumberAnswer(text.substr(0, cut));
     if (!number || !number->exact()) {
         return std::nullopt;
     }
-    return number->low;
+    return PupilNumber{number->low, beyond, negative};
+}
+
+// Whether the pupil's number lies in the range, every digit counted as the page counts them: with
+// digits beyond the ninth the number sits just past its cut value, away from zero.
+bool inRange(const PupilNumber& number, const NumberAnswer& range)
+{
+    if (!number.beyond) {
+        return number.billionths >= range.low && number.billionths <= range.high;
+    }
+    if (!number.negative) {
+        return number.billionths >= range.low && number.billionths < range.high;
+    }
+    return number.billionths > range.low && number.billionths <= range.high;
 }
 
 bool answered(const KeyQuestion& question, const CodedAnswer& answer)
@@ -51,8 +78,8 @@ bool isRight(const KeyQuestion& question, const CodedAnswer& answer)
     case QuestionKind::Typed:
         return std::find(question.variants.begin(), question.variants.end(), answer.typed) != question.variants.end();
     case QuestionKind::Number: {
-        const std::optional<std::int64_t> number = pupilNumber(answer.typed);
-        return number && question.range && *number >= question.range->low && *number <= question.range->high;
+        const std::optional<PupilNumber> number = pupilNumber(answer.typed);
+        return number && question.range && inRange(*number, *question.range);
     }
     case QuestionKind::AllThatApply: {
         std::uint64_t right = 0;

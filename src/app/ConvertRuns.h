@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Console.h"
+#include "FileList.h"
+
+namespace orbelin::cli {
+
+// Checks every file of the list and reports what it finds; the exit status.
+int runCheck(const Console& console, const FileList& list, FileSystem& fs, PageStyle style);
+// Converts every file of the list; the exit status.
+int runConvert(const Console& console, const FileList& list, FileSystem& fs, const Options& options);
+
+} // namespace orbelin::cli

@@ -1,0 +1,555 @@
+#include "commands/Words.h"
+
+#include "convert/files/TextFileError.h"
+
+namespace orbelin {
+
+namespace {
+
+// orbelin-convert --help
+constexpr std::string_view Usage =
+    R"(Usage: orbelin-convert [--strict] [--page classic|modern [--shuffle] | --to gift|moodle|qti|scorm] FILE...
+       orbelin-convert --check [--page classic|modern | --to gift|moodle|qti|scorm] FILE...
+       orbelin-convert --results QUIZ CODES
+
+Turns each question file into a test page: an HTML file beside it whose name is the
+question file's with its last three characters replaced by "htm" (quiz.txt gives quiz.htm;
+a name of one or two characters gets ".htm": ab gives ab.htm).
+Prints the path of each page written. A file that fails is reported on stderr as
+PATH: message, naming the file that failed, and the others are still converted; the
+exit status is 1 if any file failed. A page is written beside its name and takes its
+place only when complete, so a failure leaves the previous page as it was. Two files
+of one run that would give the same page are refused after the first, and so is a file
+saved in UTF-16 ("Unicode"): save it as UTF-8 or ANSI to make a page of it.
+
+A folder given as FILE stands for the *.txt files in it and in its subfolders; a summary
+line then ends the run (on stderr). A folder or file of it that cannot be read makes
+the exit status 2.
+
+Each file is checked before it is converted. Errors (a page that never shows a score, or
+counts another answer than the one marked) are printed on stderr as FILE:LINE: error: ...,
+and the page is still written.
+
+Messages are in Russian under a Russian locale, in English otherwise.
+
+Options:
+  --check     check the files and write no page: print every error, warning and note
+              as FILE:LINE: error|warning|note: ..., then a summary line. Exit status
+              0 when no file has errors, 1 when one has, 2 when a file cannot be read
+  --strict    a file with errors gets no page and counts as failed
+  --page STYLE
+              classic (the default): the page as it has always been, in the question
+              file's own encoding; modern: a UTF-8 page for phones and screen readers
+              that counts the answers marked "+" under each question, shows which
+              answers were right, and keeps the answers when the page is reopened.
+              The errors of the classic page's answer numbering (a missing empty line
+              between questions, say) do not concern a modern page and are not shown
+              for one, with --check too
+  --shuffle   with --page modern: each time the page is opened, the answers of every
+              question come in a new order (kept for the pupil's turn, over a reload)
+  --to FORMAT write an export for a learning platform instead of a page, beside the
+              question file under its name with the last extension replaced:
+              gift: quiz.gift.txt, UTF-8 text for Moodle's question bank import;
+              moodle: quiz.moodle.xml, Moodle XML for the same import;
+              qti: quiz.qti.zip, an IMS QTI 1.2 package for Canvas's course import;
+              scorm: quiz.scorm.zip, the modern page as a SCORM 1.2 package that
+              reports its score to the platform (and still works opened from disk).
+              The first three have no score bands: the checker says so at the first
+              one, and --strict then writes nothing. The SCORM page shows its bands
+              itself
+  --results QUIZ CODES
+              mark the class's result codes: CODES holds a line "Name: CODE" (or
+              Name, a tab, CODE) for each pupil, as copied from the modern page of
+              QUIZ after scoring. Prints each pupil's score, attempt and score band,
+              then each question's share of right answers and its most common wrong
+              answer, and writes QUIZ-results.csv (for a spreadsheet program) and
+              QUIZ-results.htm (a report with a bar per question) beside QUIZ.
+              A line that gives no result is reported as CODES:LINE: message, and
+              the exit status is then 1
+  --help      show this text
+  --version   show the version
+
+Exit status 3: the output could not be written (a closed pipe, a full disk).
+)";
+
+// The window's first language: every text as it has always read.
+constexpr Words Russian{
+    .programName = "Orbelin",
+    .sourceLabel = "Исходный текстовый файл с вопросами:",
+    .resultLabel = "Полученный HTML тест на Java Script:",
+    .createButton = "Создать тест",
+    .openButton = "Открыть",
+    .previewButton = "Просмотр",
+    .closeButton = "Закрыть",
+    .helpButton = "&Справка",
+    .licenceButton = "&Лицензия",
+    .modernPageItem = "Современная страница",
+    .shuffleItem = "Перемешивать ответы",
+    .giftExportItem = "Экспорт для Moodle (GIFT)…",
+    .moodleExportItem = "Экспорт для Moodle (XML)…",
+    .qtiExportItem = "Экспорт QTI (Canvas, Brightspace, Blackboard)…",
+    .scormExportItem = "Экспорт SCORM…",
+    .languageMenu = "Язык окна",
+    .systemLanguageItem = "Как в системе",
+    .languageChosenNotice = "Окно заговорит по-русски при следующем запуске.",
+    .undoItem = "Отменить",
+    .cutItem = "Вырезать",
+    .copyItem = "Копировать",
+    .pasteItem = "Вставить",
+    .deleteItem = "Удалить",
+    .selectAllItem = "Выделить всё",
+    .insertPictureItem = "Вставить рисунок…",
+    .textFiles = "Текстовые файлы",
+    .pictures = "Рисунки",
+    .allFiles = "Все файлы",
+
+    .save = "Сохранить",
+    .dontSave = "Не сохранять",
+    .cancel = "Отмена",
+    .replace = "Заменить",
+    .keep = "Не заменять",
+    .reload = "Загрузить заново",
+    .overwrite = "Записать поверх",
+    .copy = "Скопировать",
+
+    .cancelNotice = "Текстовый файл с вопросами не найден.\n"
+                    "Создаем файл test.txt, откройте его, пожалуйста!\n"
+                    "И потом редактируйте уже его.",
+    .previewNotice = "Просмотр Internet Explorer\n{}",
+    .noPageNotice = "Тест ещё не создан, смотреть пока нечего.\n"
+                    "Сначала нажмите кнопку \"Создать тест\".",
+    .pageBeginningNotice = "[Здесь только начало страницы. Она записана целиком, {} байт, в файл {}]",
+    .browserFailureNotice = "Да у Вас батенька, Интернет Explorer найти на компе низя:-(\n"
+                            "Выйдите из программы и откройте Проводником файл имя_текста.htm",
+    .helpNotice = "Преобразование текстового файла\n"
+                  "в тест в формате HTML\n"
+                  "Формат исходного текста:\n"
+                  "\n"
+                  "Название теста\n"
+                  "?Вопрос 1\n"
+                  "Ответ 1\n"
+                  "+Ответ 2 (верный)\n"
+                  "Ответ 3\n"
+                  "и т.д.\n"
+                  "=Баллы 1 Вывод 1\n"
+                  "\n"
+                  "Пример см. в файле test.txt\n"
+                  "{}",
+    .contactLine = "Автор: {}, e-mail: {}",
+    .licenceNotice = "Orbelin {} распространяется бесплатно.\n"
+                     "Это свободная программа под лицензией MIT.\n"
+                     "Если программа помогла Вам в работе, Вы можете\n"
+                     "поддержать её развитие добровольным взносом.\n"
+                     "Как это сделать, рассказано на странице проекта:\n"
+                     "{}\n"
+                     "\n"
+                     "Автор: {}\n"
+                     "E-mail: {}\n"
+                     "Спасибо!",
+    .checkHeading = "Тест создан, но в нём есть что исправить:",
+    .checkLine = "Строка {}, {}: {}",
+    .errorKind = "ошибка",
+    .warningKind = "предупреждение",
+    .checkMore = "И ещё {}.",
+    .unsavedNoFile = "Текст вопросов изменён и не сохранён. Сохранить его в файл?",
+    .unsavedFile = "Текст вопросов изменён и не сохранён.\n"
+                   "Сохранить изменения в файле {}?",
+    .utf16PageNotice = "Файл {} сохранён, но страница теста из него не создана: он записан в UTF-16 («Юникод»), а "
+                       "страница делается из файлов в UTF-8 или в ANSI (Windows-1251).\n"
+                       "Сохраните файл в одной из этих кодировок в другом редакторе (в Блокноте: «Сохранить как», "
+                       "поле «Кодировка») и снова нажмите кнопку \"Создать тест\".",
+    .readOnlyNotice = "Файл {} открыт только для чтения: {}\n"
+                      "Кнопка «Создать тест» не перезапишет этот файл, чтобы ничего из него не пропало.\n"
+                      "{}",
+    .readOnlyNul = "в нём есть байт NUL (0x00), на нём окно обрывает текст.",
+    .readOnlyUtf16 = "файл сохранён в UTF-16 («Юникод»), но часть его байтов не складывается в текст.",
+    .readOnlyNulFix = "Удалите эти байты (в окне они показаны знаком ␀) в другом редакторе; окно загрузит файл заново.",
+    .readOnlyUtf16Fix =
+        "Сохраните файл в UTF-8 или в ANSI (Windows-1251) в другом редакторе; окно загрузит его заново.",
+    .readOnlyError = "Файл {} открыт только для чтения: окно показывает его не целиком, и он не перезаписан.",
+    .changedElsewhere = "Файл {} изменён другой программой.\n"
+                        "Загрузить его заново (текст в окне заменится текстом из файла) или записать поверх текст "
+                        "из окна?",
+    .reloadedNotice = "Файл {} изменён другой программой и загружен в окно заново.",
+    .replaceTestTxt = "В папке уже есть файл test.txt с другим текстом.\n"
+                      "Заменить его текстом из окна?",
+    .exportWritten = "Экспорт записан в файл\n{}",
+    .exportCheckHeading = "Проверьте перед загрузкой на платформу:",
+    .savePictureFirst = "Сначала сохраните тест: путь к рисунку пишется от папки файла теста, а у нового теста её ещё "
+                        "нет.\n"
+                        "Нажмите кнопку \"Создать тест\", выберите, куда сохранить, и вставьте рисунок снова.",
+    .notAPicture = "Файл {} не рисунок PNG, JPEG, GIF, WebP или SVG.\n"
+                   "Сохраните его в одном из этих форматов и вставьте снова.",
+    .pictureTooLarge = "Файл {} больше 2 МиБ: такой рисунок в страницу не попадёт.\n"
+                       "Уменьшите его в графическом редакторе и вставьте снова.",
+    .copyPicture = "Рисунок {} лежит не в папке теста, и страница его не возьмёт.\n"
+                   "Скопировать его в папку теста как {}?",
+
+    .unencodable = "В кодировке {} нет символа {}, {} не записан",
+    .unencodableFile = "файл {}",
+    .unencodableNoFile = "файл",
+    .unknownError = "Неизвестная ошибка.",
+
+    .notAFile = "это не обычный файл, а канал, устройство или сокет",
+    .fileNotFound = "файл не найден",
+    .pathNotFound = "неверное имя файла или папки",
+    .tooManyOpenFiles = "открыто слишком много файлов",
+    .accessDenied = "нет доступа к файлу",
+    .notEnoughMemory = "не хватает памяти",
+    .sharingViolation = "файл открыт другой программой или это сам файл вопросов",
+    .invalidName = "Windows не допускает такого имени: точка или пробел в конце имени или запрещённый знак",
+    .diskFull = "диск заполнен или файл превысил допустимый размер",
+    .changedWhileRead = "Файл изменился, пока его читали; страница не заменена",
+    .utf16Text = "файл сохранён в UTF-16 («Юникод»), из него страницы не сделать; сохраните его в UTF-8 или в ANSI "
+                 "(Windows-1251)",
+    .ioError = "ошибка ввода-вывода {}",
+
+    .usage = Usage, // the reference stays in English, as the manual page is
+    .tryHelp = "Справка: orbelin-convert --help\n",
+    .unknownOption = "неизвестный параметр {}\n",
+    .unknownPageStyle = "неизвестный вид страницы {} (classic или modern)\n",
+    .unknownExport = "неизвестный формат экспорта {} (gift, moodle, qti, scorm)\n",
+    .exportNeeded = "после --to нужен формат экспорта: gift, moodle, qti или scorm\n",
+    .pageStyleNeeded = "после --page нужен вид страницы: classic или modern\n",
+    .shuffleNeedsModern = "--shuffle перемешивает ответы только на современной странице: добавьте --page modern\n",
+    .noQuestionFile = "не указан файл вопросов\n",
+    .resultsArguments = "после --results нужны файл вопросов и файл кодов, и ничего больше\n",
+    .outputLost = "не удалось вывести результат; работа прервана\n",
+    .folderWithoutTxt = ": в папке нет файлов .txt",
+    .summary = "Итого: файлов {}, вопросов {}, ответов {}, ошибок {}, предупреждений {}, заметок {}",
+    .filesNotRead = ", не прочитано файлов {}",
+    .pagesNotWritten = ", не записано страниц {}",
+    .checkShowsTheRest = "; предупреждения и заметки покажет orbelin-convert --check",
+    .unshown = ": не показано предупреждений: {}, заметок: {} (все ошибки показаны)",
+    .pageTaken = "страница {} уже записана из файла {}",
+    .strictNoPage = "страница не записана: в файле есть ошибки (--strict)",
+    .strictNoExport = "экспорт не записан: в нём пропало бы то, что названо выше (--strict)",
+
+    .codesNoCode = "нет кода после имени (пишите: Имя: КОД)",
+    .codesNoName = "нет имени перед кодом",
+    .codesSameName = "это имя уже было в строке {}; засчитан код этой строки",
+    .codeUnreadable = "это не код результата: в нём есть лишние знаки, или он не полный",
+    .codeAnotherTest = "код от другого теста или от другой версии этого файла вопросов",
+    .codeMistyped = "код не подходит к имени: ошибка в знаке, или это код другого ученика",
+    .codesFileTooBig = "это не файл кодов: больше 4 МиБ",
+    .codesRefused = "кодов не принято: {}",
+    .resultsName = "Имя",
+    .resultsHeading = "Баллы  Из    %  Попытка  Оценка",
+    .resultsOutOf = "Из",
+    .questionUnscored = "не оценивается",
+    .questionRight = "верно {} из {} ({} %)",
+    .commonWrongAnswer = "; частый неверный ответ: {} ({})",
+
+    .classResultsItem = "Результаты класса…",
+    .codesQuestion = "Откуда взять коды результатов учеников?\n\n"
+                     "Файл: по строке на ученика, «Имя: КОД» (или имя и код через табуляцию).\n"
+                     "Вставить: скопируйте такие строки из чата, письма или таблицы.",
+    .codesFile = "Файл с кодами…",
+    .pasteCodes = "Вставить коды…",
+    .pasteCodesPrompt = "Вставьте коды учеников, по строке на ученика: «Имя: КОД».",
+    .resultsNoFile = "Сначала откройте файл вопросов, из которого сделаны страницы учеников (кнопка «Открыть»), "
+                     "затем выберите «Результаты класса…».",
+    .noCodes = "Кодов нет: ни одной строки «Имя: КОД». Файлы результатов не записаны.",
+    .codesTooLarge = "{}: это не файл кодов: больше 4 МиБ. Файлы результатов не записаны.",
+    .pastedCodes = "Вставленные коды",
+    .resultsWritten = "Результаты класса записаны в файлы\n{}\n{}",
+    .codesAccepted = "Принято кодов: {}.",
+    .codesToLookAt = "Проверьте эти строки:",
+    .codesFileLine = "{}:{}: {}",
+    .pastedCodesLine = "строка {}: {}",
+    .moreCodesLines = "… и ещё строк: {}",
+};
+
+constexpr Words English{
+    .programName = "Orbelin",
+    .sourceLabel = "Question file (plain text):",
+    .resultLabel = "Test page (HTML with JavaScript):",
+    .createButton = "Make test",
+    .openButton = "Open",
+    .previewButton = "Preview",
+    .closeButton = "Close",
+    .helpButton = "&Help",
+    .licenceButton = "&Licence",
+    .modernPageItem = "Modern page",
+    .shuffleItem = "Shuffle answers",
+    .giftExportItem = "Export for Moodle (GIFT)…",
+    .moodleExportItem = "Export for Moodle (XML)…",
+    .qtiExportItem = "Export as QTI (Canvas, Brightspace, Blackboard)…",
+    .scormExportItem = "Export as SCORM…",
+    .languageMenu = "Window language",
+    .systemLanguageItem = "As the system's",
+    .languageChosenNotice = "The window will speak English from its next start.",
+    .undoItem = "Undo",
+    .cutItem = "Cut",
+    .copyItem = "Copy",
+    .pasteItem = "Paste",
+    .deleteItem = "Delete",
+    .selectAllItem = "Select All",
+    .insertPictureItem = "Insert Picture…",
+    .textFiles = "Text files",
+    .pictures = "Pictures",
+    .allFiles = "All files",
+
+    .save = "Save",
+    .dontSave = "Don't save",
+    .cancel = "Cancel",
+    .replace = "Replace",
+    .keep = "Keep it",
+    .reload = "Reload",
+    .overwrite = "Overwrite",
+    .copy = "Copy",
+
+    .cancelNotice = "No question file was chosen.\n"
+                    "The text is saved as test.txt: please open that file\n"
+                    "and go on editing it there.",
+    .previewNotice = "Preview in Internet Explorer\n{}",
+    .noPageNotice = "There is no test page yet, so there is nothing to preview.\n"
+                    "Press \"Make test\" first.",
+    .pageBeginningNotice = "[This is only the beginning of the page. The whole page, {} bytes, is written to {}]",
+    .browserFailureNotice = "Sorry, Internet Explorer could not be found on this computer :-(\n"
+                            "Close the program and open your_test.htm from File Explorer.",
+    .helpNotice = "Turns a plain text file\n"
+                  "into a test in HTML\n"
+                  "Layout of the question file:\n"
+                  "\n"
+                  "Test title\n"
+                  "?Question 1\n"
+                  "Answer 1\n"
+                  "+Answer 2 (correct)\n"
+                  "Answer 3\n"
+                  "and so on\n"
+                  "=Score 1 Verdict 1\n"
+                  "\n"
+                  "See the sample in test.txt\n"
+                  "{}",
+    .contactLine = "Author: {}, e-mail: {}",
+    .licenceNotice = "Orbelin {} is free of charge.\n"
+                     "It is free software under the MIT licence.\n"
+                     "If the program has helped you in your work, you can\n"
+                     "support it with a voluntary contribution.\n"
+                     "The project page tells you how:\n"
+                     "{}\n"
+                     "\n"
+                     "Author: {}\n"
+                     "E-mail: {}\n"
+                     "Thank you!",
+    .checkHeading = "The test is made, but there is something to fix:",
+    .checkLine = "Line {}, {}: {}",
+    .errorKind = "error",
+    .warningKind = "warning",
+    .checkMore = "And {} more.",
+    .unsavedNoFile = "The questions have been changed and not saved. Save them to a file?",
+    .unsavedFile = "The questions have been changed and not saved.\n"
+                   "Save the changes to {}?",
+    .utf16PageNotice = "{} is saved, but no test page was made from it: it is written in UTF-16 (\"Unicode\"), "
+                       "and pages are made from files in UTF-8 or ANSI (Windows-1251).\n"
+                       "Save the file in one of those encodings in another editor (in Notepad: \"Save As\", the "
+                       "\"Encoding\" box) and press \"Make test\" again.",
+    .readOnlyNotice = "{} is open read-only: {}\n"
+                      "\"Make test\" will not overwrite this file, so that nothing in it is lost.\n"
+                      "{}",
+    .readOnlyNul = "it holds a NUL byte (0x00), where the window cuts the text off.",
+    .readOnlyUtf16 = "it is saved in UTF-16 (\"Unicode\"), but some of its bytes make no text.",
+    .readOnlyNulFix = "Remove those bytes (the window shows them as ␀) in another editor; the window will then load "
+                      "the file again.",
+    .readOnlyUtf16Fix = "Save the file in UTF-8 or ANSI (Windows-1251) in another editor; the window will then load "
+                        "it again.",
+    .readOnlyError = "{} is open read-only: the window does not show all of it, so it was not overwritten.",
+    .changedElsewhere = "{} has been changed by another program.\n"
+                        "Load it again (the text in the window is replaced by the file's) or overwrite it with the "
+                        "text in the window?",
+    .reloadedNotice = "{} was changed by another program and has been loaded into the window again.",
+    .replaceTestTxt = "The folder already holds a test.txt with another text.\n"
+                      "Replace it with the text in the window?",
+    .exportWritten = "The export is written to\n{}",
+    .exportCheckHeading = "Check this before you upload it to the platform:",
+    .savePictureFirst = "Save the test first: a picture's path starts from the test file's folder, and a new test has "
+                        "none yet.\n"
+                        "Press \"Make test\", choose where to save it, and insert the picture again.",
+    .notAPicture = "{} is not a PNG, JPEG, GIF, WebP or SVG picture.\n"
+                   "Save it in one of those formats and insert it again.",
+    .pictureTooLarge = "{} is over 2 MiB: a picture that large does not go into the page.\n"
+                       "Make it smaller in a picture editor and insert it again.",
+    .copyPicture = "The picture {} is not in the test's folder, so the page will not find it.\n"
+                   "Copy it into the test's folder as {}?",
+
+    .unencodable = "The encoding {} has no character {}, so {} was not written",
+    .unencodableFile = "the file {}",
+    .unencodableNoFile = "the file",
+    .unknownError = "Unknown error.",
+
+    .notAFile = "not a regular file but a FIFO, device or socket",
+    .fileNotFound = "",
+    .pathNotFound = "",
+    .tooManyOpenFiles = "",
+    .accessDenied = "",
+    .notEnoughMemory = "Not enough memory",
+    .sharingViolation = "the file is open in another program, or is the question file itself (I/O error 32)",
+    .invalidName = "Windows allows no such name: a dot or blank at the end of a name, or a character it forbids "
+                   "(I/O error 123)",
+    .diskFull = "the disk is full or the file is over its size limit (I/O error 112)",
+    .changedWhileRead = "",
+    .utf16Text = "the file is saved in UTF-16 (\"Unicode\"), which gives no page; save it as UTF-8 or in ANSI "
+                 "(Windows-1251)",
+    .ioError = "",
+
+    .usage = Usage,
+    .tryHelp = "Try 'orbelin-convert --help'.\n",
+    .unknownOption = "unknown option {}\n",
+    .unknownPageStyle = "unknown page style {} (classic or modern)\n",
+    .unknownExport = "unknown export format {} (gift, moodle, qti, scorm)\n",
+    .exportNeeded = "--to needs an export format: gift, moodle, qti or scorm\n",
+    .pageStyleNeeded = "--page needs a style: classic or modern\n",
+    .shuffleNeedsModern = "--shuffle shuffles the answers on the modern page only: add --page modern\n",
+    .noQuestionFile = "no question file given\n",
+    .resultsArguments = "--results takes a question file and a codes file, and nothing else\n",
+    .outputLost = "cannot write the output; stopped\n",
+    .folderWithoutTxt = ": the folder holds no .txt files",
+    .summary = "Total: files {}, questions {}, answers {}, errors {}, warnings {}, notes {}",
+    .filesNotRead = ", files not read {}",
+    .pagesNotWritten = ", pages not written {}",
+    .checkShowsTheRest = "; orbelin-convert --check shows the warnings and notes",
+    .unshown = ": warnings not shown: {}, notes not shown: {} (every error is shown)",
+    .pageTaken = "its page {} is already written from {}",
+    .strictNoPage = "no page written: the file has errors (--strict)",
+    .strictNoExport = "no export written: it would lose what is named above (--strict)",
+
+    .codesNoCode = "no code after the name (write: Name: CODE)",
+    .codesNoName = "no name before the code",
+    .codesSameName = "the name came before, on line {}; the code of this line counts",
+    .codeUnreadable = "not a result code: it holds characters no code has, or is cut short",
+    .codeAnotherTest = "the code is from another test, or another version of this question file",
+    .codeMistyped = "the code does not fit the name: a character is mistyped, or it is another pupil's code",
+    .codesFileTooBig = "not a codes file: over 4 MiB",
+    .codesRefused = "codes not accepted: {}",
+    .resultsName = "Name",
+    .resultsHeading = "Score  Out of  %  Attempt  Band",
+    .resultsOutOf = "Out of",
+    .questionUnscored = "not scored",
+    .questionRight = "right {} of {} ({} %)",
+    .commonWrongAnswer = "; most common wrong answer: {} ({})",
+
+    .classResultsItem = "Class results…",
+    .codesQuestion = "Where do the pupils' result codes come from?\n\n"
+                     "File: one pupil a line, \"Name: CODE\" (or the name and the code with a tab between).\n"
+                     "Paste: copy such lines from a chat, an e-mail or a spreadsheet.",
+    .codesFile = "Codes file…",
+    .pasteCodes = "Paste codes…",
+    .pasteCodesPrompt = "Paste the pupils' codes, one pupil a line: \"Name: CODE\".",
+    .resultsNoFile = "First open the question file the pupils' pages were made from (the Open button), then "
+                     "choose \"Class results…\".",
+    .noCodes = "No codes: not one line \"Name: CODE\". No results were written.",
+    .codesTooLarge = "{}: not a codes file: over 4 MiB. No results were written.",
+    .pastedCodes = "The pasted codes",
+    .resultsWritten = "The class's results were written to\n{}\n{}",
+    .codesAccepted = "Codes accepted: {}.",
+    .codesToLookAt = "Look at these lines:",
+    .codesFileLine = "{}:{}: {}",
+    .pastedCodesLine = "line {}: {}",
+    .moreCodesLines = "… and {} more lines",
+};
+
+Language chosen = Language::Russian;
+
+} // namespace
+
+const Words& wordsFor(Language language)
+{
+    return language == Language::Russian ? Russian : English;
+}
+
+const Words& words()
+{
+    return wordsFor(chosen);
+}
+
+Language interfaceLanguage()
+{
+    return chosen;
+}
+
+void chooseLanguage(Language language)
+{
+    chosen = language;
+}
+
+std::string fill(std::string_view text, std::initializer_list<std::string_view> values)
+{
+    std::string filled;
+    const std::string_view* value = values.begin();
+    for (std::size_t at = 0;;) {
+        const std::size_t hole = text.find("{}", at);
+        if (hole == std::string_view::npos || value == values.end()) {
+            return filled.append(text.substr(at));
+        }
+        filled.append(text.substr(at, hole - at)).append(*value++);
+        at = hole + 2;
+    }
+}
+
+std::string fileError(const Words& words, int code)
+{
+    std::string_view text;
+    switch (code) {
+    case oscode::NotAFile:
+        text = words.notAFile;
+        break;
+    case oscode::FileNotFound:
+        text = words.fileNotFound;
+        break;
+    case oscode::PathNotFound:
+        text = words.pathNotFound;
+        break;
+    case oscode::TooManyOpenFiles:
+        text = words.tooManyOpenFiles;
+        break;
+    case oscode::AccessDenied:
+        text = words.accessDenied;
+        break;
+    case oscode::NotEnoughMemory:
+        text = words.notEnoughMemory;
+        break;
+    case oscode::SharingViolation:
+        text = words.sharingViolation;
+        break;
+    case oscode::InvalidName:
+        text = words.invalidName;
+        break;
+    case oscode::DiskFull:
+        text = words.diskFull;
+        break;
+    case oscode::ChangedWhileRead:
+        text = words.changedWhileRead;
+        break;
+    case oscode::Utf16Text:
+        text = words.utf16Text;
+        break;
+    default:
+        return words.ioError.empty() ? textFileMessage(code) : fill(words.ioError, {std::to_string(code)});
+    }
+    return text.empty() ? textFileMessage(code) : std::string(text);
+}
+
+std::optional<Language> languageNamed(std::string_view code)
+{
+    for (const Language language : Languages) {
+        const std::string_view own = languageCode(language);
+        if (code.starts_with(own) && (code.size() == own.size() || code[own.size()] == '_' || code[own.size()] == '-' ||
+                                      code[own.size()] == '.')) {
+            return language;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view languageCode(Language language)
+{
+    return language == Language::Russian ? "ru" : "en";
+}
+
+std::string_view languageName(Language language)
+{
+    return language == Language::Russian ? "Русский" : "English";
+}
+
+} // namespace orbelin
