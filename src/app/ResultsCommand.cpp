@@ -14,9 +14,6 @@ namespace orbelin {
 
 namespace {
 
-// A class's codes fit in far less; a bigger file is the wrong file.
-constexpr std::size_t MaxCodesFile = 4 * 1024 * 1024;
-
 struct OutputLostError
 {
 };

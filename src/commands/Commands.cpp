@@ -1,5 +1,6 @@
 #include "commands/Commands.h"
 
+#include "commands/BusyCursor.h"
 #include "commands/Launcher.h"
 #include "commands/Notices.h"
 #include "commands/PaneFile.h"
@@ -16,19 +17,6 @@
 namespace orbelin {
 
 namespace {
-
-// The busy cursor for the time of the steps that may take long; boxes come only after it is gone.
-class BusyCursor
-{
-public:
-    explicit BusyCursor(Toolkit& toolkit) : m_toolkit(toolkit) { m_toolkit.setBusy(true); }
-    ~BusyCursor() { m_toolkit.setBusy(false); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    Toolkit& m_toolkit;
-};
 
 // The pictures a page can carry first, then every file.
 std::string pictureFilter()
@@ -89,6 +77,10 @@ std::string_view answerCaption(Answer answer)
         return w.copy;
     case Answer::Overwrite:
         return w.overwrite;
+    case Answer::CodesFile:
+        return w.codesFile;
+    case Answer::PasteCodes:
+        return w.pasteCodes;
     }
     return {};
 }
@@ -361,7 +353,13 @@ void Commands::preview()
     }
     const std::string commandLine = browserCommandLine(fileName());
     m_toolkit.showNotice(previewNotice(commandLine));
-    if (m_toolkit.startProgram(commandLine) < 32 && !m_toolkit.openInDefaultBrowser(page)) {
+    startBrowser(page);
+}
+
+// The browser's program with the page, or else the default browser; the user told when neither starts.
+void Commands::startBrowser(const std::string& page)
+{
+    if (m_toolkit.startProgram(std::string(BrowserPath) + page) < 32 && !m_toolkit.openInDefaultBrowser(page)) {
         m_toolkit.showNotice(browserFailureNotice());
     }
 }

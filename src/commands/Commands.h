@@ -44,6 +44,10 @@ public:
     // The export items of Txt2HtmButton's menu (exportChoices()): saves the file as create does,
     // writes the export beside it and says where, with what the platform will not get.
     void exportTo(PageStyle format);
+    // The class's results item of Txt2HtmButton's menu: marks the pupils' result codes, from a codes
+    // file or pasted, against the question file (saved first, as create saves it), writes the class's
+    // table and report beside it, says where and which lines gave no result, and opens the report.
+    void classResults();
     // The source pane's "insert picture" item: a chosen picture goes in at the caret as
     // <img src="PATH" alt="">, PATH relative to the question file; a picture from elsewhere is
     // first copied beside the file, when the user agrees.
@@ -108,6 +112,7 @@ private:
     std::optional<std::string> pathBeside(const std::string& picture) const;
     std::string copyBeside(const std::string& picture, const std::string& bytes);
     void showPage(const std::string& page);
+    void startBrowser(const std::string& page);
 
     Toolkit& m_toolkit;
     FileSystem& m_fs;

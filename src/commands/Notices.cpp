@@ -38,6 +38,11 @@ std::string_view nameOnly(std::string_view fileName)
 
 } // namespace
 
+std::string noticeText(std::string_view text, std::initializer_list<std::string_view> values)
+{
+    return notice(text, values);
+}
+
 std::string cancelNotice()
 {
     return notice(words().cancelNotice);

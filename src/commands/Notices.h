@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace orbelin {
 struct CheckReport;
 
 // The texts of the notice box, in UTF-8. Lines are joined by CR LF, with no line break after the last.
+
+// A text of the word tables as a notice's: its line breaks CR LF, then `values` filled in.
+std::string noticeText(std::string_view text, std::initializer_list<std::string_view> values = {});
 
 // After the open dialog was closed without a file, before "test.txt" is written.
 std::string cancelNotice();

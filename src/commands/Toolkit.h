@@ -17,7 +17,7 @@ enum class Pane { Source, Result }; // SrcText, HtmText
 
 // The answers a question box offers, each a button with its own caption (answerCaption, from the
 // words of the same names).
-enum class Answer { Save, DontSave, Cancel, Replace, Keep, Reload, Overwrite, Copy };
+enum class Answer { Save, DontSave, Cancel, Replace, Keep, Reload, Overwrite, Copy, CodesFile, PasteCodes };
 std::string_view answerCaption(Answer answer);
 
 // The open-file dialog's settings. FileName is the current file name: empty at start, set by the
@@ -69,6 +69,10 @@ public:
     // `defaultAnswer` otherwise.
     virtual Answer askQuestion(const std::string& text, std::initializer_list<Answer> answers,
                                Answer defaultAnswer) = 0;
+
+    // The box for a text of several lines pasted or typed in, under `prompt`, with OK and Cancel:
+    // the text (CR LF line breaks), or nothing when cancelled.
+    virtual std::optional<std::string> askForText(const std::string& prompt) = 0;
 
     // The open dialog with these settings: the chosen path, or nothing when cancelled. May change
     // the settings' FilterIndex.

@@ -239,6 +239,25 @@ constexpr Words Russian{
     .questionUnscored = "не оценивается",
     .questionRight = "верно {} из {} ({} %)",
     .commonWrongAnswer = "; частый неверный ответ: {} ({})",
+
+    .classResultsItem = "Результаты класса…",
+    .codesQuestion = "Откуда взять коды результатов учеников?\n\n"
+                     "Файл: по строке на ученика, «Имя: КОД» (или имя и код через табуляцию).\n"
+                     "Вставить: скопируйте такие строки из чата, письма или таблицы.",
+    .codesFile = "Файл с кодами…",
+    .pasteCodes = "Вставить коды…",
+    .pasteCodesPrompt = "Вставьте коды учеников, по строке на ученика: «Имя: КОД».",
+    .resultsNoFile = "Сначала откройте файл вопросов, из которого сделаны страницы учеников (кнопка «Открыть»), "
+                     "затем выберите «Результаты класса…».",
+    .noCodes = "Кодов нет: ни одной строки «Имя: КОД». Файлы результатов не записаны.",
+    .codesTooLarge = "{}: это не файл кодов: больше 4 МиБ. Файлы результатов не записаны.",
+    .pastedCodes = "Вставленные коды",
+    .resultsWritten = "Результаты класса записаны в файлы\n{}\n{}",
+    .codesAccepted = "Принято кодов: {}.",
+    .codesToLookAt = "Проверьте эти строки:",
+    .codesFileLine = "{}:{}: {}",
+    .pastedCodesLine = "строка {}: {}",
+    .moreCodesLines = "… и ещё строк: {}",
 };
 
 constexpr Words English{
@@ -409,6 +428,25 @@ constexpr Words English{
     .questionUnscored = "not scored",
     .questionRight = "right {} of {} ({} %)",
     .commonWrongAnswer = "; most common wrong answer: {} ({})",
+
+    .classResultsItem = "Class results…",
+    .codesQuestion = "Where do the pupils' result codes come from?\n\n"
+                     "File: one pupil a line, \"Name: CODE\" (or the name and the code with a tab between).\n"
+                     "Paste: copy such lines from a chat, an e-mail or a spreadsheet.",
+    .codesFile = "Codes file…",
+    .pasteCodes = "Paste codes…",
+    .pasteCodesPrompt = "Paste the pupils' codes, one pupil a line: \"Name: CODE\".",
+    .resultsNoFile = "First open the question file the pupils' pages were made from (the Open button), then "
+                     "choose \"Class results…\".",
+    .noCodes = "No codes: not one line \"Name: CODE\". No results were written.",
+    .codesTooLarge = "{}: not a codes file: over 4 MiB. No results were written.",
+    .pastedCodes = "The pasted codes",
+    .resultsWritten = "The class's results were written to\n{}\n{}",
+    .codesAccepted = "Codes accepted: {}.",
+    .codesToLookAt = "Look at these lines:",
+    .codesFileLine = "{}:{}: {}",
+    .pastedCodesLine = "line {}: {}",
+    .moreCodesLines = "… and {} more lines",
 };
 
 Language chosen = Language::Russian;

@@ -151,6 +151,25 @@ struct Words
     std::string_view questionUnscored;
     std::string_view questionRight;     // {} right, {} pupils, {} percent
     std::string_view commonWrongAnswer; // {} the answer, {} how many gave it
+
+    // The class's results from the window: the item after the exports, the question where the codes
+    // come from (its answers are codesFile and pasteCodes), the text box, the notices. The lines of
+    // the codes say what --results says of them (codesNoCode and the rest above).
+    std::string_view classResultsItem;
+    std::string_view codesQuestion;
+    std::string_view codesFile;
+    std::string_view pasteCodes;
+    std::string_view pasteCodesPrompt;
+    std::string_view resultsNoFile;
+    std::string_view noCodes;
+    std::string_view codesTooLarge; // {} the codes file, or pastedCodes
+    std::string_view pastedCodes;
+    std::string_view resultsWritten;  // {} the table, {} the report
+    std::string_view codesAccepted;   // {} how many
+    std::string_view codesToLookAt;   // before the lines that gave no result or a name again
+    std::string_view codesFileLine;   // {} the codes file's name, {} line, {} what became of it
+    std::string_view pastedCodesLine; // {} line, {} what became of it
+    std::string_view moreCodesLines;  // {} how many more
 };
 
 // The platform's own messages, which the error box shows as the platform words them whatever the

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -128,6 +129,33 @@ void showErrorBox(const QString& message)
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+std::optional<QString> askForText(const QString& prompt)
+{
+    QDialog box(boxParent());
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setWindowModality(Qt::ApplicationModal);
+    auto* label = new QLabel(prompt, &box);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    auto* text = new QPlainTextEdit(&box);
+    text->setTabChangesFocus(false);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    label->setBuddy(text);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8(answerCaption(Answer::Cancel)));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(label);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    box.resize(box.fontMetrics().horizontalAdvance(QLatin1Char('0')) * 60, box.fontMetrics().height() * 20);
+    text->setFocus();
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return text->toPlainText();
 }
 
 namespace {

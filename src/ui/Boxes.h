@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <initializer_list>
+#include <optional>
 
 class QFontMetrics;
 
@@ -27,6 +28,11 @@ void showErrorBox(const QString& message);
 // order given. Enter gives `defaultAnswer`; Esc and the frame's close give Cancel where it is
 // offered, `defaultAnswer` otherwise. Returns when the user has answered.
 Answer askQuestion(const QString& text, std::initializer_list<Answer> answers, Answer defaultAnswer);
+
+// The text box: the prompt above a box for a text of several lines (a tab stays in it, as pasted
+// from a spreadsheet), with OK and Cancel; Esc cancels. The text with "\n" line breaks, or nothing
+// when cancelled.
+std::optional<QString> askForText(const QString& prompt);
 
 // For tests: the next question box is not shown and gives `answer` instead. Called again, the box
 // after it gives that answer, and so on. pendingAnswers() counts the answers no box has taken yet,

@@ -198,7 +198,8 @@ void Tmainform::createLanguageChoice()
         add(languageName(language), language);
 }
 
-// Each export runs through the commands, which save the file first and say where the export went.
+// Each export runs through the commands, which save the file first and say where the export went; the
+// class's results come after them.
 void Tmainform::createExportChoices()
 {
     auto* separator = new QAction(Txt2HtmButton);
@@ -211,6 +212,10 @@ void Tmainform::createExportChoices()
         Txt2HtmButton->addAction(action);
         m_exports.append(action);
     }
+    m_classResults = new QAction(fromWords(words().classResultsItem), Txt2HtmButton);
+    connect(m_classResults, &QAction::triggered, this,
+            [this] { m_commands.run([this] { m_commands.classResults(); }); });
+    Txt2HtmButton->addAction(m_classResults);
 }
 
 // The source pane's own context menu, with the picture item under its editing items.
@@ -381,6 +386,13 @@ void Tmainform::showError(const std::string& message)
 Answer Tmainform::askQuestion(const std::string& text, std::initializer_list<Answer> answers, Answer defaultAnswer)
 {
     return orbelin::askQuestion(fromUtf8(text), answers, defaultAnswer);
+}
+
+std::optional<std::string> Tmainform::askForText(const std::string& prompt)
+{
+    if (const std::optional<QString> text = orbelin::askForText(fromUtf8(prompt)))
+        return QString(*text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
+    return std::nullopt;
 }
 
 std::optional<std::string> Tmainform::chooseFileToOpen(OpenDialogSettings& settings)

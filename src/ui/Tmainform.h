@@ -81,6 +81,8 @@ public:
     const QList<QAction*>& languageActions() const { return m_languageActions; }
     // The exports for learning platforms, after the page style in the same menu (exportChoices()).
     const QList<QAction*>& exportActions() const { return m_exports; }
+    // The class's results item after the exports: the codes marked, the results written and opened.
+    QAction* classResultsAction() const { return m_classResults; }
     // The shuffle item beside it, for the modern page only; remembered by the commands.
     QAction* shuffleAction() const { return m_shuffle; }
     // The picture item in the source pane's context menu.
@@ -108,6 +110,7 @@ private:
     void showNotice(const std::string& text) override;
     void showError(const std::string& message) override;
     Answer askQuestion(const std::string& text, std::initializer_list<Answer> answers, Answer defaultAnswer) override;
+    std::optional<std::string> askForText(const std::string& prompt) override;
     std::optional<std::string> chooseFileToOpen(OpenDialogSettings& settings) override;
     std::optional<std::string> chooseFileToSave(const std::string& proposedName) override;
     int startProgram(const std::string& commandLine) override;
@@ -137,6 +140,7 @@ private:
     QAction* m_languageMenu = nullptr;
     QList<QAction*> m_languageActions;
     QList<QAction*> m_exports;
+    QAction* m_classResults = nullptr;
     QAction* m_shuffle = nullptr;
     QAction* m_insertPicture = nullptr;
     PageOpener m_openPage = &Tmainform::openWithDesktopServices;

@@ -1,5 +1,6 @@
 // The window's boxes and file choosers: the system's own, captioned, placed and worded for the
-// commands.
+// commands, and the text box of our own.
+#include "TextBox.h"
 #include "Tmainform.h"
 #include "WinText.h"
 
@@ -154,6 +155,17 @@ Answer Tmainform::askQuestion(const std::string& text, std::initializer_list<Ans
     }
     // Esc on a box without a cancel button.
     return std::find(answers.begin(), answers.end(), Answer::Cancel) != answers.end() ? Answer::Cancel : defaultAnswer;
+}
+
+std::optional<std::string> Tmainform::askForText(const std::string& prompt)
+{
+    const std::optional<std::wstring> text =
+        win32::askForText(m_window, m_title, wide(prompt), wide(std::string(answerCaption(Answer::Cancel))));
+    focusSourceAfterBox();
+    if (!text) {
+        return std::nullopt;
+    }
+    return utf8(*text);
 }
 
 std::optional<std::string> Tmainform::chooseFileToOpen(OpenDialogSettings& settings)

@@ -1,5 +1,5 @@
-// The window's context menus: the create button's (page style, shuffling, language, exports) and
-// the source pane's (the edit control's own items, then the picture item).
+// The window's context menus: the create button's (page style, shuffling, language, exports, the
+// class's results) and the source pane's (the edit control's own items, then the picture item).
 #include "Settings.h"
 #include "Tmainform.h"
 #include "WinText.h"
@@ -17,6 +17,7 @@ constexpr UINT ShuffleItem = 2;
 constexpr UINT SystemLanguageItem = 3;
 constexpr UINT FirstLanguageItem = 4; // one per language, in the order of Languages
 constexpr UINT FirstExportItem = 16;  // one per export, in exportChoices()' order
+constexpr UINT ClassResultsItem = 32; // after the exports
 // The source pane's own items are the edit control's messages; these two are ours.
 constexpr UINT SelectAllItem = 0x1000;
 constexpr UINT InsertPictureItem = 0x1001;
@@ -67,6 +68,7 @@ void Tmainform::showPageStyleMenu(LPARAM where)
     for (std::size_t i = 0; i < exports.size(); ++i) {
         appendItem(menu, MF_STRING, FirstExportItem + i, exports[i].caption);
     }
+    appendItem(menu, MF_STRING, ClassResultsItem, words().classResultsItem);
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, 0, m_window, nullptr));
     DestroyMenu(menu); // and the submenu with it
@@ -81,6 +83,8 @@ void Tmainform::showPageStyleMenu(LPARAM where)
     } else if (chosen >= FirstExportItem && chosen < FirstExportItem + exports.size()) {
         const PageStyle format = exports[chosen - FirstExportItem].format;
         m_commands.run([&] { m_commands.exportTo(format); });
+    } else if (chosen == ClassResultsItem) {
+        m_commands.run([this] { m_commands.classResults(); });
     }
 }
 

@@ -616,8 +616,13 @@ void Tmainform::focusSourceAfterBox()
     }
 }
 
-// WinExec takes the command line in the system's ANSI code page, in a buffer sized to it.
 int Tmainform::startProgram(const std::string& commandLine)
+{
+    return m_startProgram ? m_startProgram(commandLine) : winExec(commandLine);
+}
+
+// WinExec takes the command line in the system's ANSI code page, in a buffer sized to it.
+int Tmainform::winExec(const std::string& commandLine)
 {
     const std::wstring line = wide(commandLine);
     BOOL lost = FALSE;

@@ -4,6 +4,7 @@
 #include "commands/Commands.h"
 #include "commands/FormLayout.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <windows.h>
@@ -41,6 +42,10 @@ public:
     // page. The choice is kept in HKCU\Software\Orbelin\Orbelin\page, value "modern".
     bool modernPage() const { return m_modernPage; }
     void setModernPage(bool modern);
+    // Starts a program from a command line (WinExec unless a test puts its own in place); a result
+    // below 32 means it did not start.
+    using ProgramStarter = std::function<int(const std::string& commandLine)>;
+    void setProgramStarter(ProgramStarter starter) { m_startProgram = std::move(starter); }
     // The window language submenu beside it: remembers the choice (nothing: the system's) and tells
     // in that language that it speaks from the next start.
     void setWindowLanguage(std::optional<Language> language);
@@ -97,6 +102,7 @@ private:
     void showNotice(const std::string& text) override;
     void showError(const std::string& message) override;
     Answer askQuestion(const std::string& text, std::initializer_list<Answer> answers, Answer defaultAnswer) override;
+    std::optional<std::string> askForText(const std::string& prompt) override;
     std::optional<std::string> chooseFileToOpen(OpenDialogSettings& settings) override;
     std::optional<std::string> chooseFileToSave(const std::string& proposedName) override;
     int startProgram(const std::string& commandLine) override;
@@ -105,6 +111,7 @@ private:
     std::string remembered(const std::string& name) const override;
     void remember(const std::string& name, const std::string& value) override;
 
+    static int winExec(const std::string& commandLine);
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
@@ -143,6 +150,7 @@ private:
     bool m_updatingScrollBars = false;
     HCURSOR m_cursorBeforeBusy = nullptr;
     PaneFill m_fills[2]; // of SrcText and HtmText, in the order of Pane
+    ProgramStarter m_startProgram;
 };
 
 } // namespace orbelin::win32

@@ -72,6 +72,19 @@ Answer FakeWindow::askQuestion(const std::string& text, std::initializer_list<An
     return answer;
 }
 
+std::optional<std::string> FakeWindow::askForText(const std::string& prompt)
+{
+    EXPECT_EQ(busy, 0) << "no box under the busy cursor: " << prompt;
+    textPrompts.push_back(prompt);
+    if (texts.empty()) {
+        ADD_FAILURE() << "a text asked for without one: " << prompt;
+        return std::nullopt;
+    }
+    std::optional<std::string> text = texts.front();
+    texts.pop_front();
+    return text;
+}
+
 std::optional<std::string> FakeWindow::chooseFileToOpen(OpenDialogSettings& settings)
 {
     EXPECT_EQ(busy, 0);

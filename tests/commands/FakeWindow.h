@@ -12,8 +12,8 @@
 namespace orbelin::test {
 
 // A window made of plain data: the commands' toolkit as a test sets it up and reads it back. Boxes
-// are recorded; questions take the answers queued for them, and one asked without an answer queued
-// fails the test.
+// are recorded; questions and text boxes take the answers queued for them, and one asked without an
+// answer queued fails the test.
 class FakeWindow : public Toolkit
 {
 public:
@@ -38,6 +38,9 @@ public:
     int saveDialogs = 0;
     std::string proposedName;
 
+    std::deque<std::optional<std::string>> texts; // the text box's answers; nothing: cancelled
+    std::vector<std::string> textPrompts;
+
     int startResult = ProgramStarted;
     std::vector<std::string> started; // command lines
     bool browserOpens = false;
@@ -61,6 +64,7 @@ public:
     void showNotice(const std::string& text) override;
     void showError(const std::string& message) override;
     Answer askQuestion(const std::string& text, std::initializer_list<Answer> offered, Answer defaultAnswer) override;
+    std::optional<std::string> askForText(const std::string& prompt) override;
     std::optional<std::string> chooseFileToOpen(OpenDialogSettings& settings) override;
     std::optional<std::string> chooseFileToSave(const std::string& proposed) override;
     int startProgram(const std::string& commandLine) override;

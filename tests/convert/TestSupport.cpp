@@ -268,4 +268,10 @@ TestKey keyOf(const std::string& questionFile)
     return reader.key();
 }
 
+std::string resultCodeFor(const std::string& questionFile, const std::string& pupil, const CodedResult& result)
+{
+    const TestKey key = keyOf(questionFile);
+    return resultCode(key.salt, pupil, key.slots(), result);
+}
+
 } // namespace orbelin::test

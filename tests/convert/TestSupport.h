@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ResultCodeFor.h"
 #include "convert/files/FileSystem.h"
 #include "convert/files/TextFileError.h"
 #include "convert/results/TestKey.h"

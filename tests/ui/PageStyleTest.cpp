@@ -1,6 +1,9 @@
 // The page style choice: a check item in the context menu of "Создать тест", remembered between runs.
+#include "Boxes.h"
+#include "ResultCodeFor.h"
 #include "Tmainform.h"
 #include "UiTestSupport.h"
+#include "commands/Launcher.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,6 +20,13 @@ QByteArray readBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace
@@ -57,12 +67,13 @@ private slots:
         QVERIFY(!item->isChecked());
         QCOMPARE(window.Txt2HtmButton->contextMenuPolicy(), Qt::ActionsContextMenu);
         const QList<QAction*> actions = window.Txt2HtmButton->actions();
-        QCOMPARE(actions.size(), 4 + window.exportActions().size());
+        QCOMPARE(actions.size(), 4 + window.exportActions().size() + 1);
         QCOMPARE(actions[0], item);
         QCOMPARE(actions[1], window.shuffleAction());
         QCOMPARE(actions[2], window.languageMenuAction());
         QVERIFY(actions[3]->isSeparator());
-        QCOMPARE(actions.mid(4), window.exportActions());
+        QCOMPARE(actions.mid(4, window.exportActions().size()), window.exportActions());
+        QCOMPARE(actions.last(), window.classResultsAction());
         QCOMPARE(window.Txt2HtmButton->geometry(), QRect(88, 200, 89, 25));
         QCOMPARE(window.Txt2HtmButton->text(), "Создать тест");
         QCOMPARE(window.client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 11);
@@ -113,6 +124,61 @@ private slots:
         }
         QCOMPARE(readBytes(question), QByteArray("Capitals\r\n?France\r\n+Paris\r\nLyon\r\n"));
         QVERIFY(!QFile::exists(m_dir.filePath("export.htm")));
+    }
+
+    // "Результаты класса…" after the exports: the codes from a file chosen in the open dialog or
+    // pasted into the text box, the results beside the question file, a notice of where they went and
+    // of the lines that gave no result, the report in the browser. Cancelled, nothing happens.
+    void classResultsMarkTheCodesAndOpenTheReport()
+    {
+        Tmainform window;
+        QStringList started;
+        window.setProgramStarter([&](const std::string& commandLine) {
+            started << QString::fromStdString(commandLine);
+            return ProgramStarted;
+        });
+        const QString question = m_dir.filePath("class.txt");
+        writeBytes(question, "Capitals\r\n?France\r\nLyon\r\n+Paris\r\n");
+        const std::string code = test::resultCodeFor(question.toStdString(), "Ann", {1, {{}, {2, ""}}});
+        writeBytes(m_dir.filePath("codes.txt"), QByteArray::fromStdString("Ann: " + code + "\r\nBo\r\n"));
+        window.openGivenFile(question);
+        window.OpenDialog1->setChooser(
+            [&](OpenDialog&) -> std::optional<QString> { return m_dir.filePath("codes.txt"); });
+        QCOMPARE(window.classResultsAction()->text(), "Результаты класса…");
+        const QString written = "Результаты класса записаны в файлы\r\n" + m_dir.filePath("class-results.csv") +
+                                "\r\n" + m_dir.filePath("class-results.htm") + "\r\n\r\nПринято кодов: 1.";
+        {
+            setNextAnswer(Answer::CodesFile);
+            test::BoxCloser closer;
+            window.Txt2HtmButton->actions().last()->trigger();
+            QCOMPARE(pendingAnswers(), 0);
+            QCOMPARE(closer.boxes().size(), 1);
+            QCOMPARE(closer.boxes()[0].text, written + "\r\n\r\nПроверьте эти строки:\r\n"
+                                                       "codes.txt:2: нет кода после имени (пишите: Имя: КОД)");
+            QCOMPARE(started, QStringList{QString::fromUtf8(BrowserPath) + m_dir.filePath("class-results.htm")});
+            QVERIFY(readBytes(m_dir.filePath("class-results.csv")).contains("\"Ann\",1,1,100,"));
+        }
+        QFile::remove(m_dir.filePath("class-results.csv"));
+        {
+            setNextAnswer(Answer::PasteCodes);
+            test::BoxCloser closer;
+            closer.typeInTextBox(QString::fromStdString("Ann\t" + code + "\n"));
+            window.classResultsAction()->trigger();
+            QCOMPARE(closer.boxes().size(), 2);
+            QCOMPARE(closer.boxes()[0].text, "Вставьте коды учеников, по строке на ученика: «Имя: КОД».");
+            QCOMPARE(closer.boxes()[1].text, written);
+            QCOMPARE(started.size(), 2);
+            QVERIFY(readBytes(m_dir.filePath("class-results.csv")).contains("\"Ann\",1,1,100,"));
+        }
+        QFile::remove(m_dir.filePath("class-results.csv"));
+        {
+            setNextAnswer(Answer::PasteCodes);
+            test::BoxCloser closer; // cancels the text box
+            window.classResultsAction()->trigger();
+            QCOMPARE(closer.boxes().size(), 1);
+            QVERIFY(!QFile::exists(m_dir.filePath("class-results.csv")));
+            QCOMPARE(started.size(), 2);
+        }
     }
 
     void shuffleItemIsOfferedWithTheModernPageAndRemembered()

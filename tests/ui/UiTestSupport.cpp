@@ -1,8 +1,11 @@
 #include "UiTestSupport.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <iterator>
@@ -74,6 +77,17 @@ void BoxCloser::poll()
             field->setText(m_choice);
         m_choice.clear();
         static_cast<QDialog*>(dialog)->accept(); // as the Open button does
+        return;
+    }
+    if (auto* text = modal->findChild<QPlainTextEdit*>()) {
+        m_boxes.append({modal->windowTitle(), modal->findChild<QLabel*>()->text(), false, modal->frameGeometry()});
+        if (!m_typed) {
+            QTest::keyClick(text, Qt::Key_Escape);
+            return;
+        }
+        text->insertPlainText(*m_typed); // as pasted
+        m_typed.reset();
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         return;
     }
     if (auto* message = qobject_cast<QMessageBox*>(modal)) {

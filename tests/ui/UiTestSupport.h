@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 namespace orbelin::test {
 
@@ -34,6 +35,9 @@ public:
     // Answers the next file dialog with this name, under the filter of this 1-based index, instead
     // of cancelling it. What the dialog offered at opening is kept.
     void chooseInFileDialog(const QString& name, int filterIndex);
+    // The text box, when it comes, gets this text and OK instead of being cancelled with Esc. It is
+    // listed among the boxes with its prompt.
+    void typeInTextBox(const QString& text) { m_typed = text; }
     QString offeredFilter() const { return m_offeredFilter; }
     QString offeredName() const { return m_offeredName; }
     QString offeredSuffix() const { return m_offeredSuffix; }
@@ -49,6 +53,7 @@ private:
     QRect m_fileDialogFrame;
     QString m_choice;
     int m_choiceFilter = 1;
+    std::optional<QString> m_typed;
     QString m_offeredFilter;
     QString m_offeredName;
     QString m_offeredSuffix;

@@ -2,10 +2,13 @@
 // answered by a watcher thread the way a user would press their buttons.
 #include "Settings.h"
 #include "TestSupport.h"
+#include "TextBox.h"
 #include "Tmainform.h"
+#include "commands/Launcher.h"
 #include "commands/Notices.h"
 #include "commands/PaneText.h"
 #include "commands/Words.h"
+#include "convert/results/ResultCode.h"
 
 #include <atomic>
 #include <cmath>
@@ -42,7 +45,9 @@ struct Box
 class BoxCloser
 {
 public:
-    explicit BoxCloser(int button = IDOK) : m_button(button), m_thread(GetCurrentThreadId())
+    // The text box, when one comes, gets `typed` and OK.
+    explicit BoxCloser(int button = IDOK, std::wstring typed = {})
+        : m_button(button), m_typed(std::move(typed)), m_thread(GetCurrentThreadId())
     {
         m_watcher = std::thread([this] { watch(); });
     }
@@ -91,6 +96,9 @@ private:
             const std::lock_guard lock(closer->m_mutex);
             closer->m_boxes.push_back({textOf(window), textOf(GetDlgItem(window, 0xFFFF)), frame});
         }
+        if (const HWND text = GetDlgItem(window, win32::TextBoxEdit)) {
+            SetWindowTextW(text, closer->m_typed.c_str());
+        }
         const int button = GetDlgItem(window, closer->m_button) ? closer->m_button : IDOK;
         SendMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
         return TRUE;
@@ -99,6 +107,7 @@ private:
     static constexpr ULONGLONG InactiveGrace = 3000; // milliseconds
 
     int m_button;
+    std::wstring m_typed;
     DWORD m_thread;
     std::atomic<bool> m_stop = false;
     std::mutex m_mutex;
@@ -431,7 +440,7 @@ TEST_F(Win32WindowTest, ModernPageIsACheckItemOfCreatesContextMenuRememberedBetw
         }
         pumpMessages();
         const std::vector<MenuItem> items = picker.items();
-        ASSERT_EQ(items.size(), 8u); // the page style, shuffling, the language, a separator, the exports
+        ASSERT_EQ(items.size(), 9u); // the page style, shuffling, the language, a separator, the exports, the results
         EXPECT_EQ(items[0].text, "Современная страница");
         EXPECT_EQ(items[1].text, "Перемешивать ответы");
         EXPECT_EQ(items[2].text, "Язык окна"); // the window language submenu
@@ -469,7 +478,7 @@ TEST_F(Win32WindowTest, ExportsFollowThePageStyleInCreatesContextMenu)
         SendMessageW(window.Txt2HtmButton, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.Txt2HtmButton), -1);
         pumpMessages();
         const std::vector<MenuItem> items = picker.items();
-        ASSERT_EQ(items.size(), 8u);
+        ASSERT_EQ(items.size(), 9u);
         EXPECT_EQ(items[4 + i].text, caption);
         const std::vector<Box> boxes = closer.boxes();
         ASSERT_EQ(boxes.size(), 1u);
@@ -479,6 +488,43 @@ TEST_F(Win32WindowTest, ExportsFollowThePageStyleInCreatesContextMenu)
     }
     EXPECT_FALSE(window.modernPage());
     EXPECT_FALSE(std::filesystem::exists(dir.path("capitals.htm")));
+}
+
+// "Результаты класса…" after the exports: the codes pasted into the text box, marked against the
+// question file, the results written beside it, where they went said, and the report started.
+TEST_F(Win32WindowTest, ClassResultsFromPastedCodesOpenTheReport)
+{
+    test::TempDir dir;
+    const std::string file = dir.path("capitals.txt");
+    test::writeBytes(file, test::readBytes(std::string(ORBELIN_EXAMPLES) + "/capitals.txt"));
+    const TestKey key = test::keyOf(file);
+    std::vector<CodedAnswer> answers(key.slots().size());
+    const std::string code = resultCode(key.salt, "Ann", key.slots(), {1, answers});
+    const std::u16string path = utf8ToUtf16(file);
+    window.openGivenFile(std::wstring(path.begin(), path.end()));
+    std::vector<std::string> started;
+    window.setProgramStarter([&](const std::string& commandLine) {
+        started.push_back(commandLine);
+        return ProgramStarted;
+    });
+    const std::u16string typed = utf8ToUtf16("Ann\t" + code + "\r\nBo\r\n");
+    BoxCloser closer(IDNO, std::wstring(typed.begin(), typed.end())); // the second answer: paste
+    MenuPicker picker(8); // the page style, shuffling (grayed), the language, the four exports, the results
+    SendMessageW(window.Txt2HtmButton, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.Txt2HtmButton), -1);
+    pumpMessages();
+    const std::vector<MenuItem> items = picker.items();
+    ASSERT_EQ(items.size(), 9u);
+    EXPECT_EQ(items.back().text, "Результаты класса…");
+    const std::vector<Box> boxes = closer.boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_TRUE(boxes[0].text.starts_with("Откуда взять коды результатов учеников?")) << boxes[0].text;
+    EXPECT_EQ(boxes[1].text, "Вставьте коды учеников, по строке на ученика: «Имя: КОД».");
+    EXPECT_EQ(boxes[2].text, "Результаты класса записаны в файлы\r\n" + dir.path("capitals-results.csv") + "\r\n" +
+                                 dir.path("capitals-results.htm") +
+                                 "\r\n\r\nПринято кодов: 1.\r\n\r\nПроверьте эти строки:\r\n"
+                                 "строка 2: нет кода после имени (пишите: Имя: КОД)");
+    EXPECT_TRUE(test::readBytes(dir.path("capitals-results.csv")).find("\"Ann\",0,") != std::string::npos);
+    EXPECT_EQ(started, std::vector<std::string>{std::string(BrowserPath) + dir.path("capitals-results.htm")});
 }
 
 // The source pane's context menu: the edit control's items, then the picture, which a new test
@@ -674,12 +720,13 @@ TEST(Win32Language, TheWindowSpeaksTheChosenLanguage)
             SendMessageW(window.Txt2HtmButton, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.Txt2HtmButton), -1);
             pumpMessages();
             const std::vector<MenuItem> items = picker.items();
-            ASSERT_EQ(items.size(), 8u);
+            ASSERT_EQ(items.size(), 9u);
             EXPECT_EQ(items[0].text, words.modernPageItem);
             EXPECT_EQ(items[1].text, words.shuffleItem);
             EXPECT_EQ(items[2].text, words.languageMenu);
             EXPECT_EQ(items[4].text, words.giftExportItem);
             EXPECT_EQ(items[7].text, words.scormExportItem);
+            EXPECT_EQ(items[8].text, words.classResultsItem);
         }
         BoxCloser closer(IDOK);
         SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(window.spravka));

@@ -3,6 +3,7 @@
 // The codes a class sent in: one pupil a line, "Name: CODE" as typed or sent in a chat, or
 // "Name<TAB>CODE" as pasted from a spreadsheet.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ struct ClassCodes
     std::vector<PupilCode> pupils; // in the file's order, each name once
     std::vector<CodesLineProblem> problems;
 };
+
+// A class's codes fit in far less; a bigger file is the wrong file.
+inline constexpr std::size_t MaxCodesFile = 4 * 1024 * 1024;
 
 // Reads a codes file's text: UTF-8 with or without a BOM, or Windows-1251 (as a Russian Windows
 // editor saves it); line ends CR LF, LF or CR. Blank lines are skipped without a word.

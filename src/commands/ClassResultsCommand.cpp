@@ -1,0 +1,178 @@
+#include "commands/BusyCursor.h"
+#include "commands/Commands.h"
+#include "commands/Notices.h"
+#include "commands/Words.h"
+#include "convert/files/TextFile.h"
+#include "convert/results/ClassCodes.h"
+#include "convert/results/ResultsOutput.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace orbelin {
+
+namespace {
+
+std::size_t nameStart(const std::string& path)
+{
+    const std::size_t separator = path.find_last_of(PathSeparator == '/' ? "/" : "\\/");
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
+// The codes as the teacher gave them.
+struct GivenCodes
+{
+    std::string file; // the codes file; empty for codes pasted into the box
+    std::string text;
+    bool whole = true; // false: more than a class's codes file holds, and only its beginning read
+};
+
+// The teacher's codes, from a file chosen in the open dialog (in the question file's folder) or
+// pasted into a box; nothing when any of the three was cancelled.
+std::optional<GivenCodes> askForCodes(Toolkit& toolkit, FileSystem& fs, const std::string& questionFile)
+{
+    const Answer answer = toolkit.askQuestion(
+        noticeText(words().codesQuestion), {Answer::CodesFile, Answer::PasteCodes, Answer::Cancel}, Answer::CodesFile);
+    if (answer == Answer::PasteCodes) {
+        std::optional<std::string> pasted = toolkit.askForText(noticeText(words().pasteCodesPrompt));
+        if (!pasted) {
+            return std::nullopt;
+        }
+        const bool whole = pasted->size() <= MaxCodesFile;
+        return GivenCodes{{}, std::move(*pasted), whole};
+    }
+    if (answer != Answer::CodesFile) {
+        return std::nullopt;
+    }
+    OpenDialogSettings dialog;
+    dialog.InitialDir = questionFile.substr(0, nameStart(questionFile));
+    const std::optional<std::string> chosen = toolkit.chooseFileToOpen(dialog);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    GivenCodes given{*chosen, {}, true};
+    TextFile file = TextFile::openRead(*chosen, fs);
+    given.whole = file.readAll(given.text, MaxCodesFile);
+    file.close();
+    return given;
+}
+
+// What the notice says of one line of the codes: where it is, and what became of it.
+struct LineNote
+{
+    std::uint64_t line = 0;
+    std::string message;
+};
+
+std::string_view refusal(CodeProblem problem)
+{
+    switch (problem) {
+    case CodeProblem::Unreadable:
+        return words().codeUnreadable;
+    case CodeProblem::AnotherTest:
+        return words().codeAnotherTest;
+    case CodeProblem::Mistyped:
+        return words().codeMistyped;
+    case CodeProblem::None:
+        break;
+    }
+    return {};
+}
+
+// Every line that gave no result or came under a name given before, in the codes' order.
+std::vector<LineNote> lineNotes(const ClassCodes& codes, const MarkedClass& marked)
+{
+    std::vector<LineNote> notes;
+    for (const CodesLineProblem& problem : codes.problems) {
+        switch (problem.kind) {
+        case CodesLineProblem::Kind::NoCode:
+            notes.push_back({problem.line, std::string(words().codesNoCode)});
+            break;
+        case CodesLineProblem::Kind::NoName:
+            notes.push_back({problem.line, std::string(words().codesNoName)});
+            break;
+        case CodesLineProblem::Kind::SameNameAgain:
+            notes.push_back({problem.line, fill(words().codesSameName, {std::to_string(problem.earlierLine)})});
+            break;
+        }
+    }
+    for (const RefusedCode& refused : marked.refused) {
+        notes.push_back({refused.line, std::string(refusal(refused.problem))});
+    }
+    std::ranges::stable_sort(notes, {}, &LineNote::line);
+    return notes;
+}
+
+// Where the results went and how many codes counted, then the lines to look at (ten at most).
+std::string resultsNotice(const GivenCodes& given, const std::string& table, const std::string& report,
+                          const ClassCodes& codes, const MarkedClass& marked)
+{
+    constexpr std::size_t Shown = 10;
+    std::string text = noticeText(words().resultsWritten, {table, report}) + "\r\n\r\n" +
+                       fill(words().codesAccepted, {std::to_string(marked.results.pupils.size())});
+    const std::vector<LineNote> notes = lineNotes(codes, marked);
+    if (notes.empty()) {
+        return text;
+    }
+    text += "\r\n\r\n" + std::string(words().codesToLookAt);
+    const std::string codesName = given.file.substr(nameStart(given.file));
+    for (std::size_t i = 0; i < std::min(notes.size(), Shown); ++i) {
+        const std::string line = std::to_string(notes[i].line);
+        text += "\r\n" + (given.file.empty() ? fill(words().pastedCodesLine, {line, notes[i].message})
+                                             : fill(words().codesFileLine, {codesName, line, notes[i].message}));
+    }
+    if (notes.size() > Shown) {
+        text += "\r\n" + fill(words().moreCodesLines, {std::to_string(notes.size() - Shown)});
+    }
+    return text;
+}
+
+} // namespace
+
+void Commands::classResults()
+{
+    // The codes fit only the file the pupils' pages were made from: without one there is nothing to
+    // mark them against.
+    if (fileName().empty()) {
+        m_toolkit.showNotice(noticeText(words().resultsNoFile));
+        return;
+    }
+    const std::optional<GivenCodes> given = askForCodes(m_toolkit, m_fs, fileName());
+    if (!given) {
+        return;
+    }
+    if (!given->whole) {
+        const std::string name = given->file.empty() ? std::string(words().pastedCodes) : given->file;
+        m_toolkit.showNotice(noticeText(words().codesTooLarge, {name}));
+        return;
+    }
+    const ClassCodes codes = readClassCodes(given->text);
+    if (codes.pupils.empty() && codes.problems.empty()) {
+        m_toolkit.showNotice(noticeText(words().noCodes));
+        return;
+    }
+    if (!saveSource()) {
+        return;
+    }
+    if (encoding(Pane::Source) == PaneEncoding::Utf16Le || encoding(Pane::Source) == PaneEncoding::Utf16Be) {
+        m_toolkit.showNotice(utf16PageNotice(fileName()));
+        return;
+    }
+    ClassMarkingRun marking{&codes, interfaceLanguage(), {}};
+    std::string table;
+    std::string report;
+    {
+        const BusyCursor busy(m_toolkit);
+        ConvertOptions options;
+        options.fileSystem = &m_fs;
+        options.results = &marking;
+        options.style = PageStyle::ResultsTable;
+        table = Txt2Htm(fileName(), options);
+        options.style = PageStyle::ResultsReport;
+        report = Txt2Htm(fileName(), options);
+    }
+    m_toolkit.showNotice(resultsNotice(*given, table, report, codes, marking.marked));
+    startBrowser(report);
+}
+
+} // namespace orbelin

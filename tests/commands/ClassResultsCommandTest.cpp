@@ -1,0 +1,292 @@
+// "Результаты класса…": the pupils' codes, from a file or pasted, marked against the question file;
+// the table and the report beside it, a notice of where they went and which lines gave no result,
+// and the report in the browser. Against a window of plain data.
+#include "FakeWindow.h"
+#include "TestSupport.h"
+#include "commands/Commands.h"
+#include "commands/Launcher.h"
+#include "commands/Notices.h"
+#include "convert/results/ClassCodes.h"
+#include "convert/results/ResultCode.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace orbelin;
+using namespace orbelin::test;
+
+namespace {
+
+const std::string Quiz =
+    "Capitals\r\n?France\r\nLyon\r\n+Paris\r\n?Italy\r\n+Rome|Roma\r\n=0-1: again\r\n=2: well done\r\n";
+const std::string Missing = "<missing>";
+using enum Answer;
+
+class ClassResultsTest : public ::testing::Test
+{
+protected:
+    ClassResultsTest()
+    {
+        writeBytes(path("quiz.txt"), Quiz);
+        window.openChoice = path("quiz.txt");
+        EXPECT_TRUE(commands.run([&] { commands.open(); }));
+        window.openChoice.reset();
+    }
+
+    std::string path(const std::string& name) const { return dir.path(name); }
+    std::string read(const std::string& name) const
+    {
+        return std::filesystem::exists(dir.root() / name) ? readBytes(path(name)) : Missing;
+    }
+    // A pupil's line as the modern page copies it.
+    std::string codeLine(const std::string& name, std::uint64_t choice, std::string typed,
+                         const std::string& between = ": ")
+    {
+        const TestKey key = keyOf(path("quiz.txt"));
+        const CodedResult result{1, {{}, {choice, ""}, {0, std::move(typed)}}};
+        return name + between + resultCode(key.salt, name, key.slots(), result) + "\r\n";
+    }
+    bool classResults()
+    {
+        return commands.run([&] { commands.classResults(); });
+    }
+    std::string written() const
+    {
+        return "Результаты класса записаны в файлы\r\n" + path("quiz-results.csv") + "\r\n" + path("quiz-results.htm") +
+               "\r\n\r\n";
+    }
+
+    TempDir dir;
+    FakeWindow window;
+    FaultyFileSystem fs; // the real files, with a count of what is left open
+    Commands commands{window, fs};
+};
+
+TEST_F(ClassResultsTest, CodesFromAFileGiveTheTableAndTheReportBesideTheQuestionFile)
+{
+    writeBytes(path("codes.txt"), codeLine("Иванова Мария", 2, "roma") + codeLine("Bo", 1, "rome", "\t"));
+    window.answers = {CodesFile};
+    window.openChoice = path("codes.txt");
+    ASSERT_TRUE(classResults()) << window.errors.front();
+    ASSERT_EQ(window.questions.size(), 1u);
+    EXPECT_TRUE(window.questions[0].starts_with("Откуда взять коды результатов учеников?")) << window.questions[0];
+    EXPECT_EQ(window.openFolder, path("quiz.txt").substr(0, path("quiz.txt").size() - 8)) << "the question file's";
+    EXPECT_EQ(window.openFilter, "Текстовые файлы|*.txt|Все файлы|*.*");
+    EXPECT_EQ(window.notices, std::vector<std::string>{written() + "Принято кодов: 2."});
+    EXPECT_EQ(read("quiz-results.csv"), "\xEF\xBB\xBF\"Имя\",\"Баллы\",\"Из\",\"%\",\"Оценка\",\"Попытка\"\r\n"
+                                        "\"Иванова Мария\",2,2,100,\"well done\",1\r\n"
+                                        "\"Bo\",1,2,50,\"again\",1\r\n");
+    EXPECT_TRUE(read("quiz-results.htm").starts_with("<!DOCTYPE html>"));
+    EXPECT_EQ(window.started, std::vector<std::string>{std::string(BrowserPath) + path("quiz-results.htm")});
+    EXPECT_TRUE(window.opened.empty());
+    EXPECT_EQ(read("quiz.txt"), Quiz);
+    EXPECT_EQ(read("quiz.htm"), Missing);
+    EXPECT_EQ(window.busy, 0);
+    EXPECT_EQ(fs.openHandles(), 0);
+}
+
+// Pasted codes are read as a codes file is: the same lines give the same table.
+TEST_F(ClassResultsTest, PastedCodesMarkAsTheSameFileDoes)
+{
+    const std::string codes = codeLine("Ann Lee", 2, "roma") + "\r\n" + codeLine("Bo", 1, "rome", "\t");
+    writeBytes(path("codes.txt"), codes);
+    window.answers = {CodesFile};
+    window.openChoice = path("codes.txt");
+    ASSERT_TRUE(classResults());
+    const std::string fromFile = read("quiz-results.csv");
+    std::filesystem::remove(path("quiz-results.csv"));
+
+    window.answers = {PasteCodes};
+    window.texts = {codes};
+    ASSERT_TRUE(classResults()) << window.errors.front();
+    ASSERT_EQ(window.textPrompts.size(), 1u);
+    EXPECT_EQ(window.textPrompts[0], "Вставьте коды учеников, по строке на ученика: «Имя: КОД».");
+    EXPECT_EQ(read("quiz-results.csv"), fromFile);
+    EXPECT_EQ(window.notices.back(), written() + "Принято кодов: 2.");
+    EXPECT_EQ(window.started.size(), 2u);
+}
+
+// Every line that gave no result, and a name given again, by its line: the codes file's name before
+// it, or "строка" for pasted codes. Ten at most, then how many more.
+TEST_F(ClassResultsTest, LinesThatGiveNoResultAreListedByLine)
+{
+    const std::string good = codeLine("Ann", 2, "rome");
+    std::string changed = codeLine("Cy", 1, "rome");
+    changed[changed.size() - 4] = changed[changed.size() - 4] == '7' ? '8' : '7';
+    const std::string codes = good + "Ann\r\n" + ": 7KQ4\r\n" + "Bo: " + good.substr(5) + changed + "Di: 7KQ4-!\r\n";
+    const std::string listed = "Принято кодов: 1.\r\n\r\nПроверьте эти строки:\r\n"
+                               "{}2: нет кода после имени (пишите: Имя: КОД)\r\n"
+                               "{}3: нет имени перед кодом\r\n"
+                               "{}4: код не подходит к имени: ошибка в знаке, или это код другого ученика\r\n"
+                               "{}5: код не подходит к имени: ошибка в знаке, или это код другого ученика\r\n"
+                               "{}6: это не код результата: в нём есть лишние знаки, или он не полный";
+    writeBytes(path("codes.txt"), codes);
+    for (const bool pasted : {false, true}) {
+        SCOPED_TRACE(pasted);
+        window.notices.clear();
+        window.answers = {pasted ? PasteCodes : CodesFile};
+        window.texts = {codes};
+        window.openChoice = path("codes.txt");
+        ASSERT_TRUE(classResults()) << window.errors.front();
+        std::string expected = listed;
+        for (std::size_t at; (at = expected.find("{}")) != std::string::npos;) {
+            expected.replace(at, 2, pasted ? "строка " : "codes.txt:");
+        }
+        ASSERT_EQ(window.notices.size(), 1u);
+        EXPECT_EQ(window.notices[0], written() + expected);
+    }
+
+    // The same name again keeps the later code, and says so.
+    window.notices.clear();
+    window.answers = {PasteCodes};
+    window.texts = {codeLine("Ann", 1, "") + codeLine("Ann", 2, "rome")};
+    ASSERT_TRUE(classResults());
+    EXPECT_EQ(window.notices,
+              std::vector<std::string>{written() + "Принято кодов: 1.\r\n\r\nПроверьте эти строки:\r\n"
+                                                   "строка 2: это имя уже было в строке 1; засчитан код "
+                                                   "этой строки"});
+    EXPECT_TRUE(read("quiz-results.csv").ends_with("\"Ann\",2,2,100,\"well done\",1\r\n"));
+
+    std::string many;
+    for (int i = 0; i < 12; ++i) {
+        many += "Pupil " + std::to_string(i) + "\r\n";
+    }
+    window.notices.clear();
+    window.answers = {PasteCodes};
+    window.texts = {many};
+    ASSERT_TRUE(classResults());
+    ASSERT_EQ(window.notices.size(), 1u);
+    EXPECT_TRUE(window.notices[0].ends_with("строка 10: нет кода после имени (пишите: Имя: КОД)\r\n"
+                                            "… и ещё строк: 2"))
+        << window.notices[0];
+}
+
+// Unsaved edits are saved first, as "Создать тест" saves them; the codes of the pages made from the
+// file before then no longer fit it, and the notice says why.
+TEST_F(ClassResultsTest, UnsavedEditsAreSavedFirst)
+{
+    const std::string codes = codeLine("Ann", 2, "rome");
+    window.typeAtEnd("=3: top\r\n");
+    window.answers = {PasteCodes};
+    window.texts = {codes};
+    ASSERT_TRUE(classResults());
+    EXPECT_EQ(read("quiz.txt"), Quiz + "=3: top\r\n");
+    EXPECT_FALSE(window.changed[0]);
+    ASSERT_EQ(window.notices.size(), 1u);
+    EXPECT_TRUE(window.notices[0].ends_with("строка 1: код от другого теста или от другой версии этого файла вопросов"))
+        << window.notices[0];
+}
+
+// Cancelled anywhere, nothing is saved, written or started, and nothing is said.
+TEST_F(ClassResultsTest, CancelAnywhereChangesNothing)
+{
+    writeBytes(path("codes.txt"), codeLine("Ann", 2, "rome"));
+    const struct
+    {
+        const char* what;
+        Answer answer;
+        std::optional<std::string> chosen;
+        std::optional<std::string> pasted;
+    } cases[] = {
+        {"the question", Cancel, {}, {}},
+        {"the file dialog", CodesFile, {}, {}},
+        {"the box", PasteCodes, {}, std::nullopt},
+    };
+    window.typeAtEnd("=3: top\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.answers = {c.answer};
+        window.openChoice = c.chosen;
+        if (c.answer == PasteCodes) {
+            window.texts = {c.pasted};
+        }
+        ASSERT_TRUE(classResults());
+        EXPECT_TRUE(window.answers.empty());
+        EXPECT_TRUE(window.texts.empty());
+    }
+    EXPECT_EQ(read("quiz.txt"), Quiz);
+    EXPECT_TRUE(window.changed[0]);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"codes.txt", "quiz.txt"}));
+    EXPECT_TRUE(window.notices.empty());
+    EXPECT_TRUE(window.errors.empty());
+    EXPECT_TRUE(window.started.empty());
+}
+
+// Before a question file is open there is nothing to mark the codes against: the notice says what to
+// do, and nothing is asked. Codes that are none, or far too many, are said to be so.
+TEST_F(ClassResultsTest, NoQuestionFileOrNoCodesSaysWhatToDo)
+{
+    FakeWindow fresh;
+    Commands noFile{fresh, fs};
+    fresh.source() = Quiz;
+    ASSERT_TRUE(noFile.run([&] { noFile.classResults(); }));
+    EXPECT_EQ(fresh.notices,
+              std::vector<std::string>{"Сначала откройте файл вопросов, из которого сделаны страницы учеников (кнопка "
+                                       "«Открыть»), затем выберите «Результаты класса…»."});
+    EXPECT_TRUE(fresh.questions.empty());
+    EXPECT_EQ(fresh.saveDialogs, 0);
+
+    const struct
+    {
+        std::string pasted;
+        std::string notice;
+    } cases[] = {
+        {"", "Кодов нет: ни одной строки «Имя: КОД». Файлы результатов не записаны."},
+        {"\r\n  \r\n", "Кодов нет: ни одной строки «Имя: КОД». Файлы результатов не записаны."},
+        {std::string(MaxCodesFile + 1, 'A'),
+         "Вставленные коды: это не файл кодов: больше 4 МиБ. Файлы результатов не записаны."},
+    };
+    for (const auto& c : cases) {
+        window.notices.clear();
+        window.answers = {PasteCodes};
+        window.texts = {c.pasted};
+        ASSERT_TRUE(classResults());
+        EXPECT_EQ(window.notices, std::vector<std::string>{c.notice});
+    }
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"quiz.txt"});
+}
+
+// A codes file that cannot be read, or results that cannot be written, end in the error box.
+TEST_F(ClassResultsTest, FileErrorsEndInTheErrorBox)
+{
+    window.answers = {CodesFile};
+    window.openChoice = path("none.txt");
+    EXPECT_FALSE(classResults());
+    ASSERT_EQ(window.errors.size(), 1u);
+    EXPECT_NE(window.errors[0].find("File not found"), std::string::npos) << window.errors[0];
+
+    writeBytes(path("quiz-results.htm"), "yesterday's");
+    std::filesystem::permissions(dir.root() / "quiz-results.htm", std::filesystem::perms::owner_read);
+    window.answers = {PasteCodes};
+    window.texts = {codeLine("Ann", 2, "rome")};
+    EXPECT_FALSE(classResults());
+    ASSERT_EQ(window.errors.size(), 2u);
+    EXPECT_NE(window.errors[1].find("File access denied"), std::string::npos) << window.errors[1];
+    EXPECT_EQ(read("quiz-results.htm"), "yesterday's");
+    EXPECT_TRUE(window.started.empty());
+    EXPECT_EQ(window.busy, 0);
+    EXPECT_EQ(fs.openHandles(), 0);
+}
+
+// The report opens as "Просмотр" opens a page: the browser's program, else the default browser,
+// else a word to open it by hand.
+TEST_F(ClassResultsTest, TheReportOpensAsThePreviewDoes)
+{
+    for (const bool defaultOpens : {true, false}) {
+        SCOPED_TRACE(defaultOpens);
+        window.notices.clear();
+        window.opened.clear();
+        window.startResult = 2;
+        window.browserOpens = defaultOpens;
+        window.answers = {PasteCodes};
+        window.texts = {codeLine("Ann", 2, "rome")};
+        ASSERT_TRUE(classResults());
+        EXPECT_EQ(window.opened, std::vector<std::string>{path("quiz-results.htm")});
+        ASSERT_EQ(window.notices.size(), defaultOpens ? 1u : 2u);
+        if (!defaultOpens) {
+            EXPECT_EQ(window.notices[1], browserFailureNotice());
+        }
+    }
+}
+
+} // namespace
