@@ -19,7 +19,7 @@ const tables = new Set([
     'src/convert/output/ModernPhrases.cpp',  // the modern page
     'src/convert/results/ClassResults.cpp',  // the class report and table of --results
     // The exports name an untitled test or question in the question file's own script.
-    'src/convert/output/MoodleExport.cpp',
+    'src/convert/output/QuestionBankWriter.cpp',
     'src/convert/output/QtiExport.cpp',
 ]);
 // The checker's findings, in both languages beside the rule that finds them.
