@@ -133,7 +133,7 @@ void GiftWriter::closeQuestion()
 }
 
 // Two passes: the facts of the whole file and its questions' shapes, then the questions.
-class GiftExport : public FactsThenWriter<BankFacts, GiftWriter>
+class GiftExport : public FactsThenWriter<FactsAndShapesReader, GiftWriter>
 {
 public:
     GiftExport(TextFile& file, const OutputSource& source) : m_file(file), m_source(source) {}

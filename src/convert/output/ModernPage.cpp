@@ -685,36 +685,6 @@ std::string answerKey(std::string_view salt, std::uint64_t question, std::uint64
 
 namespace {
 
-// The first pass: the file's facts, and every question's kind, which its first line must show.
-class PageFacts : public FactsReader
-{
-public:
-    void line(const QuestionLine& line) override
-    {
-        FactsReader::line(line);
-        m_shapes.line(line);
-    }
-    void text(std::string_view piece) override
-    {
-        FactsReader::text(piece);
-        m_shapes.text(piece);
-    }
-    void lineEnd(const LineFacts& facts) override
-    {
-        FactsReader::lineEnd(facts);
-        m_shapes.lineEnd(facts);
-    }
-    void fileEnd(const ByteFacts& facts) override
-    {
-        FactsReader::fileEnd(facts);
-        m_shapes.fileEnd(facts);
-    }
-    const std::vector<QuestionShape>& shapes() const { return m_shapes.shapes(); }
-
-private:
-    QuestionShapeList m_shapes;
-};
-
 // The modern page's passes: the facts of the whole file first, since the encoding and the page's
 // language depend on every byte of it; then the title line alone for the browser's tab, since the
 // page shows the title twice with the whole style sheet between; then the page itself.
@@ -753,7 +723,7 @@ private:
     PageOut m_page;
     std::string_view m_moreScript;
     OutputSource m_source;
-    PageFacts m_reader;
+    FactsAndShapesReader m_reader;
     FileFacts m_facts;
     std::optional<ModernWriter> m_writer;
     std::optional<TabTitleWriter> m_tab;

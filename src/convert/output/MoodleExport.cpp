@@ -183,7 +183,7 @@ void MoodleWriter::closeQuestion()
 }
 
 // Two passes: the facts of the whole file and its questions' shapes, then the questions.
-class MoodleExport : public FactsThenWriter<BankFacts, MoodleWriter>
+class MoodleExport : public FactsThenWriter<FactsAndShapesReader, MoodleWriter>
 {
 public:
     MoodleExport(TextFile& file, const OutputSource& source) : m_file(file), m_source(source) {}

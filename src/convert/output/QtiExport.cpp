@@ -280,7 +280,7 @@ void QtiWriter::endQuestions()
 }
 
 // Two passes: the facts of the whole file and its questions' shapes, then the items.
-class QtiExport : public FactsThenWriter<BankFacts, QtiWriter>
+class QtiExport : public FactsThenWriter<FactsAndShapesReader, QtiWriter>
 {
 public:
     QtiExport(TextFile& file, const OutputSource& source) : m_zip(file), m_source(source) {}

@@ -19,38 +19,6 @@
 
 namespace orbelin {
 
-// The first pass: the file's facts, and every question's shape, since a question's type is written
-// before its answers.
-class BankFacts : public FactsReader
-{
-public:
-    void line(const QuestionLine& line) override
-    {
-        FactsReader::line(line);
-        m_shapes.line(line);
-    }
-    void text(std::string_view piece) override
-    {
-        FactsReader::text(piece);
-        m_shapes.text(piece);
-    }
-    void lineEnd(const LineFacts& facts) override
-    {
-        FactsReader::lineEnd(facts);
-        m_shapes.lineEnd(facts);
-    }
-    void fileEnd(const ByteFacts& facts) override
-    {
-        FactsReader::fileEnd(facts);
-        m_shapes.fileEnd(facts);
-    }
-    // By question number, 0 for the answers above the first question.
-    const std::vector<QuestionShape>& shapes() const { return m_shapes.shapes(); }
-
-private:
-    QuestionShapeList m_shapes;
-};
-
 // A name for each picture file an export carries, unique in the export: the file's own name, or, when
 // another file of that name came first (pictures/a.png and b/a.png), a number before it.
 class PictureNames
