@@ -23,12 +23,6 @@ public:
     {}
 
 private:
-    struct File
-    {
-        std::string path;
-        std::string name;
-    };
-
     void beginTitle() override
     {
         m_file.writeLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
@@ -49,8 +43,7 @@ private:
     TextFile& m_file;
     std::string m_written;
     bool m_inTitle = true;
-    PictureNames m_names;
-    std::vector<File> m_files; // the pictures of the text being written
+    CarriedPictures m_pictures;
 };
 
 void MoodleWriter::writeText(std::string_view utf8)
@@ -68,25 +61,12 @@ void MoodleWriter::writeText(std::string_view utf8)
 
 void MoodleWriter::writeImage(const ImageTag& tag)
 {
-    const std::optional<std::string> path = pictureFile(tag);
-    if (!path) {
-        writeAlt(tag);
-        return;
-    }
-    const std::string& name = m_names.nameOf(*path);
-    if (std::ranges::find(m_files, name, &File::name) == m_files.end()) {
-        m_files.push_back({*path, name});
-    }
-    std::string src = "@@PLUGINFILE@@/";
-    appendUrlName(name, src);
-    std::string written;
-    appendWithSrc(tag, src, written);
-    writeText(written);
+    writeCarried(tag, m_pictures, "@@PLUGINFILE@@/");
 }
 
 void MoodleWriter::writeFiles()
 {
-    for (const File& file : m_files) {
+    for (const CarriedPictures::File& file : m_pictures.files()) {
         const Picture picture = readPicture(fileSystem(), file.path, true);
         if (picture.fault != PictureFault::None) {
             continue; // changed since it was looked at: its text shows without it
@@ -98,7 +78,7 @@ void MoodleWriter::writeFiles()
         m_written += "</file>";
         m_file.write(m_written);
     }
-    m_files.clear();
+    m_pictures.written();
 }
 
 void MoodleWriter::partEnd(Part part)

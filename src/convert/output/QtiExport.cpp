@@ -68,12 +68,6 @@ public:
     {}
 
 private:
-    struct File
-    {
-        std::string path;
-        std::string name;
-    };
-
     void beginTitle() override;
     void openQuestion() override;
     void openAnswer(bool correct, std::uint64_t index) override;
@@ -94,8 +88,7 @@ private:
     std::string m_written;
     // The open question's conditions: for a choice, any of them; for all that apply, every one of them.
     std::vector<std::string> m_conditions;
-    PictureNames m_names;
-    std::vector<File> m_files; // every picture of the package
+    CarriedPictures m_pictures;
 };
 
 void QtiWriter::beginTitle()
@@ -113,20 +106,7 @@ void QtiWriter::beginTitle()
 
 void QtiWriter::writeImage(const ImageTag& tag)
 {
-    const std::optional<std::string> path = pictureFile(tag);
-    if (!path) {
-        writeAlt(tag);
-        return;
-    }
-    const std::string& name = m_names.nameOf(*path);
-    if (std::ranges::find(m_files, name, &File::name) == m_files.end()) {
-        m_files.push_back({*path, name});
-    }
-    std::string src(PictureFolder);
-    appendUrlName(name, src);
-    std::string written;
-    appendWithSrc(tag, src, written);
-    writeText(written);
+    writeCarried(tag, m_pictures, PictureFolder);
 }
 
 void QtiWriter::partEnd(Part part)
@@ -254,7 +234,7 @@ void QtiWriter::endQuestions()
     m_zip.writeLine("</questestinterop>");
     m_zip.endEntry();
     std::string files;
-    for (const File& file : m_files) {
+    for (const CarriedPictures::File& file : m_pictures.files()) {
         const Picture picture = readPicture(fileSystem(), file.path, true);
         if (picture.fault != PictureFault::None) {
             continue; // changed since it was looked at: its text shows without it

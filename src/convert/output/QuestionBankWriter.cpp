@@ -1,21 +1,26 @@
 #include "convert/output/QuestionBankWriter.h"
 
+#include <algorithm>
+
 namespace orbelin {
 
-const std::string& PictureNames::nameOf(const std::string& path)
+const std::string& CarriedPictures::carry(const std::string& path)
 {
-    const auto known = m_names.find(path);
-    if (known != m_names.end()) {
-        return known->second;
+    auto known = m_names.find(path);
+    if (known == m_names.end()) {
+        const std::size_t slash = path.find_last_of("/\\");
+        const std::string own = path.substr(slash == std::string::npos ? 0 : slash + 1);
+        std::string name = own;
+        while (m_taken.contains(name)) {
+            name = decimal(static_cast<std::uint64_t>(++m_taken[own])) + "-" + own;
+        }
+        m_taken.emplace(name, 1);
+        known = m_names.emplace(path, std::move(name)).first;
     }
-    const std::size_t slash = path.find_last_of("/\\");
-    const std::string own = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    std::string name = own;
-    while (m_taken.contains(name)) {
-        name = decimal(static_cast<std::uint64_t>(++m_taken[own])) + "-" + own;
+    if (std::ranges::find(m_files, known->second, &File::name) == m_files.end()) {
+        m_files.push_back({path, known->second});
     }
-    m_taken.emplace(name, 1);
-    return m_names.emplace(path, std::move(name)).first->second;
+    return known->second;
 }
 
 void appendUrlName(std::string_view name, std::string& out)
@@ -212,6 +217,20 @@ std::optional<std::string> QuestionBankWriter::pictureFile(const ImageTag& tag) 
         return std::nullopt;
     }
     return path.path;
+}
+
+void QuestionBankWriter::writeCarried(const ImageTag& tag, CarriedPictures& pictures, std::string_view folder)
+{
+    const std::optional<std::string> path = pictureFile(tag);
+    if (!path) {
+        writeAlt(tag);
+        return;
+    }
+    std::string src(folder);
+    appendUrlName(pictures.carry(*path), src);
+    std::string written;
+    appendWithSrc(tag, src, written);
+    writeText(written);
 }
 
 void QuestionBankWriter::writeAlt(const ImageTag& tag)

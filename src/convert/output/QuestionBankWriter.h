@@ -19,16 +19,28 @@
 
 namespace orbelin {
 
-// A name for each picture file an export carries, unique in the export: the file's own name, or, when
-// another file of that name came first (pictures/a.png and b/a.png), a number before it.
-class PictureNames
+// The picture files an export carries, each under a name unique in the export: the file's own name,
+// or, when another file of that name came first (pictures/a.png and b/a.png), a number before it.
+class CarriedPictures
 {
 public:
-    const std::string& nameOf(const std::string& path);
+    struct File
+    {
+        std::string path;
+        std::string name;
+    };
+
+    // The picture's name in the export; the picture joins the files to write unless already there.
+    const std::string& carry(const std::string& path);
+    // The files to write, in the order they were first met.
+    const std::vector<File>& files() const { return m_files; }
+    // The files were written: the next ones are listed anew, their names stay taken.
+    void written() { m_files.clear(); }
 
 private:
     std::map<std::string, std::string> m_names; // by path
     std::map<std::string, int> m_taken;         // names given, with how many files wanted each
+    std::vector<File> m_files;
 };
 
 // "@@PLUGINFILE@@/a%20b.png": a name in a URL, every byte but letters, digits and "-._~" escaped.
@@ -82,6 +94,9 @@ protected:
     std::optional<std::string> pictureFile(const ImageTag& tag) const;
     // Writes the picture's alt text in its place.
     void writeAlt(const ImageTag& tag);
+    // Writes a picture the export carries as a file of its own: the tag with its src at `folder` and
+    // the picture's name, or the alt text when it cannot be carried.
+    void writeCarried(const ImageTag& tag, CarriedPictures& pictures, std::string_view folder);
     FileSystem& fileSystem() const { return m_source.fs; }
 
 private:
