@@ -48,7 +48,7 @@ private:
     void openAnswer(bool correct, std::uint64_t index) override;
     void writeText(std::string_view utf8) override;
     void writeImage(const ImageTag& tag) override { writeAlt(tag); }
-    void partEnd(Part part) override;
+    void fieldEnd(Field field) override;
     void closeQuestion() override;
     void openBraces();
 
@@ -76,14 +76,14 @@ void GiftWriter::writeText(std::string_view utf8)
     m_file.write(m_written);
 }
 
-void GiftWriter::partEnd(Part part)
+void GiftWriter::fieldEnd(Field field)
 {
-    if (part == Part::Title) {
+    if (field == Field::Title) {
         if (!facts().titleBlank) {
             m_file.writeLine("");
             m_file.writeLine("");
         }
-    } else if (part == Part::Answer || (part == Part::Stem && m_stem)) {
+    } else if (field == Field::Answer || (field == Field::Stem && m_stem)) {
         m_file.writeLine("");
     }
 }

@@ -35,7 +35,7 @@ private:
     void openAnswer(bool correct, std::uint64_t index) override;
     void writeText(std::string_view utf8) override;
     void writeImage(const ImageTag& tag) override;
-    void partEnd(Part part) override;
+    void fieldEnd(Field field) override;
     void closeQuestion() override;
     void endQuestions() override { m_file.writeLine("</quiz>"); }
     void writeFiles();
@@ -81,26 +81,26 @@ void MoodleWriter::writeFiles()
     m_pictures.written();
 }
 
-void MoodleWriter::partEnd(Part part)
+void MoodleWriter::fieldEnd(Field field)
 {
-    switch (part) {
-    case Part::Title:
+    switch (field) {
+    case Field::Title:
         if (!facts().titleBlank) {
             m_file.writeLine("</text></category></question>");
         }
         break;
-    case Part::Stem:
+    case Field::Stem:
         m_file.write("</text>");
         writeFiles();
         m_file.writeLine("</questiontext>");
         break;
-    case Part::Answer:
+    case Field::Answer:
         m_file.write("</text>");
         writeFiles();
         m_file.writeLine("</answer>");
         break;
-    case Part::TypedAnswer:
-    case Part::Nothing:
+    case Field::TypedAnswer:
+    case Field::Nothing:
         break;
     }
 }

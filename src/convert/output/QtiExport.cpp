@@ -78,7 +78,7 @@ private:
         m_zip.write(m_written);
     }
     void writeImage(const ImageTag& tag) override;
-    void partEnd(Part part) override;
+    void fieldEnd(Field field) override;
     void closeQuestion() override;
     void endQuestions() override;
     void writeResponse();
@@ -109,21 +109,21 @@ void QtiWriter::writeImage(const ImageTag& tag)
     writeCarried(tag, m_pictures, PictureFolder);
 }
 
-void QtiWriter::partEnd(Part part)
+void QtiWriter::fieldEnd(Field field)
 {
-    switch (part) {
-    case Part::Title:
+    switch (field) {
+    case Field::Title:
         m_zip.writeLine("\">");
         m_zip.writeLine("<section ident=\"root_section\">");
         break;
-    case Part::Stem:
+    case Field::Stem:
         m_zip.writeLine("</mattext></material>");
         break;
-    case Part::Answer:
+    case Field::Answer:
         m_zip.writeLine("</mattext></material></response_label>");
         break;
-    case Part::TypedAnswer:
-    case Part::Nothing:
+    case Field::TypedAnswer:
+    case Field::Nothing:
         break;
     }
 }

@@ -93,13 +93,13 @@ std::string QuestionBankWriter::questionName() const
 void QuestionBankWriter::title()
 {
     m_out.beginTitle(true);
-    m_part = Part::Title;
+    m_field = Field::Title;
     beginTitle();
 }
 
 void QuestionBankWriter::line(const QuestionLine& line)
 {
-    m_part = Part::Nothing;
+    m_field = Field::Nothing;
     switch (line.kind) {
     case LineKind::Separator:
     case LineKind::Score:
@@ -107,13 +107,13 @@ void QuestionBankWriter::line(const QuestionLine& line)
     case LineKind::Question:
         open(line.question);
         m_skipMark = shape().allThatApply; // "??": the second mark says the kind, the text follows it
-        m_part = Part::Stem;
+        m_field = Field::Stem;
         return;
     case LineKind::CorrectAnswer:
     case LineKind::PlainAnswer:
         if (!m_open) {
             open(0); // answers above the first question: a question of their own, as on the page
-            partEnd(Part::Stem);
+            fieldEnd(Field::Stem);
         }
         answer(line.kind == LineKind::CorrectAnswer);
         return;
@@ -138,21 +138,21 @@ void QuestionBankWriter::answer(bool correct)
     switch (shape().kind()) {
     case QuestionKind::Typed:
         m_folder.emplace(m_variants, Folding::BlanksOnly);
-        m_part = Part::TypedAnswer;
+        m_field = Field::TypedAnswer;
         return;
     case QuestionKind::Number:
         return; // its numbers are in its shape
     case QuestionKind::Choice:
     case QuestionKind::AllThatApply:
         openAnswer(correct, m_answers);
-        m_part = Part::Answer;
+        m_field = Field::Answer;
         return;
     }
 }
 
 void QuestionBankWriter::text(std::string_view piece)
 {
-    if (m_part == Part::Nothing || (m_part == Part::Title && m_facts.titleBlank)) {
+    if (m_field == Field::Nothing || (m_field == Field::Title && m_facts.titleBlank)) {
         return;
     }
     if (m_skipMark) {
@@ -164,41 +164,41 @@ void QuestionBankWriter::text(std::string_view piece)
     }
     m_converted.clear();
     m_out.append(piece, m_converted);
-    switch (m_part) {
-    case Part::Title:
+    switch (m_field) {
+    case Field::Title:
         writeText(m_converted);
         break;
-    case Part::Stem:
-    case Part::Answer:
+    case Field::Stem:
+    case Field::Answer:
         m_finder.feed(m_converted, m_images);
         break;
-    case Part::TypedAnswer:
+    case Field::TypedAnswer:
         m_folder->feed(m_converted);
         break;
-    case Part::Nothing:
+    case Field::Nothing:
         break;
     }
 }
 
 void QuestionBankWriter::lineEnd(const LineFacts&)
 {
-    switch (m_part) {
-    case Part::Title:
+    switch (m_field) {
+    case Field::Title:
         m_out.endTitle();
         break;
-    case Part::Stem:
-    case Part::Answer:
+    case Field::Stem:
+    case Field::Answer:
         m_finder.lineEnd(m_images);
         break;
-    case Part::TypedAnswer:
+    case Field::TypedAnswer:
         m_folder->end();
         m_folder.reset();
         break;
-    case Part::Nothing:
+    case Field::Nothing:
         return;
     }
     m_skipMark = false;
-    partEnd(std::exchange(m_part, Part::Nothing));
+    fieldEnd(std::exchange(m_field, Field::Nothing));
 }
 
 void QuestionBankWriter::end()

@@ -74,7 +74,7 @@ public:
     void end();
 
 protected:
-    enum class Part { Nothing, Title, Stem, Answer, TypedAnswer };
+    enum class Field { Nothing, Title, Stem, Answer, TypedAnswer };
 
     const FileFacts& facts() const { return m_facts; }
     std::uint64_t number() const { return m_number; }
@@ -110,7 +110,7 @@ private:
     // A picture of the teacher's, in a question's or an answer's text.
     virtual void writeImage(const ImageTag& tag) = 0;
     // The title's, question's or answer's line has ended.
-    virtual void partEnd(Part part) = 0;
+    virtual void fieldEnd(Field field) = 0;
     virtual void closeQuestion() = 0;
     // After the last question.
     virtual void endQuestions() {}
@@ -148,7 +148,7 @@ private:
     Collect m_variants;
     std::optional<TypedAnswerFolder> m_folder;
     std::string m_converted;
-    Part m_part = Part::Nothing;
+    Field m_field = Field::Nothing;
     bool m_open = false;
     bool m_skipMark = false;
     std::uint64_t m_number = 0;
