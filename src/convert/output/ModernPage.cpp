@@ -574,9 +574,9 @@ void ModernWriter::writeActions()
 {
     m_page.writeLine("<p class=\"note\" data-orbelin=\"note\" aria-live=\"polite\"></p>");
     m_page.writeLine("<div class=\"actions\" data-orbelin=\"actions\" hidden>");
-    const auto button = [&](std::string_view part, std::string_view words) {
+    const auto button = [&](std::string_view name, std::string_view words) {
         m_page.write("<button type=\"button\" data-orbelin=\"");
-        m_page.write(part);
+        m_page.write(name);
         m_page.write("\">");
         m_page.write(words);
         m_page.writeLine("</button>");
