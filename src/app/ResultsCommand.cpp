@@ -4,7 +4,7 @@
 #include "convert/files/TextFile.h"
 #include "convert/files/TextFileError.h"
 #include "convert/results/ClassCodes.h"
-#include "convert/results/ResultsOutput.h"
+#include "convert/results/ResultsRun.h"
 
 #include <algorithm>
 #include <ostream>
@@ -33,14 +33,20 @@ public:
             throw OutputLostError{};
         }
     }
-    void complain(std::uint64_t line, const std::string& message) const
+    void complain(std::uint64_t line, const std::string& message) const { complain(m_codesFile, line, message); }
+    void complain(const std::string& file, std::uint64_t line, const std::string& message) const
     {
-        m_console.err << m_codesFile << ':' << line << ": " << message << '\n';
+        m_console.err << file << ':' << line << ": " << message << '\n';
+        m_console.err.flush();
+    }
+    void complain(const std::string& message) const
+    {
+        m_console.err << message << '\n';
         m_console.err.flush();
     }
 
     void reportLines(const ClassCodes& codes) const;
-    void reportRefused(const MarkedClass& marked) const;
+    void reportRefused(const std::string& file, const std::vector<RefusedCode>& refused) const;
     void printTable(const ClassResults& results) const;
     void printQuestions(const ClassResults& results) const;
 
@@ -62,27 +68,47 @@ void ResultsRun::reportLines(const ClassCodes& codes) const
         case CodesLineProblem::Kind::SameNameAgain:
             complain(problem.line, fill(words().codesSameName, {std::to_string(problem.earlierLine)}));
             break;
+        case CodesLineProblem::Kind::NotText:
+            complain(problem.line, std::string(words().codesNotText));
+            break;
         }
     }
 }
 
-void ResultsRun::reportRefused(const MarkedClass& marked) const
+void ResultsRun::reportRefused(const std::string& file, const std::vector<RefusedCode>& refused) const
 {
-    for (const RefusedCode& refused : marked.refused) {
-        switch (refused.problem) {
+    for (const RefusedCode& code : refused) {
+        switch (code.problem) {
         case CodeProblem::Unreadable:
-            complain(refused.line, std::string(words().codeUnreadable));
+            complain(file, code.line, std::string(words().codeUnreadable));
             break;
         case CodeProblem::AnotherTest:
-            complain(refused.line, std::string(words().codeAnotherTest));
+            complain(file, code.line, std::string(words().codeAnotherTest));
             break;
         case CodeProblem::Mistyped:
-            complain(refused.line, std::string(words().codeMistyped));
+            complain(file, code.line, std::string(words().codeMistyped));
             break;
         case CodeProblem::None:
             break;
         }
     }
+}
+
+// A name or an answer as the terminal gets it: a pupil's text holds no control character that
+// could move the cursor or redraw the table.
+std::string printable(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (c1) {
+            ++i; // U+0080 to U+009F
+        }
+        shown += c < 0x20 || c == 0x7F || c1 ? (c == '\t' ? ' ' : '?') : text[i];
+    }
+    return shown;
 }
 
 std::size_t characters(std::string_view text)
@@ -107,7 +133,7 @@ void ResultsRun::printTable(const ClassResults& results) const
 {
     std::size_t width = 4;
     for (const PupilResult& pupil : results.pupils) {
-        width = std::max(width, column(pupil.name, 0).size());
+        width = std::max(width, characters(printable(pupil.name)));
     }
     width = std::min<std::size_t>(width, 40);
     print(column(std::string(words().resultsName), width) + "  " + std::string(words().resultsHeading));
@@ -117,8 +143,8 @@ void ResultsRun::printTable(const ClassResults& results) const
         const std::string score = std::to_string(pupil.right);
         const std::string total = std::to_string(pupil.total);
         const std::string share = std::to_string(percent(pupil.right, pupil.total));
-        print(column(pupil.name, width) + "  " + column(score, 5) + "  " + column(total, totalWidth) + "  " +
-              column(share, 3) + "  " + column(std::to_string(pupil.attempt), 7) + "  " + pupil.band);
+        print(column(printable(pupil.name), width) + "  " + column(score, 5) + "  " + column(total, totalWidth) + "  " +
+              column(share, 3) + "  " + column(std::to_string(pupil.attempt), 7) + "  " + printable(pupil.band));
     }
 }
 
@@ -126,7 +152,7 @@ void ResultsRun::printQuestions(const ClassResults& results) const
 {
     const std::uint64_t pupils = results.pupils.size();
     for (const QuestionResult& question : results.questions) {
-        std::string line = std::to_string(question.number) + ". " + question.text + ": ";
+        std::string line = std::to_string(question.number) + ". " + printable(question.text) + ": ";
         if (!question.scored) {
             print(line + std::string(words().questionUnscored));
             continue;
@@ -134,7 +160,8 @@ void ResultsRun::printQuestions(const ClassResults& results) const
         line += fill(words().questionRight, {std::to_string(question.right), std::to_string(pupils),
                                              std::to_string(percent(question.right, pupils))});
         if (question.commonWrongCount > 0) {
-            line += fill(words().commonWrongAnswer, {question.commonWrong, std::to_string(question.commonWrongCount)});
+            line += fill(words().commonWrongAnswer,
+                         {printable(question.commonWrong), std::to_string(question.commonWrongCount)});
         }
         print(line);
     }
@@ -146,48 +173,65 @@ int runResultsCommand(const std::string& questionFile, const std::string& codesF
                       FileSystem& fs)
 {
     const ResultsRun run(console, codesFile);
-    std::string bytes;
+    const Words& w = console.words;
     std::string failedFile = codesFile;
     try {
-        TextFile codes = TextFile::openRead(codesFile, fs);
-        if (!codes.readAll(bytes, MaxCodesFile)) {
-            console.err << codesFile << ": " << console.words.codesFileTooBig << '\n';
-            return 2;
+        if (fs.status(codesFile).kind == FileKind::Folder) {
+            run.complain(codesFile + ": " + std::string(w.codesFolder));
+            return cli::Unreadable;
         }
-        codes.close();
-        const ClassCodes classCodes = readClassCodes(bytes);
-        run.reportLines(classCodes);
+        if (isResultsFile(codesFile, questionFile, fs)) {
+            run.complain(codesFile + ": " + std::string(w.codesAreResults));
+            return cli::Unreadable;
+        }
+        const std::optional<ClassCodes> codes = readCodesFile(codesFile, fs);
+        if (!codes) {
+            run.complain(codesFile + ": " + std::string(w.codesFileTooBig));
+            return cli::Unreadable;
+        }
+        run.reportLines(*codes);
+        if (codes->pupils.empty()) {
+            run.complain(fill(w.codesFileEmpty, {codesFile}));
+            return cli::Failed;
+        }
 
         failedFile = questionFile;
-        ClassMarkingRun marking{&classCodes, console.language, {}};
-        ConvertOptions options;
-        options.fileSystem = &fs;
-        options.results = &marking;
-        options.style = PageStyle::ResultsTable;
-        const std::string table = Txt2Htm(questionFile, options);
-        options.style = PageStyle::ResultsReport;
-        const std::string report = Txt2Htm(questionFile, options);
-
-        run.reportRefused(marking.marked);
+        ClassMarkingRun marking{&*codes, console.language, {}};
+        const ResultsFiles files = writeClassResults(questionFile, marking, fs);
+        run.reportRefused(codesFile, marking.marked.refused);
+        if (!files.written()) {
+            run.complain(fill(w.noCodeAccepted, {codesFile}));
+            return cli::Failed;
+        }
+        const ClassUpdate& update = marking.update;
+        run.reportRefused(files.codes, update.keptRefused);
         run.printTable(marking.marked.results);
         run.print("");
         run.printQuestions(marking.marked.results);
         run.print("");
-        run.print(table);
-        run.print(report);
-        const bool anyBad = !classCodes.problems.empty() || !marking.marked.refused.empty();
+        run.print(fill(w.codesAdded,
+                       {std::to_string(update.added), std::to_string(update.replaced), std::to_string(update.unchanged),
+                        std::to_string(update.whole.pupils.size()), files.codes}));
+        run.print(files.table);
+        run.print(files.report);
         if (!marking.marked.refused.empty()) {
-            console.err << codesFile << ": "
-                        << fill(console.words.codesRefused, {std::to_string(marking.marked.refused.size())}) << '\n';
+            run.complain(codesFile + ": " + fill(w.codesRefused, {std::to_string(marking.marked.refused.size())}));
         }
-        return anyBad ? 1 : 0;
+        if (!update.keptRefused.empty()) {
+            run.complain(fill(w.keptCodesRefused, {files.codes, std::to_string(update.keptRefused.size())}));
+        }
+        const bool anyBad = !codes->problems.empty() || !marking.marked.refused.empty();
+        return anyBad ? cli::Failed : 0;
     } catch (const TextFileError& error) {
-        console.err << (error.path().empty() ? failedFile : error.path()) << ": " << cli::failure(console, error.code())
-                    << '\n';
-        return 2;
+        run.complain(cli::failedPath(error, failedFile) + ": " + cli::failure(console, error.code()));
+        // A results file that cannot be written fails the run as a page does; what cannot be read
+        // is a file the run never had.
+        const FileOp op = error.operation();
+        const bool reading = op == FileOp::Open || op == FileOp::Read || op == FileOp::Status || op == FileOp::List;
+        return reading ? cli::Unreadable : cli::Failed;
     } catch (const OutputLostError&) {
         console.err << "orbelin-convert: " << console.words.outputLost;
-        return 3;
+        return cli::OutputLost;
     }
 }
 

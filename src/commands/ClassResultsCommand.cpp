@@ -4,7 +4,8 @@
 #include "commands/Words.h"
 #include "convert/files/TextFile.h"
 #include "convert/results/ClassCodes.h"
-#include "convert/results/ResultsOutput.h"
+#include "convert/results/KeptCodes.h"
+#include "convert/results/ResultsRun.h"
 
 #include <algorithm>
 #include <vector>
@@ -22,9 +23,8 @@ std::size_t nameStart(const std::string& path)
 // The codes as the teacher gave them.
 struct GivenCodes
 {
-    std::string file; // the codes file; empty for codes pasted into the box
-    std::string text;
-    bool whole = true; // false: more than a class's codes file holds, and only its beginning read
+    std::string file;                // the codes file; empty for codes pasted into the box
+    std::optional<ClassCodes> codes; // none: more than a class's codes file holds
 };
 
 // The teacher's codes, from a file chosen in the open dialog (in the question file's folder) or
@@ -38,8 +38,10 @@ std::optional<GivenCodes> askForCodes(Toolkit& toolkit, FileSystem& fs, const st
         if (!pasted) {
             return std::nullopt;
         }
-        const bool whole = pasted->size() <= MaxCodesFile;
-        return GivenCodes{{}, std::move(*pasted), whole};
+        if (pasted->size() > MaxCodesFile) {
+            return GivenCodes{};
+        }
+        return GivenCodes{{}, readClassCodes(*pasted)};
     }
     if (answer != Answer::CodesFile) {
         return std::nullopt;
@@ -50,11 +52,12 @@ std::optional<GivenCodes> askForCodes(Toolkit& toolkit, FileSystem& fs, const st
     if (!chosen) {
         return std::nullopt;
     }
-    GivenCodes given{*chosen, {}, true};
-    TextFile file = TextFile::openRead(*chosen, fs);
-    given.whole = file.readAll(given.text, MaxCodesFile);
-    file.close();
-    return given;
+    // Read and then replaced, the codes would be lost.
+    if (isResultsFile(*chosen, questionFile, fs)) {
+        toolkit.showNotice(noticeText(*chosen + ": " + std::string(words().codesAreResults)));
+        return std::nullopt;
+    }
+    return GivenCodes{*chosen, readCodesFile(*chosen, fs)};
 }
 
 // What the notice says of one line of the codes: where it is, and what became of it.
@@ -94,6 +97,9 @@ std::vector<LineNote> lineNotes(const ClassCodes& codes, const MarkedClass& mark
         case CodesLineProblem::Kind::SameNameAgain:
             notes.push_back({problem.line, fill(words().codesSameName, {std::to_string(problem.earlierLine)})});
             break;
+        case CodesLineProblem::Kind::NotText:
+            notes.push_back({problem.line, std::string(words().codesNotText)});
+            break;
         }
     }
     for (const RefusedCode& refused : marked.refused) {
@@ -103,18 +109,14 @@ std::vector<LineNote> lineNotes(const ClassCodes& codes, const MarkedClass& mark
     return notes;
 }
 
-// Where the results went and how many codes counted, then the lines to look at (ten at most).
-std::string resultsNotice(const GivenCodes& given, const std::string& table, const std::string& report,
-                          const ClassCodes& codes, const MarkedClass& marked)
+// The lines to look at (ten at most), after an empty line.
+std::string notesText(const GivenCodes& given, const std::vector<LineNote>& notes)
 {
     constexpr std::size_t Shown = 10;
-    std::string text = noticeText(words().resultsWritten, {table, report}) + "\r\n\r\n" +
-                       fill(words().codesAccepted, {std::to_string(marked.results.pupils.size())});
-    const std::vector<LineNote> notes = lineNotes(codes, marked);
     if (notes.empty()) {
-        return text;
+        return {};
     }
-    text += "\r\n\r\n" + std::string(words().codesToLookAt);
+    std::string text = "\r\n\r\n" + std::string(words().codesToLookAt);
     const std::string codesName = given.file.substr(nameStart(given.file));
     for (std::size_t i = 0; i < std::min(notes.size(), Shown); ++i) {
         const std::string line = std::to_string(notes[i].line);
@@ -125,6 +127,31 @@ std::string resultsNotice(const GivenCodes& given, const std::string& table, con
         text += "\r\n" + fill(words().moreCodesLines, {std::to_string(notes.size() - Shown)});
     }
     return text;
+}
+
+std::string givenName(const GivenCodes& given)
+{
+    return given.file.empty() ? std::string(words().pastedCodes) : given.file;
+}
+
+// Where the results went, how many codes counted and what they added to the class, then the lines
+// to look at; or, with no code accepted, that nothing was written and why.
+std::string resultsNotice(const GivenCodes& given, const ResultsFiles& files, const ClassMarkingRun& run)
+{
+    const std::vector<LineNote> notes = lineNotes(*given.codes, run.marked);
+    if (!files.written()) {
+        return noticeText(words().noCodeAccepted, {givenName(given)}) + notesText(given, notes);
+    }
+    const ClassUpdate& update = run.update;
+    std::string text = noticeText(words().resultsWritten, {files.table, files.report}) + "\r\n\r\n" +
+                       fill(words().codesAccepted, {std::to_string(update.accepted())}) + " " +
+                       fill(words().codesAdded, {std::to_string(update.added), std::to_string(update.replaced),
+                                                 std::to_string(update.unchanged),
+                                                 std::to_string(update.whole.pupils.size()), files.codes});
+    if (!update.keptRefused.empty()) {
+        text += "\r\n\r\n" + fill(words().keptCodesRefused, {files.codes, std::to_string(update.keptRefused.size())});
+    }
+    return text + notesText(given, notes);
 }
 
 } // namespace
@@ -141,12 +168,11 @@ void Commands::classResults()
     if (!given) {
         return;
     }
-    if (!given->whole) {
-        const std::string name = given->file.empty() ? std::string(words().pastedCodes) : given->file;
-        m_toolkit.showNotice(noticeText(words().codesTooLarge, {name}));
+    if (!given->codes) {
+        m_toolkit.showNotice(noticeText(words().codesTooLarge, {givenName(*given)}));
         return;
     }
-    const ClassCodes codes = readClassCodes(given->text);
+    const ClassCodes& codes = *given->codes;
     if (codes.pupils.empty() && codes.problems.empty()) {
         m_toolkit.showNotice(noticeText(words().noCodes));
         return;
@@ -159,20 +185,15 @@ void Commands::classResults()
         return;
     }
     ClassMarkingRun marking{&codes, interfaceLanguage(), {}};
-    std::string table;
-    std::string report;
+    ResultsFiles files;
     {
         const BusyCursor busy(m_toolkit);
-        ConvertOptions options;
-        options.fileSystem = &m_fs;
-        options.results = &marking;
-        options.style = PageStyle::ResultsTable;
-        table = Txt2Htm(fileName(), options);
-        options.style = PageStyle::ResultsReport;
-        report = Txt2Htm(fileName(), options);
+        files = writeClassResults(fileName(), marking, m_fs);
     }
-    m_toolkit.showNotice(resultsNotice(*given, table, report, codes, marking.marked));
-    startBrowser(report);
+    m_toolkit.showNotice(resultsNotice(*given, files, marking));
+    if (files.written()) {
+        startBrowser(files.report);
+    }
 }
 
 } // namespace orbelin

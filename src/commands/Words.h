@@ -142,8 +142,15 @@ struct Words
     std::string_view codeUnreadable;
     std::string_view codeAnotherTest;
     std::string_view codeMistyped;
+    std::string_view codesNotText;
     std::string_view codesFileTooBig;
     std::string_view codesRefused; // {} how many
+    std::string_view codesFolder;
+    std::string_view codesAreResults;  // the codes file is the table or the report the run writes
+    std::string_view codesFileEmpty;   // {} the codes file: not one line with a name and a code
+    std::string_view noCodeAccepted;   // {} the codes file, or pastedCodes
+    std::string_view codesAdded;       // {} new, {} replaced, {} kept already, {} the class, {} the kept file
+    std::string_view keptCodesRefused; // {} the kept file, {} how many of its codes the question file refuses
     // The class table and the questions' lines.
     std::string_view resultsName;
     std::string_view resultsHeading; // the columns after the name

@@ -49,6 +49,9 @@ const OutputKind& outputKind(PageStyle style)
     static const OutputKind report{
         [](TextFile& file, const OutputSource& source) { return resultsReport(file, run(source)); }, resultsConcern,
         "-results.htm"};
+    static const OutputKind codes{
+        [](TextFile& file, const OutputSource& source) { return resultsCodes(file, run(source)); }, resultsConcern,
+        "-codes.txt"};
     switch (style) {
     case PageStyle::Modern:
         return modern;
@@ -64,6 +67,8 @@ const OutputKind& outputKind(PageStyle style)
         return table;
     case PageStyle::ResultsReport:
         return report;
+    case PageStyle::ResultsCodes:
+        return codes;
     case PageStyle::Classic:
         break;
     }
@@ -197,6 +202,9 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
         requireSameBytes(first, pass, next.titleOnly, fileName);
     }
     output->finish();
+    if (!output->keepsFile()) {
+        return {}; // `out` is discarded with the old file in place
+    }
     out.close();
     return page;
 }

@@ -21,9 +21,10 @@ enum class PageStyle {
     Qti,    // an IMS QTI 1.2 package, for Canvas
     Scorm,  // the modern page as a SCORM 1.2 package, which reports its score to the platform
     // The class's results, marked from the pupils' codes: a table for spreadsheet programs and a
-    // report for the browser.
+    // report for the browser; and the codes of the whole class, kept for later runs to add to.
     ResultsTable,
     ResultsReport,
+    ResultsCodes,
 };
 
 struct ClassMarkingRun;
@@ -55,7 +56,8 @@ std::string outputName(std::string_view questionFile, PageStyle style);
 
 // Writes the page of the question file `fileName` under its page name and returns that name:
 // opens the question file, starts the page, runs the passes the page style's output asks for and
-// puts the page in place. Reads the question file a line at a time; throws TextFileError at the
+// puts the page in place. Returns an empty name when the output found nothing to write, with the
+// old file left as it was. Reads the question file a line at a time; throws TextFileError at the
 // first failing file operation, and when the file changed between two passes, with both files
 // closed and the old page left as it was.
 std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options = {});

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -155,7 +156,11 @@ std::optional<QString> askForText(const QString& prompt)
     text->setFocus();
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text->toPlainText();
+    // Raw text keeps no-break spaces and line separators, which toPlainText would turn into blanks
+    // and line breaks: a pupil's name must reach the marking as it was pasted.
+    QString raw = text->document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return raw;
 }
 
 namespace {

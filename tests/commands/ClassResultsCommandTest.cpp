@@ -55,6 +55,14 @@ protected:
         return "Результаты класса записаны в файлы\r\n" + path("quiz-results.csv") + "\r\n" + path("quiz-results.htm") +
                "\r\n\r\n";
     }
+    // How many codes counted and what they did to the class kept beside the question file.
+    std::string accepted(int count, int added, int replaced, int unchanged, int pupils) const
+    {
+        return "Принято кодов: " + std::to_string(count) + ". Добавлено в класс: новых учеников " +
+               std::to_string(added) + ", заменено кодов " + std::to_string(replaced) + ", уже были " +
+               std::to_string(unchanged) + "; в классе учеников: " + std::to_string(pupils) + ", их коды хранятся в " +
+               path("quiz-codes.txt");
+    }
 
     TempDir dir;
     FakeWindow window;
@@ -72,7 +80,7 @@ TEST_F(ClassResultsTest, CodesFromAFileGiveTheTableAndTheReportBesideTheQuestion
     EXPECT_TRUE(window.questions[0].starts_with("Откуда взять коды результатов учеников?")) << window.questions[0];
     EXPECT_EQ(window.openFolder, path("quiz.txt").substr(0, path("quiz.txt").size() - 8)) << "the question file's";
     EXPECT_EQ(window.openFilter, "Текстовые файлы|*.txt|Все файлы|*.*");
-    EXPECT_EQ(window.notices, std::vector<std::string>{written() + "Принято кодов: 2."});
+    EXPECT_EQ(window.notices, std::vector<std::string>{written() + accepted(2, 2, 0, 0, 2)});
     EXPECT_EQ(read("quiz-results.csv"), "\xEF\xBB\xBF\"Имя\",\"Баллы\",\"Из\",\"%\",\"Оценка\",\"Попытка\"\r\n"
                                         "\"Иванова Мария\",2,2,100,\"well done\",1\r\n"
                                         "\"Bo\",1,2,50,\"again\",1\r\n");
@@ -102,7 +110,7 @@ TEST_F(ClassResultsTest, PastedCodesMarkAsTheSameFileDoes)
     ASSERT_EQ(window.textPrompts.size(), 1u);
     EXPECT_EQ(window.textPrompts[0], "Вставьте коды учеников, по строке на ученика: «Имя: КОД».");
     EXPECT_EQ(read("quiz-results.csv"), fromFile);
-    EXPECT_EQ(window.notices.back(), written() + "Принято кодов: 2.");
+    EXPECT_EQ(window.notices.back(), written() + accepted(2, 0, 0, 2, 2));
     EXPECT_EQ(window.started.size(), 2u);
 }
 
@@ -114,7 +122,7 @@ TEST_F(ClassResultsTest, LinesThatGiveNoResultAreListedByLine)
     std::string changed = codeLine("Cy", 1, "rome");
     changed[changed.size() - 4] = changed[changed.size() - 4] == '7' ? '8' : '7';
     const std::string codes = good + "Ann\r\n" + ": 7KQ4\r\n" + "Bo: " + good.substr(5) + changed + "Di: 7KQ4-!\r\n";
-    const std::string listed = "Принято кодов: 1.\r\n\r\nПроверьте эти строки:\r\n"
+    const std::string listed = "\r\n\r\nПроверьте эти строки:\r\n"
                                "{}2: нет кода после имени (пишите: Имя: КОД)\r\n"
                                "{}3: нет имени перед кодом\r\n"
                                "{}4: код не подходит к имени: ошибка в знаке, или это код другого ученика\r\n"
@@ -133,7 +141,8 @@ TEST_F(ClassResultsTest, LinesThatGiveNoResultAreListedByLine)
             expected.replace(at, 2, pasted ? "строка " : "codes.txt:");
         }
         ASSERT_EQ(window.notices.size(), 1u);
-        EXPECT_EQ(window.notices[0], written() + expected);
+        EXPECT_EQ(window.notices[0],
+                  written() + (pasted ? accepted(1, 0, 0, 1, 1) : accepted(1, 1, 0, 0, 1)) + expected);
     }
 
     // The same name again keeps the later code, and says so.
@@ -141,10 +150,10 @@ TEST_F(ClassResultsTest, LinesThatGiveNoResultAreListedByLine)
     window.answers = {PasteCodes};
     window.texts = {codeLine("Ann", 1, "") + codeLine("Ann", 2, "rome")};
     ASSERT_TRUE(classResults());
-    EXPECT_EQ(window.notices,
-              std::vector<std::string>{written() + "Принято кодов: 1.\r\n\r\nПроверьте эти строки:\r\n"
-                                                   "строка 2: это имя уже было в строке 1; засчитан код "
-                                                   "этой строки"});
+    EXPECT_EQ(window.notices, std::vector<std::string>{written() + accepted(1, 0, 0, 1, 1) +
+                                                       "\r\n\r\nПроверьте эти строки:\r\n"
+                                                       "строка 2: это имя уже было в строке 1; засчитан код "
+                                                       "этой строки"});
     EXPECT_TRUE(read("quiz-results.csv").ends_with("\"Ann\",2,2,100,\"well done\",1\r\n"));
 
     std::string many;
@@ -175,6 +184,71 @@ TEST_F(ClassResultsTest, UnsavedEditsAreSavedFirst)
     ASSERT_EQ(window.notices.size(), 1u);
     EXPECT_TRUE(window.notices[0].ends_with("строка 1: код от другого теста или от другой версии этого файла вопросов"))
         << window.notices[0];
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"quiz.txt"})) << "no code accepted, nothing written";
+    EXPECT_TRUE(window.started.empty());
+}
+
+// A run that takes no code leaves yesterday's results and the kept codes as they were, and says
+// why; a second class's codes are added to the first's, pasted or not.
+TEST_F(ClassResultsTest, NoCodeAcceptedReplacesNothingAndEveryRunAddsToTheClass)
+{
+    window.answers = {PasteCodes};
+    window.texts = {codeLine("Ann", 2, "rome")};
+    ASSERT_TRUE(classResults());
+    const std::string table = read("quiz-results.csv");
+    const std::string report = read("quiz-results.htm");
+    const std::string kept = read("quiz-codes.txt");
+    EXPECT_NE(kept.find("Ann: "), std::string::npos) << kept;
+
+    writeBytes(path("other.txt"), "Rivers\r\n?Longest\r\n+Nile\r\nAmazon\r\n?Italy\r\n+Rome\r\n");
+    const TestKey other = keyOf(path("other.txt"));
+    const std::string otherCode = "Bo: " + resultCode(other.salt, "Bo", other.slots(), {1, {{}, {1, ""}, {0, "x"}}});
+    writeBytes(path("codes.txt"), otherCode + "\r\nCy\r\n");
+    for (const Answer from : {PasteCodes, CodesFile}) {
+        window.notices.clear();
+        window.answers = {from};
+        window.texts = {otherCode + "\r\nCy\r\n"};
+        window.openChoice = path("codes.txt");
+        ASSERT_TRUE(classResults()) << window.errors.front();
+        const std::string source = from == PasteCodes ? "Вставленные коды" : path("codes.txt");
+        EXPECT_EQ(window.notices,
+                  std::vector<std::string>{source +
+                                           ": ни один код не принят; файлы результатов не изменены\r\n\r\n"
+                                           "Проверьте эти строки:\r\n" +
+                                           (from == PasteCodes ? "строка 1: " : "codes.txt:1: ") +
+                                           "код от другого теста или от другой версии этого файла вопросов\r\n" +
+                                           (from == PasteCodes ? "строка 2: " : "codes.txt:2: ") +
+                                           "нет кода после имени (пишите: Имя: КОД)"});
+        EXPECT_EQ(read("quiz-results.csv"), table);
+        EXPECT_EQ(read("quiz-results.htm"), report);
+        EXPECT_EQ(read("quiz-codes.txt"), kept);
+        EXPECT_EQ(window.started.size(), 1u);
+    }
+
+    window.notices.clear();
+    window.answers = {PasteCodes};
+    window.texts = {codeLine("Bo", 1, "roma")};
+    ASSERT_TRUE(classResults());
+    EXPECT_EQ(window.notices, std::vector<std::string>{written() + accepted(1, 1, 0, 0, 2)});
+    EXPECT_EQ(read("quiz-results.csv"), "\xEF\xBB\xBF\"Имя\",\"Баллы\",\"Из\",\"%\",\"Оценка\",\"Попытка\"\r\n"
+                                        "\"Ann\",2,2,100,\"well done\",1\r\n"
+                                        "\"Bo\",1,2,50,\"again\",1\r\n");
+    EXPECT_EQ(fs.openHandles(), 0);
+}
+
+// The table or the report chosen as the codes file would be read and then replaced: it is refused.
+TEST_F(ClassResultsTest, AResultsFileIsNoCodesFile)
+{
+    writeBytes(path("quiz-results.csv"), "yesterday's");
+    window.answers = {CodesFile};
+    window.openChoice = path("quiz-results.csv");
+    ASSERT_TRUE(classResults());
+    EXPECT_EQ(window.notices,
+              std::vector<std::string>{path("quiz-results.csv") +
+                                       ": это файл результатов, который записывает этот запуск; коды учеников дайте в "
+                                       "другом файле"});
+    EXPECT_EQ(read("quiz-results.csv"), "yesterday's");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"quiz-results.csv", "quiz.txt"}));
 }
 
 // Cancelled anywhere, nothing is saved, written or started, and nothing is said.
@@ -234,7 +308,7 @@ TEST_F(ClassResultsTest, NoQuestionFileOrNoCodesSaysWhatToDo)
         {"", "Кодов нет: ни одной строки «Имя: КОД». Файлы результатов не записаны."},
         {"\r\n  \r\n", "Кодов нет: ни одной строки «Имя: КОД». Файлы результатов не записаны."},
         {std::string(MaxCodesFile + 1, 'A'),
-         "Вставленные коды: это не файл кодов: больше 4 МиБ. Файлы результатов не записаны."},
+         "Вставленные коды: это не файл кодов: больше 64 МиБ. Файлы результатов не записаны."},
     };
     for (const auto& c : cases) {
         window.notices.clear();

@@ -3,6 +3,7 @@
 #include "CommandRun.h"
 #include "TestSupport.h"
 #include "convert/results/ResultCode.h"
+#include "convert/text/Encoding.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -37,8 +38,11 @@ TEST(ResultsOption, MarksTheClassAndWritesTheTableAndTheReport)
                        "\n"
                        "1. France: right 1 of 2 (50 %); most common wrong answer: Lyon (1)\n"
                        "2. Italy: right 2 of 2 (100 %)\n"
-                       "\n" +
-                           dir.path("quiz-results.csv") + "\n" + dir.path("quiz-results.htm") + "\n");
+                       "\n"
+                       "Added to the class: 2 new pupils, 0 codes replaced, 0 kept already; the class has 2 pupils, "
+                       "their codes kept in " +
+                           dir.path("quiz-codes.txt") + "\n" + dir.path("quiz-results.csv") + "\n" +
+                           dir.path("quiz-results.htm") + "\n");
     EXPECT_TRUE(readBytes(dir.path("quiz-results.htm")).starts_with("<!DOCTYPE html>"));
 }
 
@@ -59,8 +63,11 @@ TEST(ResultsOption, SpeaksRussianUnderARussianInterface)
                        "\n"
                        "1. France: верно 1 из 2 (50 %); частый неверный ответ: Lyon (1)\n"
                        "2. Italy: верно 2 из 2 (100 %)\n"
-                       "\n" +
-                           dir.path("quiz-results.csv") + "\n" + dir.path("quiz-results.htm") + "\n");
+                       "\n"
+                       "Добавлено в класс: новых учеников 2, заменено кодов 0, уже были 0; в классе учеников: 2, их "
+                       "коды хранятся в " +
+                           dir.path("quiz-codes.txt") + "\n" + dir.path("quiz-results.csv") + "\n" +
+                           dir.path("quiz-results.htm") + "\n");
 }
 
 TEST(ResultsOption, ReportsEveryLineThatGivesNoResult)
@@ -71,7 +78,7 @@ TEST(ResultsOption, ReportsEveryLineThatGivesNoResult)
     const std::string good = codeLine(key, "Ann", 2, "rome");
     std::string changed = good;
     changed[changed.size() - 3] = changed[changed.size() - 3] == '7' ? '8' : '7';
-    writeBytes(dir.path("codes.txt"), good + "Ann\n" + "Bo: " + good.substr(5) + changed);
+    writeBytes(dir.path("codes.txt"), good + "Ann\n" + "Bo: " + good.substr(5) + changed + codeLine(key, "Cy", 1, ""));
     const CommandOutcome run =
         runConvertInProcess({"--results", dir.path("quiz.txt"), dir.path("codes.txt")}, Language::English);
     EXPECT_EQ(run.status, 1);
@@ -87,10 +94,131 @@ TEST(ResultsOption, ReportsEveryLineThatGivesNoResult)
     EXPECT_TRUE(std::filesystem::exists(dir.path("quiz-results.csv")));
 }
 
+// Codes as they travel: from a chat, a Windows editor's "Unicode" or ANSI, with one line damaged.
+TEST(ResultsOption, ReadsCodesFilesHoweverTheyWereSaved)
+{
+    TempDir dir;
+    writeBytes(dir.path("quiz.txt"), Quiz);
+    const orbelin::TestKey key = keyOf(dir.path("quiz.txt"));
+    const std::string ann = codeLine(key, "Анна", 2, "roma");
+    const std::string bo = codeLine(key, "Bo", 1, "rome");
+    const auto utf16 = [](const std::string& text, bool little) {
+        std::string bytes;
+        for (const char16_t unit : orbelin::utf8ToUtf16(text)) {
+            const char high = static_cast<char>(unit >> 8);
+            const char low = static_cast<char>(unit & 0xFF);
+            bytes += little ? std::string{low, high} : std::string{high, low};
+        }
+        return bytes;
+    };
+    const std::string smith = "Smith\xff: " + bo.substr(4);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        int status;
+        std::string err; // after the codes file's path
+        std::string table;
+    } cases[] = {
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + ann + bo, 0, "", "Анна,Bo"},
+        {"one line with a damaged byte", ann + smith + bo, 1,
+         ":2: a byte of this line is no UTF-8 text: the line was damaged on the way, ask the pupil to send it again\n",
+         "Анна,Bo"},
+        {"UTF-16 with a byte-order mark", "\xFF\xFE" + utf16(ann + bo, true), 0, "", "Анна,Bo"},
+        {"UTF-16 big-endian with a byte-order mark", "\xFE\xFF" + utf16(ann + bo, false), 0, "", "Анна,Bo"},
+        {"UTF-16 without a byte-order mark", utf16(ann + bo, true), 0, "", "Анна,Bo"},
+        {"Windows-1251", orbelin::utf8ToWindows1251(ann) + bo, 0, "", "Анна,Bo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.path("quiz-codes.txt"));
+        writeBytes(dir.path("codes.txt"), c.bytes);
+        const CommandOutcome run =
+            runConvertInProcess({"--results", dir.path("quiz.txt"), dir.path("codes.txt")}, Language::English);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err.empty() ? "" : dir.path("codes.txt") + c.err);
+        std::string names;
+        for (const std::string& row : {std::string("Анна"), std::string("Bo")}) {
+            if (readBytes(dir.path("quiz-results.csv")).find("\"" + row + "\",") != std::string::npos) {
+                names += (names.empty() ? "" : ",") + row;
+            }
+        }
+        EXPECT_EQ(names, c.table);
+    }
+}
+
+// Yesterday's results stay when a run takes no code, and every run adds to the class kept beside
+// the question file: a later code of a pupil replaces the earlier one.
+TEST(ResultsOption, NoCodeAcceptedWritesNothingAndLaterRunsAddToTheClass)
+{
+    TempDir dir;
+    writeBytes(dir.path("quiz.txt"), Quiz);
+    const orbelin::TestKey key = keyOf(dir.path("quiz.txt"));
+    writeBytes(dir.path("other.txt"), "Rivers\r\n?Longest\r\n+Nile\r\nAmazon\r\n");
+    const orbelin::TestKey other = keyOf(dir.path("other.txt"));
+    const auto run = [&](const std::string& codes) {
+        writeBytes(dir.path("codes.txt"), codes);
+        return runConvertInProcess({"--results", dir.path("quiz.txt"), dir.path("codes.txt")}, Language::English);
+    };
+    ASSERT_EQ(run(codeLine(key, "Ann", 2, "roma")).status, 0);
+    const std::string table = readBytes(dir.path("quiz-results.csv"));
+    const std::string report = readBytes(dir.path("quiz-results.htm"));
+    const std::string kept = readBytes(dir.path("quiz-codes.txt"));
+    EXPECT_EQ(kept, "\xEF\xBB\xBF" + codeLine(key, "Ann", 2, "roma").substr(0, kept.size() - 5) + "\r\n");
+
+    const std::string otherCode = "Bo: " + orbelin::resultCode(other.salt, "Bo", other.slots(), {1, {{}, {1, ""}}});
+    for (const std::string& codes : {otherCode + "\n", std::string("\n\n"), std::string("Bo\n")}) {
+        SCOPED_TRACE(codes);
+        const CommandOutcome refused = run(codes);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_NE(refused.err.find("the results files were left as they were"), std::string::npos) << refused.err;
+        EXPECT_EQ(readBytes(dir.path("quiz-results.csv")), table);
+        EXPECT_EQ(readBytes(dir.path("quiz-results.htm")), report);
+        EXPECT_EQ(readBytes(dir.path("quiz-codes.txt")), kept);
+    }
+
+    const CommandOutcome second = run(codeLine(key, "Bo", 1, "rome") + codeLine(key, "Ann", 1, "roma"));
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.out.find("Ann   1      2       50   1        again\nBo    1"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("Added to the class: 1 new pupils, 1 codes replaced, 0 kept already; the class has 2"),
+              std::string::npos)
+        << second.out;
+    // The kept codes given again mark the class again and add nothing.
+    const CommandOutcome again =
+        runConvertInProcess({"--results", dir.path("quiz.txt"), dir.path("quiz-codes.txt")}, Language::English);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("0 new pupils, 0 codes replaced, 2 kept already"), std::string::npos) << again.out;
+}
+
+// A name or an answer that holds an escape sequence reaches the terminal without its control bytes.
+TEST(ResultsOption, PrintsNoControlCharacter)
+{
+    TempDir dir;
+    writeBytes(dir.path("quiz.txt"), Quiz);
+    const orbelin::TestKey key = keyOf(dir.path("quiz.txt"));
+    writeBytes(dir.path("codes.txt"), codeLine(key,
+                                               "A\x1b[2J\xc2\x9b"
+                                               "1m",
+                                               1, "x\x07y"));
+    const CommandOutcome run =
+        runConvertInProcess({"--results", dir.path("quiz.txt"), dir.path("codes.txt")}, Language::English);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("A?[2J?1m  0"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("wrong answer: x?y (1)"), std::string::npos) << run.out;
+    for (const char c : run.out) {
+        EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << int(c);
+    }
+}
+
 TEST(ResultsOption, RefusesWhatItCannotRead)
 {
     TempDir dir;
     writeBytes(dir.path("quiz.txt"), Quiz);
+    std::filesystem::create_directory(dir.path("folder"));
+    writeBytes(dir.path("quiz-results.csv"), "yesterday's table");
+    std::filesystem::create_symlink(dir.path("quiz-results.csv"), dir.path("link.txt"));
+    writeBytes(dir.path("empty.txt"), "\r\n \r\n");
     const struct
     {
         std::vector<std::string> args;
@@ -98,6 +226,23 @@ TEST(ResultsOption, RefusesWhatItCannotRead)
         std::string err;
     } cases[] = {
         {{"--results", dir.path("quiz.txt"), dir.path("none.txt")}, 2, dir.path("none.txt") + ": File not found\n"},
+        {{"--results", dir.path("quiz.txt"), dir.path("folder")},
+         2,
+         dir.path("folder") + ": a folder, not a codes file\n"},
+        {{"--results", dir.path("quiz.txt"), dir.path("quiz-results.csv")},
+         2,
+         dir.path("quiz-results.csv") +
+             ": this is a results file this run writes; give the pupils' codes in another file\n"},
+        {{"--results", dir.path("quiz.txt"), dir.path("folder/../quiz-results.htm")},
+         2,
+         dir.path("folder/../quiz-results.htm") +
+             ": this is a results file this run writes; give the pupils' codes in another file\n"},
+        {{"--results", dir.path("quiz.txt"), dir.path("link.txt")},
+         2,
+         dir.path("link.txt") + ": this is a results file this run writes; give the pupils' codes in another file\n"},
+        {{"--results", dir.path("quiz.txt"), dir.path("empty.txt")},
+         1,
+         dir.path("empty.txt") + ": no codes: not one line \"Name: CODE\"; the results files were left as they were\n"},
         {{"--results", dir.path("quiz.txt")},
          2,
          "orbelin-convert: --results takes a question file and a codes file, and nothing else\n"
@@ -108,7 +253,24 @@ TEST(ResultsOption, RefusesWhatItCannotRead)
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err, c.err);
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.path("quiz-results.csv")));
+    EXPECT_EQ(readBytes(dir.path("quiz-results.csv")), "yesterday's table");
+    EXPECT_FALSE(std::filesystem::exists(dir.path("quiz-results.htm")));
+    EXPECT_FALSE(std::filesystem::exists(dir.path("quiz-codes.txt")));
+}
+
+// A results file that cannot be written fails the run as a page does; the codes are kept first.
+TEST(ResultsOption, AResultsFileThatCannotBeWrittenFailsTheRun)
+{
+    TempDir dir;
+    writeBytes(dir.path("quiz.txt"), Quiz);
+    const orbelin::TestKey key = keyOf(dir.path("quiz.txt"));
+    writeBytes(dir.path("codes.txt"), codeLine(key, "Ann", 2, "roma"));
+    std::filesystem::create_directory(dir.path("quiz-results.csv"));
+    const CommandOutcome run =
+        runConvertInProcess({"--results", dir.path("quiz.txt"), dir.path("codes.txt")}, Language::English);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.starts_with(dir.path("quiz-results.csv") + ": ")) << run.err;
+    EXPECT_NE(readBytes(dir.path("quiz-codes.txt")).find("Ann: "), std::string::npos);
 }
 
 } // namespace

@@ -145,16 +145,21 @@ private slots:
         window.OpenDialog1->setChooser(
             [&](OpenDialog&) -> std::optional<QString> { return m_dir.filePath("codes.txt"); });
         QCOMPARE(window.classResultsAction()->text(), "Результаты класса…");
-        const QString written = "Результаты класса записаны в файлы\r\n" + m_dir.filePath("class-results.csv") +
-                                "\r\n" + m_dir.filePath("class-results.htm") + "\r\n\r\nПринято кодов: 1.";
+        const auto written = [&](int added, int kept) {
+            return "Результаты класса записаны в файлы\r\n" + m_dir.filePath("class-results.csv") + "\r\n" +
+                   m_dir.filePath("class-results.htm") +
+                   "\r\n\r\nПринято кодов: 1. Добавлено в класс: новых учеников " + QString::number(added) +
+                   ", заменено кодов 0, уже были " + QString::number(kept) +
+                   "; в классе учеников: 1, их коды хранятся в " + m_dir.filePath("class-codes.txt");
+        };
         {
             setNextAnswer(Answer::CodesFile);
             test::BoxCloser closer;
             window.Txt2HtmButton->actions().last()->trigger();
             QCOMPARE(pendingAnswers(), 0);
             QCOMPARE(closer.boxes().size(), 1);
-            QCOMPARE(closer.boxes()[0].text, written + "\r\n\r\nПроверьте эти строки:\r\n"
-                                                       "codes.txt:2: нет кода после имени (пишите: Имя: КОД)");
+            QCOMPARE(closer.boxes()[0].text, written(1, 0) + "\r\n\r\nПроверьте эти строки:\r\n"
+                                                             "codes.txt:2: нет кода после имени (пишите: Имя: КОД)");
             QCOMPARE(started, QStringList{QString::fromUtf8(BrowserPath) + m_dir.filePath("class-results.htm")});
             QVERIFY(readBytes(m_dir.filePath("class-results.csv")).contains("\"Ann\",1,1,100,"));
         }
@@ -166,7 +171,7 @@ private slots:
             window.classResultsAction()->trigger();
             QCOMPARE(closer.boxes().size(), 2);
             QCOMPARE(closer.boxes()[0].text, "Вставьте коды учеников, по строке на ученика: «Имя: КОД».");
-            QCOMPARE(closer.boxes()[1].text, written);
+            QCOMPARE(closer.boxes()[1].text, written(0, 1));
             QCOMPARE(started.size(), 2);
             QVERIFY(readBytes(m_dir.filePath("class-results.csv")).contains("\"Ann\",1,1,100,"));
         }
@@ -179,6 +184,30 @@ private slots:
             QVERIFY(!QFile::exists(m_dir.filePath("class-results.csv")));
             QCOMPARE(started.size(), 2);
         }
+    }
+
+    // The paste box hands the text on as pasted: a no-break space or a line separator in a name stays
+    // what the pupil's page made the code with.
+    void pastedCodesKeepEveryCharacter()
+    {
+        Tmainform window;
+        window.setProgramStarter([&](const std::string&) { return ProgramStarted; });
+        const QString question = m_dir.filePath("paste.txt");
+        writeBytes(question, "Capitals\r\n?France\r\nLyon\r\n+Paris\r\n");
+        std::string pasted;
+        for (const std::string name : {"Ann\u00A0Lee", "Bo\u2028Ray"}) {
+            pasted += name + ": " + test::resultCodeFor(question.toStdString(), name, {1, {{}, {2, ""}}}) + "\n";
+        }
+        window.openGivenFile(question);
+        setNextAnswer(Answer::PasteCodes);
+        test::BoxCloser closer;
+        closer.typeInTextBox(QString::fromStdString(pasted));
+        window.classResultsAction()->trigger();
+        QCOMPARE(closer.boxes().size(), 2);
+        QVERIFY2(closer.boxes()[1].text.contains("Принято кодов: 2."), qPrintable(closer.boxes()[1].text));
+        const QByteArray table = readBytes(m_dir.filePath("paste-results.csv"));
+        QVERIFY(table.contains("\"Ann\u00A0Lee\",1,1,100,"));
+        QVERIFY(table.contains("\"Bo\u2028Ray\",1,1,100,"));
     }
 
     void shuffleItemIsOfferedWithTheModernPageAndRemembered()

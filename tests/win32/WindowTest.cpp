@@ -521,7 +521,10 @@ TEST_F(Win32WindowTest, ClassResultsFromPastedCodesOpenTheReport)
     EXPECT_EQ(boxes[1].text, "Вставьте коды учеников, по строке на ученика: «Имя: КОД».");
     EXPECT_EQ(boxes[2].text, "Результаты класса записаны в файлы\r\n" + dir.path("capitals-results.csv") + "\r\n" +
                                  dir.path("capitals-results.htm") +
-                                 "\r\n\r\nПринято кодов: 1.\r\n\r\nПроверьте эти строки:\r\n"
+                                 "\r\n\r\nПринято кодов: 1. Добавлено в класс: новых учеников 1, заменено кодов 0, "
+                                 "уже были 0; в классе учеников: 1, их коды хранятся в " +
+                                 dir.path("capitals-codes.txt") +
+                                 "\r\n\r\nПроверьте эти строки:\r\n"
                                  "строка 2: нет кода после имени (пишите: Имя: КОД)");
     EXPECT_TRUE(test::readBytes(dir.path("capitals-results.csv")).find("\"Ann\",0,") != std::string::npos);
     EXPECT_EQ(started, std::vector<std::string>{std::string(BrowserPath) + dir.path("capitals-results.htm")});

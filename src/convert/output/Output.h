@@ -40,6 +40,9 @@ public:
     virtual OutputPass nextPass() = 0;
     // Writes the rest, after the last pass.
     virtual void finish() = 0;
+    // Whether what it wrote takes the file's name, once finished: an output that found nothing to
+    // write (a class's results without one code accepted) leaves the old file as it was.
+    virtual bool keepsFile() const { return true; }
 };
 
 } // namespace orbelin

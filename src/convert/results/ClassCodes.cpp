@@ -2,6 +2,7 @@
 
 #include "convert/text/Encoding.h"
 
+#include <algorithm>
 #include <map>
 
 namespace orbelin {
@@ -17,14 +18,61 @@ std::string_view trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// The file's text as UTF-8: a Windows editor may have saved it in the ANSI code page.
-std::string asUtf8(std::string_view text)
+// UTF-16 text, as Notepad saves "Unicode", in UTF-8; an odd byte at the end is a cut-short
+// character and becomes U+FFFD.
+std::string fromUtf16(std::string_view bytes, bool littleEndian)
 {
-    constexpr std::string_view Bom = "\xEF\xBB\xBF";
-    if (text.starts_with(Bom)) {
-        text.remove_prefix(Bom.size());
+    std::u16string units;
+    units.reserve(bytes.size() / 2 + 1);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        units.push_back(static_cast<char16_t>(littleEndian ? first | second << 8 : first << 8 | second));
     }
-    return isValidUtf8(text) ? std::string(text) : windows1251ToUtf8(text);
+    if (bytes.size() % 2 != 0) {
+        units.push_back(u'\uFFFD');
+    }
+    return utf16ToUtf8(units);
+}
+
+// Calls `each(number, line)` for every line of the text, its end left out.
+template <typename Each> void forEachLine(std::string_view text, Each each)
+{
+    std::uint64_t number = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", at);
+        const std::size_t lineEnd = end == std::string_view::npos ? text.size() : end;
+        each(++number, text.substr(at, lineEnd - at));
+        at = lineEnd;
+        if (at < text.size() && text[at] == '\r') {
+            ++at;
+            if (at < text.size() && text[at] == '\n') {
+                ++at;
+            }
+        } else if (at < text.size()) {
+            ++at;
+        }
+    }
+}
+
+bool isAscii(std::string_view line)
+{
+    return std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Whether an 8-bit file is UTF-8: a Windows editor may have saved it in the ANSI code page, where
+// hardly a line of Cyrillic is valid UTF-8, while a line damaged in a UTF-8 file is one among many.
+bool readsAsUtf8(std::string_view text)
+{
+    std::uint64_t valid = 0;
+    std::uint64_t invalid = 0;
+    forEachLine(text, [&](std::uint64_t, std::string_view line) {
+        if (!isAscii(line)) {
+            ++(isValidUtf8(line) ? valid : invalid);
+        }
+    });
+    return valid >= invalid;
 }
 
 // A line's name and code: split at the last tab, or else the last colon, since a code holds
@@ -65,25 +113,34 @@ void readLine(std::uint64_t number, std::string_view line, ClassCodes& codes,
 
 ClassCodes readClassCodes(std::string_view text)
 {
-    const std::string utf8 = asUtf8(text);
+    constexpr std::string_view Bom = "\xEF\xBB\xBF";
+    std::string wide;
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+        wide = fromUtf16(text.substr(2), text[0] == '\xFF');
+        text = wide;
+    } else if (const Utf16Order order = unmarkedUtf16Order(text); order != Utf16Order::None) {
+        wide = fromUtf16(text, order == Utf16Order::LittleEndian);
+        text = wide;
+    } else if (text.starts_with(Bom)) {
+        text.remove_prefix(Bom.size());
+    }
+    const bool utf8 = readsAsUtf8(text);
     ClassCodes codes;
     std::map<std::string, std::size_t, std::less<>> seen;
-    std::uint64_t number = 0;
-    std::size_t at = 0;
-    while (at < utf8.size()) {
-        const std::size_t end = utf8.find_first_of("\r\n", at);
-        const std::size_t lineEnd = end == std::string::npos ? utf8.size() : end;
-        readLine(++number, std::string_view(utf8).substr(at, lineEnd - at), codes, seen);
-        at = lineEnd;
-        if (at < utf8.size() && utf8[at] == '\r') {
-            ++at;
-            if (at < utf8.size() && utf8[at] == '\n') {
-                ++at;
-            }
-        } else if (at < utf8.size()) {
-            ++at;
+    std::string converted;
+    forEachLine(text, [&](std::uint64_t number, std::string_view line) {
+        if (isAscii(line)) {
+            readLine(number, line, codes, seen);
+        } else if (!utf8) {
+            converted.clear();
+            appendWindows1251AsUtf8(line, converted);
+            readLine(number, converted, codes, seen);
+        } else if (isValidUtf8(line)) {
+            readLine(number, line, codes, seen);
+        } else {
+            codes.problems.push_back({number, CodesLineProblem::Kind::NotText, 0});
         }
-    }
+    });
     return codes;
 }
 

@@ -24,6 +24,7 @@ struct CodesLineProblem
         NoCode,        // no colon or tab, or nothing after it
         NoName,        // nothing before it
         SameNameAgain, // the name came before: the later code counts, `earlierLine` is dropped
+        NotText,       // a byte of the line is no UTF-8 in a UTF-8 file: damaged on the way
     };
     std::uint64_t line = 0;
     Kind kind = Kind::NoCode;
@@ -36,11 +37,14 @@ struct ClassCodes
     std::vector<CodesLineProblem> problems;
 };
 
-// A class's codes fit in far less; a bigger file is the wrong file.
-inline constexpr std::size_t MaxCodesFile = 4 * 1024 * 1024;
+// A class of 5,000 pupils on a long test with typed answers comes to some 10 MiB; a file many
+// times that is the wrong file, and reading it whole would only cost memory.
+inline constexpr std::size_t MaxCodesFile = 64 * 1024 * 1024;
 
-// Reads a codes file's text: UTF-8 with or without a BOM, or Windows-1251 (as a Russian Windows
-// editor saves it); line ends CR LF, LF or CR. Blank lines are skipped without a word.
+// Reads a codes file's text: UTF-8 with or without a BOM, UTF-16 with or without one, or
+// Windows-1251 (as a Russian Windows editor saves it); line ends CR LF, LF or CR. Blank lines are
+// skipped without a word. The file is UTF-8 unless most of its lines with letters beyond ASCII are
+// not, so one line damaged on the way is that line's problem only.
 ClassCodes readClassCodes(std::string_view text);
 
 } // namespace orbelin

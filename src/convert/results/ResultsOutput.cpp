@@ -12,7 +12,7 @@ namespace {
 class ResultsOutput : public Output
 {
 public:
-    using Writer = void (*)(TextFile&, const ClassResults&, Language);
+    using Writer = void (*)(TextFile&, const ClassMarkingRun&);
 
     ResultsOutput(TextFile& file, ClassMarkingRun& run, Writer writer) : m_file(file), m_run(run), m_writer(writer) {}
 
@@ -32,9 +32,20 @@ public:
     void finish() override
     {
         static const ClassCodes none;
-        m_run.marked = markClass(m_key->key(), m_run.codes ? *m_run.codes : none);
-        m_writer(m_file, m_run.marked.results, m_run.language);
+        const ClassCodes& given = m_run.codes ? *m_run.codes : none;
+        const MarkedClass markedGiven = markClass(m_key->key(), given);
+        m_run.update = updateClass(m_run.kept ? *m_run.kept : none, given, markedGiven);
+        MarkedClass whole = markClass(m_key->key(), m_run.update.whole);
+        m_run.update.keptRefused = std::move(whole.refused);
+        whole.refused = markedGiven.refused;
+        whole.results.refused = whole.refused.size() + m_run.update.keptRefused.size();
+        m_run.marked = std::move(whole);
+        if (keepsFile()) {
+            m_writer(m_file, m_run);
+        }
     }
+
+    bool keepsFile() const override { return m_run.update.accepted() > 0; }
 
 private:
     TextFile& m_file;
@@ -49,12 +60,22 @@ private:
 
 std::unique_ptr<Output> resultsTable(TextFile& file, ClassMarkingRun& run)
 {
-    return std::make_unique<ResultsOutput>(file, run, writeResultsTable);
+    return std::make_unique<ResultsOutput>(file, run, [](TextFile& out, const ClassMarkingRun& r) {
+        writeResultsTable(out, r.marked.results, r.language);
+    });
 }
 
 std::unique_ptr<Output> resultsReport(TextFile& file, ClassMarkingRun& run)
 {
-    return std::make_unique<ResultsOutput>(file, run, writeResultsReport);
+    return std::make_unique<ResultsOutput>(file, run, [](TextFile& out, const ClassMarkingRun& r) {
+        writeResultsReport(out, r.marked.results, r.language);
+    });
+}
+
+std::unique_ptr<Output> resultsCodes(TextFile& file, ClassMarkingRun& run)
+{
+    return std::make_unique<ResultsOutput>(
+        file, run, [](TextFile& out, const ClassMarkingRun& r) { writeClassCodes(out, r.update.whole); });
 }
 
 bool resultsConcern(FindingScope scope)

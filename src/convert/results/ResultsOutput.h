@@ -7,21 +7,29 @@
 #include "convert/check/CheckReport.h"
 #include "convert/output/Output.h"
 #include "convert/results/ClassMarking.h"
+#include "convert/results/KeptCodes.h"
 
 #include <memory>
 
 namespace orbelin {
 
-// What a results run takes, and what it gives back once an output has finished.
+// What a results run takes, and what it gives back once an output has finished. The outputs mark
+// the whole class: the codes kept from earlier runs with the given ones accepted now. Without one
+// given code accepted none of them writes anything.
 struct ClassMarkingRun
 {
-    const ClassCodes* codes = nullptr;
+    const ClassCodes* codes = nullptr; // the codes given to this run
     Language language = Language::English;
+    // The whole class marked; `refused` holds the given codes refused, by their lines.
     MarkedClass marked;
+    const ClassCodes* kept = nullptr; // the codes kept beside the question file, none for a first run
+    ClassUpdate update;               // what the given codes change of the kept ones
 };
 
 std::unique_ptr<Output> resultsTable(TextFile& file, ClassMarkingRun& run);
 std::unique_ptr<Output> resultsReport(TextFile& file, ClassMarkingRun& run);
+// The class's codes, kept for the next run.
+std::unique_ptr<Output> resultsCodes(TextFile& file, ClassMarkingRun& run);
 
 // Findings about the page concern its results: the codes come from it.
 bool resultsConcern(FindingScope scope);
