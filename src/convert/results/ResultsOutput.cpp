@@ -31,6 +31,20 @@ public:
 
     void finish() override
     {
+        if (!m_run.markedAlready) {
+            mark();
+            m_run.markedAlready = true;
+        }
+        if (keepsFile()) {
+            m_writer(m_file, m_run);
+        }
+    }
+
+    bool keepsFile() const override { return m_run.update.accepted() > 0; }
+
+private:
+    void mark()
+    {
         static const ClassCodes none;
         const ClassCodes& given = m_run.codes ? *m_run.codes : none;
         const MarkedClass markedGiven = markClass(m_key->key(), given);
@@ -40,14 +54,8 @@ public:
         whole.refused = markedGiven.refused;
         whole.results.refused = whole.refused.size() + m_run.update.keptRefused.size();
         m_run.marked = std::move(whole);
-        if (keepsFile()) {
-            m_writer(m_file, m_run);
-        }
     }
 
-    bool keepsFile() const override { return m_run.update.accepted() > 0; }
-
-private:
     TextFile& m_file;
     ClassMarkingRun& m_run;
     Writer m_writer;

@@ -13,8 +13,9 @@
 
 namespace orbelin {
 
-// What a results run takes, and what it gives back once an output has finished. The outputs mark
-// the whole class: the codes kept from earlier runs with the given ones accepted now. Without one
+// What a results run takes, and what it gives back once an output has finished. The first output
+// marks the whole class: the codes kept from earlier runs with the given ones accepted now; the
+// later ones write that same class, so the kept codes, the table and the report agree. Without one
 // given code accepted none of them writes anything.
 struct ClassMarkingRun
 {
@@ -24,6 +25,7 @@ struct ClassMarkingRun
     MarkedClass marked;
     const ClassCodes* kept = nullptr; // the codes kept beside the question file, none for a first run
     ClassUpdate update;               // what the given codes change of the kept ones
+    bool markedAlready = false;       // set by the first output
 };
 
 std::unique_ptr<Output> resultsTable(TextFile& file, ClassMarkingRun& run);
