@@ -98,7 +98,7 @@ Figures measure(const std::filesystem::path& dir, int questions, int pupils, int
         std::filesystem::remove(dir / "quiz-codes.txt");
         const auto start = std::chrono::steady_clock::now();
         const std::optional<ClassCodes> codes = readCodesFile(codesPath, FileSystem::system());
-        ClassMarkingRun run{&*codes, Language::Russian, {}};
+        ClassMarkingRun run{.codes = &*codes, .language = Language::Russian};
         writeClassResults(quiz, run, FileSystem::system());
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         figures.marked = run.marked.results.pupils.size();
@@ -125,8 +125,8 @@ int main(int argc, char** argv)
     getrusage(RUSAGE_SELF, &usage);
     std::printf("results: %zu pupils, 200 questions, a codes file of %.1f MB: best %.2f s, median %.2f s (%d runs); "
                 "peak memory %.0f MiB\n",
-                school.marked, school.codesBytes / 1e6, school.best, school.median, schoolRuns,
-                usage.ru_maxrss / 1024.0);
+                school.marked, static_cast<double>(school.codesBytes) / 1e6, school.best, school.median, schoolRuns,
+                static_cast<double>(usage.ru_maxrss) / 1024.0);
     std::filesystem::remove_all(dir);
     return lesson.marked == 35 && school.marked == 5000 ? 0 : 1;
 }

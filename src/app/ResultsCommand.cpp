@@ -160,8 +160,12 @@ void ResultsRun::printQuestions(const ClassResults& results) const
         line += fill(words().questionRight, {std::to_string(question.right), std::to_string(pupils),
                                              std::to_string(percent(question.right, pupils))});
         if (question.commonWrongCount > 0) {
-            line += fill(words().commonWrongAnswer,
-                         {printable(question.commonWrong), std::to_string(question.commonWrongCount)});
+            std::string answer = printable(question.commonWrong);
+            if (!question.commonWrongLeftOut.empty()) {
+                answer += (answer.empty() ? "" : "; ") +
+                          fill(words().answersLeftOut, {printable(question.commonWrongLeftOut)});
+            }
+            line += fill(words().commonWrongAnswer, {answer, std::to_string(question.commonWrongCount)});
         }
         print(line);
     }
@@ -196,7 +200,7 @@ int runResultsCommand(const std::string& questionFile, const std::string& codesF
         }
 
         failedFile = questionFile;
-        ClassMarkingRun marking{&*codes, console.language, {}};
+        ClassMarkingRun marking{.codes = &*codes, .language = console.language};
         const ResultsFiles files = writeClassResults(questionFile, marking, fs);
         run.reportRefused(codesFile, marking.marked.refused);
         if (!files.written()) {

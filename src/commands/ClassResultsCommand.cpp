@@ -184,7 +184,7 @@ void Commands::classResults()
         m_toolkit.showNotice(utf16PageNotice(fileName()));
         return;
     }
-    ClassMarkingRun marking{&codes, interfaceLanguage(), {}};
+    ClassMarkingRun marking{.codes = &codes, .language = interfaceLanguage()};
     ResultsFiles files;
     {
         const BusyCursor busy(m_toolkit);

@@ -248,6 +248,7 @@ constexpr Words Russian{
     .questionUnscored = "не оценивается",
     .questionRight = "верно {} из {} ({} %)",
     .commonWrongAnswer = "; частый неверный ответ: {} ({})",
+    .answersLeftOut = "не отмечены: {}",
 
     .classResultsItem = "Результаты класса…",
     .codesQuestion = "Откуда взять коды результатов учеников?\n\n"
@@ -446,6 +447,7 @@ constexpr Words English{
     .questionUnscored = "not scored",
     .questionRight = "right {} of {} ({} %)",
     .commonWrongAnswer = "; most common wrong answer: {} ({})",
+    .answersLeftOut = "left unticked: {}",
 
     .classResultsItem = "Class results…",
     .codesQuestion = "Where do the pupils' result codes come from?\n\n"

@@ -158,6 +158,7 @@ struct Words
     std::string_view questionUnscored;
     std::string_view questionRight;     // {} right, {} pupils, {} percent
     std::string_view commonWrongAnswer; // {} the answer, {} how many gave it
+    std::string_view answersLeftOut;    // {} the right answers a wrong combination leaves unticked
 
     // The class's results from the window: the item after the exports, the question where the codes
     // come from (its answers are codesFile and pasteCodes), the text box, the notices. The lines of

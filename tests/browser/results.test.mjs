@@ -159,3 +159,16 @@ test('the report passes html-validate and axe, and fetches nothing', async () =>
   await page.screenshot({ path: path.join(scratch, 'results-report.png'), fullPage: true });
   await page.close();
 });
+
+test('a long name and a long typed answer wrap on a phone-wide report', async () => {
+  const pupil = { name: 'Константинопольская-'.repeat(8), choice: 'Казань', boxes: [0], typed: ['ж'.repeat(300), '', '', ''] };
+  const { code } = await takeTest(pupil);
+  const run = results(`${pupil.name}: ${code}\n`, 'ru', 'phone.txt');
+  assert.equal(run.status, 0, run.stderr);
+  const page = await browser.context.newPage();
+  await page.setViewportSize({ width: 375, height: 700 });
+  await page.goto(pathToFileURL(path.join(scratch, 'phone-results.htm')).href);
+  const width = await page.evaluate(() => document.documentElement.scrollWidth);
+  assert.ok(width <= 375, `the report is ${width} px wide`);
+  await page.close();
+});

@@ -144,7 +144,9 @@ ClassResults smallClass()
     results.title = "Столицы & реки";
     results.pupils = {
         {"Иванова Мария", 2, 3, "Хорошо", 1}, {"=HYPERLINK(\"x\")", 0, 3, "", 2}, {"Ann \"Nan\" <b>", 3, 3, "", 1}};
-    results.questions = {{1, "Столица <Франции>?", true, 2, 3, "Лион", 1}, {2, "Без ответа", false, 0, 0, "", 0}};
+    results.questions = {{1, "Столица <Франции>?", true, 2, 3, "Лион", 1, ""},
+                         {2, "Без ответа", false, 0, 0, "", 0, ""},
+                         {3, "Реки", true, 0, 3, "Волга", 2, "Дон"}};
     return results;
 }
 
@@ -172,6 +174,7 @@ TEST(ClassResults, TheReportEscapesEveryTextItShows)
     EXPECT_NE(report.find("Ann &quot;Nan&quot; &lt;b&gt;"), std::string::npos);
     EXPECT_NE(report.find("Столица &lt;Франции&gt;?"), std::string::npos);
     EXPECT_NE(report.find("2 of 3 (67 %)"), std::string::npos);
+    EXPECT_NE(report.find("<td>Волга; left unticked: Дон (2)</td>"), std::string::npos) << report;
     EXPECT_EQ(report.find("<script"), std::string::npos);
 }
 
@@ -236,7 +239,7 @@ TEST(ClassResults, MarksTheClassAndWritesBothFiles)
                               code("Глеб", 1, answers(1, 0b011, "милан", "")) +
                               code("Дина", 3, answers(0, 0, "", "-3.14"));
     const ClassCodes classCodes = readClassCodes(codes);
-    ClassMarkingRun run{&classCodes, Language::Russian, {}};
+    ClassMarkingRun run{.codes = &classCodes, .language = Language::Russian};
     ConvertOptions options;
     options.results = &run;
     options.style = PageStyle::ResultsTable;
@@ -268,6 +271,36 @@ TEST(ClassResults, MarksTheClassAndWritesBothFiles)
     EXPECT_EQ(results.questions[3].right, 1u);
     const std::string table = test::readBytes(dir.path("quiz-results.csv"));
     EXPECT_NE(table.find("\"Анна\",4,4,100,\"Хорошо\",1\r\n"), std::string::npos) << table;
+}
+
+// The report names a wrong answer as the pupils gave it: an all-that-apply combination with the
+// right answers it leaves out (a right answer alone is no right answer there), a typed answer as
+// first typed, whatever capitals and blanks the others used.
+TEST(ClassResults, WrongAnswersAreNamedAsGiven)
+{
+    test::TempDir dir;
+    const std::string quiz = dir.path("quiz.txt");
+    test::writeBytes(quiz, "Реки\r\n??Реки России\r\n+Волга\r\nНил\r\n+Дон\r\n?Столица Италии\r\n+Рим\r\n");
+    const TestKey key = test::keyOf(quiz);
+    const std::vector<std::pair<std::uint64_t, std::string>> given = {
+        {0b001, "Милан"}, {0b111, "милан "}, {0b001, "МИЛАН"}, {0b101, "Рим"}};
+    std::string codes;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const std::string name = "Pupil " + std::to_string(i);
+        codes += name + ": " +
+                 resultCode(key.salt, name, key.slots(), {1, {{}, {given[i].first, ""}, {0, given[i].second}}}) + "\n";
+    }
+    const MarkedClass marked = markClass(key, readClassCodes(codes));
+    ASSERT_EQ(marked.results.questions.size(), 2u);
+    const QuestionResult& rivers = marked.results.questions[0];
+    EXPECT_EQ(rivers.right, 1u);
+    EXPECT_EQ(rivers.commonWrong, "Волга");
+    EXPECT_EQ(rivers.commonWrongLeftOut, "Дон");
+    EXPECT_EQ(rivers.commonWrongCount, 2u);
+    const QuestionResult& capital = marked.results.questions[1];
+    EXPECT_EQ(capital.right, 1u);
+    EXPECT_EQ(capital.commonWrong, "Милан");
+    EXPECT_EQ(capital.commonWrongCount, 3u);
 }
 
 // The page compares a typed number with the range digit by digit, however many digits it has; the

@@ -64,6 +64,17 @@ bool inRange(const PupilNumber& number, const NumberAnswer& range)
     return number.billionths > range.low && number.billionths <= range.high;
 }
 
+// A typed answer as it is compared; the page folds it the same way before it writes the code.
+std::string folded(std::string_view typed)
+{
+    std::string text;
+    for (const std::string& piece : foldedVariants(typed)) {
+        text += text.empty() ? "" : "|";
+        text += piece;
+    }
+    return text;
+}
+
 bool answered(const KeyQuestion& question, const CodedAnswer& answer)
 {
     return question.slot().kind == AnswerSlot::Kind::Typed ? !answer.typed.empty() : answer.choice != 0;
@@ -76,7 +87,8 @@ bool isRight(const KeyQuestion& question, const CodedAnswer& answer)
     }
     switch (question.kind) {
     case QuestionKind::Typed:
-        return std::find(question.variants.begin(), question.variants.end(), answer.typed) != question.variants.end();
+        return std::find(question.variants.begin(), question.variants.end(), folded(answer.typed)) !=
+               question.variants.end();
     case QuestionKind::Number: {
         const std::optional<PupilNumber> number = pupilNumber(answer.typed);
         return number && question.range && inRange(*number, *question.range);
@@ -95,6 +107,13 @@ bool isRight(const KeyQuestion& question, const CodedAnswer& answer)
                        [&](const KeyAnswer& key) { return key.correct && key.number == answer.choice; });
 }
 
+bool ticked(const KeyQuestion& question, const KeyAnswer& key, const CodedAnswer& answer)
+{
+    return question.kind == QuestionKind::AllThatApply
+               ? key.number > 0 && key.number <= 64 && ((answer.choice >> (key.number - 1)) & 1)
+               : key.number == answer.choice;
+}
+
 // The answer as the report names it: the chosen answers' texts, or what was typed.
 std::string answerText(const KeyQuestion& question, const CodedAnswer& answer)
 {
@@ -103,10 +122,24 @@ std::string answerText(const KeyQuestion& question, const CodedAnswer& answer)
     }
     std::string text;
     for (const KeyAnswer& key : question.answers) {
-        const bool chosen = question.kind == QuestionKind::AllThatApply
-                                ? key.number > 0 && key.number <= 64 && ((answer.choice >> (key.number - 1)) & 1)
-                                : key.number == answer.choice;
-        if (chosen) {
+        if (ticked(question, key, answer)) {
+            text += text.empty() ? "" : "; ";
+            text += key.text;
+        }
+    }
+    return text;
+}
+
+// An all-that-apply combination's right answers left unticked: without them a combination of
+// right answers only would read as a right answer.
+std::string leftOut(const KeyQuestion& question, const CodedAnswer& answer)
+{
+    std::string text;
+    if (question.kind != QuestionKind::AllThatApply) {
+        return text;
+    }
+    for (const KeyAnswer& key : question.answers) {
+        if (key.correct && !ticked(question, key, answer)) {
             text += text.empty() ? "" : "; ";
             text += key.text;
         }
@@ -124,17 +157,27 @@ std::string bandOf(const TestKey& key, std::uint64_t right)
     return {};
 }
 
-// The wrong answers given to one question, counted, in the order first given.
+// The wrong answers given to one question, counted, in the order first given: typed answers that
+// compare alike count as one, shown as first typed.
 struct WrongAnswers
 {
-    std::vector<std::pair<std::string, std::uint64_t>> counts;
-    void add(const std::string& text)
+    struct Answer
     {
-        const auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == text; });
+        std::string key;
+        std::string shown;
+        std::string leftOut;
+        std::uint64_t count = 0;
+    };
+    std::vector<Answer> counts;
+    void add(const KeyQuestion& question, const CodedAnswer& answer)
+    {
+        const std::string shown = answerText(question, answer);
+        const std::string key = question.kind == QuestionKind::Typed ? folded(shown) : shown;
+        const auto found = std::find_if(counts.begin(), counts.end(), [&](const Answer& a) { return a.key == key; });
         if (found == counts.end()) {
-            counts.emplace_back(text, 1);
+            counts.push_back({key, shown, leftOut(question, answer), 1});
         } else {
-            ++found->second;
+            ++found->count;
         }
     }
 };
@@ -150,7 +193,7 @@ MarkedClass markClass(const TestKey& key, const ClassCodes& codes)
     std::vector<WrongAnswers> wrong(key.questions.size());
     for (const KeyQuestion& question : key.questions) {
         if (question.slot().kind != AnswerSlot::Kind::None) {
-            results.questions.push_back({question.number, question.text, question.scores(), 0, 0, {}, 0});
+            results.questions.push_back({question.number, question.text, question.scores(), 0, 0, {}, 0, {}});
         }
     }
     for (const PupilCode& pupil : codes.pupils) {
@@ -174,7 +217,7 @@ MarkedClass markClass(const TestKey& key, const ClassCodes& codes)
             summary.answered += answered(question, answer) ? 1 : 0;
             summary.right += right ? 1 : 0;
             if (question.scores() && !right && answered(question, answer)) {
-                wrong[i].add(answerText(question, answer));
+                wrong[i].add(question, answer);
             }
         }
         result.band = bandOf(key, result.right);
@@ -186,10 +229,11 @@ MarkedClass markClass(const TestKey& key, const ClassCodes& codes)
             continue;
         }
         QuestionResult& summary = results.questions[row++];
-        for (const auto& [text, count] : wrong[i].counts) {
-            if (count > summary.commonWrongCount) {
-                summary.commonWrong = text;
-                summary.commonWrongCount = count;
+        for (const WrongAnswers::Answer& answer : wrong[i].counts) {
+            if (answer.count > summary.commonWrongCount) {
+                summary.commonWrong = answer.shown;
+                summary.commonWrongLeftOut = answer.leftOut;
+                summary.commonWrongCount = answer.count;
             }
         }
     }

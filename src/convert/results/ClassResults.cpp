@@ -24,6 +24,7 @@ struct ResultsPhrases
     std::string_view question;
     std::string_view right; // the share of the class that answered right
     std::string_view commonWrong;
+    std::string_view leftOut;  // before the right answers a wrong combination leaves unticked
     std::string_view of;       // "12 of 20"
     std::string_view unscored; // a question without a correct answer
     std::string_view refused;  // before the count of codes that gave no result
@@ -46,6 +47,7 @@ const ResultsPhrases& phrases(Language language)
                                         "Вопрос",
                                         "Ответили верно",
                                         "Частый неверный ответ",
+                                        "не отмечены:",
                                         "из",
                                         "не оценивается",
                                         "Кодов не принято:",
@@ -64,6 +66,7 @@ const ResultsPhrases& phrases(Language language)
                                         "Question",
                                         "Answered right",
                                         "Most common wrong answer",
+                                        "left unticked:",
                                         "of",
                                         "not scored",
                                         "Codes not accepted:",
@@ -106,10 +109,11 @@ constexpr std::string_view Style = R"(<style>
 body { font-family: system-ui, sans-serif; margin: 1.5rem auto; max-width: 60rem; padding: 0 1rem; color: #1a1a1a; }
 table { border-collapse: collapse; width: 100%; margin: 1rem 0 2rem; }
 caption { text-align: left; font-weight: bold; font-size: 1.15rem; padding-bottom: .5rem; }
-th, td { border-bottom: 1px solid #bbb; padding: .35rem .5rem; text-align: left; vertical-align: top; }
+th, td { border-bottom: 1px solid #bbb; padding: .35rem .5rem; text-align: left; vertical-align: top; overflow-wrap: anywhere; word-break: break-word; }
 .n { text-align: right; font-variant-numeric: tabular-nums; }
 td.share { white-space: nowrap; }
 meter { width: 8rem; height: 1.1rem; vertical-align: middle; }
+@media (max-width: 40rem) { body { margin: 1rem auto; padding: 0 .5rem; } th, td { padding: .3rem .25rem; } td.share { white-space: normal; } meter { width: 4rem; } }
 @media print { meter { -webkit-print-color-adjust: exact; print-color-adjust: exact; } }
 </style>)";
 
@@ -151,6 +155,10 @@ void writeQuestions(TextFile& out, const ClassResults& results, const ResultsPhr
                     number(pupils) + " (" + number(p) + " %)";
         }
         std::string wrong = html(question.commonWrong);
+        if (!question.commonWrongLeftOut.empty()) {
+            wrong += wrong.empty() ? "" : "; ";
+            wrong += std::string(words.leftOut) + " " + html(question.commonWrongLeftOut);
+        }
         if (question.commonWrongCount > 0) {
             wrong += " (" + number(question.commonWrongCount) + ")";
         }

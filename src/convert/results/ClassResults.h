@@ -30,6 +30,8 @@ struct QuestionResult
     std::uint64_t answered = 0;
     std::string commonWrong; // the wrong answer given most often, empty for none
     std::uint64_t commonWrongCount = 0;
+    // All that apply: the right answers that combination leaves unticked, joined by "; ".
+    std::string commonWrongLeftOut;
 };
 
 struct ClassResults

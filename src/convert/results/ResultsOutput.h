@@ -22,9 +22,9 @@ struct ClassMarkingRun
     const ClassCodes* codes = nullptr; // the codes given to this run
     Language language = Language::English;
     // The whole class marked; `refused` holds the given codes refused, by their lines.
-    MarkedClass marked;
+    MarkedClass marked = {};
     const ClassCodes* kept = nullptr; // the codes kept beside the question file, none for a first run
-    ClassUpdate update;               // what the given codes change of the kept ones
+    ClassUpdate update = {};          // what the given codes change of the kept ones
     bool markedAlready = false;       // set by the first output
 };
 
