@@ -64,8 +64,13 @@ Options:
               then each question's share of right answers and its most common wrong
               answer, and writes QUIZ-results.csv (for a spreadsheet program) and
               QUIZ-results.htm (a report with a bar per question) beside QUIZ.
-              A line that gives no result is reported as CODES:LINE: message, and
-              the exit status is then 1
+              Every code accepted is kept in QUIZ-codes.txt, which later runs add
+              to (a pupil's later code replaces the earlier one), so the table and
+              the report hold the whole class. A run that accepts no code writes
+              nothing. A line that gives no result is reported as CODES:LINE:
+              message, and the exit status is then 1, as when no code is accepted
+              or a results file cannot be written; 2 when CODES or QUIZ cannot be
+              read, or CODES is one of the results files
   --help      show this text
   --version   show the version
 

@@ -217,14 +217,14 @@ TEST(ResultsOption, RefusesWhatItCannotRead)
     writeBytes(dir.path("quiz.txt"), Quiz);
     std::filesystem::create_directory(dir.path("folder"));
     writeBytes(dir.path("quiz-results.csv"), "yesterday's table");
-    std::filesystem::create_symlink(dir.path("quiz-results.csv"), dir.path("link.txt"));
     writeBytes(dir.path("empty.txt"), "\r\n \r\n");
-    const struct
+    struct Case
     {
         std::vector<std::string> args;
         int status;
         std::string err;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {{"--results", dir.path("quiz.txt"), dir.path("none.txt")}, 2, dir.path("none.txt") + ": File not found\n"},
         {{"--results", dir.path("quiz.txt"), dir.path("folder")},
          2,
@@ -237,9 +237,6 @@ TEST(ResultsOption, RefusesWhatItCannotRead)
          2,
          dir.path("folder/../quiz-results.htm") +
              ": this is a results file this run writes; give the pupils' codes in another file\n"},
-        {{"--results", dir.path("quiz.txt"), dir.path("link.txt")},
-         2,
-         dir.path("link.txt") + ": this is a results file this run writes; give the pupils' codes in another file\n"},
         {{"--results", dir.path("quiz.txt"), dir.path("empty.txt")},
          1,
          dir.path("empty.txt") + ": no codes: not one line \"Name: CODE\"; the results files were left as they were\n"},
@@ -248,6 +245,14 @@ TEST(ResultsOption, RefusesWhatItCannotRead)
          "orbelin-convert: --results takes a question file and a codes file, and nothing else\n"
          "Try 'orbelin-convert --help'.\n"},
     };
+#ifndef _WIN32
+    // A link to the table is the table.
+    std::filesystem::create_symlink(dir.path("quiz-results.csv"), dir.path("link.txt"));
+    cases.push_back(
+        {{"--results", dir.path("quiz.txt"), dir.path("link.txt")},
+         2,
+         dir.path("link.txt") + ": this is a results file this run writes; give the pupils' codes in another file\n"});
+#endif
     for (const auto& c : cases) {
         const CommandOutcome run = runConvertInProcess(c.args, Language::English);
         EXPECT_EQ(run.status, c.status);
