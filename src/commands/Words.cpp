@@ -262,6 +262,7 @@ constexpr Words Russian{
     .codesFile = "Файл с кодами…",
     .pasteCodes = "Вставить коды…",
     .pasteCodesPrompt = "Вставьте коды учеников, по строке на ученика: «Имя: КОД».",
+    .dropPastedText = "Закрыть окно? Вставленный текст пропадёт.",
     .resultsNoFile = "Сначала откройте файл вопросов, из которого сделаны страницы учеников (кнопка «Открыть»), "
                      "затем выберите «Результаты класса…».",
     .noCodes = "Кодов нет: ни одной строки «Имя: КОД». Файлы результатов не записаны.",
@@ -461,6 +462,7 @@ constexpr Words English{
     .codesFile = "Codes file…",
     .pasteCodes = "Paste codes…",
     .pasteCodesPrompt = "Paste the pupils' codes, one pupil a line: \"Name: CODE\".",
+    .dropPastedText = "Close the box? The pasted text will be lost.",
     .resultsNoFile = "First open the question file the pupils' pages were made from (the Open button), then "
                      "choose \"Class results…\".",
     .noCodes = "No codes: not one line \"Name: CODE\". No results were written.",

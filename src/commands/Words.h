@@ -168,6 +168,7 @@ struct Words
     std::string_view codesFile;
     std::string_view pasteCodes;
     std::string_view pasteCodesPrompt;
+    std::string_view dropPastedText; // Esc in the text box with text in it: answered DontSave or Cancel
     std::string_view resultsNoFile;
     std::string_view noCodes;
     std::string_view codesTooLarge; // {} the codes file, or pastedCodes

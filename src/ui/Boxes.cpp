@@ -132,15 +132,37 @@ void showErrorBox(const QString& message)
     box.exec();
 }
 
+namespace {
+
+// Esc, Cancel or the frame's close with text in the box ask first: the pasted text would be lost.
+class TextBox : public QDialog
+{
+public:
+    using QDialog::QDialog;
+    QPlainTextEdit* text = nullptr;
+
+    void reject() override
+    {
+        if (text && !text->document()->isEmpty() &&
+            askQuestion(QString::fromStdString(noticeText(words().dropPastedText)), {Answer::DontSave, Answer::Cancel},
+                        Answer::Cancel) != Answer::DontSave)
+            return;
+        QDialog::reject();
+    }
+};
+
+} // namespace
+
 std::optional<QString> askForText(const QString& prompt)
 {
-    QDialog box(boxParent());
+    TextBox box(boxParent());
     box.setWindowTitle(QGuiApplication::applicationDisplayName());
     box.setWindowModality(Qt::ApplicationModal);
     auto* label = new QLabel(prompt, &box);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     auto* text = new QPlainTextEdit(&box);
+    box.text = text;
     text->setTabChangesFocus(false);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     label->setBuddy(text);

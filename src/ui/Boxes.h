@@ -30,8 +30,8 @@ void showErrorBox(const QString& message);
 Answer askQuestion(const QString& text, std::initializer_list<Answer> answers, Answer defaultAnswer);
 
 // The text box: the prompt above a box for a text of several lines (a tab stays in it, as pasted
-// from a spreadsheet), with OK and Cancel; Esc cancels. The text with "\n" line breaks, or nothing
-// when cancelled.
+// from a spreadsheet), with OK and Cancel; Esc cancels, once a question has made sure when the box
+// holds text. The text as pasted, with "\n" line breaks, or nothing when cancelled.
 std::optional<QString> askForText(const QString& prompt);
 
 // For tests: the next question box is not shown and gives `answer` instead. Called again, the box

@@ -210,6 +210,26 @@ private slots:
         QVERIFY(table.contains("\"Bo\u2028Ray\",1,1,100,"));
     }
 
+    // Esc in the paste box with text in it asks first: "Отмена" keeps the box and its text, "Не
+    // сохранять" closes it. An empty box closes at once.
+    void escapeInThePasteBoxAsksBeforeTheTextIsLost()
+    {
+        setNextAnswer(Answer::Cancel);
+        setNextAnswer(Answer::DontSave);
+        {
+            test::BoxCloser closer;
+            closer.typeInTextBoxThenEscape("Ann: 7KQ4");
+            QCOMPARE(askForText("Вставьте коды"), std::nullopt);
+            QCOMPARE(pendingAnswers(), 0);
+            QCOMPARE(closer.boxes().size(), 2); // the box, seen again after the first question
+        }
+        {
+            test::BoxCloser closer;
+            QCOMPARE(askForText("Вставьте коды"), std::nullopt);
+            QCOMPARE(closer.boxes().size(), 1);
+        }
+    }
+
     void shuffleItemIsOfferedWithTheModernPageAndRemembered()
     {
         {

@@ -87,6 +87,10 @@ void BoxCloser::poll()
         }
         text->insertPlainText(*m_typed); // as pasted
         m_typed.reset();
+        if (m_escapeTyped) {
+            QTest::keyClick(text, Qt::Key_Escape);
+            return;
+        }
         modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         return;
     }

@@ -38,6 +38,12 @@ public:
     // The text box, when it comes, gets this text and OK instead of being cancelled with Esc. It is
     // listed among the boxes with its prompt.
     void typeInTextBox(const QString& text) { m_typed = text; }
+    // The text box gets this text and then Esc; the box, when it stays, gets Esc again.
+    void typeInTextBoxThenEscape(const QString& text)
+    {
+        m_typed = text;
+        m_escapeTyped = true;
+    }
     QString offeredFilter() const { return m_offeredFilter; }
     QString offeredName() const { return m_offeredName; }
     QString offeredSuffix() const { return m_offeredSuffix; }
@@ -54,6 +60,7 @@ private:
     QString m_choice;
     int m_choiceFilter = 1;
     std::optional<QString> m_typed;
+    bool m_escapeTyped = false;
     QString m_offeredFilter;
     QString m_offeredName;
     QString m_offeredSuffix;
