@@ -136,6 +136,13 @@ TEST(ClassCodes, ReadsAWindowsEditorsAnsiText)
     const ClassCodes codes = readClassCodes("\xC8\xE2\xE0\xED\xEE\xE2\t7KQ4\r\n");
     ASSERT_EQ(codes.pupils.size(), 1u);
     EXPECT_EQ(codes.pupils[0].name, "Иванов");
+
+    // "Иё" in Windows-1251 happens to be valid UTF-8; the file's other lines tell what it is.
+    const ClassCodes mixed = readClassCodes("\xC8\xB8: AAAA\r\n\xCF\xE5\xF2\xF0: BBBB\r\n\xDF\xED\xE0: CCCC\r\n");
+    ASSERT_EQ(mixed.pupils.size(), 3u);
+    EXPECT_EQ(mixed.pupils[0].name, "Иё");
+    EXPECT_EQ(mixed.pupils[1].name, "Петр");
+    EXPECT_TRUE(mixed.problems.empty());
 }
 
 ClassResults smallClass()
