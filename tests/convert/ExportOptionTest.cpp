@@ -6,6 +6,7 @@
 #include "convert/Conversion.h"
 #include "convert/output/ZipWriter.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace orbelin::test;
@@ -95,10 +96,10 @@ TEST(ExportOption, CheckNamesTheQuestionsAPlatformTakesOtherwise)
         std::vector<std::string> findings;
     } cases[] = {
         {Language::English,
-         {file + ":2: warning: a learning platform takes no choice question without a correct answer",
+         {file + ":2: warning: the choice question has no correct answer: the platform takes it",
           file + ":6: warning: every answer of the question is marked correct"}},
         {Language::Russian,
-         {file + ":2: warning: платформа не примет вопрос с выбором ответа без правильного ответа",
+         {file + ":2: warning: у вопроса с выбором нет правильного ответа: платформа примет его",
           file + ":6: warning: все ответы вопроса отмечены как правильные"}},
     };
     for (const auto& c : cases) {
@@ -115,8 +116,9 @@ TEST(ExportOption, CheckNamesTheQuestionsAPlatformTakesOtherwise)
 }
 
 // What each format takes otherwise of the other kinds and of pictures, on its line, in both
-// languages: GIFT and Moodle have no all-or-nothing rule, GIFT no files, and no format a picture in
-// its title or a typed answer of blanks; typed answers and numbers all three carry.
+// languages: Moodle and Canvas each have no all-or-nothing rule of their own kind, GIFT no files, and
+// no format a picture in its title or a typed answer of blanks; typed answers and numbers all three
+// carry.
 TEST(ExportOption, CheckSaysWhatEachFormatTakesOtherwise)
 {
     TempDir dir;
@@ -131,6 +133,8 @@ TEST(ExportOption, CheckSaysWhatEachFormatTakesOtherwise)
         std::string russian;
     } allOrNothing{":2: warning: Moodle has no all-or-nothing rule for a question with \"??\"",
                    ":2: warning: в Moodle у вопроса с «??» нет правила «всё или ничего»"},
+        partialCredit{":2: warning: Canvas has no all-or-nothing rule for a question with \"??\"",
+                      ":2: warning: в Canvas у вопроса с «??» нет правила «всё или ничего»"},
         noFiles{":7: warning: picture \"map.png\" does not go into GIFT: GIFT carries no files",
                 ":7: warning: рисунок «map.png» в GIFT не попадёт"},
         inTitle{":1: warning: picture \"map.png\" does not go into the export",
@@ -151,6 +155,7 @@ TEST(ExportOption, CheckSaysWhatEachFormatTakesOtherwise)
                        std::string::npos;
             };
             EXPECT_EQ(said(allOrNothing), f.allOrNothingLost) << out;
+            EXPECT_EQ(said(partialCredit), !f.allOrNothingLost) << out;
             EXPECT_EQ(said(noFiles), f.filesLost) << out;
             EXPECT_TRUE(said(inTitle)) << out;
             EXPECT_TRUE(said(blank)) << out;
@@ -169,6 +174,46 @@ TEST(ExportOption, CheckSaysWhatEachFormatTakesOtherwise)
                       std::string::npos,
                   f.allOrNothingLost)
             << out;
+    }
+}
+
+// The text a platform reads otherwise, on its line: each case's finding is there for the formats it
+// names and for none of the others, nor for the modern page.
+TEST(ExportOption, CheckNamesWhatThePlatformsReadOtherwiseInTheText)
+{
+    TempDir dir;
+    const std::string file = dir.path("quiz.txt");
+    const struct
+    {
+        const char* text;
+        const char* finding;
+        std::vector<const char*> formats;
+    } cases[] = {
+        {"Quiz\r\n?Q \xEF\xBF\xBF\r\n+a\r\nb\r\n",
+         ":2: warning: the line holds characters no XML text can carry",
+         {"gift", "moodle", "qti"}},
+        {"Quiz\x01\r\n?Q\r\n+a\r\nb\r\n",
+         ":1: warning: the line holds characters no XML text can carry",
+         {"gift", "moodle", "qti"}},
+        {"Quiz\r\n?Q\r\n+a->b|c\r\n", ":3: warning: Moodle reads a GIFT answer with \"->\"", {"gift"}},
+        {"Quiz\r\n?Q\r\n+a->b\r\n", "Moodle reads a GIFT answer", {}}, // alone, it is written without "="
+        {"Quiz\r\n?Q\r\n+\xD1\x91\xD0\xB6\r\n",
+         ":3: warning: the answer holds \"\xD1\x91\"",
+         {"gift", "moodle", "qti"}},
+        {"Quiz\r\n?Q\r\n+\xB8\xE6\r\n", ":3: warning: the answer holds \"\xD1\x91\"", {"gift", "moodle", "qti"}},
+        {"Quiz\r\n?Q\r\n+\xD1\x91\xD0\xB6|\xD0\xB5\xD0\xB6\r\n", "the answer holds", {}},
+        {"Quiz\r\n?Q\r\nonly\r\n", ":2: warning: the choice question has one answer", {"gift", "moodle"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeBytes(file, c.text);
+        for (const char* format : {"gift", "moodle", "qti"}) {
+            const std::string out = runConvertInProcess({"--check", "--to", format, file}, Language::English).out;
+            const bool named = std::ranges::find(c.formats, std::string_view(format)) != c.formats.end();
+            EXPECT_EQ(out.find(c.finding) != std::string::npos, named) << format << "\n" << out;
+        }
+        const std::string page = runConvertInProcess({"--check", "--page", "modern", file}, Language::English).out;
+        EXPECT_EQ(page.find(c.finding), std::string::npos) << page;
     }
 }
 
