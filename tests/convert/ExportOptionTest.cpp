@@ -47,6 +47,65 @@ TEST(ZipWriter, Crc32GivesTheCheckValueInAnyPieces)
     EXPECT_EQ(orbelin::crc32(0, ""), 0u);
 }
 
+// The packages' entries are deflated as they are written: a long test's package takes a fraction of
+// its entries' size, and every entry inflates to what was written.
+TEST(ZipWriter, PackagesAreDeflatedAndInflateToTheirEntries)
+{
+    TempDir dir;
+    std::string text = "Quiz\r\n";
+    for (int i = 0; i < 5000; ++i) {
+        text += "?Capital of France, question " + std::to_string(i) + "\r\n+Paris\r\nLyon\r\nNice\r\n\r\n";
+    }
+    writeBytes(dir.path("quiz.txt"), text);
+    for (const char* format : {"qti", "scorm"}) {
+        SCOPED_TRACE(format);
+        ASSERT_EQ(runConvertInProcess({"--to", format, dir.path("quiz.txt")}).status, 0);
+        const std::string package = readBytes(dir.path(std::string("quiz.") + format + ".zip"));
+        const std::map<std::string, std::string> entries = zipEntries(package);
+        std::size_t inflated = 0;
+        for (const auto& entry : entries) {
+            inflated += entry.second.size();
+        }
+        EXPECT_LT(package.size() * 10, inflated) << package.size();
+        ASSERT_TRUE(entries.contains("imsmanifest.xml"));
+        const std::string& main = entries.at(format == std::string("qti") ? "assessment.xml" : "index.html");
+        EXPECT_NE(main.find("Capital of France, question 4999"), std::string::npos);
+    }
+}
+
+// --shuffle tells the platform to shuffle: Moodle's shuffleanswers, QTI's render_choice, the SCORM
+// package's page; without it each keeps the teacher's order.
+TEST(ExportOption, ShuffleReachesTheExports)
+{
+    TempDir dir;
+    writeBytes(dir.path("quiz.txt"), WithBands);
+    const struct
+    {
+        const char* format;
+        const char* file;
+        std::string shuffled;
+        std::string inOrder;
+    } cases[] = {
+        {"moodle", "quiz.moodle.xml", "<shuffleanswers>true</shuffleanswers>",
+         "<shuffleanswers>false</shuffleanswers>"},
+        {"qti", "quiz.qti.zip", "<render_choice shuffle=\"Yes\">", "<render_choice shuffle=\"No\">"},
+        {"scorm", "quiz.scorm.zip", "<main data-orbelin-order=\"shuffled\">", "<main>"},
+    };
+    for (const auto& c : cases) {
+        for (const bool on : {true, false}) {
+            SCOPED_TRACE(std::string(c.format) + (on ? " shuffled" : " in order"));
+            std::vector<std::string> args = {"--to", c.format, dir.path("quiz.txt")};
+            if (on) {
+                args.insert(args.begin(), "--shuffle");
+            }
+            ASSERT_EQ(runConvertInProcess(args).status, 0);
+            const std::string path = dir.path(c.file);
+            const std::string written = path.ends_with(".zip") ? readUnzipped(path) : readBytes(path);
+            EXPECT_NE(written.find(on ? c.shuffled : c.inOrder), std::string::npos);
+        }
+    }
+}
+
 TEST(ExportOption, WritesTheExportBesideTheQuestionFile)
 {
     TempDir dir;
@@ -234,7 +293,7 @@ TEST(ExportOption, StrictWritesNoExportThatWouldLoseSomething)
 }
 
 // The package's launch file is the modern page itself, its script followed by the glue that talks
-// to the platform; entries are stored, so the page's bytes stand in the archive as they are.
+// to the platform.
 TEST(ScormPackage, HoldsTheModernPageWithTheGlueAfterItsScript)
 {
     TempDir dir;
@@ -243,7 +302,7 @@ TEST(ScormPackage, HoldsTheModernPageWithTheGlueAfterItsScript)
     const CommandOutcome run = runConvertInProcess({"--to", "scorm", dir.path("quiz.txt")});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, dir.path("quiz.scorm.zip") + "\n");
-    const std::string package = readBytes(dir.path("quiz.scorm.zip"));
+    const std::string package = readUnzipped(dir.path("quiz.scorm.zip"));
     const std::string page = readBytes(dir.path("quiz.htm"));
     const std::size_t scriptEnd = page.rfind("</script>");
     ASSERT_NE(scriptEnd, std::string::npos);
