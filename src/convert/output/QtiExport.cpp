@@ -187,10 +187,12 @@ void QtiWriter::writeResponse()
     case QuestionKind::Number: {
         m_zip.writeLine("<response_num ident=\"response1\" rcardinality=\"Single\"><render_fib fibtype=\"Decimal\">"
                         "<response_label ident=\"answer1\"/></render_fib></response_num>");
+        // In the form of Canvas's own export, which its import reads back: an exact number inside
+        // <or>, a range as its two ends, side by side.
         const NumberAnswer& number = *shape().number;
-        m_conditions.push_back(number.exact() ? condition("varequal", decimalText(number.low))
-                                              : "<and>" + condition("vargte", decimalText(number.low)) +
-                                                    condition("varlte", decimalText(number.high)) + "</and>");
+        m_conditions.push_back(number.exact() ? "<or>" + condition("varequal", decimalText(number.low)) + "</or>"
+                                              : condition("vargte", decimalText(number.low)) +
+                                                    condition("varlte", decimalText(number.high)));
         break;
     }
     }
