@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "convert/Conversion.h"
 #include "convert/output/ZipWriter.h"
+#include "convert/read/PlatformText.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -38,6 +39,49 @@ TEST(ExportName, ReplacesTheLastExtensionOfTheFileName)
     EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::PageStyle::Qti), "quiz.qti.zip");
     EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::PageStyle::Scorm), "quiz.scorm.zip");
     EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::PageStyle::Classic), "quiz.htm");
+}
+
+// The characters XML cannot carry, found and replaced however the text is cut into pieces.
+TEST(PlatformText, XmlCharactersAreReplacedInAnyPieces)
+{
+    const struct
+    {
+        std::vector<std::string> pieces;
+        std::string written;
+        std::size_t replaced;
+    } cases[] = {
+        {{"a\tb"}, "a\tb", 0},
+        {{"a\x01" "b\x1F"},
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD",
+         2},
+        {{"x\xEF\xBF\xBEy\xEF\xBF\xBF"},
+         "x\xEF\xBF\xBD"
+         "y\xEF\xBF\xBD",
+         2},
+        {{"x\xEF", "\xBF\xBF", "y"},
+         "x\xEF\xBF\xBD"
+         "y",
+         1},
+        {{"x\xEF\xBF", "\xBEy"},
+         "x\xEF\xBF\xBD"
+         "y",
+         1},
+        {{"\xEF\xBF", "\xBD"}, "\xEF\xBF\xBD", 0}, // U+FFFD itself stays
+        {{"\xEF\xBB\xBF\xE2\x82\xAC"}, "\xEF\xBB\xBF\xE2\x82\xAC", 0},
+        {{"end \xEF"}, "end \xEF", 0}, // held to the end, then written as it was
+    };
+    for (const auto& c : cases) {
+        orbelin::XmlCharacters xml;
+        std::string written;
+        std::size_t replaced = 0;
+        for (const std::string& piece : c.pieces) {
+            replaced += xml.append(piece, &written);
+        }
+        xml.end(&written);
+        EXPECT_EQ(visible(written), visible(c.written));
+        EXPECT_EQ(replaced, c.replaced) << visible(c.written);
+    }
 }
 
 TEST(ZipWriter, Crc32GivesTheCheckValueInAnyPieces)
