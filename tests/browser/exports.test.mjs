@@ -120,7 +120,8 @@ cases.push({
     '?Один ответ\r\nтолько\r\n\r\n' +
     '??Одиннадцать\r\n' + eleven.map(([t]) => `+${t}\r\n`).join('') + 'нет\r\n\r\n' +
     '?//$CATEGORY: не категория ]]> амперсанд & меньше <b>жирный</b> ответ \uFFFF\r\n+Ромео & Джульетта\r\n\r\n' +
-    '?Минус ноль\r\n+-0,5..0\r\n',
+    '?Минус ноль\r\n+-0,5..0\r\n\r\n' +
+    '?a &&058; b\r\n+x&&035;y\r\nzz\r\n',
   title: 'Особые случаи',
   questions: [
     { stem: 'Ноль', kind: 'number', low: 0, high: 0 },
@@ -136,6 +137,11 @@ cases.push({
     { stem: 'Одиннадцать', kind: 'all', choices: [...eleven, ['нет', false]], only: ['qti'] },
     { stem: '//$CATEGORY: не категория ]]> амперсанд & меньше <b>жирный</b> ответ \uFFFD', kind: 'typed', variants: ['Ромео & Джульетта'] },
     { stem: 'Минус ноль', kind: 'number', low: -0.5, high: 0 },
+    // Moodle's GIFT reader stands "&&058;" in for ":" while it reads: GIFT writes "&&amp;", which shows the same.
+    {
+      stem: { gift: 'a &&amp;058; b', moodle: 'a &&058; b', qti: 'a &&058; b' },
+      choices: { gift: [['x&&amp;035;y', true], ['zz', false]], moodle: [['x&&035;y', true], ['zz', false]], qti: [['x&&035;y', true], ['zz', false]] },
+    },
   ],
 });
 
@@ -172,7 +178,12 @@ function expected(c, format) {
   const own = (value) => (value === undefined || typeof value === 'string' || Array.isArray(value) ? value : value[format]);
   return c.questions
     .filter((q) => !q.only || q.only.includes(format))
-    .map(({ only, ...q }) => (q.variants ? { ...q, stem: own(q.stem), variants: own(q.variants) } : { ...q, stem: own(q.stem) }));
+    .map(({ only, ...q }) => {
+      const mine = { ...q, stem: own(q.stem) };
+      if (q.variants) mine.variants = own(q.variants);
+      if (q.choices) mine.choices = own(q.choices);
+      return mine;
+    });
 }
 
 // A number in the form the cases write it, free of binary fractions' dust (3.14 - 0.01).

@@ -16,9 +16,10 @@ const phpEmpty = (s) => s === '' || s === '0';
 // PHP's trim(): blanks, line ends, NUL and vertical tab.
 const phpTrim = (s) => s.replace(/^[ \t\n\r\0\x0B]+|[ \t\n\r\0\x0B]+$/g, '');
 
-// Escaped markup characters stand in as placeholders while the question is taken apart.
-const held = { ':': '\u{F0001}', '#': '\u{F0002}', '=': '\u{F0003}', '{': '\u{F0004}', '}': '\u{F0005}', '~': '\u{F0006}', n: '\u{F0007}' };
-const backslash = '\u{F0000}';
+// Escaped markup characters stand in as placeholders while the question is taken apart: Moodle's own,
+// so that a text holding one is read as Moodle reads it.
+const held = { ':': '&&058;', '#': '&&035;', '=': '&&061;', '{': '&&123;', '}': '&&125;', '~': '&&126;', n: '&&010' };
+const backslash = '&&092;';
 function hold(text) {
   let out = text.replaceAll('\\\\', backslash);
   for (const [c, stand] of Object.entries(held)) out = out.replaceAll(`\\${c}`, stand);

@@ -51,7 +51,8 @@ TEST(PlatformText, XmlCharactersAreReplacedInAnyPieces)
         std::size_t replaced;
     } cases[] = {
         {{"a\tb"}, "a\tb", 0},
-        {{"a\x01" "b\x1F"},
+        {{"a\x01"
+          "b\x1F"},
          "a\xEF\xBF\xBD"
          "b\xEF\xBF\xBD",
          2},

@@ -66,6 +66,7 @@ private:
         m_stem = false;
         m_braces = false;
         m_inTitle = false;
+        m_ampersand = false;
     }
     void openAnswer(bool correct, std::uint64_t index) override;
     void writeText(std::string_view utf8) override;
@@ -74,6 +75,7 @@ private:
     void closeQuestion() override;
     bool leavesOut(const QuestionShape& shape) const override { return !moodleTakes(shape); }
     void openBraces();
+    void appendHtml(std::string_view utf8, std::string& out);
     void writeNumber(const NumberAnswer& number);
     void writeVariants();
 
@@ -85,7 +87,8 @@ private:
     // An answer's text has not begun: its first character may need a guard (answerGuard), and the
     // blanks before it go, as Moodle trims them.
     bool m_answerStart = false;
-    bool m_weighted = false; // the answer's mark gives its weight, "~%50%"
+    bool m_weighted = false;  // the answer's mark gives its weight, "~%50%"
+    bool m_ampersand = false; // the text written last ended with a "&"
 };
 
 void GiftWriter::writeText(std::string_view utf8)
@@ -108,9 +111,24 @@ void GiftWriter::writeText(std::string_view utf8)
             m_written += answerGuard(utf8, m_weighted);
             m_answerStart = false;
         }
-        appendEscaped(utf8, m_written);
+        appendHtml(utf8, m_written);
     }
     m_file.write(m_written);
+}
+
+// Moodle's GIFT reader stands "&&058;" and its kin in for escaped characters while it reads: a "&&" of
+// the teacher's HTML is written "&&amp;", which shows the same and stands in for nothing.
+void GiftWriter::appendHtml(std::string_view utf8, std::string& out)
+{
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        const bool second = utf8[at] == '&' && m_ampersand;
+        m_ampersand = utf8[at] == '&' && !second;
+        if (second) {
+            out += "&amp;";
+        } else {
+            appendEscaped(utf8.substr(at, 1), out);
+        }
+    }
 }
 
 void GiftWriter::fieldEnd(Field field)
@@ -138,6 +156,7 @@ void GiftWriter::openAnswer(bool correct, std::uint64_t index)
     openBraces();
     m_answerStart = true;
     m_weighted = true;
+    m_ampersand = false;
     if (shape().kind() == QuestionKind::AllThatApply) {
         m_file.write("\t~%" + shareOfPoint(correct, shape().tally.correct) + "%");
     } else if (correct && index > 1 && shape().tally.correct == shape().tally.answers) {
