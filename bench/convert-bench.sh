@@ -6,7 +6,8 @@
 # peak memory for each run, then the best of the runs against the targets. Two more figures show
 # what the converter's time is made of: the system's own work (reading the question file twice, as
 # the conversion does, and writing a file of the page's size, with no pipe) and the checking pass
-# alone (orbelin-convert --check), which a conversion runs too. Then the memory case:
+# alone (orbelin-convert --check), which a conversion runs too. Then the exports of the same file
+# (their sizes: the packages are deflated), then the memory case:
 # question files of one line of 1 GiB, one of each kind, converted (both page styles) and checked,
 # with the peak memory of each.
 #
@@ -136,6 +137,24 @@ printf '%s\n' "${results[@]}" | awk '
         printf "targets: at most 1.5 x the floor (%s), at least 3 x faster than md4c (%s), peak memory at most 16 MiB (%s)\n",
             (cmin / fmin <= 1.5 ? "met" : "missed"), (mmin / cmin >= 3 ? "met" : "missed"), (pmax <= 16384 ? "met" : "missed")
     }'
+
+# The exports of the same question file: each one's size, time and peak memory, and for the zip
+# packages (deflated) the size of what they hold, as unzip lists it.
+echo "exports of the question file:"
+for format in gift moodle qti scorm; do
+    /usr/bin/time -f '%M %e' -o "$dir/peak" "$convert" --to "$format" "$questions" > "$dir/export.name"
+    read -r peak seconds < <(tail -n 1 "$dir/peak")
+    exported=$(cat "$dir/export.name")
+    bytes=$(stat -c %s "$exported")
+    held=""
+    if [[ $exported == *.zip ]] && command -v unzip > /dev/null; then
+        inflated=$(unzip -l "$exported" | tail -n 1 | awk '{ print $1 }')
+        held=$(awk -v b="$bytes" -v i="$inflated" 'BEGIN { printf ", holding %.1f MiB (%.1f %%)", i / 1048576, 100 * b / i }')
+    fi
+    printf '%-6s %8.1f MiB%s, %5.1f s, peak memory %5.1f MiB\n' "$format" "$(awk -v b="$bytes" 'BEGIN { print b / 1048576 }')" \
+        "$held" "$seconds" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
+    rm -f "$exported" "$dir/export.name"
+done
 
 # One line of $lineMib MiB of each kind, with a question of two answers and a score band around it.
 # Only a score line's text may grow the memory: the page shows it at the end.

@@ -102,8 +102,11 @@ std::optional<Options> readArguments(const std::vector<std::string>& args, const
     if (styleNext) {
         return mistake(console, std::string(w.pageStyleNeeded), status);
     }
-    // Only the modern page's script can put the answers in order for each pupil.
-    if (options.shuffle && options.style != PageStyle::Modern) {
+    // The modern page's script puts the answers in order for each pupil, and so does a platform told by
+    // its export; GIFT has no place for the choice.
+    const bool shuffles = options.style == PageStyle::Modern || options.style == PageStyle::Moodle ||
+                          options.style == PageStyle::Qti || options.style == PageStyle::Scorm;
+    if (options.shuffle && !shuffles) {
         return mistake(console, std::string(w.shuffleNeedsModern), status);
     }
     if (options.paths.empty()) {

@@ -187,7 +187,8 @@ void Commands::exportTo(PageStyle format)
     std::string notice;
     {
         const BusyCursor busy(m_toolkit);
-        const std::string written = Txt2Htm(fileName(), {.style = format, .fileSystem = &m_fs});
+        const std::string written =
+            Txt2Htm(fileName(), {.style = format, .fileSystem = &m_fs, .shuffle = shuffledAnswers()});
         notice = exportNotice(written, checkFor(format));
     }
     m_toolkit.showNotice(notice);

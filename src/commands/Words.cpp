@@ -8,7 +8,7 @@ namespace {
 
 // orbelin-convert --help
 constexpr std::string_view Usage =
-    R"(Usage: orbelin-convert [--strict] [--page classic|modern [--shuffle] | --to gift|moodle|qti|scorm] FILE...
+    R"(Usage: orbelin-convert [--strict] [--shuffle] [--page classic|modern | --to gift|moodle|qti|scorm] FILE...
        orbelin-convert --check [--page classic|modern | --to gift|moodle|qti|scorm] FILE...
        orbelin-convert --results QUIZ CODES
 
@@ -46,7 +46,9 @@ Options:
               between questions, say) do not concern a modern page and are not shown
               for one, with --check too
   --shuffle   with --page modern: each time the page is opened, the answers of every
-              question come in a new order (kept for the pupil's turn, over a reload)
+              question come in a new order (kept for the pupil's turn, over a reload);
+              with --to moodle, qti or scorm: the platform shuffles them (GIFT has no
+              place for the choice)
   --to FORMAT write an export for a learning platform instead of a page, beside the
               question file under its name with the last extension replaced:
               gift: quiz.gift.txt, UTF-8 text for Moodle's question bank import;
@@ -216,7 +218,8 @@ constexpr Words Russian{
     .unknownExport = "неизвестный формат экспорта {} (gift, moodle, qti, scorm)\n",
     .exportNeeded = "после --to нужен формат экспорта: gift, moodle, qti или scorm\n",
     .pageStyleNeeded = "после --page нужен вид страницы: classic или modern\n",
-    .shuffleNeedsModern = "--shuffle перемешивает ответы только на современной странице: добавьте --page modern\n",
+    .shuffleNeedsModern = "--shuffle перемешивает ответы на современной странице и в экспорте Moodle XML, QTI и "
+                          "SCORM: добавьте --page modern или --to moodle, qti или scorm\n",
     .noQuestionFile = "не указан файл вопросов\n",
     .resultsArguments = "после --results нужны файл вопросов и файл кодов, и ничего больше\n",
     .outputLost = "не удалось вывести результат; работа прервана\n",
@@ -416,7 +419,8 @@ constexpr Words English{
     .unknownExport = "unknown export format {} (gift, moodle, qti, scorm)\n",
     .exportNeeded = "--to needs an export format: gift, moodle, qti or scorm\n",
     .pageStyleNeeded = "--page needs a style: classic or modern\n",
-    .shuffleNeedsModern = "--shuffle shuffles the answers on the modern page only: add --page modern\n",
+    .shuffleNeedsModern = "--shuffle shuffles the answers on the modern page and in the Moodle XML, QTI and SCORM "
+                          "exports: add --page modern or --to moodle, qti or scorm\n",
     .noQuestionFile = "no question file given\n",
     .resultsArguments = "--results takes a question file and a codes file, and nothing else\n",
     .outputLost = "cannot write the output; stopped\n",

@@ -11,6 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
+import { assertGrade, assertTextsAreCdata, readGiftAsMoodle, typedAnswerAsTyped } from './moodle-rules.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..', '..');
@@ -102,9 +103,87 @@ const cases = [
   },
 ];
 
-// The questions a format should read back: a picture's text as that format shows it.
+// What each platform's importer would refuse, and the text it would read otherwise, one question each:
+// every one must come through, in the form the platform takes.
+const eleven = [...'abcdefghijk'].map((c) => [`${c}1`, true]);
+cases.push({
+  name: 'platform-faults',
+  text:
+    'Особые случаи\r\n' +
+    '?Ноль\r\n+0\r\n\r\n' +
+    '?Реакция\r\n+2H2 + O2 -> 2H2O\r\n\r\n' +
+    '?Две стрелки\r\n+a->b|c\r\n\r\n' +
+    '?[html]Выбор\r\n+верно\r\n%100% неверно\r\n[plain]текст\r\n//не комментарий\r\n\r\n' +
+    '?Проценты\r\n+%20%|двадцать процентов\r\n\r\n' +
+    '?Звезда\r\n+2*3|[markdown]x|a\\*b\r\n\r\n' +
+    '?Все верны\r\n+c\r\n+a->b\r\n\r\n' + // gift-pegjs, unlike Moodle, reads "=a->b" as a pair first
+    '?Один ответ\r\nтолько\r\n\r\n' +
+    '??Одиннадцать\r\n' + eleven.map(([t]) => `+${t}\r\n`).join('') + 'нет\r\n\r\n' +
+    '?//$CATEGORY: не категория ]]> амперсанд & меньше <b>жирный</b> ответ \uFFFF\r\n+Ромео & Джульетта\r\n\r\n' +
+    '?Минус ноль\r\n+-0,5..0\r\n\r\n' +
+    '?a &&058; b\r\n+x&&035;y\r\nzz\r\n',
+  title: 'Особые случаи',
+  questions: [
+    { stem: 'Ноль', kind: 'number', low: 0, high: 0 },
+    { stem: 'Реакция', kind: 'typed', variants: ['2H2 + O2 -> 2H2O'] },
+    // Beside another variant, "->" would make Moodle read a matching question: GIFT leaves it out.
+    { stem: 'Две стрелки', kind: 'typed', variants: { gift: ['c'], moodle: ['a->b', 'c'], qti: ['a->b', 'c'] } },
+    { stem: '[html]Выбор', choices: [['верно', true], ['%100% неверно', false], ['[plain]текст', false], ['//не комментарий', false]] },
+    { stem: 'Проценты', kind: 'typed', variants: ['%20%', 'двадцать процентов'] },
+    { stem: 'Звезда', kind: 'typed', variants: ['2*3', '[markdown]x', 'a\\*b'] },
+    { stem: 'Все верны', choices: [['c', true], ['a->b', true]] },
+    // Moodle refuses a choice of one answer and shares a point among ten at most: left out of both.
+    { stem: 'Один ответ', choices: [['только', false]], only: ['qti'] },
+    { stem: 'Одиннадцать', kind: 'all', choices: [...eleven, ['нет', false]], only: ['qti'] },
+    { stem: '//$CATEGORY: не категория ]]> амперсанд & меньше <b>жирный</b> ответ \uFFFD', kind: 'typed', variants: ['Ромео & Джульетта'] },
+    { stem: 'Минус ноль', kind: 'number', low: -0.5, high: 0 },
+    // Moodle's GIFT reader stands "&&058;" in for ":" while it reads: GIFT writes "&&amp;", which shows the same.
+    {
+      stem: { gift: 'a &&amp;058; b', moodle: 'a &&058; b', qti: 'a &&058; b' },
+      choices: { gift: [['x&&amp;035;y', true], ['zz', false]], moodle: [['x&&035;y', true], ['zz', false]], qti: [['x&&035;y', true], ['zz', false]] },
+    },
+  ],
+});
+
+// Pictures whose names a platform would read otherwise: the package names them in ASCII, each unique
+// whatever its capitals (Canvas reads a manifest's "%D0" as a Latin-1 letter); Moodle XML keeps the
+// teacher's names. The title after a picture has no blank before it.
+cases.push({
+  name: 'picture-names',
+  text:
+    '<img src="map.png" alt=""> География Европы\r\n' +
+    '?Где <img src="карта.png" alt="к"> и <img src="Map.png" alt="М"> и <img src="map.png" alt="м">?\r\n+здесь\r\nтам\r\n',
+  pictures: [
+    { from: 'map.png', name: 'карта.png', moodle: 'карта.png', qti: 'picture.png' },
+    { from: 'map.png', name: 'Map.png', moodle: 'Map.png', qti: 'Map.png' },
+    { from: 'map.png', name: 'map.png', moodle: '2-map.png', qti: '2-map.png' },
+  ],
+  title: 'География Европы',
+  questions: [
+    {
+      stem: {
+        gift: 'Где к и М и м?',
+        moodle: 'Где <img src="@@PLUGINFILE@@/%d0%ba%d0%b0%d1%80%d1%82%d0%b0.png" alt="к"> и <img src="@@PLUGINFILE@@/Map.png" alt="М"> и <img src="@@PLUGINFILE@@/2-map.png" alt="м">?',
+        qti: 'Где <img src="pictures/picture.png" alt="к"> и <img src="pictures/Map.png" alt="М"> и <img src="pictures/2-map.png" alt="м">?',
+      },
+      choices: [['здесь', true], ['там', false]],
+    },
+  ],
+});
+const pictures = (c) => (c.pictures ?? []).map((p) => (typeof p === 'string' ? { from: p, name: p, moodle: p, qti: p } : p));
+
+// The questions a format should read back: a picture's text as that format shows it, the questions
+// the format carries, their variants as that format keeps them.
 function expected(c, format) {
-  return c.questions.map((q) => (typeof q.stem === 'string' ? q : { ...q, stem: q.stem[format] }));
+  const own = (value) => (value === undefined || typeof value === 'string' || Array.isArray(value) ? value : value[format]);
+  return c.questions
+    .filter((q) => !q.only || q.only.includes(format))
+    .map(({ only, ...q }) => {
+      const mine = { ...q, stem: own(q.stem) };
+      if (q.variants) mine.variants = own(q.variants);
+      if (q.choices) mine.choices = own(q.choices);
+      return mine;
+    });
 }
 
 // A number in the form the cases write it, free of binary fractions' dust (3.14 - 0.01).
@@ -116,7 +195,7 @@ function questionFile(c) {
   const file = path.join(scratch, `${c.name}.txt`);
   if (c.file) fs.copyFileSync(path.join(repo, c.file), file);
   else fs.writeFileSync(file, c.text);
-  for (const picture of c.pictures ?? []) fs.copyFileSync(path.join(here, 'fixtures', 'pictures', picture), path.join(scratch, picture));
+  for (const { from, name } of pictures(c)) fs.copyFileSync(path.join(here, 'fixtures', 'pictures', from), path.join(scratch, name));
   return file;
 }
 
@@ -149,7 +228,7 @@ function readBack(items) {
           return { stem, choices: null };
         case 'Short':
           assert.ok(item.choices.every((choice) => choice.isCorrect));
-          return { stem, kind: 'typed', variants: item.choices.map((choice) => choice.text.text) };
+          return { stem, kind: 'typed', variants: item.choices.map((choice) => typedAnswerAsTyped(choice.text.text)) };
         case 'Numerical': {
           const n = item.choices;
           if (n.type === 'simple') return { stem, kind: 'number', low: n.number, high: n.number };
@@ -158,8 +237,11 @@ function readBack(items) {
           return { stem, kind: 'number', low: n.numberLow, high: n.numberHigh };
         }
         case 'MC':
-          if (item.choices.some((choice) => choice.weight !== null)) return { stem, kind: 'all', choices: allThatApply(item.choices.map((choice) => [choice.text.text, choice.weight])) };
-          return { stem, choices: item.choices.map((choice) => [choice.text.text, choice.isCorrect]) };
+          // Every answer right: "=" for the first, "~%100%" for the others, to stay a choice.
+          if (item.choices.every((choice) => choice.isCorrect || choice.weight === 100)) return { stem, choices: item.choices.map((choice) => [choice.text.text, true]) };
+          // A weight of 0 only guards a wrong answer's own "%" (a question with "??" gives shares and -100).
+          if (item.choices.some((choice) => choice.weight !== null && choice.weight !== 0)) return { stem, kind: 'all', choices: allThatApply(item.choices.map((choice) => [choice.text.text, choice.weight])) };
+          return { stem, choices: item.choices.map((choice) => [choice.text.text, choice.isCorrect || choice.weight === 100]) };
         default:
           assert.fail(`a ${item.type} question`);
       }
@@ -174,6 +256,42 @@ for (const c of cases) {
     const text = fs.readFileSync(exported);
     assert.equal(new TextDecoder('utf-8', { fatal: true }).decode(text).length > 0, true);
     assert.deepEqual(readBack(gift.parse(text.toString('utf8'))), { category: [c.title], questions: expected(c, 'gift') });
+  });
+}
+
+// What Moodle's own GIFT rules make of the file, in the cases' own form.
+function readAsMoodle(text) {
+  const read = readGiftAsMoodle(text);
+  const category = read.filter((q) => q.type === 'category').map((q) => q.category);
+  const questions = read
+    .filter((q) => q.type !== 'category')
+    .map((q) => {
+      const stem = q.stem.text;
+      assert.equal(q.stem.format, 'html');
+      switch (q.type) {
+        case 'description':
+          return { stem, choices: null };
+        case 'shortanswer':
+          return { stem, kind: 'typed', variants: q.variants.map((v) => typedAnswerAsTyped(v.text)) };
+        case 'numerical': {
+          const [{ middle, tolerance }] = q.numbers;
+          return { stem, kind: 'number', low: exact(middle - tolerance), high: exact(middle + tolerance) };
+        }
+        case 'multichoice':
+          for (const choice of q.choices) assert.equal(choice.format, 'html');
+          if (!q.single) return { stem, kind: 'all', choices: allThatApply(q.choices.map((choice) => [choice.text, choice.fraction * 100])) };
+          return { stem, choices: q.choices.map((choice) => [choice.text, choice.fraction === 1]) };
+        default:
+          assert.fail(`a ${q.type} question`);
+      }
+    });
+  return { category, questions };
+}
+
+for (const c of cases) {
+  test(`GIFT of ${c.name} is read by Moodle's rules as its questions`, () => {
+    const text = fs.readFileSync(convert('gift', questionFile(c)), 'utf8');
+    assert.deepEqual(readAsMoodle(text), { category: [c.title], questions: expected(c, 'gift') });
   });
 }
 
@@ -203,11 +321,12 @@ function readMoodle(file) {
     for (let a = 1; a <= count(`${at}/answer`); a++) {
       answers.push({ text: value(`${at}/answer[${a}]/text`), fraction: Number(value(`${at}/answer[${a}]/@fraction`)), tolerance: Number(value(`${at}/answer[${a}]/tolerance`)) });
     }
+    for (const { fraction } of answers) assertGrade(fraction / 100);
     if (type === 'description') {
       questions.push({ stem, choices: null });
     } else if (type === 'shortanswer') {
       assert.ok(answers.every((answer) => answer.fraction === 100));
-      questions.push({ stem, kind: 'typed', variants: answers.map((answer) => answer.text) });
+      questions.push({ stem, kind: 'typed', variants: answers.map((answer) => typedAnswerAsTyped(answer.text)) });
     } else if (type === 'numerical') {
       assert.equal(answers.length, 1);
       const [{ text, tolerance }] = answers;
@@ -229,11 +348,12 @@ for (const c of cases) {
     const exported = convert('moodle', questionFile(c));
     assert.equal(path.basename(exported), `${c.name}.moodle.xml`);
     xmllint('--noout', exported);
+    assertTextsAreCdata(fs.readFileSync(exported, 'utf8'));
     assert.deepEqual(readMoodle(exported), { category: [c.title], questions: expected(c, 'moodle') });
     // Each picture inside the file, beside the text that shows it.
-    for (const picture of c.pictures ?? []) {
-      const embedded = reader(exported).value(`//questiontext[contains(text, "@@PLUGINFILE@@/${picture}")]/file[@name="${picture}"][@encoding="base64"]`);
-      assert.deepEqual(Buffer.from(embedded, 'base64'), fs.readFileSync(path.join(scratch, picture)));
+    for (const { name, moodle: picture } of pictures(c)) {
+      const embedded = reader(exported).value(`//questiontext/file[@name="${picture}"][@encoding="base64"]`);
+      assert.deepEqual(Buffer.from(embedded, 'base64'), fs.readFileSync(path.join(scratch, name)));
     }
   });
 }
@@ -319,8 +439,8 @@ for (const c of cases) {
     // The assessment's title is no category path: a slash stays single.
     assert.deepEqual(readQti(assessment), { title: c.title.replaceAll('//', '/'), questions: expected(c, 'qti') });
     // Each picture in the package, named by the manifest.
-    for (const picture of c.pictures ?? []) {
-      assert.deepEqual(fs.readFileSync(path.join(folder, 'pictures', picture)), fs.readFileSync(path.join(scratch, picture)));
+    for (const { name, qti: picture } of pictures(c)) {
+      assert.deepEqual(fs.readFileSync(path.join(folder, 'pictures', picture)), fs.readFileSync(path.join(scratch, name)));
       assert.equal(reader(manifest).count(`//*[local-name()="resource"]/*[local-name()="file"][@href="pictures/${picture}"]`), 1);
     }
   });

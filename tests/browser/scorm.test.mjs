@@ -66,8 +66,14 @@ const host = `<!DOCTYPE html>
 <script>
   var calls = [];
   window.API = new Scorm12API({ logLevel: 5 });
-  var mastery = new URLSearchParams(location.search).get("mastery");
+  var query = new URLSearchParams(location.search);
+  var mastery = query.get("mastery");
   if (mastery) window.API.cmi.student_data.mastery_score = mastery;
+  // The turn a platform kept from an earlier launch.
+  if (query.get("resume")) window.API.cmi.suspend_data = query.get("resume");
+  // The last value the package set of each element, write-only ones included.
+  var values = {};
+  window.API.on("LMSSetValue.cmi.*", function (element, value) { values[element] = value; });
   ["LMSInitialize", "LMSCommit", "LMSFinish"].forEach(function (name) {
     window.API.on(name, function () { calls.push(name); });
   });
@@ -188,6 +194,72 @@ for (const c of platformCases) {
     }
   });
 }
+
+// A pupil leaves unfinished and comes back on another computer (another origin: none of the first
+// one's storage): the platform was told "suspend", the time spent and the turn, and the page goes
+// on from it. A turn beyond SCORM 1.2's 4,096 characters keeps what fits.
+async function launch(folder, query, work) {
+  const server = await serve(folder);
+  const page = await browser.context.newPage();
+  const errors = watch(page);
+  try {
+    await page.goto(`http://127.0.0.1:${server.address().port}/host.html${query}`);
+    await page.waitForFunction(() => window.calls.includes('LMSInitialize'));
+    const result = await work(page, page.frameLocator('iframe'));
+    await page.evaluate(() => {
+      document.querySelector('iframe').src = 'about:blank';
+    });
+    await page.waitForFunction(() => window.calls.includes('LMSFinish'));
+    const core = await page.evaluate(() => ({
+      exit: window.values['cmi.core.exit'],
+      time: window.values['cmi.core.session_time'],
+      kept: window.API.cmi.suspend_data,
+    }));
+    assert.deepEqual(errors, []);
+    return { ...core, result };
+  } finally {
+    await page.close();
+    server.close();
+  }
+}
+
+test('an unfinished turn is suspended with its time and resumed from the platform on another computer', async () => {
+  const { folder } = unpack('capitals.txt');
+  const first = await launch(folder, '', async (page, frame) => {
+    await frame.locator('label.a', { hasText: 'Paris' }).click();
+    await page.waitForFunction(() => window.API.cmi.suspend_data.includes('answers'));
+  });
+  assert.equal(first.exit, 'suspend');
+  assert.match(first.time, /^\d{4}:\d{2}:\d{2}\.\d{2}$/);
+  assert.equal(JSON.parse(first.kept).answers['1'] !== undefined, true);
+  const second = await launch(folder, `?resume=${encodeURIComponent(first.kept)}`, async (page, frame) => {
+    const paris = await frame.locator('label.a', { hasText: 'Paris' }).locator('input').isChecked();
+    return { paris, score: await answer(frame, ['Milan']) };
+  });
+  assert.deepEqual(second.result, { paris: true, score: '1 of 2 (50 %)' });
+  assert.equal(second.exit, '', 'a score shown ends the turn');
+  assert.equal(JSON.parse(second.kept).attempts, 1);
+});
+
+test('a turn longer than SCORM 1.2 keeps is cut to what fits, its attempts kept', async () => {
+  const file = path.join(scratch, 'long.txt');
+  let text = 'Long answers\r\n';
+  for (let q = 1; q <= 40; q++) text += `?Question ${q}\r\n+answer ${q}\r\n\r\n`;
+  fs.writeFileSync(file, text);
+  const written = run(converter, ['--to', 'scorm', file]).trim();
+  const folder = path.join(scratch, 'long');
+  run('unzip', ['-q', '-o', written, '-d', folder]);
+  const long = 'x'.repeat(150);
+  const { kept } = await launch(folder, '', async (page, frame) => {
+    for (const field of await frame.locator('input[type="text"]:not([data-orbelin])').all()) await field.fill(long);
+    await page.waitForFunction(() => window.API.cmi.suspend_data.length > 3000);
+  });
+  assert.ok(kept.length <= 4096, `${kept.length} characters`);
+  const turn = JSON.parse(kept);
+  const answered = Object.keys(turn.answers).map(Number);
+  assert.ok(answered.length > 0 && answered.length < 40, `${answered.length} answers kept`);
+  assert.deepEqual(answered, answered.map((_, i) => i + 1), 'the first questions keep theirs');
+});
 
 test('the package page opened alone from disk scores as the modern page, without an error', async () => {
   const { folder } = unpack('capitals.txt');

@@ -183,6 +183,32 @@ TEST_F(CommandsTest, ShuffledAnswersAreRememberedAndGoIntoTheModernPageOnly)
     EXPECT_TRUE(has(read("quiz.htm"), "<main>"));
 }
 
+// The same choice goes into the exports: Moodle's "shuffleanswers", QTI's render_choice, the SCORM page.
+TEST_F(CommandsTest, ShuffledAnswersGoIntoTheExports)
+{
+    writeBytes(path("quiz.txt"), Capitals);
+    open("quiz.txt");
+    const struct
+    {
+        PageStyle format;
+        std::string shuffled;
+        std::string inOrder;
+    } cases[] = {
+        {PageStyle::Moodle, "<shuffleanswers>true</shuffleanswers>", "<shuffleanswers>false</shuffleanswers>"},
+        {PageStyle::Qti, "<render_choice shuffle=\"Yes\">", "<render_choice shuffle=\"No\">"},
+        {PageStyle::Scorm, "data-orbelin-order=\"shuffled\"", "<main>"},
+    };
+    for (const auto& c : cases) {
+        for (const bool on : {true, false}) {
+            commands.setShuffledAnswers(on);
+            ASSERT_TRUE(commands.run([&] { commands.exportTo(c.format); }));
+            const std::string exported = outputName(path("quiz.txt"), c.format);
+            const std::string written = c.format == PageStyle::Moodle ? readBytes(exported) : readUnzipped(exported);
+            EXPECT_TRUE(has(written, on ? c.shuffled : c.inOrder)) << written;
+        }
+    }
+}
+
 // "Вставить рисунок…": the chosen picture's path from the question file goes in at the caret; one
 // from elsewhere is copied beside the file first, never over a different file of the same name.
 TEST_F(CommandsTest, InsertPictureWritesItsPathFromTheQuestionFile)

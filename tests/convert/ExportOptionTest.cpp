@@ -5,7 +5,9 @@
 #include "TestSupport.h"
 #include "convert/Conversion.h"
 #include "convert/output/ZipWriter.h"
+#include "convert/read/PlatformText.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace orbelin::test;
@@ -39,11 +41,114 @@ TEST(ExportName, ReplacesTheLastExtensionOfTheFileName)
     EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::PageStyle::Classic), "quiz.htm");
 }
 
+// The characters XML cannot carry, found and replaced however the text is cut into pieces.
+TEST(PlatformText, XmlCharactersAreReplacedInAnyPieces)
+{
+    const struct
+    {
+        std::vector<std::string> pieces;
+        std::string written;
+        std::size_t replaced;
+    } cases[] = {
+        {{"a\tb"}, "a\tb", 0},
+        {{"a\x01"
+          "b\x1F"},
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD",
+         2},
+        {{"x\xEF\xBF\xBEy\xEF\xBF\xBF"},
+         "x\xEF\xBF\xBD"
+         "y\xEF\xBF\xBD",
+         2},
+        {{"x\xEF", "\xBF\xBF", "y"},
+         "x\xEF\xBF\xBD"
+         "y",
+         1},
+        {{"x\xEF\xBF", "\xBEy"},
+         "x\xEF\xBF\xBD"
+         "y",
+         1},
+        {{"\xEF\xBF", "\xBD"}, "\xEF\xBF\xBD", 0}, // U+FFFD itself stays
+        {{"\xEF\xBB\xBF\xE2\x82\xAC"}, "\xEF\xBB\xBF\xE2\x82\xAC", 0},
+        {{"end \xEF"}, "end \xEF", 0}, // held to the end, then written as it was
+    };
+    for (const auto& c : cases) {
+        orbelin::XmlCharacters xml;
+        std::string written;
+        std::size_t replaced = 0;
+        for (const std::string& piece : c.pieces) {
+            replaced += xml.append(piece, &written);
+        }
+        xml.end(&written);
+        EXPECT_EQ(visible(written), visible(c.written));
+        EXPECT_EQ(replaced, c.replaced) << visible(c.written);
+    }
+}
+
 TEST(ZipWriter, Crc32GivesTheCheckValueInAnyPieces)
 {
     EXPECT_EQ(orbelin::crc32(0, "123456789"), 0xCBF43926u);
     EXPECT_EQ(orbelin::crc32(orbelin::crc32(0, "1234"), "56789"), 0xCBF43926u);
     EXPECT_EQ(orbelin::crc32(0, ""), 0u);
+}
+
+// The packages' entries are deflated as they are written: a long test's package takes a fraction of
+// its entries' size, and every entry inflates to what was written.
+TEST(ZipWriter, PackagesAreDeflatedAndInflateToTheirEntries)
+{
+    TempDir dir;
+    std::string text = "Quiz\r\n";
+    for (int i = 0; i < 5000; ++i) {
+        text += "?Capital of France, question " + std::to_string(i) + "\r\n+Paris\r\nLyon\r\nNice\r\n\r\n";
+    }
+    writeBytes(dir.path("quiz.txt"), text);
+    for (const char* format : {"qti", "scorm"}) {
+        SCOPED_TRACE(format);
+        ASSERT_EQ(runConvertInProcess({"--to", format, dir.path("quiz.txt")}).status, 0);
+        const std::string package = readBytes(dir.path(std::string("quiz.") + format + ".zip"));
+        const std::map<std::string, std::string> entries = zipEntries(package);
+        std::size_t inflated = 0;
+        for (const auto& entry : entries) {
+            inflated += entry.second.size();
+        }
+        EXPECT_LT(package.size() * 10, inflated) << package.size();
+        ASSERT_TRUE(entries.contains("imsmanifest.xml"));
+        const std::string& main = entries.at(format == std::string("qti") ? "assessment.xml" : "index.html");
+        EXPECT_NE(main.find("Capital of France, question 4999"), std::string::npos);
+    }
+}
+
+// --shuffle tells the platform to shuffle: Moodle's shuffleanswers, QTI's render_choice, the SCORM
+// package's page; without it each keeps the teacher's order.
+TEST(ExportOption, ShuffleReachesTheExports)
+{
+    TempDir dir;
+    writeBytes(dir.path("quiz.txt"), WithBands);
+    const struct
+    {
+        const char* format;
+        const char* file;
+        std::string shuffled;
+        std::string inOrder;
+    } cases[] = {
+        {"moodle", "quiz.moodle.xml", "<shuffleanswers>true</shuffleanswers>",
+         "<shuffleanswers>false</shuffleanswers>"},
+        {"qti", "quiz.qti.zip", "<render_choice shuffle=\"Yes\">", "<render_choice shuffle=\"No\">"},
+        {"scorm", "quiz.scorm.zip", "<main data-orbelin-order=\"shuffled\">", "<main>"},
+    };
+    for (const auto& c : cases) {
+        for (const bool on : {true, false}) {
+            SCOPED_TRACE(std::string(c.format) + (on ? " shuffled" : " in order"));
+            std::vector<std::string> args = {"--to", c.format, dir.path("quiz.txt")};
+            if (on) {
+                args.insert(args.begin(), "--shuffle");
+            }
+            ASSERT_EQ(runConvertInProcess(args).status, 0);
+            const std::string path = dir.path(c.file);
+            const std::string written = path.ends_with(".zip") ? readUnzipped(path) : readBytes(path);
+            EXPECT_NE(written.find(on ? c.shuffled : c.inOrder), std::string::npos);
+        }
+    }
 }
 
 TEST(ExportOption, WritesTheExportBesideTheQuestionFile)
@@ -95,10 +200,10 @@ TEST(ExportOption, CheckNamesTheQuestionsAPlatformTakesOtherwise)
         std::vector<std::string> findings;
     } cases[] = {
         {Language::English,
-         {file + ":2: warning: a learning platform takes no choice question without a correct answer",
+         {file + ":2: warning: the choice question has no correct answer: the platform takes it",
           file + ":6: warning: every answer of the question is marked correct"}},
         {Language::Russian,
-         {file + ":2: warning: платформа не примет вопрос с выбором ответа без правильного ответа",
+         {file + ":2: warning: у вопроса с выбором нет правильного ответа: платформа примет его",
           file + ":6: warning: все ответы вопроса отмечены как правильные"}},
     };
     for (const auto& c : cases) {
@@ -115,8 +220,9 @@ TEST(ExportOption, CheckNamesTheQuestionsAPlatformTakesOtherwise)
 }
 
 // What each format takes otherwise of the other kinds and of pictures, on its line, in both
-// languages: GIFT and Moodle have no all-or-nothing rule, GIFT no files, and no format a picture in
-// its title or a typed answer of blanks; typed answers and numbers all three carry.
+// languages: Moodle and Canvas each have no all-or-nothing rule of their own kind, GIFT no files, and
+// no format a picture in its title or a typed answer of blanks; typed answers and numbers all three
+// carry.
 TEST(ExportOption, CheckSaysWhatEachFormatTakesOtherwise)
 {
     TempDir dir;
@@ -131,6 +237,8 @@ TEST(ExportOption, CheckSaysWhatEachFormatTakesOtherwise)
         std::string russian;
     } allOrNothing{":2: warning: Moodle has no all-or-nothing rule for a question with \"??\"",
                    ":2: warning: в Moodle у вопроса с «??» нет правила «всё или ничего»"},
+        partialCredit{":2: warning: Canvas has no all-or-nothing rule for a question with \"??\"",
+                      ":2: warning: в Canvas у вопроса с «??» нет правила «всё или ничего»"},
         noFiles{":7: warning: picture \"map.png\" does not go into GIFT: GIFT carries no files",
                 ":7: warning: рисунок «map.png» в GIFT не попадёт"},
         inTitle{":1: warning: picture \"map.png\" does not go into the export",
@@ -151,6 +259,7 @@ TEST(ExportOption, CheckSaysWhatEachFormatTakesOtherwise)
                        std::string::npos;
             };
             EXPECT_EQ(said(allOrNothing), f.allOrNothingLost) << out;
+            EXPECT_EQ(said(partialCredit), !f.allOrNothingLost) << out;
             EXPECT_EQ(said(noFiles), f.filesLost) << out;
             EXPECT_TRUE(said(inTitle)) << out;
             EXPECT_TRUE(said(blank)) << out;
@@ -172,6 +281,46 @@ TEST(ExportOption, CheckSaysWhatEachFormatTakesOtherwise)
     }
 }
 
+// The text a platform reads otherwise, on its line: each case's finding is there for the formats it
+// names and for none of the others, nor for the modern page.
+TEST(ExportOption, CheckNamesWhatThePlatformsReadOtherwiseInTheText)
+{
+    TempDir dir;
+    const std::string file = dir.path("quiz.txt");
+    const struct
+    {
+        const char* text;
+        const char* finding;
+        std::vector<const char*> formats;
+    } cases[] = {
+        {"Quiz\r\n?Q \xEF\xBF\xBF\r\n+a\r\nb\r\n",
+         ":2: warning: the line holds characters no XML text can carry",
+         {"gift", "moodle", "qti"}},
+        {"Quiz\x01\r\n?Q\r\n+a\r\nb\r\n",
+         ":1: warning: the line holds characters no XML text can carry",
+         {"gift", "moodle", "qti"}},
+        {"Quiz\r\n?Q\r\n+a->b|c\r\n", ":3: warning: Moodle reads a GIFT answer with \"->\"", {"gift"}},
+        {"Quiz\r\n?Q\r\n+a->b\r\n", "Moodle reads a GIFT answer", {}}, // alone, it is written without "="
+        {"Quiz\r\n?Q\r\n+\xD1\x91\xD0\xB6\r\n",
+         ":3: warning: the answer holds \"\xD1\x91\"",
+         {"gift", "moodle", "qti"}},
+        {"Quiz\r\n?Q\r\n+\xB8\xE6\r\n", ":3: warning: the answer holds \"\xD1\x91\"", {"gift", "moodle", "qti"}},
+        {"Quiz\r\n?Q\r\n+\xD1\x91\xD0\xB6|\xD0\xB5\xD0\xB6\r\n", "the answer holds", {}},
+        {"Quiz\r\n?Q\r\nonly\r\n", ":2: warning: the choice question has one answer", {"gift", "moodle"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeBytes(file, c.text);
+        for (const char* format : {"gift", "moodle", "qti"}) {
+            const std::string out = runConvertInProcess({"--check", "--to", format, file}, Language::English).out;
+            const bool named = std::ranges::find(c.formats, std::string_view(format)) != c.formats.end();
+            EXPECT_EQ(out.find(c.finding) != std::string::npos, named) << format << "\n" << out;
+        }
+        const std::string page = runConvertInProcess({"--check", "--page", "modern", file}, Language::English).out;
+        EXPECT_EQ(page.find(c.finding), std::string::npos) << page;
+    }
+}
+
 TEST(ExportOption, StrictWritesNoExportThatWouldLoseSomething)
 {
     TempDir dir;
@@ -189,7 +338,7 @@ TEST(ExportOption, StrictWritesNoExportThatWouldLoseSomething)
 }
 
 // The package's launch file is the modern page itself, its script followed by the glue that talks
-// to the platform; entries are stored, so the page's bytes stand in the archive as they are.
+// to the platform.
 TEST(ScormPackage, HoldsTheModernPageWithTheGlueAfterItsScript)
 {
     TempDir dir;
@@ -198,7 +347,7 @@ TEST(ScormPackage, HoldsTheModernPageWithTheGlueAfterItsScript)
     const CommandOutcome run = runConvertInProcess({"--to", "scorm", dir.path("quiz.txt")});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, dir.path("quiz.scorm.zip") + "\n");
-    const std::string package = readBytes(dir.path("quiz.scorm.zip"));
+    const std::string package = readUnzipped(dir.path("quiz.scorm.zip"));
     const std::string page = readBytes(dir.path("quiz.htm"));
     const std::size_t scriptEnd = page.rfind("</script>");
     ASSERT_NE(scriptEnd, std::string::npos);

@@ -65,9 +65,11 @@ TEST(PageOption, RefusesAnUnknownOrMissingStyle)
         {{"--page=", dir.path("quiz.txt")}, "orbelin-convert: unknown page style  (classic or modern)\n"},
         {{dir.path("quiz.txt"), "--page"}, "orbelin-convert: --page needs a style: classic or modern\n"},
         {{"--shuffle", dir.path("quiz.txt")},
-         "orbelin-convert: --shuffle shuffles the answers on the modern page only: add --page modern\n"},
+         "orbelin-convert: --shuffle shuffles the answers on the modern page and in the Moodle XML, QTI and SCORM "
+         "exports: add --page modern or --to moodle, qti or scorm\n"},
         {{"--shuffle", "--to", "gift", dir.path("quiz.txt")},
-         "orbelin-convert: --shuffle shuffles the answers on the modern page only: add --page modern\n"},
+         "orbelin-convert: --shuffle shuffles the answers on the modern page and in the Moodle XML, QTI and SCORM "
+         "exports: add --page modern or --to moodle, qti or scorm\n"},
     };
     for (const auto& c : cases) {
         const CommandOutcome run = runConvertInProcess(c.args, Language::English);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <zlib.h>
 #ifdef _WIN32
 #include <random>
 #ifndef NOMINMAX
@@ -272,6 +273,80 @@ std::string resultCodeFor(const std::string& questionFile, const std::string& pu
 {
     const TestKey key = keyOf(questionFile);
     return resultCode(key.salt, pupil, key.slots(), result);
+}
+
+} // namespace orbelin::test
+
+namespace orbelin::test {
+
+namespace {
+
+std::uint32_t littleAt(const std::string& bytes, std::size_t at, int size)
+{
+    if (at + static_cast<std::size_t>(size) > bytes.size()) {
+        throw std::runtime_error("zip archive cut short");
+    }
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    }
+    return value;
+}
+
+std::string inflated(std::string_view deflated, std::size_t size)
+{
+    std::string out(size, '\0');
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
+        throw std::runtime_error("inflateInit2");
+    }
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflated.data()));
+    stream.avail_in = static_cast<uInt>(deflated.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int status = inflate(&stream, Z_FINISH);
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END || stream.avail_out != 0) {
+        throw std::runtime_error("a deflated entry does not inflate to its size");
+    }
+    return out;
+}
+
+} // namespace
+
+std::map<std::string, std::string> zipEntries(const std::string& archive)
+{
+    const std::size_t end = archive.rfind(std::string("PK\x05\x06", 4));
+    if (end == std::string::npos) {
+        throw std::runtime_error("no zip archive");
+    }
+    std::map<std::string, std::string> entries;
+    std::size_t at = littleAt(archive, end + 16, 4);
+    for (std::uint32_t n = littleAt(archive, end + 10, 2); n > 0; --n) {
+        if (littleAt(archive, at, 4) != 0x02014B50) {
+            throw std::runtime_error("central directory");
+        }
+        const std::uint32_t method = littleAt(archive, at + 10, 2);
+        const std::uint32_t compressed = littleAt(archive, at + 20, 4);
+        const std::uint32_t size = littleAt(archive, at + 24, 4);
+        const std::uint32_t nameLength = littleAt(archive, at + 28, 2);
+        const std::uint32_t local = littleAt(archive, at + 42, 4);
+        const std::string name = archive.substr(at + 46, nameLength);
+        const std::size_t data = local + 30 + littleAt(archive, local + 26, 2) + littleAt(archive, local + 28, 2);
+        const std::string_view bytes = std::string_view(archive).substr(data, compressed);
+        entries[name] = method == 8 ? inflated(bytes, size) : std::string(bytes);
+        at += 46 + nameLength + littleAt(archive, at + 30, 2) + littleAt(archive, at + 32, 2);
+    }
+    return entries;
+}
+
+std::string readUnzipped(const std::string& path)
+{
+    std::string all;
+    for (const auto& [name, bytes] : zipEntries(readBytes(path))) {
+        all += bytes;
+    }
+    return all;
 }
 
 } // namespace orbelin::test

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ private:
 
 std::string readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::string& bytes);
+// A zip archive's entries by name, inflated, read from its central directory; a fault in it throws
+// std::runtime_error.
+std::map<std::string, std::string> zipEntries(const std::string& archive);
+// Every entry of the zip archive at `path`, inflated, one after another.
+std::string readUnzipped(const std::string& path);
 
 // Expands \r \n \t \z \0 \\ \xHH.
 std::string unescape(const std::string& text);

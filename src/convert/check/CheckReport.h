@@ -24,8 +24,11 @@ enum class FindingScope {
     // What Moodle's question bank alone takes otherwise, from GIFT and Moodle XML alike (a question
     // with "??" scores some of the right answers).
     MoodleBankLoss,
-    // What GIFT alone cannot carry: pictures.
+    // What GIFT alone cannot carry: pictures, a typed answer's variants with "->".
     GiftLoss,
+    // What Canvas alone takes otherwise, from the QTI package (a question with "??" scores some of the
+    // right answers).
+    CanvasLoss,
     // A picture an output carries inside itself (the modern page, Moodle XML, the QTI package) that it
     // cannot read: its alt text stands in its place.
     CarriedPictures,
@@ -35,7 +38,7 @@ enum class FindingScope {
 inline bool isExportLoss(FindingScope scope)
 {
     return scope == FindingScope::ExportLoss || scope == FindingScope::MoodleBankLoss ||
-           scope == FindingScope::GiftLoss;
+           scope == FindingScope::GiftLoss || scope == FindingScope::CanvasLoss;
 }
 
 // What a check is for: pages only, or an export too, which adds what the export loses or changes

@@ -4,6 +4,7 @@
 #include "convert/check/CheckSupport.h"
 #include "convert/check/MarkupRules.h"
 #include "convert/check/PictureRules.h"
+#include "convert/check/PlatformRules.h"
 #include "convert/check/QuestionRules.h"
 
 namespace orbelin {
@@ -12,7 +13,11 @@ LineCheck::LineCheck(Language language, CheckTarget target)
     : m_language(language), m_target(target),
       m_rules(std::make_unique<check::QuestionRules>(m_report, language, target)),
       m_markup(std::make_unique<check::MarkupRules>(m_report, language))
-{}
+{
+    if (target == CheckTarget::Export) {
+        m_platforms = std::make_unique<check::PlatformRules>(m_report, language);
+    }
+}
 
 LineCheck::~LineCheck() = default;
 
@@ -23,6 +28,9 @@ void LineCheck::title()
     if (m_pictures) {
         m_pictures->title();
     }
+    if (m_platforms) {
+        m_platforms->title();
+    }
 }
 
 void LineCheck::line(const QuestionLine& line)
@@ -31,6 +39,9 @@ void LineCheck::line(const QuestionLine& line)
     m_markup->line(line);
     if (m_pictures) {
         m_pictures->line(line);
+    }
+    if (m_platforms) {
+        m_platforms->line(line);
     }
 }
 
@@ -41,6 +52,9 @@ void LineCheck::text(std::string_view piece)
     if (m_pictures) {
         m_pictures->text(piece);
     }
+    if (m_platforms) {
+        m_platforms->text(piece);
+    }
 }
 
 void LineCheck::lineEnd(const LineFacts& facts)
@@ -49,6 +63,9 @@ void LineCheck::lineEnd(const LineFacts& facts)
     m_markup->lineEnd(facts);
     if (m_pictures) {
         m_pictures->lineEnd(facts);
+    }
+    if (m_platforms) {
+        m_platforms->lineEnd(facts);
     }
 }
 
@@ -65,6 +82,9 @@ void LineCheck::findPicturesBeside(FileSystem& fs, const std::string& questionFi
 CheckReport LineCheck::finish()
 {
     m_rules->finish();
+    if (m_platforms) {
+        m_platforms->finish();
+    }
     if (m_bytes) {
         check::noteByteFacts(*m_bytes, m_language, m_report);
     }

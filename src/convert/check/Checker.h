@@ -19,6 +19,7 @@ namespace check {
 class QuestionRules;
 class MarkupRules;
 class PictureRules;
+class PlatformRules;
 } // namespace check
 
 // Checks a reading pass as it goes by, such as the conversion's own first pass, so a file need not be
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<check::QuestionRules> m_rules;
     std::unique_ptr<check::MarkupRules> m_markup;
     std::unique_ptr<check::PictureRules> m_pictures;
+    std::unique_ptr<check::PlatformRules> m_platforms; // for an export only
     std::optional<ByteFacts> m_bytes;
 };
 

@@ -1,5 +1,7 @@
 #include "convert/check/QuestionRules.h"
 
+#include "convert/read/PlatformText.h"
+
 #include <algorithm>
 
 namespace orbelin::check {
@@ -340,10 +342,6 @@ void QuestionRules::checkNumberAnswer(Number line, const NumberAnswer& number)
                   accepted + say(" (через запятую или точку)", " (with a comma or a dot)"));
 }
 
-// Moodle gives a right answer of a question with "??" a share of the point from its own list: 1/2 to
-// 1/10.
-constexpr Number MoodleShares = 10;
-
 // What a learning platform makes of a choice question that the pages take as it is.
 void QuestionRules::checkExportShape()
 {
@@ -362,36 +360,54 @@ void QuestionRules::checkExportShape()
     if (kind == QuestionKind::Typed || kind == QuestionKind::Number) {
         return; // the platforms have both kinds
     }
-    if (kind == QuestionKind::AllThatApply && m_tally.correct > MoodleShares) {
+    if (!moodleTakes(m_shape.shape())) {
         m_report.add({line, Severity::Warning,
-                      say("у вопроса с «??» больше десяти правильных ответов, а Moodle делит балл не больше чем на "
-                          "десять долей и такой вопрос не импортирует; оставьте не больше десяти ответов с «+»",
-                          "the question with \"??\" has more than ten right answers, but Moodle shares a point among "
-                          "ten at most and does not import it; leave at most ten answers marked \"+\""),
+                      kind == QuestionKind::Choice || m_tally.answers == 1
+                          ? say("у вопроса с выбором один ответ, а Moodle такой вопрос не импортирует и останавливает "
+                                "на нём импорт, поэтому в GIFT и Moodle XML его не будет; добавьте ответ",
+                                "the choice question has one answer, which Moodle does not import and stops the "
+                                "import at, so GIFT and Moodle XML leave it out; add an answer")
+                          : say("у вопроса с «??» больше десяти правильных ответов, а Moodle делит балл не больше чем "
+                                "на десять долей, такой вопрос не импортирует и останавливает на нём импорт, поэтому "
+                                "в GIFT и Moodle XML его не будет; оставьте не больше десяти ответов с «+»",
+                                "the question with \"??\" has more than ten right answers, but Moodle shares a point "
+                                "among ten at most, does not import it and stops the import at it, so GIFT and Moodle "
+                                "XML leave it out; leave at most ten answers marked \"+\""),
                       FindingScope::MoodleBankLoss});
-        return;
+        if (kind == QuestionKind::Choice) {
+            return;
+        }
+    } else if (kind == QuestionKind::AllThatApply && m_tally.correct > 0) {
+        m_report.add({line, Severity::Warning,
+                      say("в Moodle у вопроса с «??» нет правила «всё или ничего»: каждый отмеченный правильный ответ "
+                          "даст свою долю балла, а отмеченный неправильный отнимет весь балл",
+                          "Moodle has no all-or-nothing rule for a question with \"??\": each right answer ticked "
+                          "earns its share of the point, and a wrong one ticked takes the whole point away"),
+                      FindingScope::MoodleBankLoss});
     }
     if (kind == QuestionKind::AllThatApply && m_tally.correct > 0) {
         m_report.add({line, Severity::Warning,
-                      say("в Moodle у вопроса с «??» нет правила «всё или ничего»: каждый отмеченный правильный ответ "
-                          "даст свою долю балла, а отмеченный неправильный отнимет весь балл; в пакете QTI правило "
-                          "сохранится",
-                          "Moodle has no all-or-nothing rule for a question with \"??\": each right answer ticked "
-                          "earns its share of the point, and a wrong one ticked takes the whole point away; the QTI "
-                          "package keeps the rule"),
-                      FindingScope::MoodleBankLoss});
+                      say("в Canvas у вопроса с «??» нет правила «всё или ничего»: каждый отмеченный правильный ответ "
+                          "даст свою долю балла, а каждый отмеченный неправильный отнимет одну такую долю (но не "
+                          "ниже нуля)",
+                          "Canvas has no all-or-nothing rule for a question with \"??\": each right answer ticked "
+                          "earns its share of the point, and each wrong one ticked takes one such share away (never "
+                          "below nothing)"),
+                      FindingScope::CanvasLoss});
+    }
+    if (kind == QuestionKind::AllThatApply) {
         return;
     }
     if (m_tally.correct == 0) {
-        addExportLoss(line, say("платформа не примет вопрос с выбором ответа без правильного ответа: Moodle его не "
-                                "импортирует; поставьте «+» в начале строки правильного ответа",
-                                "a learning platform takes no choice question without a correct answer: Moodle does "
-                                "not import it; put \"+\" at the start of the correct answer's line"));
+        addExportLoss(line, say("у вопроса с выбором нет правильного ответа: платформа примет его, но балла за него не "
+                                "даст ни один ответ; поставьте «+» в начале строки правильного ответа",
+                                "the choice question has no correct answer: the platform takes it, but no answer "
+                                "earns its point; put \"+\" at the start of the correct answer's line"));
     } else if (m_tally.correct == m_tally.answers && kind == QuestionKind::Choice) {
-        addExportLoss(line, say("все ответы вопроса отмечены как правильные: в GIFT он станет вопросом с вводом "
-                                "ответа, а в Moodle XML балл даст любой выбор; добавьте неправильный ответ",
-                                "every answer of the question is marked correct: GIFT makes it a question with a "
-                                "typed answer, and in Moodle XML any choice earns the point; add a wrong answer"));
+        addExportLoss(line, say("все ответы вопроса отмечены как правильные: на платформе, как и на странице, балл "
+                                "даст любой выбор; добавьте неправильный ответ",
+                                "every answer of the question is marked correct: on the platform, as on the page, "
+                                "any choice earns the point; add a wrong answer"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "convert/output/FactsThenWriter.h"
 #include "convert/output/QuestionBankWriter.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace orbelin {
@@ -21,9 +22,30 @@ void appendEscaped(std::string_view text, std::string& out)
     }
 }
 
+// GIFT as Moodle reads it: it trims each answer and reads "%50%" at its start as the answer's weight and
+// "[html]" (or "[plain]", "[markdown]", "[moodle]") as its format, so an answer whose own text begins
+// with "%" or "[" gets a weight or a format before it that is read in their place.
+std::string_view answerGuard(std::string_view text, bool weighted)
+{
+    if (text.starts_with('[')) {
+        return "[html]";
+    }
+    return text.starts_with('%') && !weighted ? "%0%" : "";
+}
+
+// A typed answer's variant: its weight, always 100 %, is written when its text begins with "%".
+void appendVariant(std::string_view variant, std::string& out)
+{
+    const std::string literal = moodleLiteral(variant);
+    out += literal.starts_with('%') ? "%100%" : answerGuard(literal, true);
+    appendEscaped(literal, out);
+}
+
 // The second pass: the file itself, a line at a time. The title, without its tags, names the
 // category the questions go into. A question's answers open its braces; a question without answers
 // stays text to read, with nothing to answer. GIFT carries no files: a picture is its alt text.
+// Moodle refuses a choice of one answer and a question with "??" of more than MoodleShares right
+// answers, and with them the rest of the file: such a question is left out.
 class GiftWriter : public QuestionBankWriter
 {
 public:
@@ -44,19 +66,29 @@ private:
         m_stem = false;
         m_braces = false;
         m_inTitle = false;
+        m_ampersand = false;
     }
     void openAnswer(bool correct, std::uint64_t index) override;
     void writeText(std::string_view utf8) override;
     void writeImage(const ImageTag& tag) override { writeAlt(tag); }
     void fieldEnd(Field field) override;
     void closeQuestion() override;
+    bool leavesOut(const QuestionShape& shape) const override { return !moodleTakes(shape); }
     void openBraces();
+    void appendHtml(std::string_view utf8, std::string& out);
+    void writeNumber(const NumberAnswer& number);
+    void writeVariants();
 
     TextFile& m_file;
     std::string m_written;
     bool m_inTitle = true;
     bool m_braces = false;
     bool m_stem = false; // the current question's text has begun
+    // An answer's text has not begun: its first character may need a guard (answerGuard), and the
+    // blanks before it go, as Moodle trims them.
+    bool m_answerStart = false;
+    bool m_weighted = false;  // the answer's mark gives its weight, "~%50%"
+    bool m_ampersand = false; // the text written last ended with a "&"
 };
 
 void GiftWriter::writeText(std::string_view utf8)
@@ -71,9 +103,32 @@ void GiftWriter::writeText(std::string_view utf8)
             m_written = "[html]";
             m_stem = true;
         }
-        appendEscaped(utf8, m_written);
+        if (m_answerStart) {
+            utf8.remove_prefix(std::min(utf8.size(), utf8.find_first_not_of(" \t")));
+            if (utf8.empty()) {
+                return;
+            }
+            m_written += answerGuard(utf8, m_weighted);
+            m_answerStart = false;
+        }
+        appendHtml(utf8, m_written);
     }
     m_file.write(m_written);
+}
+
+// Moodle's GIFT reader stands "&&058;" and its kin in for escaped characters while it reads: a "&&" of
+// the teacher's HTML is written "&&amp;", which shows the same and stands in for nothing.
+void GiftWriter::appendHtml(std::string_view utf8, std::string& out)
+{
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        const bool second = utf8[at] == '&' && m_ampersand;
+        m_ampersand = utf8[at] == '&' && !second;
+        if (second) {
+            out += "&amp;";
+        } else {
+            appendEscaped(utf8.substr(at, 1), out);
+        }
+    }
 }
 
 void GiftWriter::fieldEnd(Field field)
@@ -96,12 +151,19 @@ void GiftWriter::openBraces()
     }
 }
 
-void GiftWriter::openAnswer(bool correct, std::uint64_t)
+void GiftWriter::openAnswer(bool correct, std::uint64_t index)
 {
     openBraces();
+    m_answerStart = true;
+    m_weighted = true;
+    m_ampersand = false;
     if (shape().kind() == QuestionKind::AllThatApply) {
         m_file.write("\t~%" + shareOfPoint(correct, shape().tally.correct) + "%");
+    } else if (correct && index > 1 && shape().tally.correct == shape().tally.answers) {
+        // Every answer right: "~" keeps it a choice, which GIFT takes for a typed answer without one.
+        m_file.write("\t~%100%");
     } else {
+        m_weighted = correct; // "=" gives the weight: a "%" after it is text
         m_file.write(correct ? "\t=" : "\t~");
     }
 }
@@ -110,26 +172,39 @@ void GiftWriter::closeQuestion()
 {
     const QuestionKind kind = shape().kind();
     if (answers() && kind == QuestionKind::Number) {
-        // A range as the teacher wrote it: "{#3.14:0.01}" or "{#1820..1825}".
-        const NumberAnswer& number = *shape().number;
-        const std::string low = decimalText(number.low);
-        const std::string high = decimalText(number.high);
-        m_file.writeLine(number.exact()     ? "{#" + low + "}"
-                         : number.tolerance ? "{#" + halfDecimalText(number.low + number.high) + ":" +
-                                                  halfDecimalText(number.high - number.low) + "}"
-                                            : "{#" + low + ".." + high + "}");
+        writeNumber(*shape().number);
     } else if (answers() && kind == QuestionKind::Typed) {
-        openBraces();
-        for (const std::string& variant : variants()) {
-            m_written = "\t=";
-            appendEscaped(variant, m_written);
-            m_file.writeLine(m_written);
-        }
+        writeVariants();
     }
     if (m_braces) {
         m_file.writeLine("}");
     }
     m_file.writeLine("");
+}
+
+// A range as the teacher wrote it: "{#3.14:0.01}" or "{#1820..1825}"; one number with no tolerance,
+// "{#0:0}", since Moodle takes a lone "0" for no answer at all.
+void GiftWriter::writeNumber(const NumberAnswer& number)
+{
+    const std::string low = decimalText(number.low);
+    const std::string high = decimalText(number.high);
+    m_file.writeLine(number.exact()     ? "{#" + low + ":0}"
+                     : number.tolerance ? "{#" + halfDecimalText(number.low + number.high) + ":" +
+                                              halfDecimalText(number.high - number.low) + "}"
+                                        : "{#" + low + ".." + high + "}");
+}
+
+// Each variant a right answer after "="; a lone one with "->" without it (see giftVariants).
+void GiftWriter::writeVariants()
+{
+    openBraces();
+    const std::vector<std::size_t> carried = giftVariants(variants());
+    for (const std::size_t i : carried) {
+        const bool matching = variants()[i].find("->") != std::string::npos;
+        m_written = matching ? "\t" : "\t=";
+        appendVariant(variants()[i], m_written);
+        m_file.writeLine(m_written);
+    }
 }
 
 // Two passes: the facts of the whole file and its questions' shapes, then the questions.

@@ -11,15 +11,40 @@ namespace orbelin {
 
 namespace {
 
+// Text as CDATA, as Moodle's own export writes it: Moodle's reader takes the character data between
+// entities in chunks and drops a chunk of blanks alone ("a &amp; b" arrives as "a &b"), while a CDATA
+// section arrives whole. A "]]>" of the text's own ends one section and starts the next; `brackets`
+// counts the "]" that ended the text written so far, as a text comes in pieces.
+void appendCdata(std::string_view text, int& brackets, std::string& out)
+{
+    for (const char c : text) {
+        if (c == '>' && brackets >= 2) {
+            out += "]]><![CDATA[";
+        }
+        brackets = c == ']' ? brackets + 1 : 0;
+        out += c;
+    }
+}
+
+std::string cdata(std::string_view text)
+{
+    std::string out = "<![CDATA[";
+    int brackets = 0;
+    appendCdata(text, brackets, out);
+    return out + "]]>";
+}
+
 // The second pass, a question at a time, each of the Moodle type its kind is. A picture beside the
 // question file goes into the file itself, after the text that shows it, which names it by
-// "@@PLUGINFILE@@/" as Moodle's own export does.
+// "@@PLUGINFILE@@/" as Moodle's own export does. Moodle refuses a choice of one answer and a question
+// with "??" of more than MoodleShares right answers, and stops the import there: such a question is
+// left out.
 class MoodleWriter : public QuestionBankWriter
 {
 public:
     MoodleWriter(TextFile& file, const FileFacts& facts, const std::vector<QuestionShape>& shapes,
                  const OutputSource& source)
-        : QuestionBankWriter(facts, shapes, source), m_file(file)
+        : QuestionBankWriter(facts, shapes, source), m_file(file), m_shuffle(source.shuffle)
     {}
 
 private:
@@ -28,7 +53,8 @@ private:
         m_file.writeLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
         m_file.writeLine("<quiz>");
         if (!facts().titleBlank) {
-            m_file.write("<question type=\"category\"><category><text>$course$/top/");
+            m_file.write("<question type=\"category\"><category><text><![CDATA[$course$/top/");
+            m_brackets = 0;
         }
     }
     void openQuestion() override;
@@ -38,10 +64,18 @@ private:
     void fieldEnd(Field field) override;
     void closeQuestion() override;
     void endQuestions() override { m_file.writeLine("</quiz>"); }
+    bool leavesOut(const QuestionShape& shape) const override { return !moodleTakes(shape); }
     void writeFiles();
+    void openText()
+    {
+        m_file.write("<![CDATA[");
+        m_brackets = 0;
+    }
 
     TextFile& m_file;
+    bool m_shuffle;
     std::string m_written;
+    int m_brackets = 0;
     bool m_inTitle = true;
     CarriedPictures m_pictures;
 };
@@ -52,9 +86,9 @@ void MoodleWriter::writeText(std::string_view utf8)
     if (m_inTitle) {
         std::string path;
         appendCategory(utf8, path);
-        appendXml(path, m_written);
+        appendCdata(path, m_brackets, m_written);
     } else {
-        appendXml(utf8, m_written);
+        appendCdata(utf8, m_brackets, m_written);
     }
     m_file.write(m_written);
 }
@@ -86,16 +120,16 @@ void MoodleWriter::fieldEnd(Field field)
     switch (field) {
     case Field::Title:
         if (!facts().titleBlank) {
-            m_file.writeLine("</text></category></question>");
+            m_file.writeLine("]]></text></category></question>");
         }
         break;
     case Field::Stem:
-        m_file.write("</text>");
+        m_file.write("]]></text>");
         writeFiles();
         m_file.writeLine("</questiontext>");
         break;
     case Field::Answer:
-        m_file.write("</text>");
+        m_file.write("]]></text>");
         writeFiles();
         m_file.writeLine("</answer>");
         break;
@@ -122,13 +156,16 @@ void MoodleWriter::openQuestion()
     if (type == "multichoice") {
         m_file.write("<defaultgrade>1</defaultgrade><single>");
         m_file.write(kind == QuestionKind::AllThatApply ? "false" : "true");
-        m_file.writeLine("</single><shuffleanswers>false</shuffleanswers><answernumbering>none</answernumbering>");
+        m_file.write("</single><shuffleanswers>");
+        m_file.write(m_shuffle ? "true" : "false");
+        m_file.writeLine("</shuffleanswers><answernumbering>none</answernumbering>");
     } else if (type == "shortanswer") {
         m_file.writeLine("<defaultgrade>1</defaultgrade><usecase>0</usecase>");
     } else if (type == "numerical") {
         m_file.writeLine("<defaultgrade>1</defaultgrade>");
     }
     m_file.write("<questiontext format=\"html\"><text>");
+    openText();
 }
 
 // A choice question: a point for its answer marked "+" (100 %), none for the others; for all that
@@ -140,16 +177,18 @@ void MoodleWriter::openAnswer(bool correct, std::uint64_t)
                                  : correct ? "100"
                                            : "0";
     m_file.write("<answer fraction=\"" + fraction + "\" format=\"html\"><text>");
+    openText();
 }
 
 void MoodleWriter::closeQuestion()
 {
     const QuestionKind kind = shape().kind();
     if (answers() && kind == QuestionKind::Typed) {
-        // Each variant a right answer; Moodle compares without regard to capitals (usecase 0).
+        // Each variant a right answer; Moodle compares without regard to capitals (usecase 0), and a
+        // "*" of the teacher's is no wildcard.
         for (const std::string& variant : variants()) {
             m_written = "<answer fraction=\"100\" format=\"moodle_auto_format\"><text>";
-            appendXml(variant, m_written);
+            m_written += cdata(moodleLiteral(variant));
             m_written += "</text></answer>";
             m_file.writeLine(m_written);
         }

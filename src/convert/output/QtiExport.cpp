@@ -64,7 +64,7 @@ class QtiWriter : public QuestionBankWriter
 public:
     QtiWriter(ZipWriter& zip, const FileFacts& facts, const std::vector<QuestionShape>& shapes,
               const OutputSource& source)
-        : QuestionBankWriter(facts, shapes, source), m_zip(zip)
+        : QuestionBankWriter(facts, shapes, source), m_zip(zip), m_shuffle(source.shuffle)
     {}
 
 private:
@@ -85,10 +85,12 @@ private:
     void writeConditions();
 
     ZipWriter& m_zip;
+    bool m_shuffle;
     std::string m_written;
     // The open question's conditions: for a choice, any of them; for all that apply, every one of them.
     std::vector<std::string> m_conditions;
-    CarriedPictures m_pictures;
+    // Canvas reads a name in the manifest's "%XX" as Latin-1 bytes: the names stay ASCII.
+    CarriedPictures m_pictures{true};
 };
 
 void QtiWriter::beginTitle()
@@ -150,7 +152,9 @@ void QtiWriter::openAnswer(bool correct, std::uint64_t index)
     if (index == 1) {
         m_zip.write("<response_lid ident=\"response1\" rcardinality=\"");
         m_zip.write(all ? "Multiple" : "Single");
-        m_zip.writeLine("\"><render_choice>");
+        m_zip.write("\"><render_choice shuffle=\"");
+        m_zip.write(m_shuffle ? "Yes" : "No");
+        m_zip.writeLine("\">");
     }
     const std::string ident = decimal(index);
     if (all) {
@@ -183,10 +187,12 @@ void QtiWriter::writeResponse()
     case QuestionKind::Number: {
         m_zip.writeLine("<response_num ident=\"response1\" rcardinality=\"Single\"><render_fib fibtype=\"Decimal\">"
                         "<response_label ident=\"answer1\"/></render_fib></response_num>");
+        // In the form of Canvas's own export, which its import reads back: an exact number inside
+        // <or>, a range as its two ends, side by side.
         const NumberAnswer& number = *shape().number;
-        m_conditions.push_back(number.exact() ? condition("varequal", decimalText(number.low))
-                                              : "<and>" + condition("vargte", decimalText(number.low)) +
-                                                    condition("varlte", decimalText(number.high)) + "</and>");
+        m_conditions.push_back(number.exact() ? "<or>" + condition("varequal", decimalText(number.low)) + "</or>"
+                                              : condition("vargte", decimalText(number.low)) +
+                                                    condition("varlte", decimalText(number.high)));
         break;
     }
     }
@@ -286,7 +292,7 @@ std::unique_ptr<Output> qtiExport(TextFile& file, const OutputSource& source)
 
 bool qtiConcerns(FindingScope scope)
 {
-    return scope == FindingScope::EveryPage || scope == FindingScope::ExportLoss ||
+    return scope == FindingScope::EveryPage || scope == FindingScope::ExportLoss || scope == FindingScope::CanvasLoss ||
            scope == FindingScope::CarriedPictures;
 }
 

@@ -4,17 +4,54 @@
 
 namespace orbelin {
 
+namespace {
+
+// "карта 1.png" as "1.png", "карта.png" as "picture.png": the name's ASCII letters, digits and "-._",
+// a run of any other bytes as one "-".
+std::string asciiName(std::string_view own)
+{
+    std::string name;
+    for (const char c : own) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                           c == '_' || c == '-';
+        if (plain) {
+            name += c;
+        } else if (name.empty() || name.back() != '-') {
+            name += '-';
+        }
+    }
+    const std::size_t dot = name.find_last_of('.');
+    std::string stem = name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+    stem.erase(0, stem.find_first_not_of("-."));
+    stem.erase(stem.find_last_not_of('-') + 1);
+    return (stem.empty() ? "picture" : stem) + extension;
+}
+
+std::string smallLetters(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 const std::string& CarriedPictures::carry(const std::string& path)
 {
     auto known = m_names.find(path);
     if (known == m_names.end()) {
         const std::size_t slash = path.find_last_of("/\\");
-        const std::string own = path.substr(slash == std::string::npos ? 0 : slash + 1);
+        const std::string_view file = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+        const std::string own = m_ascii ? asciiName(file) : std::string(file);
         std::string name = own;
-        while (m_taken.contains(name)) {
-            name = decimal(static_cast<std::uint64_t>(++m_taken[own])) + "-" + own;
+        for (std::uint64_t n = 2; m_taken.contains(smallLetters(name)); ++n) {
+            name = decimal(n) + "-" + own;
         }
-        m_taken.emplace(name, 1);
+        m_taken.insert(smallLetters(name));
         known = m_names.emplace(path, std::move(name)).first;
     }
     if (std::ranges::find(m_files, known->second, &File::name) == m_files.end()) {
@@ -97,6 +134,26 @@ void QuestionBankWriter::title()
     beginTitle();
 }
 
+// The title without the blanks before and after it (a picture at its start leaves one).
+void QuestionBankWriter::writeTitle(std::string_view utf8)
+{
+    std::string shown;
+    for (const char c : utf8) {
+        if (c == ' ' || c == '\t') {
+            if (m_titleStarted) {
+                m_titleBlanks += c;
+            }
+        } else {
+            shown += std::exchange(m_titleBlanks, {});
+            shown += c;
+            m_titleStarted = true;
+        }
+    }
+    if (!shown.empty()) {
+        writeText(shown);
+    }
+}
+
 void QuestionBankWriter::line(const QuestionLine& line)
 {
     m_field = Field::Nothing;
@@ -107,29 +164,36 @@ void QuestionBankWriter::line(const QuestionLine& line)
     case LineKind::Question:
         open(line.question);
         m_skipMark = shape().allThatApply; // "??": the second mark says the kind, the text follows it
-        m_field = Field::Stem;
+        m_field = m_leftOut ? Field::Nothing : Field::Stem;
         return;
     case LineKind::CorrectAnswer:
     case LineKind::PlainAnswer:
         if (!m_open) {
             open(0); // answers above the first question: a question of their own, as on the page
-            fieldEnd(Field::Stem);
+            if (!m_leftOut) {
+                fieldEnd(Field::Stem);
+            }
         }
-        answer(line.kind == LineKind::CorrectAnswer);
+        if (!m_leftOut) {
+            answer(line.kind == LineKind::CorrectAnswer);
+        }
         return;
     }
 }
 
 void QuestionBankWriter::open(std::uint64_t number)
 {
-    if (m_open) {
+    if (m_open && !m_leftOut) {
         closeQuestion();
     }
     m_number = number;
     m_answers = 0;
     m_variants.variants.clear();
     m_open = true;
-    openQuestion();
+    m_leftOut = leavesOut(shape());
+    if (!m_leftOut) {
+        openQuestion();
+    }
 }
 
 void QuestionBankWriter::answer(bool correct)
@@ -164,16 +228,24 @@ void QuestionBankWriter::text(std::string_view piece)
     }
     m_converted.clear();
     m_out.append(piece, m_converted);
+    m_filtered.clear();
+    m_xml.append(m_converted, &m_filtered);
+    pass(m_filtered);
+}
+
+// The text, converted and filtered, to the field it is in.
+void QuestionBankWriter::pass(std::string_view utf8)
+{
     switch (m_field) {
     case Field::Title:
-        writeText(m_converted);
+        writeTitle(utf8);
         break;
     case Field::Stem:
     case Field::Answer:
-        m_finder.feed(m_converted, m_images);
+        m_finder.feed(utf8, m_images);
         break;
     case Field::TypedAnswer:
-        m_folder->feed(m_converted);
+        m_folder->feed(utf8);
         break;
     case Field::Nothing:
         break;
@@ -182,6 +254,11 @@ void QuestionBankWriter::text(std::string_view piece)
 
 void QuestionBankWriter::lineEnd(const LineFacts&)
 {
+    m_filtered.clear();
+    m_xml.end(&m_filtered);
+    if (!m_filtered.empty()) {
+        pass(m_filtered);
+    }
     switch (m_field) {
     case Field::Title:
         m_out.endTitle();
@@ -203,7 +280,7 @@ void QuestionBankWriter::lineEnd(const LineFacts&)
 
 void QuestionBankWriter::end()
 {
-    if (m_open) {
+    if (m_open && !m_leftOut) {
         closeQuestion();
         m_open = false;
     }

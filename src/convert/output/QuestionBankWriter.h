@@ -7,11 +7,13 @@
 #include "convert/output/Output.h"
 #include "convert/output/SourceText.h"
 #include "convert/read/Pictures.h"
+#include "convert/read/PlatformText.h"
 #include "convert/read/QuestionKind.h"
 
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,11 +21,15 @@
 
 namespace orbelin {
 
-// The picture files an export carries, each under a name unique in the export: the file's own name,
-// or, when another file of that name came first (pictures/a.png and b/a.png), a number before it.
+// The picture files an export carries, each under a name unique in the export, whatever its capitals:
+// the file's own name, or, when another file of that name came first (pictures/a.png and b/A.png), a
+// number before it. A package's names can be asked for in ASCII letters, digits and "-._" alone, since
+// a platform may read any other byte of a name in an encoding of its own.
 class CarriedPictures
 {
 public:
+    explicit CarriedPictures(bool asciiNames = false) : m_ascii(asciiNames) {}
+
     struct File
     {
         std::string path;
@@ -39,8 +45,9 @@ public:
 
 private:
     std::map<std::string, std::string> m_names; // by path
-    std::map<std::string, int> m_taken;         // names given, with how many files wanted each
+    std::set<std::string> m_taken;              // names given, in small letters
     std::vector<File> m_files;
+    bool m_ascii;
 };
 
 // "@@PLUGINFILE@@/a%20b.png": a name in a URL, every byte but letters, digits and "-._~" escaped.
@@ -60,7 +67,8 @@ std::string shareOfPoint(bool correct, std::uint64_t rightAnswers);
 // number as on the page (0: the answers above the first question). The text of a title, question or
 // choice answer comes to writeText() as UTF-8, a "??" question's second mark left out, and its
 // pictures to writeImage(); a typed answer's variants and a number answer are the writer's to take
-// when the question closes.
+// when the question closes. The characters XML cannot carry come as U+FFFD, in every format alike, and
+// the title without the blanks around it.
 class QuestionBankWriter : public LineConsumer
 {
 public:
@@ -114,6 +122,8 @@ private:
     virtual void closeQuestion() = 0;
     // After the last question.
     virtual void endQuestions() {}
+    // Whether the format leaves the question out, as its platform would refuse it.
+    virtual bool leavesOut(const QuestionShape&) const { return false; }
 
     class Collect : public FoldedVariants
     {
@@ -138,6 +148,8 @@ private:
 
     void open(std::uint64_t number);
     void answer(bool correct);
+    void writeTitle(std::string_view utf8);
+    void pass(std::string_view utf8);
 
     const FileFacts& m_facts;
     const std::vector<QuestionShape>& m_shapes;
@@ -149,7 +161,12 @@ private:
     std::optional<TypedAnswerFolder> m_folder;
     std::string m_converted;
     Field m_field = Field::Nothing;
+    XmlCharacters m_xml;
+    std::string m_filtered;
+    std::string m_titleBlanks; // blanks that end the title so far: a platform names it without them
+    bool m_titleStarted = false;
     bool m_open = false;
+    bool m_leftOut = false; // the open question is not written
     bool m_skipMark = false;
     std::uint64_t m_number = 0;
     std::uint64_t m_answers = 0;

@@ -4,9 +4,11 @@
 #include "convert/output/ModernPhrases.h"
 #include "convert/output/SourceText.h"
 #include "convert/output/ZipWriter.h"
+#include "convert/read/PlatformText.h"
 // The glue between the page and the platform's SCORM API, embedded from modern/ when building.
 #include "convert/output/modern/scorm.js.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace orbelin {
@@ -81,26 +83,51 @@ private:
     LineConsumer& m_package;
 };
 
-// The title as the platform lists it: plain text, the teacher's tags left out.
+// The title as the platform lists it: plain text, the teacher's tags and the blanks before it left
+// out, the characters XML cannot carry replaced.
 class ManifestTitle : public LineConsumer
 {
 public:
     ManifestTitle(ZipWriter& zip, const FileFacts& facts) : m_zip(zip), m_out(facts) {}
-    void title() override { m_out.beginTitle(true); }
+    void title() override
+    {
+        m_out.beginTitle(true);
+        m_started = false;
+    }
     void text(std::string_view piece) override
     {
         m_piece.clear();
         m_out.append(piece, m_piece);
-        m_written.clear();
-        appendXml(m_piece, m_written);
-        m_zip.write(m_written);
+        write(m_piece);
     }
-    void lineEnd(const LineFacts&) override { m_out.endTitle(); }
+    void lineEnd(const LineFacts&) override
+    {
+        m_piece.clear();
+        m_xml.end(&m_piece);
+        write(m_piece);
+        m_out.endTitle();
+    }
 
 private:
+    void write(std::string_view utf8)
+    {
+        if (!m_started) {
+            utf8.remove_prefix(std::min(utf8.size(), utf8.find_first_not_of(" \t")));
+            m_started = !utf8.empty();
+        }
+        m_filtered.clear();
+        m_xml.append(utf8, &m_filtered);
+        m_written.clear();
+        appendXml(m_filtered, m_written);
+        m_zip.write(m_written);
+    }
+
     ZipWriter& m_zip;
     TextOut m_out;
+    XmlCharacters m_xml;
+    bool m_started = false;
     std::string m_piece;
+    std::string m_filtered;
     std::string m_written;
 };
 

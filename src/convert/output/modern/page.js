@@ -383,6 +383,9 @@ function scrollers() {
   });
 }
 
+// Who else keeps the pupil's turn, each told the state as saved (a SCORM package's platform).
+var keepers = [];
+
 function save() {
   state.name = pupil.value;
   state.answers = {};
@@ -390,11 +393,13 @@ function save() {
     var answer = chosen(q);
     if (answer) state.answers[q.number] = answer;
   });
+  var text = JSON.stringify(state);
   try {
-    localStorage.setItem(store, JSON.stringify(state));
+    localStorage.setItem(store, text);
   } catch (e) {
     // Storage refused (a private window, a file the browser keeps apart): the turn lasts until the page closes.
   }
+  keepers.forEach(function (keep) { keep(text); });
 }
 
 function restore() {
@@ -404,6 +409,11 @@ function restore() {
   } catch (e) {
     return;
   }
+  restoreFrom(saved);
+}
+
+// The turn as saved() kept it, checked as it comes from outside the page; {} is a fresh turn.
+function restoreFrom(saved) {
   if (!saved || typeof saved !== "object") return;
   var number = function (n) { return typeof n === "number" && n >= 0 && Math.floor(n) === n; };
   var tallied = function (t) { return t && number(t.right) && number(t.total) && t.total > 0 ? t : null; };
