@@ -253,6 +253,12 @@ std::string FaultyFileSystem::resolve(const std::string& path)
     return FileSystem::system().resolve(path);
 }
 
+std::string FaultyFileSystem::realPath(const std::string& path)
+{
+    step(FileOp::Status, path);
+    return FileSystem::system().realPath(path);
+}
+
 TestKey keyOf(const std::string& questionFile)
 {
     FactsReader facts;

@@ -69,6 +69,7 @@ public:
     FileStatus status(const std::string& path) override;
     std::vector<FolderEntry> list(const std::string& folder) override;
     std::string resolve(const std::string& path) override;
+    std::string realPath(const std::string& path) override;
 
 private:
     void step(FileOp op, const std::string& path = {});

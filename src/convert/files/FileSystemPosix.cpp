@@ -441,6 +441,15 @@ public:
         return folder + (folder == "/" ? "" : "/") + nameOf(path);
     }
 
+    std::string realPath(const std::string& path) override
+    {
+        const std::unique_ptr<char, void (*)(void*)> real(::realpath(path.c_str(), nullptr), &std::free);
+        if (!real) {
+            fail(errno, FileOp::Status, path);
+        }
+        return real.get();
+    }
+
 private:
     // A page replaces the name: only a regular file there can be refused (read-only), and the file
     // the name leads to is looked at so that the question file itself is never replaced.

@@ -274,6 +274,36 @@ struct OpenFile
     std::uint64_t written = 0;
 };
 
+// Where a path leads with every symbolic link and junction followed, in the form the other calls
+// take ("\\?\" taken off); empty when it leads nowhere, the system's code then in `error`.
+std::wstring finalPath(const std::wstring& path, DWORD& error)
+{
+    OwnedHandle handle(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    error = ::GetLastError();
+    if (!handle.valid()) {
+        return {};
+    }
+    std::wstring real(MAX_PATH, L'\0');
+    DWORD got = ::GetFinalPathNameByHandleW(handle.get(), real.data(), static_cast<DWORD>(real.size()), 0);
+    if (got >= real.size()) {
+        real.resize(got + 1);
+        got = ::GetFinalPathNameByHandleW(handle.get(), real.data(), static_cast<DWORD>(real.size()), 0);
+    }
+    if (got == 0 || got >= real.size()) {
+        error = got == 0 ? ::GetLastError() : ERROR_GEN_FAILURE;
+        return {};
+    }
+    real.resize(got);
+    if (real.starts_with(L"\\\\?\\UNC\\")) {
+        return L"\\\\" + real.substr(8);
+    }
+    if (real.starts_with(L"\\\\?\\")) {
+        return real.substr(4);
+    }
+    return real;
+}
+
 class WindowsFileSystem final : public FileSystem
 {
 public:
@@ -455,32 +485,29 @@ public:
         std::wstring folder = wide.substr(0, start);
         const std::wstring name = wide.substr(start);
         // The folder as the system knows it: links followed, short 8.3 names made long.
-        OwnedHandle handle(::CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (handle.valid()) {
-            std::wstring real(MAX_PATH, L'\0');
-            DWORD got = ::GetFinalPathNameByHandleW(handle.get(), real.data(), static_cast<DWORD>(real.size()), 0);
-            if (got >= real.size()) {
-                real.resize(got + 1);
-                got = ::GetFinalPathNameByHandleW(handle.get(), real.data(), static_cast<DWORD>(real.size()), 0);
+        DWORD error = 0;
+        if (std::wstring real = finalPath(folder, error); !real.empty()) {
+            if (!isSeparator(real.back())) {
+                real += L'\\';
             }
-            if (got > 0 && got < real.size()) {
-                real.resize(got);
-                if (real.starts_with(L"\\\\?\\UNC\\")) {
-                    real = L"\\\\" + real.substr(8);
-                } else if (real.starts_with(L"\\\\?\\")) {
-                    real = real.substr(4);
-                }
-                if (!isSeparator(real.back())) {
-                    real += L'\\';
-                }
-                folder = real;
-            }
+            folder = real;
         }
         // Names differing only in case are one file.
         std::wstring resolved = folder + name;
         ::CharUpperBuffW(resolved.data(), static_cast<DWORD>(resolved.size()));
         return utf8FromWide(resolved);
+    }
+
+    std::string realPath(const std::string& path) override
+    {
+        refuseDevicesAndStrippedNames(path, FileOp::Status);
+        DWORD error = 0;
+        std::wstring real = finalPath(systemPath(path, FileOp::Status), error);
+        if (real.empty()) {
+            failCode(error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE, FileOp::Status, path);
+        }
+        ::CharUpperBuffW(real.data(), static_cast<DWORD>(real.size()));
+        return utf8FromWide(real);
     }
 
 private:

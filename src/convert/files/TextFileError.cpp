@@ -37,6 +37,8 @@ int windowsCodeOfErrno(int posixErrno, bool folderExists)
         return oscode::FileNameTooLong;
     case EIO:
         return oscode::DeviceError;
+    case ELOOP:
+        return oscode::LinkLoop;
     default:
         return oscode::GeneralFailure;
     }
