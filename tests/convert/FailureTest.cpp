@@ -3,6 +3,7 @@
 #include "convert/Conversion.h"
 #include "convert/files/TextFileError.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -230,6 +231,54 @@ TEST_F(ConversionFailure, EveryFileOperationIsChecked)
 } // namespace
 
 namespace {
+
+#ifndef _WIN32
+// A run killed while it writes leaves its temporary page beside the old one (on Windows the system
+// closes a killed program's files; here the kill keeps them open, which Windows would not let be
+// removed). The next run for that page removes it once it is over a minute old, and leaves alone
+// one that may still be written and another page's.
+TEST_F(ConversionFailure, NextRunRemovesWhatAKilledRunLeftBehind)
+{
+    const auto temporaries = [&] {
+        std::vector<std::string> names;
+        for (const std::string& name : dir.names()) {
+            if (name.starts_with(".quiz.htm.") && name.ends_with(".part")) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    };
+    const auto age = [&](const std::string& name) {
+        fs::last_write_time(dir.path(name), fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    };
+    const std::string other = ".other.htm.0123456789abcdef.part";
+    writeBytes(dir.path(other), "another page's");
+    age(other);
+    FaultyFileSystem counting;
+    Txt2Htm(question, {.fileSystem = &counting});
+    int leftBehind = 0;
+    for (int n = 1; n <= counting.calls(); ++n) {
+        SCOPED_TRACE("killed at operation " + std::to_string(n));
+        writeBytes(page, OldPage);
+        FaultyFileSystem killed;
+        killed.killAt = n;
+        EXPECT_THROW(Txt2Htm(question, {.fileSystem = &killed}), FaultyFileSystem::Killed);
+        EXPECT_EQ(readBytes(page), OldPage);
+        const std::vector<std::string> left = temporaries();
+        if (left.empty()) {
+            continue; // killed before the new page was begun
+        }
+        ++leftBehind;
+        ASSERT_EQ(left.size(), 1u);
+        Txt2Htm(question);
+        EXPECT_EQ(temporaries(), left) << "written to within the minute: perhaps by a run still going";
+        age(left[0]);
+        Txt2Htm(question);
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{other, "quiz.htm", "quiz.txt"}));
+    }
+    EXPECT_GT(leftBehind, 0);
+}
+#endif
 
 // The exports are written as pages are: each file operation failing in turn leaves yesterday's
 // export as it was, nothing beside it, and no file open.

@@ -3,12 +3,14 @@
 #include "TestSupport.h"
 #include "WindowsSupport.h"
 #include "convert/Conversion.h"
+#include "convert/check/Checker.h"
 #include "convert/files/FileSystem.h"
 #include "convert/files/TextFileError.h"
 
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 
 using namespace orbelin;
@@ -241,6 +243,101 @@ TEST_F(WindowsFiles, DiscardedReplacementLeavesNothing)
     fs.discard(file);
     EXPECT_EQ(readFile(page), OldPage);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"quiz.htm", "quiz.txt"}));
+}
+
+// A link made the Windows way (a junction for a folder, a symbolic link for a file), or, where Wine
+// makes none (Wine 8 reports success and makes nothing), a Unix symbolic link, which Wine follows as
+// Windows follows its own.
+void makeLink(const std::string& link, const std::string& target, bool folder)
+{
+    if (folder) {
+        runProcess(L"cmd /c mklink /J \"" + wide(link) + L"\" \"" + wide(target) + L"\"");
+    } else {
+        ::CreateSymbolicLinkW(wide(link).c_str(), wide(target).c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    }
+    const DWORD attributes = ::GetFileAttributesW(wide(link).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return;
+    }
+    ::RemoveDirectoryW(wide(link).c_str());
+    using UnixName = char*(__cdecl*)(const wchar_t*);
+    const auto unixName =
+        reinterpret_cast<UnixName>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    ASSERT_NE(unixName, nullptr) << "no link made to " << target;
+    const std::string unixLink = unixName(wide(link).c_str());
+    const std::string unixTarget = unixName(wide(target).c_str());
+    std::cout << "Wine made no reparse point; " << link << " is a Unix link\n";
+    const ProcessOutcome made =
+        runProcess(L"cmd /c start /wait /unix /bin/ln -s \"" + wide(unixTarget) + L"\" \"" + wide(unixLink) + L"\"");
+    ASSERT_NE(::GetFileAttributesW(wide(link).c_str()), INVALID_FILE_ATTRIBUTES) << made.out << made.err;
+}
+
+// A junction or a symbolic link counts for where it leads: a picture reached through one out of the
+// question file's folder is refused on its line, one that stays inside is taken.
+TEST_F(WindowsFiles, PicturesThroughJunctionsAndLinksStayInsideTheFolder)
+{
+    const std::string test = join(root, "test");
+    const std::string secret = join(root, "secret");
+    makeFolder(test);
+    makeFolder(join(test, "pics"));
+    makeFolder(secret);
+    const std::string png = "\x89PNG\r\n\x1A\n";
+    writeFile(join(secret, "secret.png"), png + "SECRET");
+    writeFile(join(test, "pics\\map.png"), png + "INSIDE");
+    ASSERT_NO_FATAL_FAILURE(makeLink(join(test, "out-folder"), secret, true));
+    ASSERT_NO_FATAL_FAILURE(makeLink(join(test, "in-folder"), join(test, "pics"), true));
+    ASSERT_NO_FATAL_FAILURE(makeLink(join(test, "out.png"), join(secret, "secret.png"), false));
+    ASSERT_NO_FATAL_FAILURE(makeLink(join(test, "in.png"), join(test, "pics\\map.png"), false));
+    const struct
+    {
+        const char* src;
+        bool taken;
+    } cases[] = {{"pics/map.png", true},
+                 {"in-folder/map.png", true},
+                 {"in.png", true},
+                 {"out-folder/secret.png", false},
+                 {"out.png", false}};
+    const std::string file = join(test, "quiz.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.src);
+        writeFile(file, std::string("Quiz\r\n?Q1\r\n+<img src=\"") + c.src + "\" alt=\"x\">\r\nNo\r\n\r\n=0-1: x\r\n");
+        const CheckReport report = Checker(FileSystem::system(), Language::English).check(file);
+        if (c.taken) {
+            EXPECT_TRUE(report.findings.empty()) << report.findings.front().message;
+            continue;
+        }
+        ASSERT_EQ(report.findings.size(), 1u);
+        EXPECT_EQ(report.findings[0].line, 3u);
+        EXPECT_NE(report.findings[0].message.find("leads through a link out of the question file's folder"),
+                  std::string::npos)
+            << report.findings[0].message;
+    }
+}
+
+// A killed run's temporary page (Windows closes a killed program's files, so it is a plain file
+// left behind) goes with the next run for that page once it is over a minute old.
+TEST_F(WindowsFiles, NextRunRemovesStaleTemporaryPages)
+{
+    const auto made = [&](const std::string& name, int minutesAgo) {
+        writeFile(join(root, name), "left behind");
+        const HANDLE file =
+            ::CreateFileW(wide(join(root, name)).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        FILETIME now;
+        ::GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER when{{now.dwLowDateTime, now.dwHighDateTime}};
+        when.QuadPart -= ULONGLONG(minutesAgo) * 60 * 10'000'000;
+        const FILETIME then{when.LowPart, when.HighPart};
+        const bool set = ::SetFileTime(file, nullptr, nullptr, &then);
+        ::CloseHandle(file);
+        ASSERT_TRUE(set);
+    };
+    made(".quiz.htm.0123456789abcdef.part", 2);
+    made(".quiz.htm.fedcba9876543210.part", 0); // perhaps a run still going
+    made(".other.htm.0123456789abcdef.part", 2);
+    Txt2Htm(question);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{".other.htm.0123456789abcdef.part",
+                                                     ".quiz.htm.fedcba9876543210.part", "quiz.htm", "quiz.txt"}));
 }
 
 } // namespace

@@ -343,6 +343,7 @@ public:
         file->target = systemPath(path, FileOp::Create);
         DWORD attributes = 0;
         const bool exists = checkTarget(*file, attributes);
+        removeStaleTemporaries(file->target);
         createTemporary(*file, exists ? attributes : FILE_ATTRIBUTE_NORMAL, sizeHint);
         return add(std::move(file));
     }
@@ -601,6 +602,50 @@ private:
         return name.substr(0, units);
     }
 
+    // The start of every temporary file's name beside `target`: ".quiz.htm." (the digits and
+    // ".part" follow).
+    static std::wstring temporaryPrefix(const std::wstring& target)
+    {
+        return L"." + nameWithin(target.substr(nameStart(target)), MaxName - TemporaryExtra) + L".";
+    }
+
+    // A run killed while it wrote (a forced end, a power cut) leaves its temporary file behind. A
+    // later run for the same target removes those not written to for over a minute: one still
+    // being written is written to all along.
+    static void removeStaleTemporaries(const std::wstring& target)
+    {
+        constexpr ULONGLONG StaleTicks = 60ull * 10'000'000; // in the 100 ns of FILETIME
+        const std::wstring folder = target.substr(0, nameStart(target));
+        const std::wstring prefix = temporaryPrefix(target);
+        WIN32_FIND_DATAW found;
+        const HANDLE search = ::FindFirstFileW((folder + prefix + L"*.part").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) {
+            return; // nothing to tidy is no failure; creating the new file says what is wrong
+        }
+        FILETIME now;
+        ::GetSystemTimeAsFileTime(&now);
+        const auto ticks = [](const FILETIME& t) { return ULONGLONG{t.dwHighDateTime} << 32 | t.dwLowDateTime; };
+        do {
+            const std::wstring_view name = found.cFileName;
+            const bool plainFile =
+                (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+            if (plainFile && isTemporaryName(name, prefix) && ticks(found.ftLastWriteTime) + StaleTicks < ticks(now)) {
+                ::DeleteFileW((folder + std::wstring(name)).c_str()); // another run may have been first
+            }
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+    }
+
+    static bool isTemporaryName(std::wstring_view name, std::wstring_view prefix)
+    {
+        constexpr std::wstring_view Suffix = L".part";
+        if (name.size() != prefix.size() + 16 + Suffix.size() || !name.starts_with(prefix) || !name.ends_with(Suffix)) {
+            return false;
+        }
+        return std::ranges::all_of(name.substr(prefix.size(), 16),
+                                   [](wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'); });
+    }
+
     static std::wstring temporaryName(const std::wstring& target)
     {
         static std::mutex mutex;
@@ -611,7 +656,7 @@ private:
             n = random();
         }
         const std::size_t start = nameStart(target);
-        std::wstring name = L"." + nameWithin(target.substr(start), MaxName - TemporaryExtra) + L".";
+        std::wstring name = temporaryPrefix(target);
         static constexpr wchar_t Hex[] = L"0123456789abcdef";
         for (int i = 0; i < 16; ++i) {
             name += Hex[(n >> (4 * i)) & 15];
