@@ -8,6 +8,7 @@
 #include "convert/files/TextFileError.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -245,31 +246,99 @@ TEST_F(WindowsFiles, DiscardedReplacementLeavesNothing)
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"quiz.htm", "quiz.txt"}));
 }
 
+// Wine's Unix name for a Windows path.
+std::wstring unixName(const std::string& path)
+{
+    using UnixName = char*(__cdecl*)(const wchar_t*);
+    const auto name =
+        reinterpret_cast<UnixName>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    return name ? wide(name(wide(path).c_str())) : std::wstring();
+}
+
+// Starts a Unix program under Wine. start /unix neither waits for it nor tells when it ends, and Wine
+// reports no change in a folder for it: its callers look until what it does is done.
+void runUnix(std::wstring line)
+{
+    line = L"start.exe /unix " + line;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(
+        ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    ::CloseHandle(process.hProcess);
+    ::CloseHandle(process.hThread);
+}
+
+// A junction: a folder whose reparse point names another folder.
+bool makeJunction(const std::string& link, const std::string& target)
+{
+    if (!::CreateDirectoryW(wide(link).c_str(), nullptr)) {
+        return false;
+    }
+    const std::wstring substitute = L"\\??\\" + wide(target);
+    const std::wstring print = wide(target);
+    const std::size_t names = (substitute.size() + 1 + print.size() + 1) * sizeof(wchar_t);
+    std::vector<char> buffer(20 + names);
+    const auto put16 = [&](std::size_t at, std::size_t value) {
+        buffer[at] = static_cast<char>(value & 0xFF);
+        buffer[at + 1] = static_cast<char>(value >> 8);
+    };
+    const DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
+    std::memcpy(buffer.data(), &tag, 4);
+    put16(4, 12 + names); // what follows the first 8 bytes
+    put16(8, 0);
+    put16(10, substitute.size() * sizeof(wchar_t));
+    put16(12, (substitute.size() + 1) * sizeof(wchar_t));
+    put16(14, print.size() * sizeof(wchar_t));
+    std::memcpy(buffer.data() + 16, substitute.c_str(), (substitute.size() + 1) * sizeof(wchar_t));
+    std::memcpy(buffer.data() + 16 + (substitute.size() + 1) * sizeof(wchar_t), print.c_str(),
+                (print.size() + 1) * sizeof(wchar_t));
+    const HANDLE folder = ::CreateFileW(wide(link).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    DWORD returned = 0;
+    const bool made = folder != INVALID_HANDLE_VALUE &&
+                      ::DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, buffer.data(), static_cast<DWORD>(16 + names),
+                                        nullptr, 0, &returned, nullptr);
+    if (folder != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(folder);
+    }
+    if (!made) {
+        ::RemoveDirectoryW(wide(link).c_str());
+    }
+    return made;
+}
+
 // A link made the Windows way (a junction for a folder, a symbolic link for a file), or, where Wine
-// makes none (Wine 8 reports success and makes nothing), a Unix symbolic link, which Wine follows as
-// Windows follows its own.
+// makes none (Wine 8 has no reparse points), a Unix symbolic link, which Wine follows as Windows
+// follows its own.
 void makeLink(const std::string& link, const std::string& target, bool folder)
 {
-    if (folder) {
-        runProcess(L"cmd /c mklink /J \"" + wide(link) + L"\" \"" + wide(target) + L"\"");
-    } else {
-        ::CreateSymbolicLinkW(wide(link).c_str(), wide(target).c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
-    }
+    const bool made = folder ? makeJunction(link, target)
+                             : ::CreateSymbolicLinkW(wide(link).c_str(), wide(target).c_str(),
+                                                     SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
     const DWORD attributes = ::GetFileAttributesW(wide(link).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    if (made && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         return;
     }
-    ::RemoveDirectoryW(wide(link).c_str());
-    using UnixName = char*(__cdecl*)(const wchar_t*);
-    const auto unixName =
-        reinterpret_cast<UnixName>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
-    ASSERT_NE(unixName, nullptr) << "no link made to " << target;
-    const std::string unixLink = unixName(wide(link).c_str());
-    const std::string unixTarget = unixName(wide(target).c_str());
-    std::cout << "Wine made no reparse point; " << link << " is a Unix link\n";
-    const ProcessOutcome made =
-        runProcess(L"cmd /c start /wait /unix /bin/ln -s \"" + wide(unixTarget) + L"\" \"" + wide(unixLink) + L"\"");
-    ASSERT_NE(::GetFileAttributesW(wide(link).c_str()), INVALID_FILE_ATTRIBUTES) << made.out << made.err;
+    ASSERT_FALSE(unixName(link).empty()) << "no link made to " << target;
+    ASSERT_NO_FATAL_FAILURE(runUnix(L"/bin/ln -s \"" + unixName(target) + L"\" \"" + unixName(link) + L"\""));
+    std::cout << "Wine made no reparse point; " << link << " is a Unix link" << std::endl;
+    while (::GetFileAttributesW(wide(link).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        ::SwitchToThread();
+    }
+}
+
+// Links go before the folders around them: a walk that removes a folder and everything in it would
+// take a link the Windows way (or Wine's Unix link) for the folder it leads to.
+void removeLink(const std::string& link)
+{
+    if (::RemoveDirectoryW(wide(link).c_str()) || ::DeleteFileW(wide(link).c_str())) {
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(runUnix(L"/bin/rm \"" + unixName(link) + L"\""));
+    while (::GetFileAttributesW(wide(link).c_str()) != INVALID_FILE_ATTRIBUTES) {
+        ::SwitchToThread();
+    }
 }
 
 // A junction or a symbolic link counts for where it leads: a picture reached through one out of the
@@ -311,6 +380,9 @@ TEST_F(WindowsFiles, PicturesThroughJunctionsAndLinksStayInsideTheFolder)
         EXPECT_NE(report.findings[0].message.find("leads through a link out of the question file's folder"),
                   std::string::npos)
             << report.findings[0].message;
+    }
+    for (const char* link : {"out-folder", "in-folder", "out.png", "in.png"}) {
+        removeLink(join(test, link));
     }
 }
 
