@@ -184,7 +184,9 @@ int runResultsCommand(const std::string& questionFile, const std::string& codesF
     } catch (const TextFileError& error) {
         console.err << (error.path().empty() ? failedFile : error.path()) << ": " << cli::failure(console, error.code())
                     << '\n';
-        return 2;
+        // A results file not written is a page not written; a file that cannot be read is 2.
+        const FileOp op = error.operation();
+        return op == FileOp::Create || op == FileOp::Write || op == FileOp::Close ? cli::Failed : cli::Unreadable;
     } catch (const OutputLostError&) {
         console.err << "orbelin-convert: " << console.words.outputLost;
         return 3;

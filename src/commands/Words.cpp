@@ -200,6 +200,8 @@ constexpr Words Russian{
     .invalidName = "Windows не допускает такого имени: точка или пробел в конце имени или запрещённый знак",
     .diskFull = "диск заполнен или файл превысил допустимый размер",
     .changedWhileRead = "Файл изменился, пока его читали; страница не заменена",
+    .exportChangedWhileRead = "Файл изменился, пока его читали; экспорт не заменён",
+    .isAFolder = "это папка, а не файл",
     .utf16Text = "файл сохранён в UTF-16 («Юникод»), из него страницы не сделать; сохраните его в UTF-8 или в ANSI "
                  "(Windows-1251)",
     .ioError = "ошибка ввода-вывода {}",
@@ -389,6 +391,8 @@ constexpr Words English{
                    "(I/O error 123)",
     .diskFull = "the disk is full or the file is over its size limit (I/O error 112)",
     .changedWhileRead = "",
+    .exportChangedWhileRead = "File changed while it was read; the export was not replaced",
+    .isAFolder = "this is a folder, not a file",
     .utf16Text = "the file is saved in UTF-16 (\"Unicode\"), which gives no page; save it as UTF-8 or in ANSI "
                  "(Windows-1251)",
     .ioError = "",
@@ -523,6 +527,12 @@ std::string fileError(const Words& words, int code)
         break;
     case oscode::Utf16Text:
         text = words.utf16Text;
+        break;
+    case oscode::ExportChangedWhileRead:
+        text = words.exportChangedWhileRead;
+        break;
+    case oscode::IsAFolder:
+        text = words.isAFolder;
         break;
     default:
         return words.ioError.empty() ? textFileMessage(code) : fill(words.ioError, {std::to_string(code)});

@@ -110,6 +110,8 @@ struct Words
     std::string_view invalidName;
     std::string_view diskFull;
     std::string_view changedWhileRead;
+    std::string_view exportChangedWhileRead;
+    std::string_view isAFolder;
     std::string_view utf16Text;
     std::string_view ioError; // {} the code
 

@@ -72,10 +72,10 @@ TEST_F(ConversionFailure, MissingFolderIsAnInvalidFilename)
     EXPECT_TEXT_FILE_ERROR(Txt2Htm(dir.path("gone/quiz.txt")), 3, "Invalid filename");
 }
 
-TEST_F(ConversionFailure, FolderAsQuestionFileIsDenied)
+TEST_F(ConversionFailure, FolderAsQuestionFileIsToldAsAFolder)
 {
     fs::create_directory(dir.path("folder.txt"));
-    EXPECT_TEXT_FILE_ERROR(Txt2Htm(dir.path("folder.txt")), 5, "File access denied");
+    EXPECT_TEXT_FILE_ERROR(Txt2Htm(dir.path("folder.txt")), oscode::IsAFolder, "I/O error 336");
 }
 
 TEST_F(ConversionFailure, PageThatIsTheQuestionFileItselfIsASharingViolation)
@@ -188,8 +188,12 @@ TEST_F(ConversionFailure, FileChangedBetweenThePassesKeepsTheOldPage)
                 writeBytes(question, c.changed);
             }
         };
-        EXPECT_TEXT_FILE_ERROR(Txt2Htm(question, {.style = c.style, .fileSystem = &changing}), 1006,
-                               "File changed while it was read; the page was not replaced");
+        // The SCORM package is an export, and its message says so.
+        const bool exported = c.style == PageStyle::Scorm;
+        EXPECT_TEXT_FILE_ERROR(Txt2Htm(question, {.style = c.style, .fileSystem = &changing}),
+                               exported ? oscode::ExportChangedWhileRead : oscode::ChangedWhileRead,
+                               exported ? "File changed while it was read; the export was not replaced"
+                                        : "File changed while it was read; the page was not replaced");
         EXPECT_EQ(changing.openHandles(), 0);
         EXPECT_EQ(readBytes(page), OldPage);
         EXPECT_EQ(dir.names(), (std::vector<std::string>{"quiz.htm", "quiz.txt"}));

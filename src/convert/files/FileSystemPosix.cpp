@@ -297,7 +297,7 @@ public:
             fail(errno, FileOp::Open, path);
         }
         if (!S_ISREG(st.st_mode)) {
-            failCode(notAFileCode(st.st_mode), FileOp::Open, path);
+            failCode(S_ISDIR(st.st_mode) ? oscode::IsAFolder : notAFileCode(st.st_mode), FileOp::Open, path);
         }
         if (!lockWhole(fd.get(), F_RDLCK)) {
             fail(EAGAIN, FileOp::Open, path);

@@ -315,11 +315,15 @@ public:
         refuseDevicesAndStrippedNames(path, FileOp::Open);
         const std::wstring wide = systemPath(path, FileOp::Open);
         // Others may read the file meanwhile, nobody may write it. A folder cannot be opened this
-        // way: access denied, as for any folder opened as a file.
+        // way: access denied, as for any folder opened as a file, which is told as a folder.
         OwnedHandle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (!file.valid()) {
-            fail(FileOp::Open, path);
+            const DWORD code = ::GetLastError();
+            if (code == ERROR_ACCESS_DENIED && isFolder(::GetFileAttributesW(wide.c_str()))) {
+                failCode(oscode::IsAFolder, FileOp::Open, path);
+            }
+            failCode(code != ERROR_SUCCESS ? code : ERROR_GEN_FAILURE, FileOp::Open, path);
         }
         if (!isDiskFile(file.get())) {
             failCode(oscode::NotAFile, FileOp::Open, path);

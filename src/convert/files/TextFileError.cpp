@@ -57,6 +57,8 @@ std::string textFileMessage(int code)
         return "File access denied";
     case oscode::ChangedWhileRead:
         return "File changed while it was read; the page was not replaced";
+    case oscode::ExportChangedWhileRead:
+        return "File changed while it was read; the export was not replaced";
     case oscode::Utf16Text:
         return "File is saved in UTF-16 (\"Unicode\"), which gives no page; save it as UTF-8 or ANSI";
     default:
