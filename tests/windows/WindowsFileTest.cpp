@@ -92,7 +92,7 @@ TEST_F(WindowsFiles, OnlyDiskFilesAreReadOrReplaced)
     FileSystem& fs = FileSystem::system();
     EXPECT_EQ(errorCode([&] { fs.openRead("NUL"); }), oscode::NotAFile);
     EXPECT_EQ(errorCode([&] { fs.openReplacement("NUL", ReplaceMode::Name); }), oscode::NotAFile);
-    EXPECT_EQ(errorCode([&] { fs.openRead(root); }), 5);
+    EXPECT_EQ(errorCode([&] { fs.openRead(root); }), oscode::IsAFolder) << "read as a file, a folder says what it is";
     EXPECT_EQ(errorCode([&] { fs.openReplacement(root, ReplaceMode::Name); }), 5);
     EXPECT_EQ(fs.status("NUL").kind, FileKind::Other);
     EXPECT_EQ(fs.status(root).kind, FileKind::Folder);
