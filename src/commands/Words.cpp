@@ -182,6 +182,9 @@ constexpr Words Russian{
                    "Сохраните его в одном из этих форматов и вставьте снова.",
     .pictureTooLarge = "Файл {} больше 2 МиБ: такой рисунок в страницу не попадёт.\n"
                        "Уменьшите его в графическом редакторе и вставьте снова.",
+    .pictureActive = "В рисунке SVG {} есть сценарий или ссылка на другие файлы: ни страница, ни экспорт его не "
+                     "возьмут.\n"
+                     "Сохраните его без них (или как PNG) и вставьте снова.",
     .copyPicture = "Рисунок {} лежит не в папке теста, и страница его не возьмёт.\n"
                    "Скопировать его в папку теста как {}?",
 
@@ -372,6 +375,8 @@ constexpr Words English{
                    "Save it in one of those formats and insert it again.",
     .pictureTooLarge = "{} is over 2 MiB: a picture that large does not go into the page.\n"
                        "Make it smaller in a picture editor and insert it again.",
+    .pictureActive = "The SVG picture {} holds a script or a link to other files: no page or export takes it.\n"
+                     "Save it without them (or as PNG) and insert it again.",
     .copyPicture = "The picture {} is not in the test's folder, so the page will not find it.\n"
                    "Copy it into the test's folder as {}?",
 
