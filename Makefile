@@ -47,6 +47,7 @@ windows-deps:
 
 bench: test-deps test-build
 	bench/convert-bench.sh $(TEST_BUILD)
+	bench/memory-bench.sh $(TEST_BUILD)
 	QT_QPA_PLATFORM=offscreen $(TEST_BUILD)/tests/ui/orbelin-window-bench 5 4
 	$(TEST_BUILD)/bench/orbelin-results-bench 20
 	bench/win32-window-bench.sh $(WINDOWS_BUILD) 5 4

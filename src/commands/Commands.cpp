@@ -260,6 +260,10 @@ void Commands::insertPicture()
     if (picture.fault == PictureFault::Missing || picture.fault == PictureFault::Unreadable) {
         throw TextFileError(picture.code != 0 ? picture.code : oscode::FileNotFound, FileOp::Open, *chosen);
     }
+    if (picture.fault == PictureFault::Active) {
+        m_toolkit.showNotice(activePictureNotice(*chosen));
+        return;
+    }
     if (picture.fault != PictureFault::None) {
         m_toolkit.showNotice(notAPictureNotice(*chosen, picture.fault == PictureFault::TooLarge));
         return;

@@ -172,6 +172,11 @@ std::string notAPictureNotice(std::string_view picture, bool tooLarge)
     return notice(tooLarge ? words().pictureTooLarge : words().notAPicture, {nameOnly(picture)});
 }
 
+std::string activePictureNotice(std::string_view picture)
+{
+    return notice(words().pictureActive, {nameOnly(picture)});
+}
+
 std::string copyPictureQuestion(std::string_view picture, std::string_view copy)
 {
     return notice(words().copyPicture, {picture, nameOnly(copy)});

@@ -69,6 +69,8 @@ std::string replaceTestTxtQuestion();
 std::string savePictureFirstNotice();
 // When the chosen file cannot go into a page: no picture of the five kinds, or too large.
 std::string notAPictureNotice(std::string_view picture, bool tooLarge);
+// When the chosen file is an SVG picture that could run a script or fetch other files.
+std::string activePictureNotice(std::string_view picture);
 // Asked before a picture from another folder is copied beside the question file as `copy`.
 std::string copyPictureQuestion(std::string_view picture, std::string_view copy);
 

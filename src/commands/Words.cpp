@@ -189,6 +189,9 @@ constexpr Words Russian{
                    "Сохраните его в одном из этих форматов и вставьте снова.",
     .pictureTooLarge = "Файл {} больше 2 МиБ: такой рисунок в страницу не попадёт.\n"
                        "Уменьшите его в графическом редакторе и вставьте снова.",
+    .pictureActive = "В рисунке SVG {} есть сценарий или ссылка на другие файлы: ни страница, ни экспорт его не "
+                     "возьмут.\n"
+                     "Сохраните его без них (или как PNG) и вставьте снова.",
     .copyPicture = "Рисунок {} лежит не в папке теста, и страница его не возьмёт.\n"
                    "Скопировать его в папку теста как {}?",
 
@@ -207,6 +210,8 @@ constexpr Words Russian{
     .invalidName = "Windows не допускает такого имени: точка или пробел в конце имени или запрещённый знак",
     .diskFull = "диск заполнен или файл превысил допустимый размер",
     .changedWhileRead = "Файл изменился, пока его читали; страница не заменена",
+    .exportChangedWhileRead = "Файл изменился, пока его читали; экспорт не заменён",
+    .isAFolder = "это папка, а не файл",
     .utf16Text = "файл сохранён в UTF-16 («Юникод»), из него страницы не сделать; сохраните его в UTF-8 или в ANSI "
                  "(Windows-1251)",
     .ioError = "ошибка ввода-вывода {}",
@@ -389,6 +394,8 @@ constexpr Words English{
                    "Save it in one of those formats and insert it again.",
     .pictureTooLarge = "{} is over 2 MiB: a picture that large does not go into the page.\n"
                        "Make it smaller in a picture editor and insert it again.",
+    .pictureActive = "The SVG picture {} holds a script or a link to other files: no page or export takes it.\n"
+                     "Save it without them (or as PNG) and insert it again.",
     .copyPicture = "The picture {} is not in the test's folder, so the page will not find it.\n"
                    "Copy it into the test's folder as {}?",
 
@@ -408,6 +415,8 @@ constexpr Words English{
                    "(I/O error 123)",
     .diskFull = "the disk is full or the file is over its size limit (I/O error 112)",
     .changedWhileRead = "",
+    .exportChangedWhileRead = "File changed while it was read; the export was not replaced",
+    .isAFolder = "this is a folder, not a file",
     .utf16Text = "the file is saved in UTF-16 (\"Unicode\"), which gives no page; save it as UTF-8 or in ANSI "
                  "(Windows-1251)",
     .ioError = "",
@@ -554,6 +563,12 @@ std::string fileError(const Words& words, int code)
         break;
     case oscode::Utf16Text:
         text = words.utf16Text;
+        break;
+    case oscode::ExportChangedWhileRead:
+        text = words.exportChangedWhileRead;
+        break;
+    case oscode::IsAFolder:
+        text = words.isAFolder;
         break;
     default:
         return words.ioError.empty() ? textFileMessage(code) : fill(words.ioError, {std::to_string(code)});

@@ -90,6 +90,7 @@ struct Words
     std::string_view savePictureFirst;
     std::string_view notAPicture;     // {} the file's name
     std::string_view pictureTooLarge; // {} the file's name
+    std::string_view pictureActive;   // {} the file's name: an SVG with a script or outside links
     std::string_view copyPicture;     // {} the picture, {} the copy's name
 
     // The error box, beyond the platform's own messages (PlatformWords).
@@ -110,6 +111,8 @@ struct Words
     std::string_view invalidName;
     std::string_view diskFull;
     std::string_view changedWhileRead;
+    std::string_view exportChangedWhileRead;
+    std::string_view isAFolder;
     std::string_view utf16Text;
     std::string_view ioError; // {} the code
 

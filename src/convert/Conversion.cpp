@@ -77,11 +77,15 @@ const OutputKind& outputKind(PageStyle style)
 
 // A later pass must read what the first one read: a file changed in between (an editor saving it)
 // would give a page whose parts disagree, so the old page is kept instead.
-void requireSameBytes(const QuestionPass& first, const QuestionPass& later, bool titleOnly, const std::string& fileName)
+void requireSameBytes(const QuestionPass& first, const QuestionPass& later, bool titleOnly, const std::string& fileName,
+                      PageStyle style)
 {
     const bool same = titleOnly ? later.titleDigest() == first.titleDigest() : later.digest() == first.digest();
     if (!same) {
-        throw TextFileError(oscode::ChangedWhileRead, FileOp::Read, fileName);
+        const bool exported = style == PageStyle::Gift || style == PageStyle::Moodle || style == PageStyle::Qti ||
+                              style == PageStyle::Scorm;
+        throw TextFileError(exported ? oscode::ExportChangedWhileRead : oscode::ChangedWhileRead, FileOp::Read,
+                            fileName);
     }
 }
 
@@ -91,7 +95,8 @@ void requireSameBytes(const QuestionPass& first, const QuestionPass& later, bool
 void refuseUtf16(const QuestionPass& first, const std::string& fileName)
 {
     const ByteOrderMark mark = first.facts().byteOrderMark;
-    if (mark == ByteOrderMark::Utf16LittleEndian || mark == ByteOrderMark::Utf16BigEndian) {
+    if (mark == ByteOrderMark::Utf16LittleEndian || mark == ByteOrderMark::Utf16BigEndian ||
+        first.facts().unmarkedUtf16) {
         throw TextFileError(oscode::Utf16Text, FileOp::Read, fileName);
     }
 }
@@ -199,7 +204,7 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
             pass.run();
         }
         pass.close();
-        requireSameBytes(first, pass, next.titleOnly, fileName);
+        requireSameBytes(first, pass, next.titleOnly, fileName, options.style);
     }
     output->finish();
     if (!output->keepsFile()) {

@@ -15,6 +15,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A report holds a bounded number of warnings and notes of each scope whatever the file's size (a
+// modern page's note on each of a million typed questions), and still counts every one, before and
+// after the findings of other outputs are left out.
+TEST(CheckReport, HoldsABoundedNumberOfEachScopeAndCountsTheRest)
+{
+    CheckReport report;
+    const std::uint64_t many = 3 * CheckReport::MaxShown;
+    for (std::uint64_t line = 1; line <= many; ++line) {
+        report.add({line, Severity::Note, "typed", FindingScope::ModernPage});
+        report.add({line, Severity::Warning, "plain", FindingScope::EveryPage});
+    }
+    report.add({many, Severity::Error, "numbering", FindingScope::ClassicNumbering});
+    EXPECT_EQ(report.findings.size(), 2 * CheckReport::MaxShown + 1);
+    EXPECT_EQ(report.count(Severity::Note), many);
+    EXPECT_EQ(report.unshown(Severity::Note), many - CheckReport::MaxShown);
+
+    CheckReport classic = report;
+    classic.keepFor([](FindingScope scope) { return scope != FindingScope::ModernPage; });
+    EXPECT_EQ(classic.count(Severity::Note), 0u);
+    EXPECT_EQ(classic.unshown(Severity::Note), 0u);
+    EXPECT_EQ(classic.count(Severity::Warning), many);
+    EXPECT_EQ(classic.unshown(Severity::Warning), many - CheckReport::MaxShown);
+    EXPECT_EQ(classic.count(Severity::Error), 1u);
+    EXPECT_EQ(classic.findings.size(), CheckReport::MaxShown + 1);
+
+    report.keepFor([](FindingScope scope) { return scope != FindingScope::ClassicNumbering; });
+    EXPECT_EQ(report.count(Severity::Error), 0u);
+    EXPECT_EQ(report.count(Severity::Note), many);
+    EXPECT_EQ(report.findings.size(), 2 * CheckReport::MaxShown);
+}
+
 std::vector<std::string> reportLines(const std::string& file, FileSystem& fileSystem = FileSystem::system(),
                                      Language language = Language::Russian)
 {

@@ -270,6 +270,13 @@ TEST_F(CommandsTest, InsertPictureWritesItsPathFromTheQuestionFile)
          "",
          "",
          "больше 2 МиБ"},
+        {"a scripted SVG",
+         "test/active.svg",
+         {{"test/active.svg", "<svg onload=\"alert(1)\"/>"}},
+         {},
+         "",
+         "",
+         "есть сценарий или ссылка на другие файлы"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -155,7 +155,7 @@ TEST(PaneFile, LoadFailsWhereTheFileCannotBeOpened)
     const LockedOpen writer(folder.path("held.txt"), true);
     mkfifo(QFile::encodeName(folder.path("fifo.txt")).constData(), 0644);
     const std::pair<QString, int> cases[] = {
-        {folder.path("missing.txt"), oscode::FileNotFound},  {folder.path(""), oscode::AccessDenied},
+        {folder.path("missing.txt"), oscode::FileNotFound},  {folder.path(""), oscode::IsAFolder},
         {folder.path("held.txt"), oscode::SharingViolation}, {QString(), oscode::PathNotFound},
         {folder.path("fifo.txt"), oscode::NotAFile}, // refused at once: nothing writes into it
     };

@@ -129,6 +129,13 @@ TEST_F(CarefulUser, KilledConversionLeavesThePreviousPage)
         EXPECT_TRUE(readBytes(dir.path("big.htm")) == OldPage);
         if (signal == SIGTERM) { // a signal that can be caught also takes the temporary file away
             expectOnly(dir, {"big.htm", "big.txt", "capitals.txt"});
+        } else { // the next run for the page takes it away once it is over a minute old
+            const ShellRun next = shell(dir, "compgen -G '.big.htm.*.part' >/dev/null || echo nothing left; "
+                                             "touch -d '2 minutes ago' .big.htm.*.part; $EXE big.txt");
+            EXPECT_EQ(next.status, 0) << next.output;
+            EXPECT_FALSE(contains(next.output, "nothing left")) << "kill -9 leaves the temporary page";
+            expectOnly(dir, {"big.htm", "big.txt", "capitals.txt"});
+            writeBytes(dir.path("big.htm"), OldPage);
         }
         for (const auto& entry : fs::directory_iterator(dir.root())) {
             if (entry.path().extension() == ".part") {

@@ -3,6 +3,7 @@
 #include "convert/Conversion.h"
 #include "convert/files/TextFileError.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -71,10 +72,10 @@ TEST_F(ConversionFailure, MissingFolderIsAnInvalidFilename)
     EXPECT_TEXT_FILE_ERROR(Txt2Htm(dir.path("gone/quiz.txt")), 3, "Invalid filename");
 }
 
-TEST_F(ConversionFailure, FolderAsQuestionFileIsDenied)
+TEST_F(ConversionFailure, FolderAsQuestionFileIsToldAsAFolder)
 {
     fs::create_directory(dir.path("folder.txt"));
-    EXPECT_TEXT_FILE_ERROR(Txt2Htm(dir.path("folder.txt")), 5, "File access denied");
+    EXPECT_TEXT_FILE_ERROR(Txt2Htm(dir.path("folder.txt")), oscode::IsAFolder, "I/O error 336");
 }
 
 TEST_F(ConversionFailure, PageThatIsTheQuestionFileItselfIsASharingViolation)
@@ -187,8 +188,12 @@ TEST_F(ConversionFailure, FileChangedBetweenThePassesKeepsTheOldPage)
                 writeBytes(question, c.changed);
             }
         };
-        EXPECT_TEXT_FILE_ERROR(Txt2Htm(question, {.style = c.style, .fileSystem = &changing}), 1006,
-                               "File changed while it was read; the page was not replaced");
+        // The SCORM package is an export, and its message says so.
+        const bool exported = c.style == PageStyle::Scorm;
+        EXPECT_TEXT_FILE_ERROR(Txt2Htm(question, {.style = c.style, .fileSystem = &changing}),
+                               exported ? oscode::ExportChangedWhileRead : oscode::ChangedWhileRead,
+                               exported ? "File changed while it was read; the export was not replaced"
+                                        : "File changed while it was read; the page was not replaced");
         EXPECT_EQ(changing.openHandles(), 0);
         EXPECT_EQ(readBytes(page), OldPage);
         EXPECT_EQ(dir.names(), (std::vector<std::string>{"quiz.htm", "quiz.txt"}));
@@ -230,6 +235,54 @@ TEST_F(ConversionFailure, EveryFileOperationIsChecked)
 } // namespace
 
 namespace {
+
+#ifndef _WIN32
+// A run killed while it writes leaves its temporary page beside the old one (on Windows the system
+// closes a killed program's files; here the kill keeps them open, which Windows would not let be
+// removed). The next run for that page removes it once it is over a minute old, and leaves alone
+// one that may still be written and another page's.
+TEST_F(ConversionFailure, NextRunRemovesWhatAKilledRunLeftBehind)
+{
+    const auto temporaries = [&] {
+        std::vector<std::string> names;
+        for (const std::string& name : dir.names()) {
+            if (name.starts_with(".quiz.htm.") && name.ends_with(".part")) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    };
+    const auto age = [&](const std::string& name) {
+        fs::last_write_time(dir.path(name), fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    };
+    const std::string other = ".other.htm.0123456789abcdef.part";
+    writeBytes(dir.path(other), "another page's");
+    age(other);
+    FaultyFileSystem counting;
+    Txt2Htm(question, {.fileSystem = &counting});
+    int leftBehind = 0;
+    for (int n = 1; n <= counting.calls(); ++n) {
+        SCOPED_TRACE("killed at operation " + std::to_string(n));
+        writeBytes(page, OldPage);
+        FaultyFileSystem killed;
+        killed.killAt = n;
+        EXPECT_THROW(Txt2Htm(question, {.fileSystem = &killed}), FaultyFileSystem::Killed);
+        EXPECT_EQ(readBytes(page), OldPage);
+        const std::vector<std::string> left = temporaries();
+        if (left.empty()) {
+            continue; // killed before the new page was begun
+        }
+        ++leftBehind;
+        ASSERT_EQ(left.size(), 1u);
+        Txt2Htm(question);
+        EXPECT_EQ(temporaries(), left) << "written to within the minute: perhaps by a run still going";
+        age(left[0]);
+        Txt2Htm(question);
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{other, "quiz.htm", "quiz.txt"}));
+    }
+    EXPECT_GT(leftBehind, 0);
+}
+#endif
 
 // The exports are written as pages are: each file operation failing in turn leaves yesterday's
 // export as it was, nothing beside it, and no file open.

@@ -178,9 +178,23 @@ std::string recode(const std::string& bytes, const std::string& from, const std:
 #endif
 }
 
+FaultyFileSystem::~FaultyFileSystem()
+{
+    for (const Handle file : m_abandoned) {
+        FileSystem::system().discard(file);
+    }
+}
+
 void FaultyFileSystem::step(FileOp op, const std::string& path)
 {
-    if (++m_calls == failAt) {
+    if (m_killed) {
+        throw Killed{};
+    }
+    if (++m_calls == killAt) {
+        m_killed = true;
+        throw Killed{};
+    }
+    if (m_calls == failAt) {
         throw TextFileError(failCode, op, path);
     }
 }
@@ -222,6 +236,10 @@ void FaultyFileSystem::close(Handle file)
     // Like a real close that reports an error: the handle is gone all the same, and a replacement
     // whose close fails is thrown away.
     --m_open;
+    if (m_killed) {
+        m_abandoned.push_back(file);
+        throw Killed{};
+    }
     try {
         step(FileOp::Close);
     } catch (...) {
@@ -234,6 +252,10 @@ void FaultyFileSystem::close(Handle file)
 void FaultyFileSystem::discard(Handle file) noexcept
 {
     --m_open;
+    if (m_killed) {
+        m_abandoned.push_back(file);
+        return;
+    }
     FileSystem::system().discard(file);
 }
 
@@ -252,6 +274,12 @@ std::vector<FolderEntry> FaultyFileSystem::list(const std::string& folder)
 std::string FaultyFileSystem::resolve(const std::string& path)
 {
     return FileSystem::system().resolve(path);
+}
+
+std::string FaultyFileSystem::realPath(const std::string& path)
+{
+    step(FileOp::Status, path);
+    return FileSystem::system().realPath(path);
 }
 
 TestKey keyOf(const std::string& questionFile)

@@ -56,9 +56,22 @@ TestKey keyOf(const std::string& questionFile);
 class FaultyFileSystem : public FileSystem
 {
 public:
+    // What the `killAt`-th call throws: the run ends there as a killed process does, closing and
+    // discarding nothing from then on, so its temporary files stay where they are.
+    struct Killed
+    {
+    };
+
+    FaultyFileSystem() = default;
+    FaultyFileSystem(const FaultyFileSystem&) = delete;
+    FaultyFileSystem& operator=(const FaultyFileSystem&) = delete;
+    // Gives back what a kill left open, as the system would at the process's end.
+    ~FaultyFileSystem() override;
+
     std::size_t maxRead = 0; // 0: no limit
     int failAt = 0;
     int failCode = 0;
+    int killAt = 0;
     // Runs before each file is opened for reading, with how many were opened before it: a test can
     // change the question file between a conversion's passes.
     std::function<void(int opened)> beforeOpenRead;
@@ -75,6 +88,7 @@ public:
     FileStatus status(const std::string& path) override;
     std::vector<FolderEntry> list(const std::string& folder) override;
     std::string resolve(const std::string& path) override;
+    std::string realPath(const std::string& path) override;
 
 private:
     void step(FileOp op, const std::string& path = {});
@@ -82,6 +96,8 @@ private:
     int m_calls = 0;
     int m_open = 0;
     int m_opened = 0;
+    bool m_killed = false;
+    std::vector<Handle> m_abandoned;
 };
 
 } // namespace orbelin::test

@@ -120,6 +120,7 @@ public:
 
     std::vector<FolderEntry> list(const std::string&) override { return {}; }
     std::string resolve(const std::string& path) override { return path; }
+    std::string realPath(const std::string& path) override { return path; }
 
 private:
     struct OpenFile

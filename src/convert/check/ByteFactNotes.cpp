@@ -7,7 +7,7 @@ void noteByteFacts(const ByteFacts& facts, Language language, CheckReport& repor
     const bool russian = language == Language::Russian;
     auto add = [&](Number line, std::string message) { report.add({line, Severity::Note, std::move(message)}); };
     if (facts.byteOrderMark == ByteOrderMark::Utf16LittleEndian ||
-        facts.byteOrderMark == ByteOrderMark::Utf16BigEndian) {
+        facts.byteOrderMark == ByteOrderMark::Utf16BigEndian || facts.unmarkedUtf16) {
         // Every other byte is NUL, and the page's reading stops at the first of them; the window
         // shows and saves such a file whole, but cannot make a page of it.
         add(1, russian ? "файл сохранён в UTF-16 («Юникод»): окно Orbelin покажет и сохранит его, но сделать из него "

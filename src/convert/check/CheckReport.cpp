@@ -2,6 +2,7 @@
 #include "convert/check/CheckSupport.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orbelin {
 
@@ -21,26 +22,34 @@ std::string_view severityName(Severity severity)
 void CheckReport::add(Finding finding)
 {
     const auto severity = static_cast<std::size_t>(finding.severity);
+    const auto scope = static_cast<std::size_t>(finding.scope);
     ++m_counts[severity];
-    // A finding about one output only is always kept, so that keepFor() can count what it leaves out.
-    if (finding.severity == Severity::Error || finding.scope != FindingScope::EveryPage ||
-        m_shown[1] + m_shown[2] < MaxShown) {
+    ++m_scopeCounts[severity][scope];
+    // Each scope has a bound of its own, so that what keepFor() leaves of the report is still shown as
+    // far as the bound goes.
+    const bool error = finding.severity == Severity::Error;
+    if (error || m_scopeShownBelowErrors[scope] < MaxShown) {
         ++m_shown[severity];
+        ++m_scopeShown[severity][scope];
+        m_scopeShownBelowErrors[scope] += error ? 0 : 1;
         findings.push_back(std::move(finding));
     }
 }
 
 void CheckReport::keepFor(bool (*concerns)(FindingScope))
 {
-    // Every finding about one output only is shown: the counts drop by what was erased.
-    std::erase_if(findings, [this, concerns](const Finding& f) {
-        if (concerns(f.scope)) {
-            return false;
+    // The counts drop by every finding of the scopes left out, kept or only counted.
+    for (std::size_t scope = 0; scope < FindingScopeCount; ++scope) {
+        if (concerns(static_cast<FindingScope>(scope))) {
+            continue;
         }
-        --m_counts[static_cast<std::size_t>(f.severity)];
-        --m_shown[static_cast<std::size_t>(f.severity)];
-        return true;
-    });
+        for (std::size_t severity = 0; severity < 3; ++severity) {
+            m_counts[severity] -= std::exchange(m_scopeCounts[severity][scope], 0);
+            m_shown[severity] -= std::exchange(m_scopeShown[severity][scope], 0);
+        }
+        m_scopeShownBelowErrors[scope] = 0;
+    }
+    std::erase_if(findings, [concerns](const Finding& f) { return !concerns(f.scope); });
 }
 
 std::string formatFinding(std::string_view file, const Finding& finding)

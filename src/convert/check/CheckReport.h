@@ -34,6 +34,9 @@ enum class FindingScope {
     CarriedPictures,
 };
 
+// How many scopes there are, for counting findings by scope.
+inline constexpr std::size_t FindingScopeCount = static_cast<std::size_t>(FindingScope::CarriedPictures) + 1;
+
 // Whether a finding is about what an export loses, which refuses the export with --strict.
 inline bool isExportLoss(FindingScope scope)
 {
@@ -67,7 +70,7 @@ struct Finding
 struct CheckReport
 {
     // A file of any size keeps a report of bounded size: every error is kept, since each one spoils
-    // the page, but warnings and notes beyond this many are only counted.
+    // the page, but warnings and notes beyond this many of one scope are only counted.
     static constexpr std::size_t MaxShown = 1000;
 
     std::vector<Finding> findings; // by line, errors before warnings before notes on one line
@@ -88,8 +91,14 @@ struct CheckReport
     }
 
 private:
+    using Counts = std::array<std::array<std::uint64_t, FindingScopeCount>, 3>; // by severity, then scope
+
     std::array<std::uint64_t, 3> m_counts{};
     std::array<std::uint64_t, 3> m_shown{};
+    // By scope too, so that keepFor() can tell what it leaves out without every finding being kept.
+    Counts m_scopeCounts{};
+    Counts m_scopeShown{};
+    std::array<std::uint64_t, FindingScopeCount> m_scopeShownBelowErrors{}; // warnings and notes kept
 };
 
 // "FILE:LINE: error: message", the form editors and build tools understand.

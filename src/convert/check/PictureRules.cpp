@@ -38,7 +38,7 @@ void PictureRules::image(const ImageTag& tag)
     if (path.where != PictureWhere::Beside) {
         return;
     }
-    const Picture picture = readPicture(m_fs, path.path, false);
+    const Picture picture = readPicture(m_fs, path.path, false, m_questionFile);
     switch (picture.fault) {
     case PictureFault::None:
         return;
@@ -47,6 +47,11 @@ void PictureRules::image(const ImageTag& tag)
                              "is not found beside the question file; check the name and the folder"));
         return;
     case PictureFault::Unreadable:
+        if (picture.code == oscode::LinkLoop) {
+            error(tag.src(), say(m_language, "ведёт по кругу символических ссылок; замените ссылку самим рисунком",
+                                 "leads round a loop of symbolic links; put the picture itself in place of the link"));
+            return;
+        }
         error(tag.src(),
               std::string(say(m_language, "не читается: ", "cannot be read: ")) + textFileMessage(picture.code));
         return;
@@ -56,6 +61,20 @@ void PictureRules::image(const ImageTag& tag)
         return;
     case PictureFault::TooLarge:
         error(tag.src(), say(m_language, "больше 2 МиБ; уменьшите его", "is larger than 2 MiB; make it smaller"));
+        return;
+    case PictureFault::Outside:
+        error(tag.src(), say(m_language,
+                             "ведёт по ссылке за пределы папки файла вопросов, и страница его не берёт; положите в "
+                             "папку сам рисунок, а не ссылку на него",
+                             "leads through a link out of the question file's folder, so the page does not take it; "
+                             "put the picture itself in the folder, not a link to it"));
+        return;
+    case PictureFault::Active:
+        error(tag.src(), say(m_language,
+                             "— SVG со сценарием или ссылкой на другие файлы, и ни страница, ни экспорт его не "
+                             "берут; сохраните рисунок без них (или как PNG)",
+                             "is an SVG picture with a script or a link to other files, so no page or export takes "
+                             "it; save it without them (or as PNG)"));
         return;
     }
 }

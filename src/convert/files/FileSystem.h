@@ -92,6 +92,10 @@ public:
     // A name by which two paths to the same place compare equal: the folder resolved to its real
     // path, the last name kept as it is (letters folded where the file system ignores case).
     virtual std::string resolve(const std::string& path) = 0;
+    // Where `path` really lies: every symbolic link (and junction) on the way and at its end
+    // followed, "." and ".." taken away, letters folded as by resolve. Throws when it leads nowhere,
+    // round a loop of links included.
+    virtual std::string realPath(const std::string& path) = 0;
 
     // The real file system of the running system.
     static FileSystem& system();

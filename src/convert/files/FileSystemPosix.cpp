@@ -10,6 +10,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -296,7 +297,7 @@ public:
             fail(errno, FileOp::Open, path);
         }
         if (!S_ISREG(st.st_mode)) {
-            failCode(notAFileCode(st.st_mode), FileOp::Open, path);
+            failCode(S_ISDIR(st.st_mode) ? oscode::IsAFolder : notAFileCode(st.st_mode), FileOp::Open, path);
         }
         if (!lockWhole(fd.get(), F_RDLCK)) {
             fail(EAGAIN, FileOp::Open, path);
@@ -323,6 +324,7 @@ public:
         {
         };
         const bool exists = mode == ReplaceMode::Name ? checkName(*file, existing) : lockContents(*file, existing);
+        removeStaleTemporaries(file->target);
         createTemporary(*file, exists ? &existing : nullptr, sizeHint);
         return add(std::move(file));
     }
@@ -441,6 +443,15 @@ public:
         return folder + (folder == "/" ? "" : "/") + nameOf(path);
     }
 
+    std::string realPath(const std::string& path) override
+    {
+        const std::unique_ptr<char, void (*)(void*)> real(::realpath(path.c_str(), nullptr), &std::free);
+        if (!real) {
+            fail(errno, FileOp::Status, path);
+        }
+        return real.get();
+    }
+
 private:
     // A page replaces the name: only a regular file there can be refused (read-only), and the file
     // the name leads to is looked at so that the question file itself is never replaced.
@@ -521,6 +532,48 @@ private:
         return true;
     }
 
+    // The start of every temporary file's name beside `target`: ".quiz.htm." (the digits and
+    // ".part" follow).
+    static std::string temporaryPrefix(const std::string& target) { return "." + nameOf(target).substr(0, 200) + "."; }
+
+    // A run killed while it wrote (kill -9, a power cut) leaves its temporary file behind. A later
+    // run for the same target removes those not written to for over a minute: one still being
+    // written is written to all along.
+    static void removeStaleTemporaries(const std::string& target)
+    {
+        constexpr std::time_t StaleSeconds = 60;
+        const std::string folder = folderOf(target);
+        const std::string prefix = temporaryPrefix(target);
+        const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+        if (!dir) {
+            return; // nothing to tidy is no failure; creating the new file says what is wrong
+        }
+        const std::time_t now = std::time(nullptr);
+        while (const dirent* entry = ::readdir(dir.get())) {
+            const std::string_view name = entry->d_name;
+            if (!isTemporaryName(name, prefix)) {
+                continue;
+            }
+            const std::string path = folder + (folder == "/" ? "" : "/") + std::string(name);
+            struct stat st
+            {
+            };
+            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime + StaleSeconds < now) {
+                ::unlink(path.c_str()); // another run may have been first
+            }
+        }
+    }
+
+    static bool isTemporaryName(std::string_view name, std::string_view prefix)
+    {
+        constexpr std::string_view Suffix = ".part";
+        if (name.size() != prefix.size() + 16 + Suffix.size() || !name.starts_with(prefix) || !name.ends_with(Suffix)) {
+            return false;
+        }
+        return std::ranges::all_of(name.substr(prefix.size(), 16),
+                                   [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    }
+
     static std::string temporaryName(const std::string& target)
     {
         static std::mutex mutex;
@@ -530,7 +583,6 @@ private:
             const std::lock_guard lock(mutex);
             n = random();
         }
-        const std::string name = nameOf(target);
         std::string folder = folderOf(target);
         folder += folder == "/" ? "" : "/";
         std::array<char, 17> digits{};
@@ -539,7 +591,7 @@ private:
             digits[static_cast<std::size_t>(i)] = Hex[(n >> (4 * i)) & 15];
         }
         // Hidden, and never a name the program reads: no question file ends in ".part".
-        return folder + "." + name.substr(0, 200) + "." + digits.data() + ".part";
+        return folder + temporaryPrefix(target) + digits.data() + ".part";
     }
 
     static void createTemporary(OpenFile& file, const struct stat* existing, std::uint64_t sizeHint)

@@ -274,6 +274,36 @@ struct OpenFile
     std::uint64_t written = 0;
 };
 
+// Where a path leads with every symbolic link and junction followed, in the form the other calls
+// take ("\\?\" taken off); empty when it leads nowhere, the system's code then in `error`.
+std::wstring finalPath(const std::wstring& path, DWORD& error)
+{
+    OwnedHandle handle(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    error = ::GetLastError();
+    if (!handle.valid()) {
+        return {};
+    }
+    std::wstring real(MAX_PATH, L'\0');
+    DWORD got = ::GetFinalPathNameByHandleW(handle.get(), real.data(), static_cast<DWORD>(real.size()), 0);
+    if (got >= real.size()) {
+        real.resize(got + 1);
+        got = ::GetFinalPathNameByHandleW(handle.get(), real.data(), static_cast<DWORD>(real.size()), 0);
+    }
+    if (got == 0 || got >= real.size()) {
+        error = got == 0 ? ::GetLastError() : ERROR_GEN_FAILURE;
+        return {};
+    }
+    real.resize(got);
+    if (real.starts_with(L"\\\\?\\UNC\\")) {
+        return L"\\\\" + real.substr(8);
+    }
+    if (real.starts_with(L"\\\\?\\")) {
+        return real.substr(4);
+    }
+    return real;
+}
+
 class WindowsFileSystem final : public FileSystem
 {
 public:
@@ -285,11 +315,15 @@ public:
         refuseDevicesAndStrippedNames(path, FileOp::Open);
         const std::wstring wide = systemPath(path, FileOp::Open);
         // Others may read the file meanwhile, nobody may write it. A folder cannot be opened this
-        // way: access denied, as for any folder opened as a file.
+        // way: access denied, as for any folder opened as a file, which is told as a folder.
         OwnedHandle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (!file.valid()) {
-            fail(FileOp::Open, path);
+            const DWORD code = ::GetLastError();
+            if (code == ERROR_ACCESS_DENIED && isFolder(::GetFileAttributesW(wide.c_str()))) {
+                failCode(oscode::IsAFolder, FileOp::Open, path);
+            }
+            failCode(code != ERROR_SUCCESS ? code : ERROR_GEN_FAILURE, FileOp::Open, path);
         }
         if (!isDiskFile(file.get())) {
             failCode(oscode::NotAFile, FileOp::Open, path);
@@ -313,6 +347,7 @@ public:
         file->target = systemPath(path, FileOp::Create);
         DWORD attributes = 0;
         const bool exists = checkTarget(*file, attributes);
+        removeStaleTemporaries(file->target);
         createTemporary(*file, exists ? attributes : FILE_ATTRIBUTE_NORMAL, sizeHint);
         return add(std::move(file));
     }
@@ -455,32 +490,29 @@ public:
         std::wstring folder = wide.substr(0, start);
         const std::wstring name = wide.substr(start);
         // The folder as the system knows it: links followed, short 8.3 names made long.
-        OwnedHandle handle(::CreateFileW(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (handle.valid()) {
-            std::wstring real(MAX_PATH, L'\0');
-            DWORD got = ::GetFinalPathNameByHandleW(handle.get(), real.data(), static_cast<DWORD>(real.size()), 0);
-            if (got >= real.size()) {
-                real.resize(got + 1);
-                got = ::GetFinalPathNameByHandleW(handle.get(), real.data(), static_cast<DWORD>(real.size()), 0);
+        DWORD error = 0;
+        if (std::wstring real = finalPath(folder, error); !real.empty()) {
+            if (!isSeparator(real.back())) {
+                real += L'\\';
             }
-            if (got > 0 && got < real.size()) {
-                real.resize(got);
-                if (real.starts_with(L"\\\\?\\UNC\\")) {
-                    real = L"\\\\" + real.substr(8);
-                } else if (real.starts_with(L"\\\\?\\")) {
-                    real = real.substr(4);
-                }
-                if (!isSeparator(real.back())) {
-                    real += L'\\';
-                }
-                folder = real;
-            }
+            folder = real;
         }
         // Names differing only in case are one file.
         std::wstring resolved = folder + name;
         ::CharUpperBuffW(resolved.data(), static_cast<DWORD>(resolved.size()));
         return utf8FromWide(resolved);
+    }
+
+    std::string realPath(const std::string& path) override
+    {
+        refuseDevicesAndStrippedNames(path, FileOp::Status);
+        DWORD error = 0;
+        std::wstring real = finalPath(systemPath(path, FileOp::Status), error);
+        if (real.empty()) {
+            failCode(error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE, FileOp::Status, path);
+        }
+        ::CharUpperBuffW(real.data(), static_cast<DWORD>(real.size()));
+        return utf8FromWide(real);
     }
 
 private:
@@ -574,6 +606,50 @@ private:
         return name.substr(0, units);
     }
 
+    // The start of every temporary file's name beside `target`: ".quiz.htm." (the digits and
+    // ".part" follow).
+    static std::wstring temporaryPrefix(const std::wstring& target)
+    {
+        return L"." + nameWithin(target.substr(nameStart(target)), MaxName - TemporaryExtra) + L".";
+    }
+
+    // A run killed while it wrote (a forced end, a power cut) leaves its temporary file behind. A
+    // later run for the same target removes those not written to for over a minute: one still
+    // being written is written to all along.
+    static void removeStaleTemporaries(const std::wstring& target)
+    {
+        constexpr ULONGLONG StaleTicks = 60ull * 10'000'000; // in the 100 ns of FILETIME
+        const std::wstring folder = target.substr(0, nameStart(target));
+        const std::wstring prefix = temporaryPrefix(target);
+        WIN32_FIND_DATAW found;
+        const HANDLE search = ::FindFirstFileW((folder + prefix + L"*.part").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) {
+            return; // nothing to tidy is no failure; creating the new file says what is wrong
+        }
+        FILETIME now;
+        ::GetSystemTimeAsFileTime(&now);
+        const auto ticks = [](const FILETIME& t) { return ULONGLONG{t.dwHighDateTime} << 32 | t.dwLowDateTime; };
+        do {
+            const std::wstring_view name = found.cFileName;
+            const bool plainFile =
+                (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+            if (plainFile && isTemporaryName(name, prefix) && ticks(found.ftLastWriteTime) + StaleTicks < ticks(now)) {
+                ::DeleteFileW((folder + std::wstring(name)).c_str()); // another run may have been first
+            }
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+    }
+
+    static bool isTemporaryName(std::wstring_view name, std::wstring_view prefix)
+    {
+        constexpr std::wstring_view Suffix = L".part";
+        if (name.size() != prefix.size() + 16 + Suffix.size() || !name.starts_with(prefix) || !name.ends_with(Suffix)) {
+            return false;
+        }
+        return std::ranges::all_of(name.substr(prefix.size(), 16),
+                                   [](wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'); });
+    }
+
     static std::wstring temporaryName(const std::wstring& target)
     {
         static std::mutex mutex;
@@ -584,7 +660,7 @@ private:
             n = random();
         }
         const std::size_t start = nameStart(target);
-        std::wstring name = L"." + nameWithin(target.substr(start), MaxName - TemporaryExtra) + L".";
+        std::wstring name = temporaryPrefix(target);
         static constexpr wchar_t Hex[] = L"0123456789abcdef";
         for (int i = 0; i < 16; ++i) {
             name += Hex[(n >> (4 * i)) & 15];

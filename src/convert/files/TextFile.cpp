@@ -1,6 +1,7 @@
 #include "convert/files/TextFile.h"
 
 #include "convert/text/ByteSearch.h"
+#include "convert/text/Encoding.h"
 
 #include <array>
 #include <cstring>
@@ -51,6 +52,8 @@ struct TextFile::State
     std::size_t pos = 0; // next unread byte (output goes through TextFile::m_put)
     std::size_t end = 0; // end of buffered input
     bool atEnd = false;  // the file has no bytes left beyond the buffer
+    bool filled = false; // once: the first bytes are looked at for UTF-16 without a byte-order mark
+    bool unmarkedUtf16 = false;
 
     State(FileSystem& fileSystem, FileSystem::Handle file) : fs(fileSystem), handle(file) {}
 };
@@ -95,7 +98,16 @@ bool TextFile::fill()
     s.pos = 0;
     s.end = s.fs.read(s.handle, s.buffer.data(), s.buffer.size());
     s.atEnd = s.end == 0;
+    if (!s.filled) {
+        s.filled = true;
+        s.unmarkedUtf16 = unmarkedUtf16Order({s.buffer.data(), s.end - s.end % 2}) != Utf16Order::None;
+    }
     return !s.atEnd;
+}
+
+bool TextFile::unmarkedUtf16() const
+{
+    return m_state->unmarkedUtf16;
 }
 
 bool TextFile::eof()

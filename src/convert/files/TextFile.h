@@ -56,6 +56,9 @@ public:
 
     // True when no byte is left, or the next byte is Ctrl-Z (or NUL, for LineEnds::AsLoaded).
     bool eof();
+    // Whether the first bytes read look like UTF-16 saved without a byte-order mark
+    // (unmarkedUtf16Order), which no 8-bit reading makes sense of.
+    bool unmarkedUtf16() const;
     // Reads the next line into `line`, without its terminator. At the end of input the line is empty.
     void readLine(std::string& line);
     // Hands out the next line a piece at a time, without holding it whole; after its last piece the

@@ -37,6 +37,8 @@ int windowsCodeOfErrno(int posixErrno, bool folderExists)
         return oscode::FileNameTooLong;
     case EIO:
         return oscode::DeviceError;
+    case ELOOP:
+        return oscode::LinkLoop;
     default:
         return oscode::GeneralFailure;
     }
@@ -55,6 +57,8 @@ std::string textFileMessage(int code)
         return "File access denied";
     case oscode::ChangedWhileRead:
         return "File changed while it was read; the page was not replaced";
+    case oscode::ExportChangedWhileRead:
+        return "File changed while it was read; the export was not replaced";
     case oscode::Utf16Text:
         return "File is saved in UTF-16 (\"Unicode\"), which gives no page; save it as UTF-8 or ANSI";
     default:

@@ -22,7 +22,14 @@ inline constexpr int InvalidName = 123;  // Windows only: a name it does not all
 inline constexpr int FileTooLarge = 223; // ERROR_FILE_TOO_LARGE: beyond what the format can hold
 inline constexpr int FileNameTooLong = 206;
 inline constexpr int ChangedWhileRead = 1006; // ERROR_FILE_INVALID: the file was altered while open
+// The same for an export: the program's own code (bit 29 marks the application's codes on Windows).
+inline constexpr int ExportChangedWhileRead = 0x20000000 | ChangedWhileRead;
+// ERROR_DIRECTORY_NOT_SUPPORTED: a folder where a file was to be read. Windows says "access denied"
+// when a folder is opened as a file; the layer tells the two apart.
+inline constexpr int IsAFolder = 336;
 inline constexpr int DeviceError = 1117;
+// ERROR_CANT_RESOLVE_FILENAME: symbolic links that lead round in a circle
+inline constexpr int LinkLoop = 1921;
 // ERROR_NO_UNICODE_TRANSLATION: a UTF-16 file, whose characters have no place in an 8-bit page
 inline constexpr int Utf16Text = 1113;
 } // namespace oscode
@@ -51,6 +58,7 @@ std::string_view fileOpName(FileOp op);
 //   ENOSPC, EDQUOT, EFBIG                     112
 //   ENAMETOOLONG                              206
 //   EIO                                       1117
+//   ELOOP                                     1921
 //   anything else                             31
 int windowsCodeOfErrno(int posixErrno, bool folderExists);
 

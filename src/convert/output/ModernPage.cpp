@@ -167,7 +167,7 @@ bool PictureEmbedder::embed(const ImageTag& tag)
     if (path.where == PictureWhere::Outside) {
         return false;
     }
-    const Picture picture = readPicture(m_fs, path.path, true);
+    const Picture picture = readPicture(m_fs, path.path, true, m_questionFile);
     if (picture.fault != PictureFault::None) {
         return false;
     }

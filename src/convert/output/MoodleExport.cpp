@@ -101,7 +101,7 @@ void MoodleWriter::writeImage(const ImageTag& tag)
 void MoodleWriter::writeFiles()
 {
     for (const CarriedPictures::File& file : m_pictures.files()) {
-        const Picture picture = readPicture(fileSystem(), file.path, true);
+        const Picture picture = readPicture(fileSystem(), file.path, true, questionFile());
         if (picture.fault != PictureFault::None) {
             continue; // changed since it was looked at: its text shows without it
         }

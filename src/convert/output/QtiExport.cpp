@@ -241,7 +241,7 @@ void QtiWriter::endQuestions()
     m_zip.endEntry();
     std::string files;
     for (const CarriedPictures::File& file : m_pictures.files()) {
-        const Picture picture = readPicture(fileSystem(), file.path, true);
+        const Picture picture = readPicture(fileSystem(), file.path, true, questionFile());
         if (picture.fault != PictureFault::None) {
             continue; // changed since it was looked at: its text shows without it
         }

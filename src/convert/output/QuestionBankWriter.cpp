@@ -290,7 +290,8 @@ void QuestionBankWriter::end()
 std::optional<std::string> QuestionBankWriter::pictureFile(const ImageTag& tag) const
 {
     const PicturePath path = tag.hasSrc ? picturePath(m_source.questionFile, tag.src()) : PicturePath{};
-    if (path.where != PictureWhere::Beside || readPicture(m_source.fs, path.path, false).fault != PictureFault::None) {
+    if (path.where != PictureWhere::Beside ||
+        readPicture(m_source.fs, path.path, false, m_source.questionFile).fault != PictureFault::None) {
         return std::nullopt;
     }
     return path.path;

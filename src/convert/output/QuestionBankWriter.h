@@ -106,6 +106,7 @@ protected:
     // the picture's name, or the alt text when it cannot be carried.
     void writeCarried(const ImageTag& tag, CarriedPictures& pictures, std::string_view folder);
     FileSystem& fileSystem() const { return m_source.fs; }
+    const std::string& questionFile() const { return m_source.questionFile; }
 
 private:
     // The title's text follows (plain text, the teacher's tags left out), unless the title is blank.

@@ -1,6 +1,7 @@
 #include "convert/read/Pictures.h"
 
 #include "convert/files/TextFileError.h"
+#include "convert/read/SvgContent.h"
 #include "convert/text/Encoding.h"
 
 #include <algorithm>
@@ -343,7 +344,38 @@ std::string_view pictureType(std::string_view head)
     return {};
 }
 
-Picture readPicture(FileSystem& fs, const std::string& path, bool whole)
+namespace {
+
+// Whether `path`, with every link on its way followed, lies inside the question file's folder.
+bool liesInFolderOf(FileSystem& fs, const std::string& path, std::string_view questionFile)
+{
+    const std::string_view folder = folderOf(questionFile);
+    std::string real = fs.realPath(folder.empty() ? std::string(".") : std::string(folder));
+    if (real.empty() || real.back() != PathSeparator) {
+        real += PathSeparator;
+    }
+    const std::string picture = fs.realPath(path);
+    return picture.size() > real.size() && picture.starts_with(real);
+}
+
+// Up to `wanted` bytes from the start of an open file, or all of it when shorter.
+void readInto(FileSystem& fs, FileSystem::Handle file, std::size_t wanted, std::string& bytes)
+{
+    std::size_t got = bytes.size();
+    bytes.resize(wanted);
+    while (got < wanted) {
+        const std::size_t n = fs.read(file, bytes.data() + got, wanted - got);
+        if (n == 0) {
+            break;
+        }
+        got += n;
+    }
+    bytes.resize(got);
+}
+
+} // namespace
+
+Picture readPicture(FileSystem& fs, const std::string& path, bool whole, std::string_view questionFile)
 {
     // What tells the type: enough for an SVG's XML declaration, comments and doctype.
     constexpr std::size_t HeadSize = 4096;
@@ -362,23 +394,20 @@ Picture readPicture(FileSystem& fs, const std::string& path, bool whole)
             picture.code = oscode::NotAFile;
             return picture;
         }
+        if (!questionFile.empty() && !liesInFolderOf(fs, path, questionFile)) {
+            picture.fault = PictureFault::Outside;
+            return picture;
+        }
         if (status.size > MaxPictureBytes) {
             picture.fault = PictureFault::TooLarge;
             return picture;
         }
         file = fs.openRead(path);
         open = true;
-        const std::size_t wanted = whole ? MaxPictureBytes + 1 : HeadSize;
-        picture.bytes.resize(wanted);
-        std::size_t got = 0;
-        while (got < wanted) {
-            const std::size_t n = fs.read(file, picture.bytes.data() + got, wanted - got);
-            if (n == 0) {
-                break;
-            }
-            got += n;
+        readInto(fs, file, whole ? MaxPictureBytes + 1 : HeadSize, picture.bytes);
+        if (!whole && picture.bytes.size() == HeadSize && pictureType(picture.bytes) == "image/svg+xml") {
+            readInto(fs, file, MaxPictureBytes + 1, picture.bytes);
         }
-        picture.bytes.resize(got);
         open = false;
         fs.close(file);
     } catch (const TextFileError& error) {
@@ -395,6 +424,8 @@ Picture readPicture(FileSystem& fs, const std::string& path, bool whole)
         picture.fault = PictureFault::TooLarge; // it grew since its size was asked
     } else if (picture.type = pictureType(picture.bytes); picture.type.empty()) {
         picture.fault = PictureFault::UnknownType;
+    } else if (picture.type == "image/svg+xml" && !svgIsInert(picture.bytes)) {
+        picture.fault = PictureFault::Active;
     }
     if (picture.fault != PictureFault::None || !whole) {
         picture.bytes.clear();

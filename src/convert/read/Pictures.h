@@ -83,6 +83,8 @@ enum class PictureFault {
     Unreadable,
     UnknownType, // not PNG, JPEG, GIF, WebP or SVG by its bytes
     TooLarge,    // over MaxPictureBytes
+    Outside,     // a link (or junction) on its way leads out of the question file's folder
+    Active,      // an SVG with a script or a link to other files: see svgIsInert
 };
 
 struct Picture
@@ -95,8 +97,10 @@ struct Picture
 };
 
 // Reads a picture through the file layer: the whole of it, or (`whole` false) only enough to tell
-// its type. Never throws for the picture's own faults; they are in the result.
-Picture readPicture(FileSystem& fs, const std::string& path, bool whole);
+// its type (an SVG is read whole all the same, to look inside it). Given the question file, the
+// picture must really lie in its folder, links followed. Never throws for the picture's own faults;
+// they are in the result.
+Picture readPicture(FileSystem& fs, const std::string& path, bool whole, std::string_view questionFile = {});
 
 // The picture's media type by its first bytes; empty when it is none of the five.
 std::string_view pictureType(std::string_view head);

@@ -130,6 +130,7 @@ void QuestionPass::readLine(bool title)
     std::size_t markerSize = 0;
     if (title) {
         m_facts.byteOrderMark = byteOrderMark(head);
+        m_facts.unmarkedUtf16 = m_file.unmarkedUtf16();
         m_state.lineNumber = 1;
         for (LineConsumer* consumer : m_consumers) {
             consumer->title();

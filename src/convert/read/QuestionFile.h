@@ -63,7 +63,8 @@ enum class ByteOrderMark { None, Utf8, Utf16LittleEndian, Utf16BigEndian };
 struct ByteFacts
 {
     ByteOrderMark byteOrderMark = ByteOrderMark::None;
-    bool utf8 = false; // every line valid UTF-8, and at least one byte above 127
+    bool unmarkedUtf16 = false; // UTF-16 all the same, told by its first bytes' zero bytes
+    bool utf8 = false;          // every line valid UTF-8, and at least one byte above 127
     std::uint64_t loneCr = 0;
     std::uint64_t firstLoneCrLine = 0;
     std::uint64_t loneLf = 0;
