@@ -55,7 +55,7 @@ TEST(FileMessages, Utf16WithoutByteOrderMarkIsRefusedByName)
     EXPECT_EQ(runConvertInProcess({file}).status, 0);
 }
 
-TEST(FileMessages, FolderChangedFileAndUnwrittenResultsSayWhatHappened)
+TEST(FileMessages, AFolderAndAChangedFileSayWhatHappened)
 {
     TempDir dir;
     const std::string quiz = dir.path("quiz.txt");
@@ -65,19 +65,14 @@ TEST(FileMessages, FolderChangedFileAndUnwrittenResultsSayWhatHappened)
     {
         Language language;
         const char* folder;
-    } languages[] = {{Language::English, "this is a folder, not a file"}, {Language::Russian, "это папка, а не файл"}};
+    } languages[] = {{Language::English, "a folder, not a codes file"}, {Language::Russian, "это папка, а не файл кодов"}};
     for (const auto& [language, folder] : languages) {
         const CommandOutcome codes = runConvertInProcess({"--results", quiz, dir.path("codes")}, language);
         EXPECT_EQ(codes.status, 2);
         EXPECT_EQ(codes.err, dir.path("codes") + ": " + folder + "\n");
     }
 
-    // The results cannot be written: a results file not written is a page not written.
-    writeBytes(dir.path("codes.txt"), "");
-    std::filesystem::create_directory(dir.path("quiz-results.csv"));
-    const CommandOutcome unwritten = runConvertInProcess({"--results", quiz, dir.path("codes.txt")}, Language::English);
-    EXPECT_EQ(unwritten.status, 1) << unwritten.err;
-    EXPECT_TRUE(unwritten.err.starts_with(dir.path("quiz-results.csv") + ": ")) << unwritten.err;
+    // A results file that cannot be written: ResultsOption.AResultsFileThatCannotBeWrittenFailsTheRun.
 
     EXPECT_EQ(fileError(wordsFor(Language::English), oscode::ExportChangedWhileRead),
               "File changed while it was read; the export was not replaced");
