@@ -1,9 +1,8 @@
 // libFuzzer target over the reading of question files and the writing of test pages.
 //
-// Any bytes are a question file. Each input is converted in memory, no disk touched, in both ways of
-// reading line ends, with reads handed out whole or a few bytes at a time, and once more with one
-// file operation failing. The page must match a plain model of the reading
-// rules written here independently of the converter; a failure must come out as the injected error
+// Any bytes are a question file. Each input is converted in memory, no disk touched, with reads
+// handed out whole or a few bytes at a time, and once more with one file operation failing. The page must match a plain
+// model of the reading rules written here independently of the converter; a failure must come out as the injected error
 // with every file released. Sanitizers catch the rest: out-of-bounds access, leaks, undefined
 // behaviour.
 
@@ -158,8 +157,8 @@ private:
 
 // ---- The model: the reading rules, stated as directly as possible ---------------------------------
 
-// The window's load rule: the text stops at the first NUL; every CR or LF that is not part of a
-// CR LF pair becomes CR LF.
+// The lines as the teacher sees them: the text stops at the first NUL; every CR or LF that is not
+// part of a CR LF pair becomes CR LF.
 std::string asLoaded(std::string_view bytes)
 {
     bytes = bytes.substr(0, bytes.find('\0'));
@@ -248,10 +247,10 @@ struct ExpectedPage
     bool utf8 = false;
 };
 
-ExpectedPage model(std::string_view fileBytes, LineEnds lineEnds)
+ExpectedPage model(std::string_view fileBytes)
 {
-    const std::string loaded = lineEnds == LineEnds::AsLoaded ? asLoaded(fileBytes) : std::string();
-    const std::string_view text = readable(lineEnds == LineEnds::AsLoaded ? loaded : fileBytes);
+    const std::string loaded = asLoaded(fileBytes);
+    const std::string_view text = readable(loaded);
     const std::vector<std::string_view> lines = linesOf(text);
 
     ExpectedPage page;
@@ -354,9 +353,9 @@ void requireSamePage(const std::string& page, const std::string& expected, const
 const std::string QuestionFile = "test.txt";
 const std::string PageFile = "test.htm";
 
-std::string convert(MemoryFileSystem& fs, LineEnds lineEnds)
+std::string convert(MemoryFileSystem& fs)
 {
-    require(Txt2Htm(QuestionFile, {.lineEnds = lineEnds, .fileSystem = &fs}) == PageFile, "wrong page name");
+    require(Txt2Htm(QuestionFile, {.fileSystem = &fs}) == PageFile, "wrong page name");
     require(fs.openCount() == 0, "a file left open");
     return fs.files[PageFile];
 }
@@ -366,7 +365,7 @@ std::vector<std::string> skeleton(bool utf8)
     static const auto make = [](const std::string& bytes) {
         MemoryFileSystem fs;
         fs.files[QuestionFile] = bytes;
-        std::string page = convert(fs, LineEnds::Stored);
+        std::string page = convert(fs);
         require(page.ends_with("\r\n"), "the page does not end with CR LF");
         std::vector<std::string> lines = pageLines(page);
         require(lines.size() == FixedLines, "a page without questions does not have 42 lines");
@@ -378,15 +377,15 @@ std::vector<std::string> skeleton(bool utf8)
 }
 
 // The page of one conversion, checked against the model; returns the number of file operations used.
-int checkConversion(const std::string& bytes, LineEnds lineEnds, std::size_t maxRead)
+int checkConversion(const std::string& bytes, std::size_t maxRead)
 {
     MemoryFileSystem fs;
     fs.files[QuestionFile] = bytes;
     fs.maxRead = maxRead;
-    const std::string page = convert(fs, lineEnds);
+    const std::string page = convert(fs);
     require(fs.files[QuestionFile] == bytes, "the question file changed");
 
-    const ExpectedPage expected = model(bytes, lineEnds);
+    const ExpectedPage expected = model(bytes);
     const std::vector<std::string> lines = pageLines(page);
     require(lines.size() == FixedLines + expected.scoring.size() + expected.blocks.size(),
             "wrong number of page lines");
@@ -395,7 +394,7 @@ int checkConversion(const std::string& bytes, LineEnds lineEnds, std::size_t max
 }
 
 // One operation fails: the conversion must stop with that very error and leave nothing open.
-void checkFailure(const std::string& bytes, LineEnds lineEnds, std::size_t maxRead, int failAt, int code)
+void checkFailure(const std::string& bytes, std::size_t maxRead, int failAt, int code)
 {
     MemoryFileSystem fs;
     fs.files[QuestionFile] = bytes;
@@ -403,7 +402,7 @@ void checkFailure(const std::string& bytes, LineEnds lineEnds, std::size_t maxRe
     fs.failAt = failAt;
     fs.failCode = code;
     try {
-        Txt2Htm(QuestionFile, {.lineEnds = lineEnds, .fileSystem = &fs});
+        Txt2Htm(QuestionFile, {.fileSystem = &fs});
         fault("a failing file operation went unnoticed");
     } catch (const TextFileError& e) {
         require(e.code() == code, "the error carries another code");
@@ -416,13 +415,13 @@ void checkFailure(const std::string& bytes, LineEnds lineEnds, std::size_t maxRe
 
 // A UTF-16 file (its byte-order mark first) gives no page: the conversion says so and leaves
 // nothing behind.
-void checkRefusedUtf16(const std::string& bytes, LineEnds lineEnds, std::size_t maxRead)
+void checkRefusedUtf16(const std::string& bytes, std::size_t maxRead)
 {
     MemoryFileSystem fs;
     fs.files[QuestionFile] = bytes;
     fs.maxRead = maxRead;
     try {
-        Txt2Htm(QuestionFile, {.lineEnds = lineEnds, .fileSystem = &fs});
+        Txt2Htm(QuestionFile, {.fileSystem = &fs});
         fault("a UTF-16 file gave a page");
     } catch (const TextFileError& e) {
         require(e.code() == oscode::Utf16Text, "a UTF-16 file failed with another error");
@@ -443,26 +442,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     // Choices bound to the input, so that a finding reproduces: how many bytes a read hands out (all
-    // it is asked for, or 1 to 7), which way of reading line ends sees a failure, and which call fails.
+    // it is asked for, or 1 to 7), and which call fails.
     std::uint32_t hash = 2166136261u;
     for (const char c : bytes) {
         hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     }
     const std::size_t maxRead = hash % 8;
-    const LineEnds failing = hash & 8 ? LineEnds::Stored : LineEnds::AsLoaded;
     static constexpr int codes[] = {oscode::FileNotFound, oscode::AccessDenied, oscode::SharingViolation,
                                     oscode::DiskFull};
 
-    for (const LineEnds lineEnds : {LineEnds::Stored, LineEnds::AsLoaded}) {
-        if (startsUtf16(bytes)) {
-            checkRefusedUtf16(bytes, lineEnds, maxRead);
-            continue;
-        }
-        const int calls = checkConversion(bytes, lineEnds, maxRead);
-        if (lineEnds == failing) {
-            const auto failAt = 1 + static_cast<int>((hash >> 4) % static_cast<std::uint32_t>(calls));
-            checkFailure(bytes, lineEnds, maxRead, failAt, codes[(hash >> 16) % 4]);
-        }
+    if (startsUtf16(bytes)) {
+        checkRefusedUtf16(bytes, maxRead);
+        return 0;
     }
+    const int calls = checkConversion(bytes, maxRead);
+    const auto failAt = 1 + static_cast<int>((hash >> 4) % static_cast<std::uint32_t>(calls));
+    checkFailure(bytes, maxRead, failAt, codes[(hash >> 16) % 4]);
     return 0;
 }

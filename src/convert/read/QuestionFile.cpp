@@ -59,8 +59,8 @@ bool endsLine(LineBreak lineBreak)
 
 } // namespace
 
-QuestionPass::QuestionPass(const std::string& path, FileSystem& fs, LineEnds lineEnds, ReadTo readTo)
-    : m_file(TextFile::openRead(path, fs, lineEnds)), m_readTo(readTo)
+QuestionPass::QuestionPass(const std::string& path, FileSystem& fs, ReadTo readTo)
+    : m_file(TextFile::openRead(path, fs)), m_readTo(readTo)
 {}
 
 void QuestionPass::readTitle()

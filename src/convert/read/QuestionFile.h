@@ -57,9 +57,8 @@ struct LineFacts
 // A byte-order mark at the start of the file.
 enum class ByteOrderMark { None, Utf8, Utf16LittleEndian, Utf16BigEndian };
 
-// What a file's bytes hold beyond its lines. The line ends are counted as the file was read (a lone LF
-// only where it ends a line); NUL and Ctrl-Z bytes, and the line ends after them, only when the pass
-// reads the whole file (ReadTo::FileEnd).
+// What a file's bytes hold beyond its lines. The line ends are counted as the file was read; NUL and Ctrl-Z bytes, and
+// the line ends after them, only when the pass reads the whole file (ReadTo::FileEnd).
 struct ByteFacts
 {
     ByteOrderMark byteOrderMark = ByteOrderMark::None;
@@ -94,7 +93,7 @@ public:
 
 // How far a pass reads.
 enum class ReadTo {
-    InputEnd, // the lines: up to the end of input (Ctrl-Z, NUL for LineEnds::AsLoaded, the file's end)
+    InputEnd, // the lines: up to the end of input (Ctrl-Z, NUL, the file's end)
     FileEnd,  // and on to the file's end, for the byte facts beyond the end of input
 };
 
@@ -122,7 +121,7 @@ private:
 class QuestionPass
 {
 public:
-    QuestionPass(const std::string& path, FileSystem& fs, LineEnds lineEnds, ReadTo readTo = ReadTo::InputEnd);
+    QuestionPass(const std::string& path, FileSystem& fs, ReadTo readTo = ReadTo::InputEnd);
 
     void add(LineConsumer& consumer) { m_consumers.push_back(&consumer); }
 
