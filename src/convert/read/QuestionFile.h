@@ -146,6 +146,14 @@ public:
         m_hash = hash;
         std::memcpy(m_carry.data(), bytes.data(), bytes.size());
     }
+    void feed(char byte)
+    {
+        const std::size_t held = m_length++ % 8;
+        m_carry[held] = byte;
+        if (held == 7) {
+            m_hash = mix(m_hash, word(m_carry.data()));
+        }
+    }
     std::uint64_t value() const
     {
         std::uint64_t hash = m_hash;
@@ -205,6 +213,7 @@ private:
     void countLineBreak(LineBreak lineBreak, std::uint64_t lineNumber);
     void readPastInputEnd();
     void deliver(std::string_view text);
+    void hand(std::string_view text); // to the consumers only
     void deliver(const LinePiece& piece);
 
     TextFile m_file;
