@@ -43,4 +43,21 @@ TEST(LineEndRoutes, EveryFormGivesTheSameOutputsAndItsCodesAreAccepted)
     }
 }
 
+// A NUL byte ends the input for every output and for --results alike (the window opens such a file
+// read-only and makes nothing of it), so the pupils' codes of its pages are accepted.
+TEST(LineEndRoutes, ANulByteEndsTheTestForThePagesAndTheResultsAlike)
+{
+    TempDir dir;
+    const std::string quiz = dir.path("quiz.txt");
+    writeBytes(quiz, lineEndForm("CR LF").bytes);
+    const OutputBytes reference = commandLineOutputs(quiz);
+    writeBytes(quiz, lineEndForm("LF").bytes + std::string(1, '\0') + "?More\n+after the NUL\n");
+    const OutputBytes written = commandLineOutputs(quiz);
+    for (const RouteOutput& output : routeOutputs()) {
+        EXPECT_EQ(firstDifference(written.at(output.name), reference.at(output.name)), "") << output.name;
+    }
+    const std::string table = commandLineResults(quiz, rightAnswersCodeLine(written.at("modern"), "Ann"));
+    EXPECT_TRUE(table.ends_with(rightAnswersRow("Ann"))) << visible(table);
+}
+
 } // namespace
