@@ -121,13 +121,16 @@ private:
 // What a pass has read, for telling whether a later pass read the same: a 64-bit hash taken eight
 // bytes at a time, the same whatever the size of the pieces the bytes came in. Each step is one to
 // one in the hash so far and in the word, so two readings of the same length that differ in a
-// single word never give the same value. Eight times faster than PassDigest, which the pages'
-// salt keeps.
+// single word never give the same value. Several times faster than PassDigest, which the pages'
+// salt keeps; a pass's hash never leaves the run.
 class ReadDigest
 {
 public:
     void feed(std::string_view bytes)
     {
+        if (bytes.empty()) {
+            return; // whose data may be no pointer at all, which memcpy must not get
+        }
         const std::size_t held = m_length % 8;
         m_length += bytes.size();
         if (held != 0) {
