@@ -21,8 +21,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Windows programs of the build run on this machine under Wine, in a prefix inside the build
-# folder (scripts/wine-run makes it at the first call).
+# folder (scripts/wine-run makes it at the first call); scripts/wine-test starts once more only a
+# start that Wine itself failed.
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR AND (EXISTS /usr/lib/wine/wine64 OR EXISTS /usr/bin/wine))
     get_filename_component(ORBELIN_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${ORBELIN_SOURCE_DIR}/scripts/wine-run ${CMAKE_BINARY_DIR}/wine)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${ORBELIN_SOURCE_DIR}/scripts/wine-test ${CMAKE_BINARY_DIR}/wine)
 endif()

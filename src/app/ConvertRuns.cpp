@@ -178,11 +178,7 @@ private:
         lines.findPicturesBeside(m_fs, file);
         std::optional<CheckReport> report = std::move(m_report);
         m_report.reset();
-        const ConvertOptions options{.lineEnds = LineEnds::AsLoaded,
-                                     .style = m_style,
-                                     .fileSystem = &m_fs,
-                                     .firstPass = &lines,
-                                     .shuffle = m_shuffle};
+        const ConvertOptions options{.style = m_style, .fileSystem = &m_fs, .firstPass = &lines, .shuffle = m_shuffle};
         const std::string page = Txt2Htm(file, options);
         reportErrors(m_console, file, report ? *report : checkedFor(m_style, lines.finish()), m_totals);
         m_console.print(page);

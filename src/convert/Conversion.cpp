@@ -180,7 +180,7 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
 
     // The question file stays open while the page is started, so a page name that is the question
     // file itself fails as a sharing violation instead of emptying it.
-    QuestionPass first(fileName, fs, options.lineEnds, observer ? ReadTo::FileEnd : ReadTo::InputEnd);
+    QuestionPass first(fileName, fs, observer ? ReadTo::FileEnd : ReadTo::InputEnd);
     const std::string page = outputName(fileName, options.style);
     TextFile out = TextFile::create(page, fs);
     const OutputSource source{fs, fileName, options.shuffle, options.results};
@@ -196,7 +196,7 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
     first.readLines();
     first.close();
     for (next = output->nextPass(); next.consumer; next = output->nextPass()) {
-        QuestionPass pass(fileName, fs, options.lineEnds);
+        QuestionPass pass(fileName, fs);
         pass.add(*next.consumer);
         if (next.titleOnly) {
             pass.readTitle();

@@ -31,7 +31,6 @@ struct ClassMarkingRun;
 
 struct ConvertOptions
 {
-    LineEnds lineEnds = LineEnds::Stored;
     PageStyle style = PageStyle::Classic;
     FileSystem* fileSystem = nullptr; // the real one when null
     // Sees the first pass, e.g. to check the file on the way; that pass then reads the whole file,

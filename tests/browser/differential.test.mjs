@@ -1,5 +1,5 @@
 // The checker against the modern page in Chromium, over every fixture and a generated corpus of
-// question files with the mistakes teachers make: the total the page counts, the bands it lights
+// question files with the mistakes teachers make, their lines ending in CR LF, LF, CR or all three: the total the page counts, the bands it lights
 // for each score, the questions it shows with a single button must be what the checker's findings
 // say (orbelin-convert --check --page modern, in English).
 import assert from 'node:assert/strict';
@@ -59,7 +59,20 @@ function questionFile(next) {
     const low = pick(5);
     lines.push(bandForms[pick(bandForms.length)](low, low + pick(3)));
   }
-  return lines.join('\r\n') + '\r\n';
+  return lines;
+}
+
+// Lines as an editor saves them: CR LF, LF, CR, or the three in turn. A CR, an empty line and a LF
+// would make one CR LF, so that line ends in CR LF instead.
+const lineEnds = [['\r\n'], ['\n'], ['\r'], ['\r\n', '\n', '\r']];
+function withLineEnds(lines, ends) {
+  let text = '';
+  lines.forEach((line, i) => {
+    let end = ends[i % ends.length];
+    if (end === '\n' && line === '' && text.endsWith('\r')) end = '\r\n';
+    text += line + end;
+  });
+  return text;
 }
 
 // Every question file of the tests, and the corpus, in one folder: one run converts them all.
@@ -72,11 +85,17 @@ function writeCorpus(folder) {
       if (start === 'fffe' || start === 'feff') continue;
       const prefix = path.relative(repo, source).replaceAll(path.sep, '-');
       fs.copyFileSync(path.join(source, name), path.join(folder, `${prefix}-${name}`));
+      if (source.endsWith('examples')) {
+        // Each example once more as a Linux or macOS editor saves it.
+        const lf = fs.readFileSync(path.join(source, name), 'latin1').replace(/\r\n?/g, '\n');
+        fs.writeFileSync(path.join(folder, `${prefix}-lf-${name}`), lf, 'latin1');
+      }
     }
   }
   const next = random(21);
   for (let i = 0; i < corpusSize; ++i) {
-    fs.writeFileSync(path.join(folder, `generated-${String(i).padStart(4, '0')}.txt`), questionFile(next), 'latin1');
+    const text = withLineEnds(questionFile(next), lineEnds[i % lineEnds.length]);
+    fs.writeFileSync(path.join(folder, `generated-${String(i).padStart(4, '0')}.txt`), text, 'latin1');
   }
   return fs.readdirSync(folder).filter((n) => n.endsWith('.txt')).sort();
 }

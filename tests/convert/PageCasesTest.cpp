@@ -14,7 +14,6 @@ namespace {
 struct PageCase
 {
     std::string name;
-    bool asLoaded = false;
     std::string input;
     std::string expected;
 };
@@ -95,7 +94,6 @@ std::vector<PageCase> loadCases()
         if (line.rfind("=== ", 0) == 0) {
             PageCase c;
             c.name = line.substr(4);
-            c.asLoaded = c.name.find(" [loaded]") != std::string::npos;
             cases.push_back(c);
             inPage = false;
         } else if (cases.empty() || (line.empty() && inPage)) {
@@ -128,8 +126,7 @@ std::string convert(const PageCase& c, FileSystem* fs)
     TempDir dir;
     const std::string question = dir.path("quiz.txt");
     writeBytes(question, c.input);
-    const std::string page =
-        Txt2Htm(question, {.lineEnds = c.asLoaded ? LineEnds::AsLoaded : LineEnds::Stored, .fileSystem = fs});
+    const std::string page = Txt2Htm(question, {.fileSystem = fs});
     EXPECT_EQ(page, dir.path("quiz.htm"));
     EXPECT_EQ(readBytes(question), c.input) << "the question file must not change";
     return readBytes(page);

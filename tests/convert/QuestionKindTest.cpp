@@ -15,7 +15,7 @@ std::vector<QuestionKind> kindsOf(const std::string& question)
     TempDir dir;
     writeBytes(dir.path("q.txt"), question);
     QuestionShapeList shapes;
-    QuestionPass pass(dir.path("q.txt"), FileSystem::system(), LineEnds::Stored);
+    QuestionPass pass(dir.path("q.txt"), FileSystem::system());
     pass.add(shapes);
     pass.run();
     pass.close();

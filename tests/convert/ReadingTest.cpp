@@ -10,13 +10,13 @@ using namespace orbelin::test;
 
 namespace {
 
-std::vector<std::string> readAll(const std::string& bytes, LineEnds lineEnds, std::size_t maxRead = 0)
+std::vector<std::string> readAll(const std::string& bytes, std::size_t maxRead = 0)
 {
     TempDir dir;
     writeBytes(dir.path("q.txt"), bytes);
     FaultyFileSystem fs;
     fs.maxRead = maxRead;
-    TextFile file = TextFile::openRead(dir.path("q.txt"), fs, lineEnds);
+    TextFile file = TextFile::openRead(dir.path("q.txt"), fs);
     std::vector<std::string> lines;
     std::string line;
     while (!file.eof()) {
@@ -30,41 +30,39 @@ std::vector<std::string> readAll(const std::string& bytes, LineEnds lineEnds, st
 
 using Lines = std::vector<std::string>;
 
-TEST(LineReading, SplitsAsStoredAndAsLoaded)
+// The lines the teacher sees: CR LF, a lone CR and a lone LF each end one; Ctrl-Z and NUL end the input.
+TEST(LineReading, SplitsAtEveryLineEndAndStopsAtCtrlZOrNul)
 {
     struct Case
     {
         const char* bytes;
         std::size_t size;
-        Lines stored;
-        Lines loaded;
+        Lines lines;
     };
 #define BYTES(s) s, sizeof(s) - 1
     const Case cases[] = {
-        {BYTES(""), {}, {}},
-        {BYTES("a\r\nb"), {"a", "b"}, {"a", "b"}},
-        {BYTES("a\r\n"), {"a"}, {"a"}},
-        {BYTES("a\r\n\r\n"), {"a", ""}, {"a", ""}},
-        {BYTES("a\rb\r"), {"a", "b"}, {"a", "b"}},
-        {BYTES("a\r\r\nb"), {"a", "", "b"}, {"a", "", "b"}},
-        {BYTES("a\nb\n"), {"a\nb\n"}, {"a", "b"}},
-        {BYTES("a\n\r\nb"), {"a\n", "b"}, {"a", "", "b"}},
+        {BYTES(""), {}},
+        {BYTES("a\r\nb"), {"a", "b"}},
+        {BYTES("a\r\n"), {"a"}},
+        {BYTES("a\r\n\r\n"), {"a", ""}},
+        {BYTES("a\rb\r"), {"a", "b"}},
+        {BYTES("a\r\r\nb"), {"a", "", "b"}},
+        {BYTES("a\nb\n"), {"a", "b"}},
+        {BYTES("a\n\r\nb"), {"a", "", "b"}},
+        {BYTES("a\n\rb\r\nc\n"), {"a", "", "b", "c"}},
         {BYTES("a\x1a"
                "b\r\nc"),
-         {"a"},
          {"a"}},
-        {BYTES("\x1a"), {}, {}},
-        {BYTES("a\0b\r\nc"), {std::string("a\0b", 3), "c"}, {"a"}},
-        {BYTES("\t\x01\xff"), {"\t\x01\xff"}, {"\t\x01\xff"}},
+        {BYTES("\x1a"), {}},
+        {BYTES("a\0b\r\nc"), {"a"}},
+        {BYTES("\t\x01\xff"), {"\t\x01\xff"}},
     };
 #undef BYTES
     for (const Case& c : cases) {
         const std::string bytes(c.bytes, c.size);
         SCOPED_TRACE(visible(bytes));
-        EXPECT_EQ(readAll(bytes, LineEnds::Stored), c.stored);
-        EXPECT_EQ(readAll(bytes, LineEnds::Stored, 1), c.stored);
-        EXPECT_EQ(readAll(bytes, LineEnds::AsLoaded), c.loaded);
-        EXPECT_EQ(readAll(bytes, LineEnds::AsLoaded, 1), c.loaded);
+        EXPECT_EQ(readAll(bytes), c.lines);
+        EXPECT_EQ(readAll(bytes, 1), c.lines);
     }
 }
 
@@ -72,8 +70,8 @@ TEST(LineReading, ReadsALineLongerThanTheBufferWhole)
 {
     const std::string longLine(200000, 'x');
     const std::string crAtBoundary = std::string(65535, 'y') + "\r\n" + "z";
-    EXPECT_EQ(readAll(longLine + "\r\nend", LineEnds::Stored), (Lines{longLine, "end"}));
-    EXPECT_EQ(readAll(crAtBoundary, LineEnds::Stored), (Lines{std::string(65535, 'y'), "z"}));
+    EXPECT_EQ(readAll(longLine + "\r\nend"), (Lines{longLine, "end"}));
+    EXPECT_EQ(readAll(crAtBoundary), (Lines{std::string(65535, 'y'), "z"}));
 }
 
 // What a pass hands its consumers, written out: "T" for the title, the kind and marker of each later
@@ -103,14 +101,14 @@ struct Events : LineConsumer
     void fileEnd(const ByteFacts& bytes) override { facts = bytes; }
 };
 
-Events runPass(const std::string& bytes, LineEnds lineEnds, std::size_t maxRead)
+Events runPass(const std::string& bytes, std::size_t maxRead)
 {
     TempDir dir;
     writeBytes(dir.path("q.txt"), bytes);
     FaultyFileSystem fs;
     fs.maxRead = maxRead;
     Events events;
-    QuestionPass pass(dir.path("q.txt"), fs, lineEnds, ReadTo::FileEnd);
+    QuestionPass pass(dir.path("q.txt"), fs, ReadTo::FileEnd);
     pass.add(events);
     pass.run();
     pass.close();
@@ -122,22 +120,20 @@ TEST(LinePass, HandsOutTheSameLinesWhateverTheReadsHandOut)
 {
     const std::string file = "\xEF\xBB\xBFTitle\r\n?Q\r\n+\xC3\xA9t\r\n  b\r\n?\r\n=1: \xE9\r\nx\n\x1a"
                              "after";
-    for (const LineEnds lineEnds : {LineEnds::Stored, LineEnds::AsLoaded}) {
-        const Events whole = runPass(file, lineEnds, 0);
-        for (const std::size_t maxRead : {1u, 2u, 3u, 7u}) {
-            SCOPED_TRACE(maxRead);
-            const Events pieces = runPass(file, lineEnds, maxRead);
-            EXPECT_EQ(pieces.seen, whole.seen);
-            EXPECT_FALSE(pieces.emptyPiece);
-        }
+    const Events whole = runPass(file, 0);
+    for (const std::size_t maxRead : {1u, 2u, 3u, 7u}) {
+        SCOPED_TRACE(maxRead);
+        const Events pieces = runPass(file, maxRead);
+        EXPECT_EQ(pieces.seen, whole.seen);
+        EXPECT_FALSE(pieces.emptyPiece);
     }
-    EXPECT_EQ(runPass(file, LineEnds::AsLoaded, 0).seen, "T:\xEF\xBB\xBFTitle/0vh\n"
-                                                         "L1[?]1.0:Q/0va\n"
-                                                         "L2[+]1.1:\xC3\xA9t/0vh\n"
-                                                         "L4[]1.2:  b/0va\n"
-                                                         "L0[?]1.0:/0va\n"
-                                                         "L3[=]1.0:1: \xE9/0xh\n"
-                                                         "L0[x]1.0:/2va\n");
+    EXPECT_EQ(whole.seen, "T:\xEF\xBB\xBFTitle/0vh\n"
+                          "L1[?]1.0:Q/0va\n"
+                          "L2[+]1.1:\xC3\xA9t/0vh\n"
+                          "L4[]1.2:  b/0va\n"
+                          "L0[?]1.0:/0va\n"
+                          "L3[=]1.0:1: \xE9/0xh\n"
+                          "L0[x]1.0:/2va\n");
 }
 
 TEST(LinePass, ReportsTheBytesBeyondTheLines)
@@ -172,7 +168,7 @@ TEST(LinePass, ReportsTheBytesBeyondTheLines)
     for (const Case& c : cases) {
         SCOPED_TRACE(visible(c.bytes));
         for (const std::size_t maxRead : {0u, 1u}) {
-            const ByteFacts f = runPass(c.bytes, LineEnds::AsLoaded, maxRead).facts;
+            const ByteFacts f = runPass(c.bytes, maxRead).facts;
             const ByteFacts& e = c.expected;
             EXPECT_EQ(f.byteOrderMark, e.byteOrderMark);
             EXPECT_EQ(f.utf8, e.utf8);

@@ -285,12 +285,12 @@ std::string FaultyFileSystem::realPath(const std::string& path)
 TestKey keyOf(const std::string& questionFile)
 {
     FactsReader facts;
-    QuestionPass first(questionFile, FileSystem::system(), LineEnds::Stored);
+    QuestionPass first(questionFile, FileSystem::system());
     first.add(facts);
     first.run();
     first.close();
     TestKeyReader reader(facts.facts());
-    QuestionPass second(questionFile, FileSystem::system(), LineEnds::Stored);
+    QuestionPass second(questionFile, FileSystem::system());
     second.add(reader);
     second.run();
     second.close();

@@ -1,15 +1,17 @@
 // libFuzzer target over the reading of question files and the writing of test pages.
 //
-// Any bytes are a question file. Each input is converted in memory, no disk touched, in both ways of
-// reading line ends, with reads handed out whole or a few bytes at a time, and once more with one
-// file operation failing. The page must match a plain model of the reading
-// rules written here independently of the converter; a failure must come out as the injected error
+// Any bytes are a question file. Each input is converted in memory, no disk touched, with reads
+// handed out whole or a few bytes at a time, and once more with one file operation failing. The page must match a plain
+// model of the reading rules written here independently of the converter; a failure must come out as the injected error
 // with every file released. Sanitizers catch the rest: out-of-bounds access, leaks, undefined
 // behaviour.
 
 #include "convert/Conversion.h"
 #include "convert/files/FileSystem.h"
 #include "convert/files/TextFileError.h"
+#include "convert/read/Pictures.h"
+#include "convert/results/ClassCodes.h"
+#include "convert/results/ResultCode.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -159,8 +161,8 @@ private:
 
 // ---- The model: the reading rules, stated as directly as possible ---------------------------------
 
-// The window's load rule: the text stops at the first NUL; every CR or LF that is not part of a
-// CR LF pair becomes CR LF.
+// The lines as the teacher sees them: the text stops at the first NUL; every CR or LF that is not
+// part of a CR LF pair becomes CR LF.
 std::string asLoaded(std::string_view bytes)
 {
     bytes = bytes.substr(0, bytes.find('\0'));
@@ -249,10 +251,10 @@ struct ExpectedPage
     bool utf8 = false;
 };
 
-ExpectedPage model(std::string_view fileBytes, LineEnds lineEnds)
+ExpectedPage model(std::string_view fileBytes)
 {
-    const std::string loaded = lineEnds == LineEnds::AsLoaded ? asLoaded(fileBytes) : std::string();
-    const std::string_view text = readable(lineEnds == LineEnds::AsLoaded ? loaded : fileBytes);
+    const std::string loaded = asLoaded(fileBytes);
+    const std::string_view text = readable(loaded);
     const std::vector<std::string_view> lines = linesOf(text);
 
     ExpectedPage page;
@@ -355,9 +357,9 @@ void requireSamePage(const std::string& page, const std::string& expected, const
 const std::string QuestionFile = "test.txt";
 const std::string PageFile = "test.htm";
 
-std::string convert(MemoryFileSystem& fs, LineEnds lineEnds)
+std::string convert(MemoryFileSystem& fs)
 {
-    require(Txt2Htm(QuestionFile, {.lineEnds = lineEnds, .fileSystem = &fs}) == PageFile, "wrong page name");
+    require(Txt2Htm(QuestionFile, {.fileSystem = &fs}) == PageFile, "wrong page name");
     require(fs.openCount() == 0, "a file left open");
     return fs.files[PageFile];
 }
@@ -367,7 +369,7 @@ std::vector<std::string> skeleton(bool utf8)
     static const auto make = [](const std::string& bytes) {
         MemoryFileSystem fs;
         fs.files[QuestionFile] = bytes;
-        std::string page = convert(fs, LineEnds::Stored);
+        std::string page = convert(fs);
         require(page.ends_with("\r\n"), "the page does not end with CR LF");
         std::vector<std::string> lines = pageLines(page);
         require(lines.size() == FixedLines, "a page without questions does not have 42 lines");
@@ -379,15 +381,15 @@ std::vector<std::string> skeleton(bool utf8)
 }
 
 // The page of one conversion, checked against the model; returns the number of file operations used.
-int checkConversion(const std::string& bytes, LineEnds lineEnds, std::size_t maxRead)
+int checkConversion(const std::string& bytes, std::size_t maxRead)
 {
     MemoryFileSystem fs;
     fs.files[QuestionFile] = bytes;
     fs.maxRead = maxRead;
-    const std::string page = convert(fs, lineEnds);
+    const std::string page = convert(fs);
     require(fs.files[QuestionFile] == bytes, "the question file changed");
 
-    const ExpectedPage expected = model(bytes, lineEnds);
+    const ExpectedPage expected = model(bytes);
     const std::vector<std::string> lines = pageLines(page);
     require(lines.size() == FixedLines + expected.scoring.size() + expected.blocks.size(),
             "wrong number of page lines");
@@ -396,7 +398,7 @@ int checkConversion(const std::string& bytes, LineEnds lineEnds, std::size_t max
 }
 
 // One operation fails: the conversion must stop with that very error and leave nothing open.
-void checkFailure(const std::string& bytes, LineEnds lineEnds, std::size_t maxRead, int failAt, int code)
+void checkFailure(const std::string& bytes, PageStyle style, std::size_t maxRead, int failAt, int code)
 {
     MemoryFileSystem fs;
     fs.files[QuestionFile] = bytes;
@@ -404,7 +406,7 @@ void checkFailure(const std::string& bytes, LineEnds lineEnds, std::size_t maxRe
     fs.failAt = failAt;
     fs.failCode = code;
     try {
-        Txt2Htm(QuestionFile, {.lineEnds = lineEnds, .fileSystem = &fs});
+        Txt2Htm(QuestionFile, {.style = style, .fileSystem = &fs});
         fault("a failing file operation went unnoticed");
     } catch (const TextFileError& e) {
         require(e.code() == code, "the error carries another code");
@@ -412,18 +414,18 @@ void checkFailure(const std::string& bytes, LineEnds lineEnds, std::size_t maxRe
     }
     require(fs.openCount() == 0, "a file left open after a failure");
     require(fs.files[QuestionFile] == bytes, "the question file changed after a failure");
-    require(fs.files.count(PageFile) == 0, "a failed conversion left a page");
+    require(fs.files.count(outputName(QuestionFile, style)) == 0, "a failed conversion left its output");
 }
 
 // A UTF-16 file (its byte-order mark first) gives no page: the conversion says so and leaves
 // nothing behind.
-void checkRefusedUtf16(const std::string& bytes, LineEnds lineEnds, std::size_t maxRead)
+void checkRefusedUtf16(const std::string& bytes, std::size_t maxRead)
 {
     MemoryFileSystem fs;
     fs.files[QuestionFile] = bytes;
     fs.maxRead = maxRead;
     try {
-        Txt2Htm(QuestionFile, {.lineEnds = lineEnds, .fileSystem = &fs});
+        Txt2Htm(QuestionFile, {.fileSystem = &fs});
         fault("a UTF-16 file gave a page");
     } catch (const TextFileError& e) {
         require(e.code() == oscode::Utf16Text, "a UTF-16 file failed with another error");
@@ -431,6 +433,158 @@ void checkRefusedUtf16(const std::string& bytes, LineEnds lineEnds, std::size_t 
     require(fs.openCount() == 0, "a file left open after refusing UTF-16");
     require(fs.files[QuestionFile] == bytes, "the question file changed");
     require(fs.files.count(PageFile) == 0, "a refused UTF-16 file left a page");
+}
+
+// ---- The other outputs: the lines decide, not their line ends ------------------------------------
+
+const std::string PictureFile = "p.png"; // what <img src="p.png"> in the input finds
+
+// The file's lines as the teacher sees them, written again with their line ends chosen by `pick`:
+// CR LF, LF or CR. A CR, an empty line and a LF would make one CR LF: that line takes CR LF.
+std::string rewrittenLines(std::string_view fileBytes, std::uint32_t pick)
+{
+    const std::string loaded = asLoaded(fileBytes);
+    static constexpr std::string_view ends[] = {"\r\n", "\n", "\r"};
+    std::string text;
+    for (const std::string_view line : linesOf(readable(loaded))) {
+        std::string_view end = ends[pick % 3];
+        pick = pick / 3 + 7;
+        if (end == "\n" && line.empty() && text.ends_with('\r')) {
+            end = "\r\n";
+        }
+        text.append(line);
+        text.append(end);
+    }
+    return text;
+}
+
+// An output as the driver writes it, with the input beside it as the picture.
+std::string output(const std::string& questionBytes, const std::string& picture, PageStyle style, std::size_t maxRead)
+{
+    MemoryFileSystem fs;
+    fs.files[QuestionFile] = questionBytes;
+    fs.files[PictureFile] = picture;
+    fs.maxRead = maxRead;
+    const std::string name = Txt2Htm(QuestionFile, {.style = style, .fileSystem = &fs});
+    require(name == outputName(QuestionFile, style), "wrong output name");
+    require(fs.openCount() == 0, "a file left open");
+    require(fs.files[QuestionFile] == questionBytes, "the question file changed");
+    return fs.files[name];
+}
+
+constexpr PageStyle OtherOutputs[] = {PageStyle::Modern, PageStyle::Gift, PageStyle::Moodle, PageStyle::Qti,
+                                      PageStyle::Scorm};
+
+// One of them per input, chosen by it: each takes far longer than the classic page.
+void checkOutputFollowsTheLines(const std::string& bytes, std::size_t maxRead, std::uint32_t hash)
+{
+    const PageStyle style = OtherOutputs[(hash >> 8) % std::size(OtherOutputs)];
+    if (output(bytes, bytes, style, maxRead) != output(rewrittenLines(bytes, hash), bytes, style, 0)) {
+        fault("the same lines with other line ends gave another output", std::to_string(static_cast<int>(style)));
+    }
+}
+
+// ---- The codes reader and a result code's round trip ------------------------------------------------
+
+void checkClassCodes(const std::string& bytes)
+{
+    const ClassCodes codes = readClassCodes(bytes);
+    for (const PupilCode& pupil : codes.pupils) {
+        require(!pupil.name.empty() && !pupil.code.empty(), "a pupil without a name or a code");
+        require(pupil.name.find_first_of("\r\n") == std::string::npos, "a name across lines");
+        require(pupil.line > 0, "a pupil on no line");
+    }
+    for (const CodesLineProblem& problem : codes.problems) {
+        require(problem.line > 0, "a problem on no line");
+    }
+}
+
+// A code made of answers drawn from the input reads back as those answers, for its pupil and salt.
+void checkResultCodeRoundTrip(const std::string& bytes, std::uint32_t hash)
+{
+    std::vector<AnswerSlot> slots;
+    CodedResult result{1 + hash % 5, {}};
+    for (std::size_t i = 0; i + 1 < bytes.size() && slots.size() < 12; i += 2) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        const std::uint64_t answers = 1 + a % 9;
+        switch (a % 4) {
+        case 0:
+            slots.push_back({AnswerSlot::Kind::None, 0});
+            result.answers.push_back({});
+            break;
+        case 1:
+            slots.push_back({AnswerSlot::Kind::Choice, answers});
+            result.answers.push_back({b % (answers + 1), ""});
+            break;
+        case 2:
+            slots.push_back({AnswerSlot::Kind::AllThatApply, answers});
+            result.answers.push_back({b & ((1u << answers) - 1), ""});
+            break;
+        default:
+            slots.push_back({AnswerSlot::Kind::Typed, 1});
+            result.answers.push_back({0, std::string(b % 7, static_cast<char>('a' + b % 26))});
+        }
+    }
+    const std::string salt = "a1b2c" + std::to_string(hash);
+    const std::string code = resultCode(salt, "Ann", slots, result);
+    const ReadCode read = readResultCode(code, salt, "Ann", slots);
+    require(read.problem == CodeProblem::None, "a code made here does not read back");
+    require(read.result == result, "a code reads back as other answers");
+    require(readResultCode(code, salt, "Bo", slots).problem != CodeProblem::None, "a code fits another pupil");
+    readResultCode(bytes, salt, "Ann", slots); // any text: a problem or a result, never a fault
+}
+
+// ---- The picture reader ---------------------------------------------------------------------------------
+
+void checkPicture(const std::string& bytes, std::size_t maxRead)
+{
+    MemoryFileSystem fs;
+    fs.files[PictureFile] = bytes;
+    fs.maxRead = maxRead;
+    const Picture picture = readPicture(fs, PictureFile, true);
+    require(fs.openCount() == 0, "a picture left open");
+    // The raster types by their first bytes; anything without "<svg" is no picture.
+    const auto starts = [&](std::string_view magic) { return bytes.starts_with(magic); };
+    std::string_view expected;
+    if (starts("\x89PNG\r\n\x1A\n")) {
+        expected = "image/png";
+    } else if (starts("\xFF\xD8\xFF")) {
+        expected = "image/jpeg";
+    } else if (starts("GIF87a") || starts("GIF89a")) {
+        expected = "image/gif";
+    } else if (starts("RIFF") && bytes.size() >= 12 && bytes.compare(8, 4, "WEBP") == 0) {
+        expected = "image/webp";
+    } else if (bytes.find("<svg") == std::string::npos) {
+        require(picture.fault == PictureFault::UnknownType, "no picture taken for one");
+        return;
+    } else {
+        return; // an SVG's prolog is the reader's own to judge
+    }
+    require(picture.fault == PictureFault::None && picture.type == expected, "a picture of another type");
+    require(picture.bytes == bytes, "a picture read short");
+    // Its data URI holds it whole: base64 decoded here.
+    std::string uri;
+    appendDataUri(picture, uri);
+    const std::string head = "data:" + std::string(expected) + ";base64,";
+    require(uri.starts_with(head), "a data URI of another form");
+    static constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string decoded;
+    std::uint32_t bits = 0;
+    int held = 0;
+    for (const char c : std::string_view(uri).substr(head.size())) {
+        if (c == '=') {
+            break;
+        }
+        const std::size_t value = alphabet.find(c);
+        require(value != std::string_view::npos, "a data URI with a character base64 lacks");
+        bits = bits << 6 | static_cast<std::uint32_t>(value);
+        if ((held += 6) >= 8) {
+            held -= 8;
+            decoded += static_cast<char>((bits >> held) & 0xFF);
+        }
+    }
+    require(decoded == bytes, "a data URI holds other bytes");
 }
 
 bool startsUtf16(const std::string& bytes)
@@ -444,26 +598,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     // Choices bound to the input, so that a finding reproduces: how many bytes a read hands out (all
-    // it is asked for, or 1 to 7), which way of reading line ends sees a failure, and which call fails.
+    // it is asked for, or 1 to 7), and which call fails.
     std::uint32_t hash = 2166136261u;
     for (const char c : bytes) {
         hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     }
     const std::size_t maxRead = hash % 8;
-    const LineEnds failing = hash & 8 ? LineEnds::Stored : LineEnds::AsLoaded;
     static constexpr int codes[] = {oscode::FileNotFound, oscode::AccessDenied, oscode::SharingViolation,
                                     oscode::DiskFull};
 
-    for (const LineEnds lineEnds : {LineEnds::Stored, LineEnds::AsLoaded}) {
-        if (startsUtf16(bytes)) {
-            checkRefusedUtf16(bytes, lineEnds, maxRead);
-            continue;
-        }
-        const int calls = checkConversion(bytes, lineEnds, maxRead);
-        if (lineEnds == failing) {
-            const auto failAt = 1 + static_cast<int>((hash >> 4) % static_cast<std::uint32_t>(calls));
-            checkFailure(bytes, lineEnds, maxRead, failAt, codes[(hash >> 16) % 4]);
-        }
+    checkClassCodes(bytes);
+    checkResultCodeRoundTrip(bytes, hash);
+    checkPicture(bytes, maxRead);
+    if (startsUtf16(bytes)) {
+        checkRefusedUtf16(bytes, maxRead);
+        return 0;
     }
+    int calls = checkConversion(bytes, maxRead);
+    checkOutputFollowsTheLines(bytes, maxRead, hash);
+    // One failing operation, in the classic page or another output.
+    const PageStyle failing = (hash >> 20) % 3 == 0 ? OtherOutputs[(hash >> 22) % 5] : PageStyle::Classic;
+    if (failing != PageStyle::Classic) {
+        MemoryFileSystem fs;
+        fs.files[QuestionFile] = bytes;
+        fs.maxRead = maxRead;
+        Txt2Htm(QuestionFile, {.style = failing, .fileSystem = &fs});
+        calls = fs.calls;
+    }
+    const auto failAt = 1 + static_cast<int>((hash >> 4) % static_cast<std::uint32_t>(calls));
+    checkFailure(bytes, failing, maxRead, failAt, codes[(hash >> 16) % 4]);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The page style choice: a check item in the context menu of "Создать тест", remembered between runs.
 #include "Boxes.h"
+#include "LineEndRoutes.h"
 #include "ResultCodeFor.h"
 #include "Tmainform.h"
 #include "UiTestSupport.h"
@@ -228,6 +229,39 @@ private slots:
             QCOMPARE(askForText("Вставьте коды"), std::nullopt);
             QCOMPARE(closer.boxes().size(), 1);
         }
+    }
+
+    // The line-end table's row for this window, once: a file whose lines end in LF gives the command
+    // line's pages and exports byte for byte, and a pupil's code from its modern page is accepted.
+    void anLfFileGivesTheCommandLinesPagesAndCodes()
+    {
+        const QString question = m_dir.filePath("lf.txt");
+        writeBytes(question, QByteArray::fromStdString(test::lineEndForm("LF").bytes));
+        const test::OutputBytes commandLine = test::commandLineOutputs(question.toStdString());
+        Tmainform window;
+        window.setProgramStarter([](const std::string&) { return ProgramStarted; });
+        window.openGivenFile(question);
+        int nextExport = 0;
+        for (const test::RouteOutput& output : test::routeOutputs()) {
+            test::BoxCloser closer; // the checker's notices
+            if (output.style == PageStyle::Classic || output.style == PageStyle::Modern) {
+                window.modernPageAction()->setChecked(output.style == PageStyle::Modern);
+                window.Txt2HtmButton->click();
+            } else {
+                window.exportActions()[nextExport++]->trigger();
+            }
+            const std::string written = test::writtenBytes(question.toStdString(), output);
+            QCOMPARE(QString::fromStdString(output.name + ": " +
+                                            test::firstDifference(written, commandLine.at(output.name))),
+                     QString::fromStdString(output.name + ": "));
+        }
+        window.modernPageAction()->setChecked(false);
+        setNextAnswer(Answer::PasteCodes);
+        test::BoxCloser closer;
+        closer.typeInTextBox(QString::fromStdString(
+            test::rightAnswersCodeLine(test::writtenBytes(question.toStdString(), test::routeOutputs()[1]), "Ann")));
+        window.classResultsAction()->trigger();
+        QVERIFY(test::writtenResults(question.toStdString()).ends_with(test::rightAnswersRow("Ann")));
     }
 
     void shuffleItemIsOfferedWithTheModernPageAndRemembered()

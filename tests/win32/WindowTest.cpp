@@ -1,5 +1,6 @@
 // The Win32 window in process, driven through its messages as a click would (WM_COMMAND); boxes are
 // answered by a watcher thread the way a user would press their buttons.
+#include "LineEndRoutes.h"
 #include "Settings.h"
 #include "TestSupport.h"
 #include "TextBox.h"
@@ -122,70 +123,58 @@ struct MenuItem
     bool checked;
 };
 
-// Watches the test's thread for a popup menu, notes its items and picks one with the keyboard:
+// Picks an item of the next popup menu of the test's thread with the keyboard, and notes its items:
 // `presses` presses of `key` (VK_DOWN from the top, separators passed over; VK_UP from the bottom).
+// It acts when the menu's loop first waits for input, which its owner learns by WM_ENTERIDLE: the
+// menu is shown then and takes keys, whatever else the thread was doing.
 class MenuPicker
 {
 public:
-    explicit MenuPicker(int presses = 1, WPARAM key = VK_DOWN)
-        : m_presses(presses), m_key(key), m_thread(GetCurrentThreadId())
+    explicit MenuPicker(int presses = 1, WPARAM key = VK_DOWN) : m_presses(presses), m_key(key)
     {
-        m_watcher = std::thread([this] { watch(); });
+        s_picker = this;
+        m_hook = SetWindowsHookExW(WH_CALLWNDPROC, &MenuPicker::sent, nullptr, GetCurrentThreadId());
     }
     ~MenuPicker()
     {
-        m_stop = true;
-        m_watcher.join();
+        UnhookWindowsHookEx(m_hook);
+        s_picker = nullptr;
     }
-    std::vector<MenuItem> items()
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_items;
-    }
+    std::vector<MenuItem> items() const { return m_items; }
 
 private:
-    void watch()
+    static LRESULT CALLBACK sent(int code, WPARAM wParam, LPARAM lParam)
     {
-        while (!m_stop && !m_picked) {
-            EnumThreadWindows(m_thread, &MenuPicker::visit, reinterpret_cast<LPARAM>(this));
-            Sleep(20);
+        const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && s_picker && !s_picker->m_picked && message->message == WM_ENTERIDLE &&
+            message->wParam == MSGF_MENU && message->lParam) {
+            s_picker->pick(reinterpret_cast<HWND>(message->lParam));
         }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
     }
-    static BOOL CALLBACK visit(HWND window, LPARAM self)
+    void pick(HWND popup)
     {
-        auto* picker = reinterpret_cast<MenuPicker*>(self);
-        wchar_t name[16] = {};
-        GetClassNameW(window, name, 16);
-        const auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
-        if (picker->m_picked || std::wstring(name) != L"#32768" || !IsWindowVisible(window) || !menu) {
-            return TRUE;
+        m_picked = true;
+        const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+        for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+            wchar_t text[64] = {};
+            GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+            const std::u16string_view utf16(reinterpret_cast<const char16_t*>(text), wcslen(text));
+            m_items.push_back(
+                {utf16ToUtf8(utf16), (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0});
         }
-        {
-            const std::lock_guard lock(picker->m_mutex);
-            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-                wchar_t text[64] = {};
-                GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
-                const std::u16string_view utf16(reinterpret_cast<const char16_t*>(text), wcslen(text));
-                picker->m_items.push_back(
-                    {utf16ToUtf8(utf16), (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0});
-            }
+        for (int i = 0; i < m_presses; ++i) {
+            PostMessageW(popup, WM_KEYDOWN, m_key, 0);
         }
-        for (int i = 0; i < picker->m_presses; ++i) {
-            PostMessageW(window, WM_KEYDOWN, picker->m_key, 0);
-        }
-        PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0);
-        picker->m_picked = true;
-        return FALSE;
+        PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
     }
 
+    static inline MenuPicker* s_picker = nullptr;
     int m_presses;
     WPARAM m_key;
-    DWORD m_thread;
-    std::atomic<bool> m_stop = false;
-    std::atomic<bool> m_picked = false;
-    std::mutex m_mutex;
+    HHOOK m_hook = nullptr;
+    bool m_picked = false;
     std::vector<MenuItem> m_items;
-    std::thread m_watcher;
 };
 
 // Runs what the window posted to itself.
@@ -528,6 +517,42 @@ TEST_F(Win32WindowTest, ClassResultsFromPastedCodesOpenTheReport)
                                  "строка 2: нет кода после имени (пишите: Имя: КОД)");
     EXPECT_TRUE(test::readBytes(dir.path("capitals-results.csv")).find("\"Ann\",0,") != std::string::npos);
     EXPECT_EQ(started, std::vector<std::string>{std::string(BrowserPath) + dir.path("capitals-results.htm")});
+}
+
+// The line-end table's row for this window, once: a file whose lines end in LF gives the command
+// line's pages and exports byte for byte, and a pupil's code from its modern page is accepted.
+TEST_F(Win32WindowTest, AnLfFileGivesTheCommandLinesPagesAndCodes)
+{
+    test::TempDir dir;
+    const std::string file = dir.path("lf.txt");
+    test::writeBytes(file, test::lineEndForm("LF").bytes);
+    const test::OutputBytes commandLine = test::commandLineOutputs(file);
+    const std::u16string path = utf8ToUtf16(file);
+    window.openGivenFile(std::wstring(path.begin(), path.end()));
+    window.setProgramStarter([](const std::string&) { return ProgramStarted; });
+    int nextExport = 0;
+    for (const test::RouteOutput& output : test::routeOutputs()) {
+        SCOPED_TRACE(output.name);
+        BoxCloser closer; // the checker's notices
+        if (output.style == PageStyle::Classic || output.style == PageStyle::Modern) {
+            window.setModernPage(output.style == PageStyle::Modern);
+            click(window, window.Txt2HtmButton);
+        } else {
+            // The page style, shuffling, the language submenu, then the exports.
+            MenuPicker picker(4 + nextExport++);
+            SendMessageW(window.Txt2HtmButton, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.Txt2HtmButton), -1);
+            pumpMessages();
+        }
+        EXPECT_EQ(test::firstDifference(test::writtenBytes(file, output), commandLine.at(output.name)), "");
+    }
+    window.setModernPage(false);
+    const std::string code = test::rightAnswersCodeLine(test::writtenBytes(file, test::routeOutputs()[1]), "Ann");
+    const std::u16string typed = utf8ToUtf16(code);
+    BoxCloser closer(IDNO, std::wstring(typed.begin(), typed.end())); // the second answer: paste
+    MenuPicker picker(8);
+    SendMessageW(window.Txt2HtmButton, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window.Txt2HtmButton), -1);
+    pumpMessages();
+    EXPECT_TRUE(test::writtenResults(file).ends_with(test::rightAnswersRow("Ann"))) << test::writtenResults(file);
 }
 
 // The source pane's context menu: the edit control's items, then the picture, which a new test

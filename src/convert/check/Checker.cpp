@@ -96,7 +96,7 @@ CheckReport Checker::check(const std::string& path)
 {
     LineCheck lines(m_language, m_target);
     lines.findPicturesBeside(m_fs, path);
-    QuestionPass pass(path, m_fs, LineEnds::AsLoaded, ReadTo::FileEnd);
+    QuestionPass pass(path, m_fs, ReadTo::FileEnd);
     pass.add(lines);
     pass.run();
     pass.close();

@@ -79,8 +79,17 @@ void MarkupRules::text(std::string_view piece)
     if (!m_active) {
         return;
     }
-    for (const char c : piece) {
-        take(c);
+    while (!piece.empty()) {
+        // Outside a tag only a '<' changes anything: the text up to it is passed over at once.
+        if (m_state == State::Text) {
+            const std::size_t open = piece.find('<');
+            if (open == std::string_view::npos) {
+                return;
+            }
+            piece.remove_prefix(open);
+        }
+        take(piece.front());
+        piece.remove_prefix(1);
     }
 }
 

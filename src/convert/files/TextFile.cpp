@@ -19,20 +19,16 @@ constexpr char NUL = '\0';
 // Large enough that a 100 MiB question file costs few system calls; a line may span any number of fills.
 constexpr std::size_t BufferSize = 64 * 1024;
 
-constexpr ByteSet stopsFor(LineEnds lineEnds)
+constexpr ByteSet lineStops()
 {
     ByteSet stops{};
-    stops[static_cast<unsigned char>(CR)] = true;
-    stops[static_cast<unsigned char>(CtrlZ)] = true;
-    if (lineEnds == LineEnds::AsLoaded) {
-        stops[static_cast<unsigned char>(LF)] = true;
-        stops[static_cast<unsigned char>(NUL)] = true;
+    for (const char c : {CR, LF, CtrlZ, NUL}) {
+        stops[static_cast<unsigned char>(c)] = true;
     }
     return stops;
 }
 
-constexpr ByteSet StoredStops = stopsFor(LineEnds::Stored);
-constexpr ByteSet LoadedStops = stopsFor(LineEnds::AsLoaded);
+constexpr ByteSet LineStops = lineStops();
 
 // Every byte that can end a line or the input (CR, LF, NUL, Ctrl-Z) is below 0x1B.
 constexpr unsigned StopLimit = 0x1B;
@@ -43,8 +39,6 @@ struct TextFile::State
 {
     FileSystem& fs;
     FileSystem::Handle handle;
-    LineEnds lineEnds = LineEnds::Stored;
-    const ByteSet* stops = &StoredStops;
     bool writing = false;
     bool pastInputEnd = false; // NUL and Ctrl-Z are line breaks of their own
     // Left uninitialised: only bytes read or written are ever looked at.
@@ -71,12 +65,9 @@ TextFile::~TextFile()
     m_state->fs.discard(m_state->handle);
 }
 
-TextFile TextFile::openRead(const std::string& path, FileSystem& fs, LineEnds lineEnds)
+TextFile TextFile::openRead(const std::string& path, FileSystem& fs)
 {
-    auto state = std::make_unique<State>(fs, fs.openRead(path));
-    state->lineEnds = lineEnds;
-    state->stops = lineEnds == LineEnds::AsLoaded ? &LoadedStops : &StoredStops;
-    return TextFile(std::move(state));
+    return TextFile(std::make_unique<State>(fs, fs.openRead(path)));
 }
 
 TextFile TextFile::create(const std::string& path, FileSystem& fs, ReplaceMode mode, std::uint64_t sizeHint)
@@ -117,7 +108,7 @@ bool TextFile::eof()
         return true;
     }
     const char next = s.buffer[s.pos];
-    return next == CtrlZ || (next == NUL && s.lineEnds == LineEnds::AsLoaded);
+    return next == CtrlZ || next == NUL;
 }
 
 void TextFile::readLine(std::string& line)
@@ -140,7 +131,7 @@ LinePiece TextFile::readPiece()
     }
     const char* begin = s.buffer.data() + s.pos;
     const char* last = s.buffer.data() + s.end;
-    const char* stop = findByte<StopLimit>(begin, last, *s.stops, piece.highByte);
+    const char* stop = findByte<StopLimit>(begin, last, LineStops, piece.highByte);
     piece.text = std::string_view(begin, static_cast<std::size_t>(stop - begin));
     s.pos += piece.text.size();
     if (stop == last) {

@@ -9,21 +9,12 @@
 
 namespace orbelin {
 
-// How a question file's bytes break into lines.
-enum class LineEnds {
-    // As stored: CR LF or a lone CR ends a line; a lone LF is an ordinary byte; Ctrl-Z ends the input.
-    Stored,
-    // As the window's source pane loads the file before saving it back: a lone LF ends a line as well,
-    // and the text stops at the first NUL byte. Used where a file is converted without the window.
-    AsLoaded,
-};
-
 // What ended a line.
 enum class LineBreak : std::uint8_t {
     CrLf,
     Cr,    // a CR without LF after it
-    Lf,    // a lone LF, which ends a line only for LineEnds::AsLoaded
-    Nul,   // the end of input, for LineEnds::AsLoaded
+    Lf,    // a LF without CR before it
+    Nul,   // the end of input
     CtrlZ, // the end of input
     None,  // the end of the file
 };
@@ -37,15 +28,17 @@ struct LinePiece
     LineBreak lineBreak = LineBreak::None; // what ended the line, once ended
 };
 
-// A text file of 8-bit characters, opened either for reading lines or for writing text. Every
+// A text file of 8-bit characters, opened either for reading lines or for writing text. Its lines are
+// the ones the teacher sees in any editor and in the window's source pane, which is the one reading
+// rule of every route (the window, each output, the checker, the results): CR LF, a lone CR and a
+// lone LF each end a line; the input ends at the first Ctrl-Z or NUL byte. Every
 // operation that fails throws TextFileError; the destructor releases the file quietly, so a file is
 // released on every path. A file written takes the place of the old one of its name only when
 // closed: one given up on the way (an error, a signal) leaves the old one as it was.
 class TextFile
 {
 public:
-    static TextFile openRead(const std::string& path, FileSystem& fs = FileSystem::system(),
-                             LineEnds lineEnds = LineEnds::Stored);
+    static TextFile openRead(const std::string& path, FileSystem& fs = FileSystem::system());
     // Starts the file that replaces `path` when closed (see ReplaceMode).
     static TextFile create(const std::string& path, FileSystem& fs = FileSystem::system(),
                            ReplaceMode mode = ReplaceMode::Name, std::uint64_t sizeHint = 0);
@@ -54,7 +47,7 @@ public:
     TextFile& operator=(TextFile&&) = delete;
     ~TextFile();
 
-    // True when no byte is left, or the next byte is Ctrl-Z (or NUL, for LineEnds::AsLoaded).
+    // True when no byte is left, or the next byte is Ctrl-Z or NUL.
     bool eof();
     // Whether the first bytes read look like UTF-16 saved without a byte-order mark
     // (unmarkedUtf16Order), which no 8-bit reading makes sense of.

@@ -59,8 +59,8 @@ bool endsLine(LineBreak lineBreak)
 
 } // namespace
 
-QuestionPass::QuestionPass(const std::string& path, FileSystem& fs, LineEnds lineEnds, ReadTo readTo)
-    : m_file(TextFile::openRead(path, fs, lineEnds)), m_readTo(readTo)
+QuestionPass::QuestionPass(const std::string& path, FileSystem& fs, ReadTo readTo)
+    : m_file(TextFile::openRead(path, fs)), m_readTo(readTo)
 {}
 
 void QuestionPass::readTitle()
@@ -84,10 +84,15 @@ void QuestionPass::readLines()
 
 void QuestionPass::deliver(std::string_view text)
 {
+    m_digest.feed(text);
+    hand(text);
+}
+
+void QuestionPass::hand(std::string_view text)
+{
     if (text.empty()) {
         return;
     }
-    m_digest.feed(text);
     for (LineConsumer* consumer : m_consumers) {
         consumer->text(text);
     }
@@ -160,18 +165,19 @@ void QuestionPass::readLine(bool title)
     // A line's bytes are checked as UTF-8 whole, marker included, and its own validity kept apart
     // from the file's so far. A line's first piece goes out in one, its marker left off.
     m_line = Utf8Detector();
-    m_digest.feed(head.substr(0, markerSize));
     if (held) {
         if (std::any_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
             m_line.feed(head);
         }
+        m_digest.feed(head.substr(0, markerSize));
         deliver(head.substr(markerSize));
         deliver(piece);
     } else {
         if (piece.highByte) {
             m_line.feed(piece.text);
         }
-        deliver(piece.text.substr(markerSize));
+        m_digest.feed(piece.text); // the marker and the text in one
+        hand(piece.text.substr(markerSize));
     }
     while (!piece.ended) {
         piece = m_file.readPiece();
@@ -183,8 +189,7 @@ void QuestionPass::readLine(bool title)
     m_valid = m_valid && facts.utf8Valid;
     m_sawHighByte = m_sawHighByte || facts.highByte;
     countLineBreak(facts.lineBreak, m_state.lineNumber);
-    const char lineBreak = static_cast<char>(piece.lineBreak);
-    m_digest.feed({&lineBreak, 1});
+    m_digest.feed(static_cast<char>(piece.lineBreak));
     if (title) {
         m_titleDigest = m_digest.value();
     }

@@ -3,8 +3,11 @@
 #include "convert/files/TextFile.h"
 #include "convert/text/Encoding.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,9 +60,8 @@ struct LineFacts
 // A byte-order mark at the start of the file.
 enum class ByteOrderMark { None, Utf8, Utf16LittleEndian, Utf16BigEndian };
 
-// What a file's bytes hold beyond its lines. The line ends are counted as the file was read (a lone LF
-// only where it ends a line); NUL and Ctrl-Z bytes, and the line ends after them, only when the pass
-// reads the whole file (ReadTo::FileEnd).
+// What a file's bytes hold beyond its lines. The line ends are counted as the file was read; NUL and Ctrl-Z bytes, and
+// the line ends after them, only when the pass reads the whole file (ReadTo::FileEnd).
 struct ByteFacts
 {
     ByteOrderMark byteOrderMark = ByteOrderMark::None;
@@ -95,7 +97,7 @@ public:
 
 // How far a pass reads.
 enum class ReadTo {
-    InputEnd, // the lines: up to the end of input (Ctrl-Z, NUL for LineEnds::AsLoaded, the file's end)
+    InputEnd, // the lines: up to the end of input (Ctrl-Z, NUL, the file's end)
     FileEnd,  // and on to the file's end, for the byte facts beyond the end of input
 };
 
@@ -117,13 +119,80 @@ private:
     std::uint64_t m_hash = 0xCBF29CE484222325ULL;
 };
 
+// What a pass has read, for telling whether a later pass read the same: a 64-bit hash taken eight
+// bytes at a time, the same whatever the size of the pieces the bytes came in. Each step is one to
+// one in the hash so far and in the word, so two readings of the same length that differ in a
+// single word never give the same value. Several times faster than PassDigest, which the pages'
+// salt keeps; a pass's hash never leaves the run.
+class ReadDigest
+{
+public:
+    void feed(std::string_view bytes)
+    {
+        if (bytes.empty()) {
+            return; // whose data may be no pointer at all, which memcpy must not get
+        }
+        const std::size_t held = m_length % 8;
+        m_length += bytes.size();
+        if (held != 0) {
+            const std::size_t more = std::min(8 - held, bytes.size());
+            std::memcpy(m_carry.data() + held, bytes.data(), more);
+            if (held + more < 8) {
+                return;
+            }
+            bytes.remove_prefix(more);
+            m_hash = mix(m_hash, word(m_carry.data()));
+        }
+        std::uint64_t hash = m_hash; // in a register, apart from the bytes
+        for (; bytes.size() >= 8; bytes.remove_prefix(8)) {
+            hash = mix(hash, word(bytes.data()));
+        }
+        m_hash = hash;
+        std::memcpy(m_carry.data(), bytes.data(), bytes.size());
+    }
+    void feed(char byte)
+    {
+        const std::size_t held = m_length++ % 8;
+        m_carry[held] = byte;
+        if (held == 7) {
+            m_hash = mix(m_hash, word(m_carry.data()));
+        }
+    }
+    std::uint64_t value() const
+    {
+        std::uint64_t hash = m_hash;
+        if (const std::size_t held = m_length % 8; held != 0) {
+            std::array<char, 8> last{};
+            std::memcpy(last.data(), m_carry.data(), held);
+            hash = mix(hash, word(last.data()));
+        }
+        return mix(hash, m_length);
+    }
+
+private:
+    static std::uint64_t word(const char* bytes)
+    {
+        std::uint64_t w;
+        std::memcpy(&w, bytes, 8);
+        return w;
+    }
+    static std::uint64_t mix(std::uint64_t hash, std::uint64_t w)
+    {
+        return std::rotl((hash ^ w) * 0x9E3779B97F4A7C15ULL, 31) * 0xC2B2AE3D27D4EB4FULL;
+    }
+
+    std::uint64_t m_hash = 0x27D4EB2F165667C5ULL;
+    std::uint64_t m_length = 0;
+    std::array<char, 8> m_carry{}; // the bytes after the last whole word
+};
+
 // One reading pass over a question file: opens it, reads the title line, then the later lines
 // classified and counted, handing everything to its consumers in file order. Both numbers start
 // from 0 with every pass.
 class QuestionPass
 {
 public:
-    QuestionPass(const std::string& path, FileSystem& fs, LineEnds lineEnds, ReadTo readTo = ReadTo::InputEnd);
+    QuestionPass(const std::string& path, FileSystem& fs, ReadTo readTo = ReadTo::InputEnd);
 
     void add(LineConsumer& consumer) { m_consumers.push_back(&consumer); }
 
@@ -148,6 +217,7 @@ private:
     void countLineBreak(LineBreak lineBreak, std::uint64_t lineNumber);
     void readPastInputEnd();
     void deliver(std::string_view text);
+    void hand(std::string_view text); // to the consumers only
     void deliver(const LinePiece& piece);
 
     TextFile m_file;
@@ -160,7 +230,7 @@ private:
     LineBreak m_lastBreak = LineBreak::None;
     ByteFacts m_facts;
     QuestionLine m_state;
-    PassDigest m_digest;
+    ReadDigest m_digest;
     std::uint64_t m_titleDigest = 0;
 };
 
