@@ -65,7 +65,8 @@ TEST(FileMessages, AFolderAndAChangedFileSayWhatHappened)
     {
         Language language;
         const char* folder;
-    } languages[] = {{Language::English, "a folder, not a codes file"}, {Language::Russian, "это папка, а не файл кодов"}};
+    } languages[] = {{Language::English, "a folder, not a codes file"},
+                     {Language::Russian, "это папка, а не файл кодов"}};
     for (const auto& [language, folder] : languages) {
         const CommandOutcome codes = runConvertInProcess({"--results", quiz, dir.path("codes")}, language);
         EXPECT_EQ(codes.status, 2);
