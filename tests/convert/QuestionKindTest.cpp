@@ -92,7 +92,17 @@ const NumberCase NumberCases[] = {
     {"3,14 ± -1", std::nullopt},
     {"3,", std::nullopt},
     {",5", std::nullopt},
-    {"1 820", std::nullopt},
+    {"1 820", {{"1820", "1820"}}}, // digit groups
+    {"-1\xC2\xA0"
+     "000..1 000",
+     {{"-1000", "1000"}}}, // a no-break space between them
+    {"\xE2\x88\x92"
+     "5",
+     {{"-5", "-5"}}}, // the Unicode minus
+    {"\x96"
+     "5",
+     {{"-5", "-5"}}}, // Windows-1251's en dash
+    {"1 82", std::nullopt},
     {"42 km", std::nullopt},
     {"1820..", std::nullopt},
     {"x", std::nullopt},

@@ -9,10 +9,12 @@
 #include "convert/read/QuestionModel.h"
 #include "convert/text/ByteSearch.h"
 #include "convert/text/Encoding.h"
+#include "convert/text/PageHash.h"
 // The page's style sheet and script, embedded from modern/ when building: everything the page needs
 // comes with it, no fonts, scripts or pictures from elsewhere.
 #include "convert/output/modern/page.css.h"
 #include "convert/output/modern/page.js.h"
+#include "convert/output/modern/pure.js.h"
 
 #include <charconv>
 #include <memory>
@@ -22,30 +24,15 @@ namespace orbelin {
 
 namespace {
 
-// The page's key hash: 32-bit FNV-1a over the bytes, then a mixing step; the script hashes the same way.
+// The page's key hash, as eight hexadecimal digits.
 class KeyHash
 {
 public:
-    void feed(std::string_view bytes)
-    {
-        for (const char c : bytes) {
-            m_h ^= static_cast<unsigned char>(c);
-            m_h *= 0x01000193u;
-        }
-    }
-    std::string value() const
-    {
-        std::uint32_t h = m_h;
-        h ^= h >> 16;
-        h *= 0x85EBCA6Bu;
-        h ^= h >> 13;
-        h *= 0xC2B2AE35u;
-        h ^= h >> 16;
-        return hex(h, 8);
-    }
+    void feed(std::string_view bytes) { m_hash.feed(bytes); }
+    std::string value() const { return hex(m_hash.value(), 8); }
 
 private:
-    std::uint32_t m_h = 0x811C9DC5u;
+    PageHash m_hash;
 };
 
 // A typed answer's keys, one per variant: its folded text hashed behind the question's salted prefix.
@@ -669,6 +656,7 @@ void ModernWriter::writeScript()
     phrase("codeNeedsName", m_words.codeNeedsName);
     phrase("copied", m_words.copied, true);
     m_page.writeLine("};");
+    writeLines(m_page, embedded::PureJs);
     writeLines(m_page, embedded::PageJs);
     writeLines(m_page, m_moreScript);
     m_page.writeLine("</script>");

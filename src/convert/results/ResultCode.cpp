@@ -1,6 +1,7 @@
 #include "convert/results/ResultCode.h"
 
 #include "convert/text/Encoding.h"
+#include "convert/text/PageHash.h"
 
 #include <charconv>
 #include <optional>
@@ -89,22 +90,6 @@ unsigned bitsToHold(std::uint64_t largest)
         ++bits;
     }
     return bits;
-}
-
-// The page's hash, over UTF-16 code units as a browser's script sees a string.
-std::uint32_t pageHash(std::string_view utf8)
-{
-    std::uint32_t h = 0x811C9DC5u;
-    for (const char16_t unit : utf8ToUtf16(utf8)) {
-        h ^= unit;
-        h *= 0x01000193u;
-    }
-    h ^= h >> 16;
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    h *= 0xC2B2AE35u;
-    h ^= h >> 16;
-    return h;
 }
 
 std::uint64_t checkValue(std::string_view salt, std::string_view pupil, std::string_view bits)

@@ -64,64 +64,6 @@ var warned = false;
 
 function fresh() { return { name: "", answers: {}, attempts: 0, first: null, last: null, locked: false, order: null }; }
 
-function hash(text) {
-  var h = 0x811c9dc5;
-  for (var i = 0; i < text.length; i++) {
-    h ^= text.charCodeAt(i);
-    h = Math.imul(h, 0x01000193);
-  }
-  h ^= h >>> 16;
-  h = Math.imul(h, 0x85ebca6b);
-  h ^= h >>> 13;
-  h = Math.imul(h, 0xc2b2ae35);
-  h ^= h >>> 16;
-  return ("0000000" + (h >>> 0).toString(16)).slice(-8);
-}
-// A typed answer as it is compared: blanks trimmed and collapsed, Latin, Latin-1, Greek and Cyrillic
-// capitals in lower case, "ё" as "е". The teacher's variants were folded by the same rules.
-function fold(text) {
-  var out = "";
-  var space = false;
-  for (var ch of text) {
-    var c = ch.codePointAt(0);
-    if (c === 32 || c === 9 || c === 10 || c === 13 || c === 160) {
-      space = out !== "";
-      continue;
-    }
-    if (c >= 0xd800 && c <= 0xdfff) continue;
-    if ((c >= 65 && c <= 90) || (c >= 0xc0 && c <= 0xde && c !== 0xd7) || (c >= 0x391 && c <= 0x3a9 && c !== 0x3a2) ||
-        (c >= 0x410 && c <= 0x42f)) c += 0x20;
-    else if (c >= 0x400 && c <= 0x40f) c += 0x50;
-    if (c === 0x451) c = 0x435;
-    out += (space ? " " : "") + String.fromCodePoint(c);
-    space = false;
-  }
-  return out;
-}
-// A string of UTF-8 bytes, one character per byte, as the keys were hashed.
-function utf8(text) { return unescape(encodeURIComponent(text)); }
-// A typed number as the page writes numbers ("3.14", "-5", "0"), a comma or a dot; null for no number.
-function decimal(text) {
-  var m = /^([+-]?)(\d*)(?:[.,](\d*))?$/.exec(text.trim());
-  if (!m || m[2] + (m[3] || "") === "") return null;
-  var whole = m[2].replace(/^0+/, "") || "0";
-  var fraction = (m[3] || "").replace(/0+$/, "");
-  var sign = m[1] === "-" && (whole !== "0" || fraction !== "") ? "-" : "";
-  return sign + whole + (fraction ? "." + fraction : "");
-}
-// Compares two such numbers exactly, digit by digit: no rounding puts 3.15 outside 3.14 ± 0.01.
-function compare(a, b) {
-  var negative = a[0] === "-";
-  if (negative !== (b[0] === "-")) return negative ? -1 : 1;
-  var x = a.replace("-", "").split(".");
-  var y = b.replace("-", "").split(".");
-  var width = Math.max((x[1] || "").length, (y[1] || "").length);
-  var xs = x[0] + (x[1] || "").padEnd(width, "0");
-  var ys = y[0] + (y[1] || "").padEnd(width, "0");
-  var p = x[0].length - y[0].length || (xs < ys ? -1 : xs > ys ? 1 : 0);
-  return negative ? -p : p;
-}
-
 // The pupil's answer to a question as one string, kept over reloads; "" for none.
 function chosen(q) {
   if (q.kind === "typed" || q.kind === "number") return q.inputs[0].value.trim() === "" ? "" : q.inputs[0].value;
@@ -139,7 +81,7 @@ function rightAll(q) {
   return q.inputs.every(function (input) { return input.checked === keyed(q, input.value); });
 }
 function right(q) {
-  if (q.kind === "typed") return q.keys.indexOf(hash(utf8(S + "/" + q.number + "/" + fold(chosen(q))))) >= 0;
+  if (q.kind === "typed") return q.keys.indexOf(hash(S + "/" + q.number + "/" + fold(chosen(q)))) >= 0;
   if (q.kind === "number") return rightNumber(q);
   if (q.kind === "all") return rightAll(q);
   return keyed(q, chosen(q));
@@ -307,22 +249,6 @@ function goToUnanswered() {
 // all-that-apply answer (the last answer first), a typed answer's UTF-8 bytes after their count;
 // the check value (30 bits). A count goes 3 bits at a time, lowest first, each led by a bit saying
 // whether more follow.
-var codeAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
-function bits(value, count) {
-  var text = "";
-  for (var i = count - 1; i >= 0; i--) text += Math.floor(value / Math.pow(2, i)) % 2 ? "1" : "0";
-  return text;
-}
-function countBits(value) {
-  var text = "";
-  do {
-    var group = value % 8;
-    value = Math.floor(value / 8);
-    text += (value ? "1" : "0") + bits(group, 3);
-  } while (value);
-  return text;
-}
-function pupilKey(name) { return name.replace(/^[ \t]+|[ \t]+$/g, "").replace(/[ \t]+/g, " "); }
 function answerBits(q) {
   if (q.kind === "typed" || q.kind === "number") {
     var given = chosen(q);
