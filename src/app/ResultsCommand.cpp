@@ -1,5 +1,6 @@
 #include "ResultsCommand.h"
 
+#include "commands/CodeRefusal.h"
 #include "convert/Conversion.h"
 #include "convert/files/TextFile.h"
 #include "convert/files/TextFileError.h"
@@ -78,6 +79,9 @@ void ResultsRun::reportRefused(const MarkedClass& marked) const
             break;
         case CodeProblem::Mistyped:
             complain(refused.line, std::string(words().codeMistyped));
+            break;
+        case CodeProblem::ShapeChanged:
+            complain(refused.line, shapeChangeText(words(), refused.change));
             break;
         case CodeProblem::None:
             break;

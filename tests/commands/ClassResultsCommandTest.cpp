@@ -44,7 +44,7 @@ protected:
     {
         const TestKey key = keyOf(path("quiz.txt"));
         const CodedResult result{1, {{}, {choice, ""}, {0, std::move(typed)}}};
-        return name + between + resultCode(key.salt, name, key.slots(), result) + "\r\n";
+        return name + between + resultCode(key.test, name, key.slots(), result) + "\r\n";
     }
     bool classResults()
     {
@@ -161,8 +161,8 @@ TEST_F(ClassResultsTest, LinesThatGiveNoResultAreListedByLine)
         << window.notices[0];
 }
 
-// Unsaved edits are saved first, as "Создать тест" saves them; the codes of the pages made from the
-// file before then no longer fit it, and the notice says why.
+// Unsaved edits are saved first, as "Создать тест" saves them; a new band changes nothing a code
+// depends on, so the codes of the pages made before still fit.
 TEST_F(ClassResultsTest, UnsavedEditsAreSavedFirst)
 {
     const std::string codes = codeLine("Ann", 2, "rome");
@@ -173,8 +173,7 @@ TEST_F(ClassResultsTest, UnsavedEditsAreSavedFirst)
     EXPECT_EQ(read("quiz.txt"), Quiz + "=3: top\r\n");
     EXPECT_FALSE(window.changed[0]);
     ASSERT_EQ(window.notices.size(), 1u);
-    EXPECT_TRUE(window.notices[0].ends_with("строка 1: код от другого теста или от другой версии этого файла вопросов"))
-        << window.notices[0];
+    EXPECT_EQ(window.notices[0].find("строка 1"), std::string::npos) << window.notices[0];
 }
 
 // Cancelled anywhere, nothing is saved, written or started, and nothing is said.

@@ -7,6 +7,7 @@
 #include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionKind.h"
 #include "convert/read/QuestionModel.h"
+#include "convert/read/TestIdentity.h"
 #include "convert/text/ByteSearch.h"
 #include "convert/text/Encoding.h"
 #include "convert/text/PageHash.h"
@@ -39,10 +40,15 @@ private:
 class TypedKeys : public FoldedVariants
 {
 public:
-    TypedKeys(std::string prefix, std::string& keys) : m_prefix(std::move(prefix)), m_keys(keys) { restart(); }
+    TypedKeys(std::string prefix, std::string& keys, std::vector<std::string>& variants)
+        : m_prefix(std::move(prefix)), m_keys(keys), m_variants(variants)
+    {
+        restart();
+    }
     void folded(std::string_view bytes) override
     {
         m_hash.feed(bytes);
+        m_variant += bytes;
         m_empty = false;
     }
     void variantEnd() override
@@ -51,6 +57,7 @@ public:
             m_keys += m_keys.empty() ? "" : " ";
             m_keys += m_hash.value();
         }
+        m_variants.push_back(std::move(m_variant));
         restart();
     }
 
@@ -59,11 +66,14 @@ private:
     {
         m_hash = {};
         m_hash.feed(m_prefix);
+        m_variant.clear();
         m_empty = true;
     }
 
     std::string m_prefix;
     std::string& m_keys;
+    std::vector<std::string>& m_variants;
+    std::string m_variant;
     KeyHash m_hash;
     bool m_empty = true;
 };
@@ -172,7 +182,8 @@ public:
                  const OutputSource& source, std::string_view moreScript)
         : m_page(page), m_facts(facts), m_shapes(shapes),
           m_words(facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english()), m_out(m_page, facts),
-          m_prefix("o" + facts.salt + "-"), m_moreScript(moreScript), m_shuffle(source.shuffle), m_pictures(source)
+          m_prefix("o" + facts.salt + "-"), m_moreScript(moreScript), m_shuffle(source.shuffle), m_pictures(source),
+          m_wordings(shapes.size(), 0)
     {}
 
     // The page up to the tab's title, which the caller writes.
@@ -206,6 +217,7 @@ private:
     void writeBands();
     void writeFooter();
     void writeScript();
+    void writeTestIdentity();
     // An id or a radio group's name of the page's own, `P-` plus `name`: P holds the salt, so no
     // teacher's markup in the question file can carry the same.
     std::string own(std::string_view name) const;
@@ -229,6 +241,11 @@ private:
     std::string m_accepted;      // a number answer's range, which no hash can stand for
     std::optional<TypedKeys> m_typedKeys;
     std::optional<TypedAnswerFolder> m_folder;
+    std::vector<std::uint64_t> m_rights;   // the current question's answers marked "+"
+    std::vector<std::string> m_variants;   // a typed answer's variants, folded
+    std::vector<std::uint32_t> m_wordings; // each question's WordingHash, for the code's test
+    std::optional<WordingHash> m_wording;
+    KeyPrint m_keyPrint;
     bool m_skipMark = false;
     bool m_open = false;
     std::uint64_t m_question = 0;
@@ -285,6 +302,7 @@ void ModernWriter::line(const QuestionLine& line)
         closeQuestion();
         ++m_question;
         openQuestion();
+        m_wording.emplace();
         m_textGoes = TextGoes::ToQuestion;
         m_skipMark = shape().allThatApply; // "??": the second mark says the kind, the text follows it
         break;
@@ -326,6 +344,9 @@ void ModernWriter::text(std::string_view piece)
     }
     m_converted.clear();
     m_out.append(piece, m_converted);
+    if (m_textGoes == TextGoes::ToQuestion && m_wording) {
+        m_wording->feed(m_converted);
+    }
     if (m_textGoes == TextGoes::ToBands) {
         m_band.feed(piece);
         m_pictures.feed(m_converted, m_bands);
@@ -355,6 +376,10 @@ void ModernWriter::lineEnd(const LineFacts&)
         break;
     case TextGoes::ToQuestion:
         m_page.writeLine("</div>");
+        if (m_wording && m_question < m_wordings.size()) {
+            m_wordings[m_question] = m_wording->value();
+        }
+        m_wording.reset();
         break;
     case TextGoes::ToAnswer:
         m_page.writeLine("</span></label>");
@@ -401,6 +426,8 @@ void ModernWriter::openQuestion()
     m_tally = {};
     m_keys.clear();
     m_accepted.clear();
+    m_rights.clear();
+    m_variants.clear();
 }
 
 const QuestionShape& ModernWriter::shape() const
@@ -434,6 +461,7 @@ void ModernWriter::choice(const QuestionLine& line, std::string_view type)
             m_keys += ' ';
         }
         m_keys += answerKey(m_facts.salt, m_question, m_tally.answers);
+        m_rights.push_back(m_tally.answers);
     }
     m_page.write("<label class=\"a\"><input type=\"");
     m_page.write(type);
@@ -463,7 +491,7 @@ void ModernWriter::field(const QuestionShape& shape)
     m_page.writeLine(" autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\"></p>");
     m_textGoes = TextGoes::Nowhere;
     if (!number) {
-        m_typedKeys.emplace(m_facts.salt + "/" + decimal(m_question) + "/", m_keys);
+        m_typedKeys.emplace(m_facts.salt + "/" + decimal(m_question) + "/", m_keys, m_variants);
         m_folder.emplace(*m_typedKeys);
         m_textGoes = TextGoes::ToKey;
         return;
@@ -500,6 +528,19 @@ void ModernWriter::closeQuestion()
     if (!m_open) {
         return;
     }
+    const QuestionShape& shape = this->shape();
+    if (shape.tally.answers > 0) {
+        m_keyPrint.question(m_question);
+        for (const std::uint64_t right : m_rights) {
+            m_keyPrint.right(right);
+        }
+        for (const std::string& variant : m_variants) {
+            m_keyPrint.variant(variant);
+        }
+        if (shape.kind() == QuestionKind::Number && shape.number) {
+            m_keyPrint.range(*shape.number);
+        }
+    }
     m_page.write("<p class=\"v\" id=\"");
     m_page.write(own("v" + decimal(m_question)));
     m_page.write("\" data-orbelin-k=\"");
@@ -521,6 +562,31 @@ void ModernWriter::end()
     writeScript();
     m_page.writeLine("</body>");
     m_page.writeLine("</html>");
+}
+
+// What the pupil's code and kept answers know the test by: K, the shape's hash, and C, the code's
+// bits that say which test it is (see results/ResultCode.h).
+void ModernWriter::writeTestIdentity()
+{
+    std::vector<QuestionPrint> prints;
+    for (std::size_t number = 0; number < m_shapes.size(); ++number) {
+        const QuestionShape& shape = m_shapes[number];
+        prints.push_back({shape.kind(), shape.tally.answers, m_wordings[number]});
+    }
+    const TestIdentity identity = identityOf(prints);
+    const auto bits = [](std::uint32_t value, unsigned count) {
+        std::string text;
+        for (unsigned i = count; i-- > 0;) {
+            text += ((value >> i) & 1) ? '1' : '0';
+        }
+        return text;
+    };
+    m_page.write("const K = \"");
+    m_page.write(identity.shapeText());
+    m_page.writeLine("\";");
+    m_page.write("const C = \"");
+    m_page.write(bits(identity.shape, 6) + bits(identity.sketch, 16) + bits(m_keyPrint.value(), 4));
+    m_page.writeLine("\";");
 }
 
 std::string ModernWriter::own(std::string_view name) const
@@ -637,6 +703,7 @@ void ModernWriter::writeScript()
         m_page.write(words);
         m_page.writeLine(last ? "\"" : "\",");
     };
+    writeTestIdentity();
     m_page.writeLine("const T = {");
     phrase("of", m_words.of);
     phrase("right", m_words.right);

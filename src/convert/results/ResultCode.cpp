@@ -1,5 +1,6 @@
 #include "convert/results/ResultCode.h"
 
+#include "convert/read/QuestionKind.h"
 #include "convert/text/Encoding.h"
 #include "convert/text/PageHash.h"
 
@@ -10,10 +11,15 @@ namespace orbelin {
 
 namespace {
 
-constexpr std::uint64_t Version = 1;
+constexpr std::uint64_t Version = 2;
 constexpr unsigned VersionBits = 3;
-constexpr unsigned FingerprintBits = 20;
-constexpr unsigned CheckBits = 30;
+constexpr unsigned SketchBits = SketchGroups * SketchGroupBits;
+constexpr unsigned KeyBits = 4;
+constexpr unsigned CheckBits = 27;
+constexpr unsigned RightHashBits = 6;
+constexpr unsigned WrongHashBits = 8;
+constexpr unsigned KeptCountBits = 4;
+constexpr std::string_view NumberSymbols = "0123456789.-";
 constexpr unsigned GroupSize = 4;
 constexpr std::string_view Alphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 
@@ -92,9 +98,9 @@ unsigned bitsToHold(std::uint64_t largest)
     return bits;
 }
 
-std::uint64_t checkValue(std::string_view salt, std::string_view pupil, std::string_view bits)
+std::uint64_t checkValue(const CodeTest& test, std::string_view pupil, std::string_view bits)
 {
-    std::string text(salt);
+    std::string text = test.identity.shapeText();
     text += '/';
     text += pupilKey(pupil);
     text += '/';
@@ -102,13 +108,58 @@ std::uint64_t checkValue(std::string_view salt, std::string_view pupil, std::str
     return pageHash(text) >> (32 - CheckBits);
 }
 
-// The salt's first hexadecimal digits: the test a code belongs to.
-std::uint64_t fingerprint(std::string_view salt)
+std::uint32_t low(std::uint32_t value, unsigned bits)
 {
-    const std::string_view digits = salt.substr(0, FingerprintBits / 4);
-    std::uint64_t value = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-    return value;
+    return value & ((1u << bits) - 1);
+}
+
+// The first bytes of a text, never cut inside a character.
+std::string firstBytes(std::string_view text, std::size_t most)
+{
+    std::size_t size = std::min(text.size(), most);
+    while (size > 0 && size < text.size() && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) {
+        --size;
+    }
+    return std::string(text.substr(0, size));
+}
+
+void writeTyped(BitWriter& out, const CodedAnswer& answer)
+{
+    const bool given = answer.given || !answer.typed.empty();
+    out.put(given ? 1 : 0, 1);
+    if (!given) {
+        return;
+    }
+    // A cut text has lost what its hash was made of: the hash it came with stands.
+    const std::uint32_t hash = answer.typed.empty() || answer.typedCut
+                                   ? answer.typedHash
+                                   : typedAnswerHash(foldedAnswer(answer.typed), answer.typedRight);
+    out.put(answer.typedRight ? 1 : 0, 1);
+    if (answer.typedRight) {
+        out.put(hash, RightHashBits);
+        return;
+    }
+    out.put(hash, WrongHashBits);
+    const std::string kept = firstBytes(answer.typed, KeptTypedBytes);
+    out.put(answer.typedCut || kept.size() < answer.typed.size() ? 1 : 0, 1);
+    out.put(kept.size(), KeptCountBits);
+    for (const char c : kept) {
+        out.put(static_cast<unsigned char>(c), 8);
+    }
+}
+
+void writeNumber(BitWriter& out, const CodedAnswer& answer)
+{
+    std::string symbols;
+    for (const char c : answer.typed) {
+        if (NumberSymbols.find(c) != std::string_view::npos) {
+            symbols += c;
+        }
+    }
+    out.putCount(symbols.size());
+    for (const char c : symbols) {
+        out.put(NumberSymbols.find(c), 4);
+    }
 }
 
 void writeAnswer(BitWriter& out, const AnswerSlot& slot, const CodedAnswer& answer)
@@ -118,17 +169,76 @@ void writeAnswer(BitWriter& out, const AnswerSlot& slot, const CodedAnswer& answ
         out.put(answer.choice <= slot.answers ? answer.choice : 0, bitsToHold(slot.answers));
         break;
     case AnswerSlot::Kind::AllThatApply:
-        out.put(answer.choice, static_cast<unsigned>(slot.answers));
+        for (std::uint64_t a = slot.answers; a-- > 0;) {
+            out.put(a < answer.ticks.size() && answer.ticks[a] ? 1 : 0, 1);
+        }
         break;
     case AnswerSlot::Kind::Typed:
-        out.putCount(answer.typed.size());
-        for (const char c : answer.typed) {
-            out.put(static_cast<unsigned char>(c), 8);
-        }
+        writeTyped(out, answer);
+        break;
+    case AnswerSlot::Kind::Number:
+        writeNumber(out, answer);
         break;
     case AnswerSlot::Kind::None:
         break;
     }
+}
+
+std::optional<CodedAnswer> readTyped(BitReader& in)
+{
+    CodedAnswer answer;
+    const auto given = in.take(1);
+    if (!given) {
+        return std::nullopt;
+    }
+    answer.given = *given == 1;
+    if (!answer.given) {
+        return answer;
+    }
+    const auto right = in.take(1);
+    if (!right) {
+        return std::nullopt;
+    }
+    answer.typedRight = *right == 1;
+    const auto hash = in.take(answer.typedRight ? RightHashBits : WrongHashBits);
+    if (!hash) {
+        return std::nullopt;
+    }
+    answer.typedHash = static_cast<std::uint32_t>(*hash);
+    if (answer.typedRight) {
+        return answer;
+    }
+    const auto cut = in.take(1);
+    const auto size = in.take(KeptCountBits);
+    if (!cut || !size || *size > KeptTypedBytes || *size > in.rest().size() / 8) {
+        return std::nullopt;
+    }
+    answer.typedCut = *cut == 1;
+    for (std::uint64_t i = 0; i < *size; ++i) {
+        answer.typed += static_cast<char>(*in.take(8));
+    }
+    if (!isValidUtf8(answer.typed)) {
+        return std::nullopt;
+    }
+    return answer;
+}
+
+std::optional<CodedAnswer> readNumber(BitReader& in)
+{
+    CodedAnswer answer;
+    const auto size = in.takeCount();
+    if (!size || *size > in.rest().size() / 4) {
+        return std::nullopt;
+    }
+    for (std::uint64_t i = 0; i < *size; ++i) {
+        const auto symbol = in.take(4);
+        if (*symbol >= NumberSymbols.size()) {
+            return std::nullopt;
+        }
+        answer.typed += NumberSymbols[*symbol];
+    }
+    answer.given = *size > 0;
+    return answer;
 }
 
 std::optional<CodedAnswer> readAnswer(BitReader& in, const AnswerSlot& slot)
@@ -144,26 +254,19 @@ std::optional<CodedAnswer> readAnswer(BitReader& in, const AnswerSlot& slot)
         break;
     }
     case AnswerSlot::Kind::AllThatApply: {
-        const auto chosen = in.take(static_cast<unsigned>(slot.answers));
-        if (!chosen) {
+        if (in.rest().size() < slot.answers) {
             return std::nullopt;
         }
-        answer.choice = *chosen;
-        break;
-    }
-    case AnswerSlot::Kind::Typed: {
-        const auto size = in.takeCount();
-        if (!size || *size > in.rest().size() / 8) {
-            return std::nullopt;
-        }
-        for (std::uint64_t i = 0; i < *size; ++i) {
-            answer.typed += static_cast<char>(*in.take(8));
-        }
-        if (!isValidUtf8(answer.typed)) {
-            return std::nullopt;
+        answer.ticks.assign(slot.answers, false);
+        for (std::uint64_t a = slot.answers; a-- > 0;) {
+            answer.ticks[a] = *in.take(1) == 1;
         }
         break;
     }
+    case AnswerSlot::Kind::Typed:
+        return readTyped(in);
+    case AnswerSlot::Kind::Number:
+        return readNumber(in);
     case AnswerSlot::Kind::None:
         break;
     }
@@ -226,22 +329,44 @@ std::string pupilKey(std::string_view name)
     return key;
 }
 
-std::string resultCode(std::string_view salt, std::string_view pupil, const std::vector<AnswerSlot>& slots,
+std::uint32_t typedAnswerHash(std::string_view folded, bool right)
+{
+    return pageHash(folded) >> (32 - (right ? RightHashBits : WrongHashBits));
+}
+
+std::string resultCode(const CodeTest& test, std::string_view pupil, const std::vector<AnswerSlot>& slots,
                        const CodedResult& result)
 {
     BitWriter out;
     out.put(Version, VersionBits);
-    out.put(fingerprint(salt), FingerprintBits);
+    out.put(low(test.identity.shape, ShapeBits), ShapeBits);
+    out.put(test.identity.sketch, SketchBits);
+    out.put(low(test.key, KeyBits), KeyBits);
     out.putCount(result.attempt);
     for (std::size_t i = 0; i < slots.size(); ++i) {
         writeAnswer(out, slots[i], i < result.answers.size() ? result.answers[i] : CodedAnswer{});
     }
-    const std::uint64_t check = checkValue(salt, pupil, out.bits());
+    const std::uint64_t check = checkValue(test, pupil, out.bits());
     out.put(check, CheckBits);
     return characters(out.bits());
 }
 
-ReadCode readResultCode(std::string_view code, std::string_view salt, std::string_view pupil,
+std::optional<std::uint32_t> codeShapeBits(std::string_view code)
+{
+    const std::optional<std::string> bits = bitsOf(code);
+    if (!bits) {
+        return std::nullopt;
+    }
+    BitReader in(*bits);
+    const auto version = in.take(VersionBits);
+    const auto shape = in.take(ShapeBits);
+    if (!version || *version != Version || !shape) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(*shape);
+}
+
+ReadCode readResultCode(std::string_view code, const CodeTest& test, std::string_view pupil,
                         const std::vector<AnswerSlot>& slots)
 {
     const std::optional<std::string> bits = bitsOf(code);
@@ -250,14 +375,20 @@ ReadCode readResultCode(std::string_view code, std::string_view salt, std::strin
     }
     BitReader in(*bits);
     const auto version = in.take(VersionBits);
-    const auto test = in.take(FingerprintBits);
-    if (!version || !test) {
+    const auto shape = in.take(ShapeBits);
+    const auto sketch = in.take(SketchBits);
+    const auto key = in.take(KeyBits);
+    if (!version || !shape || !sketch || !key) {
         return {CodeProblem::Unreadable, {}};
     }
-    if (*version != Version || *test != fingerprint(salt)) {
+    if (*version != Version || !test.identity.sketchFits(static_cast<std::uint32_t>(*sketch))) {
         return {CodeProblem::AnotherTest, {}};
     }
+    if (*shape != low(test.identity.shape, ShapeBits)) {
+        return {CodeProblem::ShapeChanged, {}};
+    }
     ReadCode read;
+    read.keyChanged = *key != low(test.key, KeyBits);
     const auto attempt = in.takeCount();
     if (!attempt) {
         return {CodeProblem::Unreadable, {}};
@@ -276,7 +407,7 @@ ReadCode readResultCode(std::string_view code, std::string_view salt, std::strin
     if (!check || in.rest().size() >= 5 || in.rest().find('1') != std::string_view::npos) {
         return {CodeProblem::Mistyped, {}};
     }
-    if (*check != checkValue(salt, pupil, std::string_view(*bits).substr(0, payload))) {
+    if (*check != checkValue(test, pupil, std::string_view(*bits).substr(0, payload))) {
         return {CodeProblem::Mistyped, {}};
     }
     return read;

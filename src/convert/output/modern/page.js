@@ -4,7 +4,8 @@
 // data-orbelin attributes, and the ids and radio groups' names it uses hold the page's salt.
 var P = "o" + S + "-";
 var icons = { right: "\u2714", wrong: "\u2718", missing: "\u26A0", unscored: "\u2013" };
-var store = "orbelin:" + location.pathname + ":" + S;
+// Kept by the test's shape, so the teacher's fixes of its wording keep the pupils' turns.
+var store = "orbelin:" + location.pathname + ":" + K;
 
 function part(name) { return document.querySelector('[data-orbelin="' + name + '"]'); }
 var pupil = part("pupil");
@@ -243,20 +244,41 @@ function goToUnanswered() {
 
 // The result code a pupil hands in: the answers as given, the attempt and the test, with a check
 // value made with the pupil's name, so that orbelin-convert --results can mark it against the
-// question file. The bits, one character each, then Crockford's base 32 in groups of four: the
-// layout's version (3 bits), the salt's first 20 bits, the attempt; per question with something to
-// answer, a choice's number (0 for none) in as few bits as hold its count of answers, a box per
-// all-that-apply answer (the last answer first), a typed answer's UTF-8 bytes after their count;
-// the check value (30 bits). A count goes 3 bits at a time, lowest first, each led by a bit saying
-// whether more follow.
+// question file, fixed since or not. The bits, one character each, then Crockford's base 32 in
+// groups of four: the layout's version (3 bits), C (the shape's, the wording's and the key's prints,
+// 26 bits), the attempt; per question with something to answer, a choice's number (0 for none) in as
+// few bits as hold its count of answers, a box per all-that-apply answer (the last answer first), a
+// typed answer as 0 for none, or 1 and then 1 and its hash's top 6 bits when right, 0 and its hash's
+// top 8 bits, whether it is cut and its first bytes (at most 10) when wrong; a number as its symbols,
+// 4 bits each after their count; the check value (27 bits). A count goes 3 bits at a time, lowest
+// first, each led by a bit saying whether more follow.
+var numberSymbols = "0123456789.-";
+function firstBytes(bytes, most) {
+  var size = Math.min(bytes.length, most);
+  while (size > 0 && size < bytes.length && (bytes.charCodeAt(size) & 0xc0) === 0x80) size--;
+  return bytes.slice(0, size);
+}
+function typedBits(q) {
+  var given = chosen(q);
+  if (given === "") return "0";
+  var h = parseInt(hash(fold(given)), 16);
+  if (right(q)) return "11" + bits(h >>> 26, 6);
+  var whole = utf8(given.trim());
+  var kept = firstBytes(whole, 10);
+  var out = "10" + bits(h >>> 24, 8) + (kept.length < whole.length ? "1" : "0") + bits(kept.length, 4);
+  for (var i = 0; i < kept.length; i++) out += bits(kept.charCodeAt(i), 8);
+  return out;
+}
+function numberBits(q) {
+  var n = chosen(q) === "" ? null : decimal(chosen(q));
+  var text = n === null ? "" : n;
+  var out = countBits(text.length);
+  for (var i = 0; i < text.length; i++) out += bits(numberSymbols.indexOf(text[i]), 4);
+  return out;
+}
 function answerBits(q) {
-  if (q.kind === "typed" || q.kind === "number") {
-    var given = chosen(q);
-    var text = utf8(q.kind === "number" && decimal(given) !== null ? decimal(given) : fold(given));
-    var out = countBits(text.length);
-    for (var i = 0; i < text.length; i++) out += bits(text.charCodeAt(i), 8);
-    return out;
-  }
+  if (q.kind === "typed") return typedBits(q);
+  if (q.kind === "number") return numberBits(q);
   if (q.kind === "all") {
     // By the answers' numbers, the last first, whatever order a shuffled page shows them in.
     var boxes = q.inputs.slice().sort(function (a, b) { return Number(b.value) - Number(a.value); });
@@ -267,9 +289,9 @@ function answerBits(q) {
 function resultCode() {
   var name = pupilKey(pupil.value);
   if (!name) return "";
-  var text = "001" + bits(parseInt(S.slice(0, 5), 16), 20) + countBits(state.attempts);
+  var text = "010" + C + countBits(state.attempts);
   questions.forEach(function (q) { if (q.inputs.length > 0) text += answerBits(q); });
-  text += bits(parseInt(hash(S + "/" + name + "/" + text), 16) >>> 2, 30);
+  text += bits(parseInt(hash(K + "/" + name + "/" + text), 16) >>> 5, 27);
   while (text.length % 5) text += "0";
   var code = "";
   for (var i = 0; i < text.length; i += 5) {
