@@ -40,8 +40,10 @@ CodedAnswer typed(std::string text, bool right = false)
     answer.typedRight = right;
     answer.typedHash = typedAnswerHash(foldedAnswer(text), right);
     if (!right) {
-        answer.typed = text.substr(0, KeptTypedBytes);
-        answer.typedCut = text.size() > KeptTypedBytes;
+        answer.typed = foldedAnswer(text);
+        answer.typedCut = answer.typed.size() > KeptTypedCharacters; // Latin only: a byte each
+        answer.typed.resize(std::min(answer.typed.size(), KeptTypedCharacters));
+        answer.typedHash = answer.typedCut ? typedAnswerHash(foldedAnswer(text), false) : 0;
     }
     return answer;
 }
@@ -56,7 +58,7 @@ CodedAnswer number(std::string text)
 
 CodedResult sampleResult()
 {
-    return {2, {{2, ""}, {}, ticks({false, true, false, true}), typed("Лион"), {12, ""}, number("-3.14")}};
+    return {2, {{2, ""}, {}, ticks({false, true, false, true}), typed("Lyon"), {12, ""}, number("-3.14")}};
 }
 
 TEST(ResultCode, ReadsBackWhatItCarries)

@@ -18,7 +18,7 @@ constexpr unsigned KeyBits = 4;
 constexpr unsigned CheckBits = 27;
 constexpr unsigned RightHashBits = 6;
 constexpr unsigned WrongHashBits = 8;
-constexpr unsigned KeptCountBits = 4;
+constexpr unsigned KeptCountBits = 3;
 constexpr std::string_view NumberSymbols = "0123456789.-";
 constexpr unsigned GroupSize = 4;
 constexpr std::string_view Alphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
@@ -113,14 +113,26 @@ std::uint32_t low(std::uint32_t value, unsigned bits)
     return value & ((1u << bits) - 1);
 }
 
-// The first bytes of a text, never cut inside a character.
-std::string firstBytes(std::string_view text, std::size_t most)
+// A kept character of a wrong typed answer, 6 bits: a Cyrillic or Latin small letter, a blank, "-",
+// ".", "," or "'"; -1 for any other, where the kept text ends.
+int keptIndex(char32_t c)
 {
-    std::size_t size = std::min(text.size(), most);
-    while (size > 0 && size < text.size() && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) {
-        --size;
+    if (c >= 0x430 && c <= 0x44F) {
+        return static_cast<int>(c - 0x430);
     }
-    return std::string(text.substr(0, size));
+    if (c >= 'a' && c <= 'z') {
+        return static_cast<int>(32 + c - 'a');
+    }
+    const std::u32string_view more = U" -.,'";
+    const std::size_t at = more.find(c);
+    return at == std::u32string_view::npos ? -1 : static_cast<int>(58 + at);
+}
+
+char32_t keptCharacter(std::uint64_t index)
+{
+    return index < 32   ? static_cast<char32_t>(0x430 + index)
+           : index < 58 ? static_cast<char32_t>('a' + index - 32)
+                        : U" -.,'"[index - 58];
 }
 
 void writeTyped(BitWriter& out, const CodedAnswer& answer)
@@ -130,21 +142,31 @@ void writeTyped(BitWriter& out, const CodedAnswer& answer)
     if (!given) {
         return;
     }
-    // A cut text has lost what its hash was made of: the hash it came with stands.
-    const std::uint32_t hash = answer.typed.empty() || answer.typedCut
-                                   ? answer.typedHash
-                                   : typedAnswerHash(foldedAnswer(answer.typed), answer.typedRight);
     out.put(answer.typedRight ? 1 : 0, 1);
+    const std::string folded = foldedAnswer(answer.typed);
     if (answer.typedRight) {
-        out.put(hash, RightHashBits);
+        out.put(answer.typed.empty() ? answer.typedHash : typedAnswerHash(folded, true), RightHashBits);
         return;
     }
-    out.put(hash, WrongHashBits);
-    const std::string kept = firstBytes(answer.typed, KeptTypedBytes);
-    out.put(answer.typedCut || kept.size() < answer.typed.size() ? 1 : 0, 1);
+    std::vector<int> kept;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < folded.size(); ++characters) {
+        const DecodedCharacter c = decodeUtf8(folded, at);
+        const int index = keptIndex(c.codePoint);
+        if (index >= 0 && kept.size() == characters && kept.size() < KeptTypedCharacters) {
+            kept.push_back(index);
+        }
+        at += c.length;
+    }
+    // A cut text has lost what its hash was made of: the hash it came with stands.
+    const bool cut = answer.typedCut || kept.size() < characters;
+    out.put(cut ? 1 : 0, 1);
     out.put(kept.size(), KeptCountBits);
-    for (const char c : kept) {
-        out.put(static_cast<unsigned char>(c), 8);
+    for (const int index : kept) {
+        out.put(static_cast<std::uint64_t>(index), 6);
+    }
+    if (cut) {
+        out.put(answer.typedCut ? answer.typedHash : typedAnswerHash(folded, false), WrongHashBits);
     }
 }
 
@@ -200,25 +222,33 @@ std::optional<CodedAnswer> readTyped(BitReader& in)
         return std::nullopt;
     }
     answer.typedRight = *right == 1;
-    const auto hash = in.take(answer.typedRight ? RightHashBits : WrongHashBits);
-    if (!hash) {
-        return std::nullopt;
-    }
-    answer.typedHash = static_cast<std::uint32_t>(*hash);
     if (answer.typedRight) {
+        const auto hash = in.take(RightHashBits);
+        if (!hash) {
+            return std::nullopt;
+        }
+        answer.typedHash = static_cast<std::uint32_t>(*hash);
         return answer;
     }
     const auto cut = in.take(1);
     const auto size = in.take(KeptCountBits);
-    if (!cut || !size || *size > KeptTypedBytes || *size > in.rest().size() / 8) {
+    if (!cut || !size || *size * 6 > in.rest().size()) {
         return std::nullopt;
     }
     answer.typedCut = *cut == 1;
     for (std::uint64_t i = 0; i < *size; ++i) {
-        answer.typed += static_cast<char>(*in.take(8));
+        const std::uint64_t index = *in.take(6);
+        if (index > 62) {
+            return std::nullopt;
+        }
+        appendUtf8(keptCharacter(index), answer.typed);
     }
-    if (!isValidUtf8(answer.typed)) {
-        return std::nullopt;
+    if (answer.typedCut) {
+        const auto hash = in.take(WrongHashBits);
+        if (!hash) {
+            return std::nullopt;
+        }
+        answer.typedHash = static_cast<std::uint32_t>(*hash);
     }
     return answer;
 }

@@ -11,8 +11,10 @@
 // file's order: a choice as its answer's number (0 for none) in as few bits as hold the number of
 // answers; an all-that-apply question as one bit per answer, the last first; a typed answer as 0
 // for none, else 1, then 1 and 6 bits of its folded text's hash when the page took it as right, or
-// 0, 8 bits of that hash, whether it was cut, and its first bytes as typed (a 4-bit count, at most
-// 10, never inside a character) for the report; a number as a count of symbols and 4 bits each ("0" to "9",
+// 0, whether it is cut, and its first characters folded for the report (a 3-bit count, at most 7, 6
+// bits each: a Cyrillic or Latin small letter, a blank, "-", ".", "," or "'"; the text is cut at the
+// first other character), then 8 bits of the hash when it was cut; a number as a count of symbols and 4 bits each ("0"
+// to "9",
 // ".", "-"), 0 for none. A count is written 3 bits at a time, each group led by a bit saying whether
 // more follow. Then the check value (27 bits, over the bits before it, the pupil's name and the
 // shape's hash) and zero bits up to a whole character. Characters are Crockford's base 32 (no I, L,
@@ -40,6 +42,10 @@ struct AnswerSlot
 // One question's answer in a code.
 struct CodedAnswer
 {
+    CodedAnswer() = default;
+    // A choice, or a typed answer or number as typed.
+    CodedAnswer(std::uint64_t choice_, std::string typed_ = {}) : choice(choice_), typed(std::move(typed_)) {}
+
     std::uint64_t choice = 0;    // Choice: the answer's number from 1, 0 for none
     std::string typed;           // Typed: a wrong answer as typed (a code keeps its first bytes); Number: the number
     std::vector<bool> ticks;     // AllThatApply: one per answer, from the first
@@ -82,8 +88,8 @@ struct ReadCode
 // The top bits of a folded typed answer's hash, as a code carries them.
 std::uint32_t typedAnswerHash(std::string_view folded, bool right);
 
-// The most a code carries of a wrong typed answer, in bytes.
-constexpr std::size_t KeptTypedBytes = 10;
+// The most a code carries of a wrong typed answer, in characters.
+constexpr std::size_t KeptTypedCharacters = 7;
 
 // The code of this result for this pupil on this test.
 std::string resultCode(const CodeTest& test, std::string_view pupil, const std::vector<AnswerSlot>& slots,

@@ -248,26 +248,33 @@ function goToUnanswered() {
 // groups of four: the layout's version (3 bits), C (the shape's, the wording's and the key's prints,
 // 26 bits), the attempt; per question with something to answer, a choice's number (0 for none) in as
 // few bits as hold its count of answers, a box per all-that-apply answer (the last answer first), a
-// typed answer as 0 for none, or 1 and then 1 and its hash's top 6 bits when right, 0 and its hash's
-// top 8 bits, whether it is cut and its first bytes (at most 10) when wrong; a number as its symbols,
+// typed answer as 0 for none, or 1 and then 1 and its hash's top 6 bits when right, or 0, whether it
+// is cut, its first characters folded (at most 7, 6 bits each, see results/ResultCode.h) and, when
+// cut, its hash's top 8 bits; a number as its symbols,
 // 4 bits each after their count; the check value (27 bits). A count goes 3 bits at a time, lowest
 // first, each led by a bit saying whether more follow.
 var numberSymbols = "0123456789.-";
-function firstBytes(bytes, most) {
-  var size = Math.min(bytes.length, most);
-  while (size > 0 && size < bytes.length && (bytes.charCodeAt(size) & 0xc0) === 0x80) size--;
-  return bytes.slice(0, size);
+function keptIndex(c) {
+  if (c >= 0x430 && c <= 0x44f) return c - 0x430;
+  if (c >= 97 && c <= 122) return 32 + c - 97;
+  var more = " -.,'".indexOf(String.fromCodePoint(c));
+  return more < 0 ? -1 : 58 + more;
 }
 function typedBits(q) {
   var given = chosen(q);
   if (given === "") return "0";
-  var h = parseInt(hash(fold(given)), 16);
+  var folded = fold(given);
+  var h = parseInt(hash(folded), 16);
   if (right(q)) return "11" + bits(h >>> 26, 6);
-  var whole = utf8(given.trim());
-  var kept = firstBytes(whole, 10);
-  var out = "10" + bits(h >>> 24, 8) + (kept.length < whole.length ? "1" : "0") + bits(kept.length, 4);
-  for (var i = 0; i < kept.length; i++) out += bits(kept.charCodeAt(i), 8);
-  return out;
+  var characters = Array.from(folded);
+  var kept = "";
+  var count = 0;
+  while (count < characters.length && count < 7 && keptIndex(characters[count].codePointAt(0)) >= 0) {
+    kept += bits(keptIndex(characters[count].codePointAt(0)), 6);
+    count++;
+  }
+  var cut = count < characters.length;
+  return "10" + (cut ? "1" : "0") + bits(count, 3) + kept + (cut ? bits(h >>> 24, 8) : "");
 }
 function numberBits(q) {
   var n = chosen(q) === "" ? null : decimal(chosen(q));
