@@ -219,8 +219,10 @@ for (const engine of engines) {
 
     test('every field and box has a name for screen readers, and axe-core finds no violation', async () => {
       const { page, close } = await open(examplePage);
-      assert.deepEqual(await page.getByRole('textbox', { name: 'Ваш ответ', exact: true }).count(), 1);
-      assert.deepEqual(await page.getByRole('textbox', { name: 'Ваш ответ (число)', exact: true }).count(), 3);
+      // Each field is named by its question first.
+      assert.equal(await page.getByRole('textbox', { name: '3. Столица Франции Ваш ответ', exact: true }).count(), 1);
+      assert.equal(await page.getByRole('textbox', { name: /^5\. В каком году основан Санкт-Петербург\? Ваш ответ \(число\)$/ }).count(), 1);
+      assert.equal(await page.getByRole('textbox', { name: /Ваш ответ \(число\)$/ }).count(), 3);
       assert.equal(await page.getByRole('checkbox', { name: 'Урал' }).count(), 1);
       assert.equal(await page.getByRole('group', { name: /Каспийское/ }).getByRole('checkbox').count(), 4);
       await page.addScriptTag({ content: axeSource });

@@ -481,11 +481,17 @@ void ModernWriter::field(const QuestionShape& shape)
 {
     const bool number = shape.kind() == QuestionKind::Number;
     const std::string id = own("f" + decimal(m_question));
+    // The field is named by its question, then by what it takes: "3. Capital of France Your answer".
+    const std::string label = own("l" + decimal(m_question));
     m_page.write("<p class=\"f\"><label for=\"");
     m_page.write(id);
+    m_page.write("\" id=\"");
+    m_page.write(label);
     m_page.write("\">");
     m_page.write(number ? m_words.numberAnswer : m_words.typedAnswer);
-    m_page.write("</label><br><input id=\"");
+    m_page.write("</label><br><input aria-labelledby=\"");
+    m_page.write(own("t" + decimal(m_question)) + " " + label);
+    m_page.write("\" id=\"");
     m_page.write(id);
     m_page.write(number ? "\" type=\"text\" inputmode=\"decimal\"" : "\" type=\"text\"");
     m_page.writeLine(" autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\"></p>");
@@ -625,7 +631,10 @@ void ModernWriter::writeProgress()
 // apply; without it nothing could score, and nothing submits or loses the answers.
 void ModernWriter::writeActions()
 {
-    m_page.writeLine("<p class=\"note\" data-orbelin=\"note\" aria-live=\"polite\"></p>");
+    // What screen readers announce, the unanswered questions and the score: a live region there from
+    // the start, so the first announcement is not lost to a region that appears with its text.
+    m_page.writeLine("<p class=\"live\" data-orbelin=\"live\" role=\"status\"></p>");
+    m_page.writeLine("<p class=\"note\" data-orbelin=\"note\"></p>");
     m_page.writeLine("<div class=\"actions\" data-orbelin=\"actions\" hidden>");
     const auto button = [&](std::string_view name, std::string_view words) {
         m_page.write("<button type=\"button\" data-orbelin=\"");
@@ -645,7 +654,7 @@ void ModernWriter::writeActions()
     m_page.write(m_words.result);
     m_page.write("</span> <output data-orbelin=\"score\" aria-labelledby=\"");
     m_page.write(own("result"));
-    m_page.write("\" aria-live=\"polite\"></output><span data-orbelin=\"attempt\"></span>");
+    m_page.write("\"></output><span data-orbelin=\"attempt\"></span>");
     m_page.writeLine(" <span class=\"first\" data-orbelin=\"first\"></span></p>");
     m_page.write("<p class=\"code\" data-orbelin=\"code-line\" hidden><span id=\"");
     m_page.write(own("code"));

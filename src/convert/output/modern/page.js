@@ -4,14 +4,18 @@
 // data-orbelin attributes, and the ids and radio groups' names it uses hold the page's salt.
 var P = "o" + S + "-";
 var icons = { right: "\u2714", wrong: "\u2718", missing: "\u26A0", unscored: "\u2013" };
-// Kept by the test's shape, so the teacher's fixes of its wording keep the pupils' turns.
+// Kept by the test's shape, so the teacher's fixes of its wording keep the pupils' turns. Beside the
+// turn, each name's attempts on this computer (and nothing else of the pupil), which the next pupil
+// does not clear: the same name again goes on counting.
 var store = "orbelin:" + location.pathname + ":" + K;
+var attemptsStore = store + ":attempts";
 
 function part(name) { return document.querySelector('[data-orbelin="' + name + '"]'); }
 var pupil = part("pupil");
 var date = part("date");
 var sheet = part("sheet");
 var note = part("note");
+var live = part("live");
 var actions = part("actions");
 var result = part("result");
 var out = part("score");
@@ -166,6 +170,8 @@ function render() {
   bands.forEach(function (band) {
     highlight(band, hit >= Number(band.getAttribute("data-min")) && hit <= Number(band.getAttribute("data-max")));
   });
+  // A score shown belongs to the name: a new name is a new pupil ("Next pupil").
+  pupil.readOnly = state.attempts > 0;
   buttons.check.hidden = locked || scored.length === 0;
   buttons.again.hidden = !locked;
   buttons.clear.hidden = locked || questions.every(function (q) { return q.inputs.length === 0; });
@@ -381,23 +387,53 @@ function check() {
   if (missing.length > 0 && !warned) {
     missing.forEach(function (q) { mark(q, "missing", T.unanswered); });
     note.textContent = T.missing + " " + missing.map(function (q) { return q.number; }).join(", ") + ". " + T.again;
+    live.textContent = note.textContent;
     warned = true;
     missing[0].inputs[0].focus();
     return;
   }
   note.textContent = "";
   warned = false;
+  var earlier = namedAttempts()[pupilKey(pupil.value)];
+  if (earlier && earlier.attempts > state.attempts) {
+    state.attempts = earlier.attempts;
+    state.first = earlier.first;
+  }
   state.attempts++;
   state.last = tally();
   if (state.attempts === 1 || !state.first) state.first = state.last;
   state.locked = true;
+  keepAttempts();
   save();
   render();
+  live.textContent = T.result + " " + scoreText(state.last) + ", " + attemptWords();
   buttons.again.focus();
+}
+
+// Each name's attempts and first score on this computer.
+function namedAttempts() {
+  try {
+    var kept = JSON.parse(localStorage.getItem(attemptsStore) || "{}");
+    return kept && typeof kept === "object" ? kept : {};
+  } catch (e) {
+    return {};
+  }
+}
+function keepAttempts() {
+  var name = pupilKey(pupil.value);
+  if (!name) return;
+  var kept = namedAttempts();
+  kept[name] = { attempts: state.attempts, first: state.first };
+  try {
+    localStorage.setItem(attemptsStore, JSON.stringify(kept));
+  } catch (e) {
+    // Storage refused: the count lasts while the page is open.
+  }
 }
 
 function tryAgain() {
   state.locked = false;
+  live.textContent = "";
   save();
   render();
   var wrong = scored.filter(function (q) { return !right(q); });
@@ -422,6 +458,7 @@ function nextPupil() {
   pupil.value = "";
   questions.forEach(function (q) { clearAnswer(q); unmark(q); });
   note.textContent = "";
+  live.textContent = "";
   try {
     localStorage.removeItem(store);
   } catch (e) {
@@ -451,6 +488,16 @@ buttons.clear.addEventListener("click", clearAnswers);
 buttons.next.addEventListener("click", nextPupil);
 progress.addEventListener("click", goToUnanswered);
 window.addEventListener("resize", scrollers);
+// Another tab of this page changed the turn: this one shows it too, so no tab's older state wins.
+window.addEventListener("storage", function (event) {
+  if (event.key !== store && event.key !== null) return;
+  state = fresh();
+  questions.forEach(function (q) { clearAnswer(q); });
+  pupil.value = "";
+  restore();
+  if (shuffled) state.order = arrange(state.order);
+  render();
+});
 restore();
 if (shuffled) state.order = arrange(state.order);
 render();
