@@ -67,7 +67,18 @@ var shuffled = document.querySelector("main[data-orbelin-order=shuffled]") !== n
 var state = fresh();
 var warned = false;
 
-function fresh() { return { name: "", answers: {}, attempts: 0, first: null, last: null, locked: false, order: null }; }
+function fresh() {
+  return { name: "", answers: {}, attempts: 0, first: null, last: null, locked: false, order: null, wording: wording() };
+}
+// The sketch of the questions' wording (C's bits after the shape's): a turn kept under the same
+// shape for another test at the same place is not taken for this test's.
+function wording() { return C.substr(6, 16); }
+function otherWording(kept) {
+  if (typeof kept !== "string" || kept.length !== 16) return false;
+  var differ = 0;
+  for (var i = 0; i < 16; i += 4) if (kept.substr(i, 4) !== wording().substr(i, 4)) differ++;
+  return differ > 1;
+}
 
 // The pupil's answer to a question as one string, kept over reloads; "" for none.
 function chosen(q) {
@@ -365,7 +376,7 @@ function restore() {
   } catch (e) {
     return;
   }
-  if (!saved || typeof saved !== "object") return;
+  if (!saved || typeof saved !== "object" || otherWording(saved.wording)) return;
   var number = function (n) { return typeof n === "number" && n >= 0 && Math.floor(n) === n; };
   var tallied = function (t) { return t && number(t.right) && number(t.total) && t.total > 0 ? t : null; };
   state.name = typeof saved.name === "string" ? saved.name : "";
