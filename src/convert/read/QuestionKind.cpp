@@ -242,6 +242,8 @@ void QuestionShapeReader::line(const QuestionLine& line)
         m_text.clear();
         m_long = false;
         m_variantHasText = false;
+        m_inTag = false;
+        m_afterLess = false;
     }
 }
 
@@ -254,8 +256,24 @@ void QuestionShapeReader::text(std::string_view piece)
     if (m_reading != Reading::FirstAnswer) {
         return;
     }
+    // What a variant shows: its tags show nothing (a picture in a typed answer cannot be typed).
     for (const char c : piece) {
-        if (c == '|') {
+        if (m_inTag) {
+            m_inTag = c != '>';
+            continue;
+        }
+        if (m_afterLess) {
+            m_afterLess = false;
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == '!' || c == '?') {
+                m_inTag = true;
+                continue;
+            }
+            m_variantHasText = true; // a "<" that starts no tag shows
+            m_shape.anyVariant = true;
+        }
+        if (c == '<') {
+            m_afterLess = true;
+        } else if (c == '|') {
             m_shape.emptyVariant = m_shape.emptyVariant || !m_variantHasText;
             m_variantHasText = false;
         } else if (!isBlank(c) && c != '\n') {
@@ -272,6 +290,8 @@ void QuestionShapeReader::text(std::string_view piece)
 void QuestionShapeReader::lineEnd()
 {
     if (m_reading == Reading::FirstAnswer) {
+        m_variantHasText = m_variantHasText || m_afterLess;
+        m_shape.anyVariant = m_shape.anyVariant || m_afterLess;
         m_shape.emptyVariant = m_shape.emptyVariant || !m_variantHasText;
         m_shape.number = m_long ? std::nullopt : readNumberAnswer(m_text);
     }

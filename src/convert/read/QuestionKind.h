@@ -53,8 +53,8 @@ struct QuestionShape
     bool allThatApply = false; // its line begins "??"
     QuestionTally tally;
     std::optional<NumberAnswer> number; // its first answer read as a number answer
-    bool emptyVariant = false;          // its first answer has a variant of blanks only between "|"
-    bool anyVariant = false;            // its first answer has a character besides blanks and "|"
+    bool emptyVariant = false;          // its first answer has a variant showing blanks only between "|"
+    bool anyVariant = false;            // its first answer shows a character besides blanks and "|"
 
     QuestionKind kind() const;
 };
@@ -79,6 +79,8 @@ private:
     std::string m_text;
     bool m_long = false;
     bool m_variantHasText = false;
+    bool m_inTag = false;     // within a tag of the first answer's text
+    bool m_afterLess = false; // after a "<" that may start one
 };
 
 // Every question's shape in a pass, by question number (0: the answers above the first question).
