@@ -342,16 +342,13 @@ function selectCode() {
   selection.addRange(range);
 }
 
-// A wide table or picture scrolls inside its question or answer; a box that scrolls takes the focus,
-// so it can be scrolled from the keyboard too.
+// A wide table scrolls inside its question or answer (pictures shrink to fit); a box that scrolls
+// takes the focus, so it can be scrolled from the keyboard too.
+var wideBoxes = Array.prototype.slice.call(document.querySelectorAll(".q table, .a table, .q pre, .a pre"));
 function scrollers() {
-  questions.forEach(function (q) {
-    var boxes = [q.text].concat(q.inputs.map(function (input) { return input.nextElementSibling; }));
-    boxes.forEach(function (box) {
-      if (!box) return;
-      if (box.scrollWidth > box.clientWidth) box.setAttribute("tabindex", "0");
-      else box.removeAttribute("tabindex");
-    });
+  wideBoxes.forEach(function (box) {
+    if (box.scrollWidth > box.clientWidth) box.setAttribute("tabindex", "0");
+    else box.removeAttribute("tabindex");
   });
 }
 
