@@ -364,3 +364,56 @@ TEST(ClassResults, NumbersCountEveryDigitAsThePageDoes)
 
 } // namespace
 } // namespace orbelin
+
+namespace orbelin {
+namespace {
+
+// The test a code belongs to, as the teacher edits the question file after the lesson.
+TEST(ClassResults, CodesKnowTheirTestThroughTheTeachersFixes)
+{
+    const std::string before =
+        "Test\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n?Capital of Italy\r\n+Rome\r\nMilan\r\n\r\n"
+        "?Largest planet\r\n+Jupiter\r\nMars\r\nVenus\r\n\r\n?Smallest planet\r\n+Mercury\r\nMars\r\n\r\n";
+    test::TempDir dir;
+    test::writeBytes(dir.path("quiz.txt"), before);
+    const std::string code = test::resultCodeFor(dir.path("quiz.txt"), "Ann", {1, {{}, {2}, {1}, {1}, {1}}});
+    const auto mark = [&](const std::string& text) {
+        test::writeBytes(dir.path("quiz.txt"), text);
+        return markClass(test::keyOf(dir.path("quiz.txt")), readClassCodes("Ann: " + code + "\n"));
+    };
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = before;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+
+    const MarkedClass fixed = mark(replaced("?Capital of Italy", "?Capital  of <b>Itly</b>:"));
+    ASSERT_EQ(fixed.refused.size(), 0u) << "a typo and markup in one question";
+    EXPECT_EQ(fixed.results.pupils[0].right, 4u);
+    EXPECT_EQ(fixed.results.markedWithNewKey, 0u);
+
+    const MarkedClass rekeyed = mark(replaced("+Rome\r\nMilan", "Rome\r\n+Milan"));
+    ASSERT_EQ(rekeyed.refused.size(), 0u);
+    EXPECT_EQ(rekeyed.results.pupils[0].right, 3u) << "marked with the new key";
+    EXPECT_EQ(rekeyed.results.markedWithNewKey, 1u);
+
+    const MarkedClass other =
+        mark("Other\r\n?Colour of snow\r\nRed\r\n+White\r\n\r\n?Colour of grass\r\n+Green\r\nBlue\r\n\r\n"
+             "?Colour of the sky\r\n+Blue\r\nRed\r\nBlack\r\n\r\n?Colour of coal\r\n+Black\r\nRed\r\n\r\n");
+    ASSERT_EQ(other.refused.size(), 1u) << "the same shape, other questions";
+    EXPECT_EQ(other.refused[0].problem, CodeProblem::AnotherTest);
+
+    const std::string fourth = "?Smallest planet\r\n+Mercury\r\nMars\r\n\r\n";
+    std::string moved = before;
+    moved.erase(moved.find(fourth), fourth.size());
+    moved.insert(moved.find("?Capital of France"), fourth);
+    const MarkedClass reordered = mark(moved);
+    ASSERT_EQ(reordered.refused.size(), 1u);
+    EXPECT_EQ(reordered.refused[0].problem, CodeProblem::ShapeChanged);
+    EXPECT_EQ(reordered.refused[0].change.kind, ShapeChange::Kind::Moved);
+    EXPECT_EQ(reordered.refused[0].change.question, 1u);
+    EXPECT_EQ(reordered.refused[0].change.before, 4u);
+}
+
+} // namespace
+} // namespace orbelin
