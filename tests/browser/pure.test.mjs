@@ -29,4 +29,7 @@ test('the hash is taken over UTF-8 bytes', () => {
   for (const [text, value] of vectors.hashes) {
     assert.equal(pure.hash(text), value, JSON.stringify(text));
   }
+  // A name typed with a lone surrogate has no UTF-8: it is hashed as U+FFFD rather than failing.
+  assert.equal(pure.hash('Ann \ud800'), pure.hash('Ann \ufffd'));
+  assert.equal(pure.hash('\ud83d\ude00'), pure.hash('😀'));
 });

@@ -2,8 +2,10 @@
 // folding of typed answers, the reading of typed numbers and the code's bits. They touch no page, so
 // node's test runner checks them on the test vectors the C++ tests read (tests/vectors/folding.json).
 
-// A string's UTF-8 bytes, one character per byte.
-function utf8(text) { return unescape(encodeURIComponent(text)); }
+// A string's UTF-8 bytes, one character per byte; a lone surrogate (which has no UTF-8) as U+FFFD.
+function utf8(text) {
+  return unescape(encodeURIComponent(text.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, "\ufffd")));
+}
 
 // 32-bit FNV-1a over the text's UTF-8 bytes, then a mixing step: eight hexadecimal digits.
 function hash(text) {
