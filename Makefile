@@ -50,6 +50,8 @@ bench: test-deps test-build
 	bench/memory-bench.sh $(TEST_BUILD)
 	QT_QPA_PLATFORM=offscreen $(TEST_BUILD)/tests/ui/orbelin-window-bench 5 4
 	$(TEST_BUILD)/bench/orbelin-results-bench 20
+	$(TEST_BUILD)/bench/orbelin-code-lengths
+	bench/page-speed.mjs $(TEST_BUILD) 7
 	bench/win32-window-bench.sh $(WINDOWS_BUILD) 5 4
 
 # The conversion's fuzz target for FUZZ_SECONDS (10 minutes unless given), one job per core.

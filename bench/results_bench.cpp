@@ -60,10 +60,18 @@ std::string codesFile(const TestKey& key, int pupils)
         CodedResult result{static_cast<std::uint64_t>(1 + pupil % 3), {}};
         for (const AnswerSlot& slot : key.slots()) {
             const std::uint64_t choice = slot.answers > 0 ? 1 + static_cast<std::uint64_t>(pupil) % slot.answers : 0;
-            result.answers.push_back({choice, slot.kind == AnswerSlot::Kind::Typed ? "москва" : ""});
+            CodedAnswer answer{choice, slot.kind == AnswerSlot::Kind::Typed ? "москва" : ""};
+            if (slot.kind == AnswerSlot::Kind::AllThatApply) {
+                answer.ticks.assign(slot.answers, false);
+                answer.ticks[choice - 1] = true;
+            }
+            if (slot.kind == AnswerSlot::Kind::Number) {
+                answer.typed = "1820";
+            }
+            result.answers.push_back(answer);
         }
         const std::string name = "Ученик " + std::to_string(pupil);
-        text += name + ": " + resultCode(key.salt, name, key.slots(), result) + "\r\n";
+        text += name + ": " + resultCode(key.test, name, key.slots(), result) + "\r\n";
     }
     return text;
 }

@@ -1,5 +1,6 @@
 #include "ResultsCommand.h"
 
+#include "commands/CodeRefusal.h"
 #include "convert/Conversion.h"
 #include "convert/files/TextFile.h"
 #include "convert/files/TextFileError.h"
@@ -87,6 +88,9 @@ void ResultsRun::reportRefused(const std::string& file, const std::vector<Refuse
             break;
         case CodeProblem::Mistyped:
             complain(file, code.line, std::string(words().codeMistyped));
+            break;
+        case CodeProblem::ShapeChanged:
+            complain(refused.line, shapeChangeText(words(), refused.change));
             break;
         case CodeProblem::None:
             break;

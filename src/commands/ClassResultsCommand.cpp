@@ -1,4 +1,5 @@
 #include "commands/BusyCursor.h"
+#include "commands/CodeRefusal.h"
 #include "commands/Commands.h"
 #include "commands/Notices.h"
 #include "commands/Words.h"
@@ -76,6 +77,7 @@ std::string_view refusal(CodeProblem problem)
         return words().codeAnotherTest;
     case CodeProblem::Mistyped:
         return words().codeMistyped;
+    case CodeProblem::ShapeChanged:
     case CodeProblem::None:
         break;
     }
@@ -103,7 +105,9 @@ std::vector<LineNote> lineNotes(const ClassCodes& codes, const MarkedClass& mark
         }
     }
     for (const RefusedCode& refused : marked.refused) {
-        notes.push_back({refused.line, std::string(refusal(refused.problem))});
+        notes.push_back({refused.line, refused.problem == CodeProblem::ShapeChanged
+                                           ? shapeChangeText(words(), refused.change)
+                                           : std::string(refusal(refused.problem))});
     }
     std::ranges::stable_sort(notes, {}, &LineNote::line);
     return notes;

@@ -146,6 +146,13 @@ struct Words
     std::string_view codeAnotherTest;
     std::string_view codeMistyped;
     std::string_view codesNotText;
+    std::string_view codeShapeChanged; // {} what changed, one of the five below or shapeUnknown
+    std::string_view shapeUnknown;
+    std::string_view shapeQuestionAdded;   // {} the question
+    std::string_view shapeQuestionRemoved; // {} the page's question
+    std::string_view shapeAnswers;         // {} the question, {} answers on the page, {} now
+    std::string_view shapeOtherKind;       // {} the question
+    std::string_view shapeQuestionMoved;   // {} the question, {} its number on the page
     std::string_view codesFileTooBig;
     std::string_view codesRefused; // {} how many
     std::string_view codesFolder;

@@ -85,6 +85,7 @@ const cases = [
       '?Pick one {x}: a ~ b\r\n+Paris & co\r\nLyon <i>x</i>\r\n\r\n' +
       '??Which are even # ~?\r\n+22\r\n+44\r\n33\r\n\r\n' +
       '?Type the capital\r\n+Москва |  moscow  | a = b ~ {c}: #1 & <2\r\n\r\n' +
+      '?Formula\r\n+H<sub>2</sub>O | Tom &amp; Jerry | &laquo;x&raquo;\r\n\r\n' +
       '?Pi <img src="map.png" alt="a map"> is\r\n+3,14 ± 0,01\r\n\r\n' +
       '?Year\r\n+1813..1811\r\n\r\n' +
       '?Answer\r\n+-42\r\n\r\n' +
@@ -95,6 +96,8 @@ const cases = [
       { stem: 'Pick one {x}: a ~ b', choices: [['Paris & co', true], ['Lyon <i>x</i>', false]] },
       { stem: 'Which are even # ~?', kind: 'all', choices: [['22', true], ['44', true], ['33', false]] },
       { stem: 'Type the capital', kind: 'typed', variants: ['Москва', 'moscow', 'a = b ~ {c}: #1 & <2'] },
+      // As the pupil reads them: the tags left out, the references decoded.
+      { stem: 'Formula', kind: 'typed', variants: ['H2O', 'Tom & Jerry', '«x»'] },
       { stem: mapPicture, kind: 'number', low: 3.13, high: 3.15 },
       { stem: 'Year', kind: 'number', low: 1811, high: 1813 },
       { stem: 'Answer', kind: 'number', low: -42, high: -42 },

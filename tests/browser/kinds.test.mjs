@@ -10,6 +10,7 @@ import { pathToFileURL } from 'node:url';
 import { HtmlValidate } from 'html-validate';
 import { browserlessCases, cleanScratch, convert, convertText, engines, repo } from './support.mjs';
 
+const vectors = JSON.parse(fs.readFileSync(path.join(repo, 'tests', 'vectors', 'folding.json'), 'utf8'));
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const modern = ['--page', 'modern'];
 const example = path.join(repo, 'examples', 'question-kinds.txt');
@@ -36,6 +37,9 @@ const typed = [
   ['Paris | Париж', 'париж', true],
   ['😀 ok', '😀  OK', true],
   ['Mars', 'Марс', false],
+  ['H<sub>2</sub>O', 'H<sub>2</sub>O', false], // the teacher's markup is not what the pupil reads
+  // Every row of the vectors the C++ and the script's own tests share, through a real page.
+  ...vectors.typed.map(([line, answer]) => [line, answer, true]),
 ];
 const numbers = [
   ['3,14 ± 0,01', '3,13', true],
@@ -62,6 +66,14 @@ const numbers = [
   ['-5', '5', false],
   ['0 +- 0,5', '-0', true],
   ['0 +- 0,5', '-0,51', false],
+  ['12500', '12 500', true],
+  ['12500', '12\u00A0500', true],
+  ['1 000 000', '1000000', true],
+  ['1 000 000', '1 000 000', true],
+  ['-5', '\u22125', true],
+  ['-5', '\u20135', true],
+  ['\u22125', '-5', true],
+  ['12500', '1 2500', false],
 ];
 // The "??" question of the table's page: which answers the pupil ticks, and whether it counts.
 const ticks = [
@@ -207,8 +219,10 @@ for (const engine of engines) {
 
     test('every field and box has a name for screen readers, and axe-core finds no violation', async () => {
       const { page, close } = await open(examplePage);
-      assert.deepEqual(await page.getByRole('textbox', { name: 'Ваш ответ', exact: true }).count(), 1);
-      assert.deepEqual(await page.getByRole('textbox', { name: 'Ваш ответ (число)', exact: true }).count(), 3);
+      // Each field is named by its question first.
+      assert.equal(await page.getByRole('textbox', { name: '3. Столица Франции Ваш ответ', exact: true }).count(), 1);
+      assert.equal(await page.getByRole('textbox', { name: /^5\. В каком году основан Санкт-Петербург\? Ваш ответ \(число\)$/ }).count(), 1);
+      assert.equal(await page.getByRole('textbox', { name: /Ваш ответ \(число\)$/ }).count(), 3);
       assert.equal(await page.getByRole('checkbox', { name: 'Урал' }).count(), 1);
       assert.equal(await page.getByRole('group', { name: /Каспийское/ }).getByRole('checkbox').count(), 4);
       await page.addScriptTag({ content: axeSource });

@@ -100,7 +100,7 @@ for (const engine of engines) {
       const errors = [];
       page.on('pageerror', (error) => errors.push(error.message));
       await page.goto(pathToFileURL(pagePath).href);
-      return { page, errors, close: () => context.close() };
+      return { page, context, errors, close: () => context.close() };
     }
     const radio = (page, question, answer) =>
       page.locator('[data-orbelin-q]').nth(question).locator('input[type=radio], input[type=checkbox]').nth(answer);
@@ -210,8 +210,8 @@ for (const engine of engines) {
       assert.match(await hit.innerText(), /^1-2: well done ← your result$/);
       assert.equal(await hit.getAttribute('aria-current'), 'true');
       const output = own(page, 'score');
-      assert.equal(await output.getAttribute('aria-live'), 'polite');
       assert.equal(await output.evaluate((o) => o.isContentEditable || o.tagName), 'OUTPUT');
+      assert.equal(await own(page, 'live').innerText(), 'Score: 1 of 2 (50 %), attempt 1', 'announced');
       // Each verdict describes its own question to screen readers.
       const described = await page.locator('[data-orbelin-q]').evaluateAll((all) =>
         all.map((f) => document.getElementById(f.getAttribute('aria-describedby'))?.innerText.trim()),
@@ -273,22 +273,71 @@ for (const engine of engines) {
       await page.locator('label.a', { hasText: 'Paris' }).click();
       await page.locator('label.a', { hasText: 'Milan' }).click();
       await submit(page);
-      accept(page, 'Start the test for the next pupil? The name, the answers and the attempts will be cleared.');
+      accept(page, "Start the test for the next pupil? The name and the answers will be cleared; each name's attempts on this computer are kept.");
       await own(page, 'next').click();
       for (const state of ['after "Next pupil"', 'after a reload']) {
         assert.equal(await own(page, 'pupil').inputValue(), '', state);
+        assert.equal(await own(page, 'pupil').isEditable(), true, state);
         assert.equal(await page.locator('input:checked').count(), 0, state);
         assert.equal(await page.locator('input:disabled').count(), 0, state);
         assert.equal(await own(page, 'result').isVisible(), false, state);
         assert.deepEqual(await verdicts(page), ['', ''], state);
-        assert.equal(await page.evaluate(() => localStorage.length), 0, state);
+        // Only each name's count of attempts stays.
+        const kept = await page.evaluate(() => Object.keys(localStorage).map((k) => JSON.parse(localStorage.getItem(k))));
+        assert.deepEqual(kept, [{ 'Ann Lee': { attempts: 1, first: { right: 1, total: 2 } } }], state);
         await page.reload();
       }
-      // The next pupil's first score is attempt 1.
+      // The next pupil's first score is attempt 1; the same name again goes on counting.
+      await own(page, 'pupil').fill('Bo');
       await page.locator('label.a', { hasText: 'Paris' }).click();
       await page.locator('label.a', { hasText: 'Rome' }).click();
       await submit(page);
       assert.equal(await own(page, 'result').innerText(), 'Score: 2 of 2 (100 %), attempt 1');
+      accept(page, "Start the test for the next pupil? The name and the answers will be cleared; each name's attempts on this computer are kept.");
+      await own(page, 'next').click();
+      await own(page, 'pupil').fill('Ann  Lee ');
+      await page.locator('label.a', { hasText: 'Paris' }).click();
+      await page.locator('label.a', { hasText: 'Rome' }).click();
+      await submit(page);
+      assert.equal(await own(page, 'result').innerText(), 'Score: 2 of 2 (100 %), attempt 2\nfirst attempt: 1 of 2 (50 %)');
+      await close();
+    });
+
+    test('a score shown locks the name: a new name is a new pupil', async () => {
+      const { page, close } = await open(capitals());
+      await own(page, 'pupil').fill('Ann Lee');
+      await page.locator('label.a', { hasText: 'Paris' }).click();
+      await page.locator('label.a', { hasText: 'Rome' }).click();
+      await submit(page);
+      const code = await own(page, 'code').textContent();
+      assert.equal(await own(page, 'pupil').isEditable(), false, 'scored');
+      await own(page, 'again').click();
+      assert.equal(await own(page, 'pupil').isEditable(), false, 'trying again');
+      await page.reload();
+      assert.equal(await own(page, 'pupil').isEditable(), false, 'after a reload');
+      assert.equal(await own(page, 'pupil').inputValue(), 'Ann Lee');
+      await submit(page);
+      assert.notEqual(await own(page, 'code').textContent(), code, 'the second attempt has a code of its own');
+      await close();
+    });
+
+    test('two tabs of one page share one turn', async () => {
+      const { page, context, close } = await open(capitals());
+      const other = await context.newPage();
+      await other.goto(page.url());
+      await own(page, 'pupil').fill('Ann Lee');
+      await page.locator('label.a', { hasText: 'Paris' }).click();
+      await page.locator('label.a', { hasText: 'Milan' }).click();
+      await submit(page);
+      // The other tab shows the score the first gave, so its own older state cannot overwrite it.
+      await own(other, 'result').waitFor({ state: 'visible' });
+      assert.equal(await own(other, 'result').innerText(), 'Score: 1 of 2 (50 %), attempt 1');
+      await own(other, 'again').click();
+      await other.locator('label.a', { hasText: 'Rome' }).click();
+      await submit(other);
+      assert.equal(await own(other, 'result').innerText(), 'Score: 2 of 2 (100 %), attempt 2\nfirst attempt: 1 of 2 (50 %)');
+      await page.waitForFunction(() => document.querySelector('[data-orbelin=attempt]').textContent === ', attempt 2');
+      assert.equal(await own(page, 'result').innerText(), 'Score: 2 of 2 (100 %), attempt 2\nfirst attempt: 1 of 2 (50 %)');
       await close();
     });
 

@@ -89,8 +89,9 @@ function table(csv) {
   );
 }
 
+let shown = [];
 test("the teacher's marking gives every pupil the score the page showed", async () => {
-  const shown = [];
+  shown = [];
   for (const [i, pupil] of pupils.entries()) shown.push(await takeTest(pupil, i === 1 ? 2 : 1));
   for (const { code } of shown) assert.match(code, /^[0-9A-HJKMNP-TV-Z]{4}(-[0-9A-HJKMNP-TV-Z]{1,4})+$/);
   // As pasted from a chat and from a spreadsheet, with a blank line between.
@@ -131,7 +132,7 @@ test("the teacher's marking gives every pupil the score the page showed", async 
     [
       'codes.txt:2: the name came before, on line 1; the code of this line counts',
       'codes.txt:6: no code after the name (write: Name: CODE)',
-      "codes.txt:2: the code is from another test, or another version of this question file",
+      "codes.txt:2: the code is from another test",
       "codes.txt:3: the code does not fit the name: a character is mistyped, or it is another pupil's code",
       'codes.txt: codes not accepted: 2',
     ],
@@ -171,4 +172,46 @@ test('a long name and a long typed answer wrap on a phone-wide report', async ()
   const width = await page.evaluate(() => document.documentElement.scrollWidth);
   assert.ok(width <= 375, `the report is ${width} px wide`);
   await page.close();
+});
+
+// The teacher's fixes after the lesson: the question file edited, then the class's codes marked again.
+function resultsAfter(edit, language = 'en') {
+  const quiz = path.join(scratch, 'fixed.txt');
+  fs.writeFileSync(quiz, edit(fs.readFileSync(path.join(scratch, 'class.txt'), 'utf8')));
+  const codes = path.join(scratch, 'codes.txt');
+  fs.writeFileSync(codes, pupils.map((pupil, i) => `${pupil.name}: ${shown[i].code}`).join('\r\n') + '\r\n');
+  const run = spawnSync(converter, ['--results', quiz, codes], {
+    encoding: 'utf8',
+    env: { ...process.env, LANG: language === 'ru' ? 'ru_RU.UTF-8' : 'C.UTF-8', LC_ALL: '', LANGUAGE: '' },
+  });
+  return { ...run, stderr: run.stderr.replaceAll(codes, 'codes.txt') };
+}
+
+test("the codes survive the teacher's fixes and still know their test", () => {
+  assert.equal(shown.length, pupils.length, 'the codes of the first test');
+  const fixes = (text) => text
+    .replace('География и история', 'География и  история.')   // the title
+    .replace('?Столица России', '?Столица  <b>России</b>:')    // the question's spacing, markup, a colon
+    .replace('Санкт-Петербург', 'Санкт-Петербург (Ленинград)') // an answer
+    .replace('=3-4: хорошо', '=3-4: хорошо, но можно лучше')    // a band
+    .replace('+Париж|Paris\r\n', '+Париж|Paris\r\n\r\n');        // an empty line
+  const fixed = resultsAfter(fixes);
+  assert.equal(fixed.status, 0, fixed.stderr);
+  assert.equal(fixed.stderr, '');
+  assert.match(fixed.stdout, /Иванова Мария\s+6\s+6\s+100/);
+
+  // Another right answer: every code marked with the new key.
+  const rekeyed = resultsAfter((text) => text.replace('+Москва\r\nКазань', 'Москва\r\n+Казань'));
+  assert.equal(rekeyed.status, 0, rekeyed.stderr);
+  assert.match(rekeyed.stdout, /Иванова Мария\s+5\s+6/);
+  assert.match(rekeyed.stdout, /Пётр +Сидоров\s+2\s+6/);
+
+  // A question added, or one answer more: each code refused, saying what changed.
+  const added = resultsAfter((text) => text.replace('=0-2:', '?Новый вопрос\r\n+Да\r\nНет\r\n\r\n=0-2:'));
+  assert.equal(added.status, 1);
+  assert.match(added.stderr, /^codes\.txt:1: the code is this test's, but its questions have changed since \(question 7 is new\)/m);
+  const more = resultsAfter((text) => text.replace('Казань\r\n', 'Казань\r\nСочи\r\n'), 'ru');
+  assert.match(more.stderr, /у вопроса 1 на странице было ответов: 3, теперь 4/);
+  const removed = resultsAfter((text) => text.replace(/\?Столица Франции\r\n\+Париж\|Paris\r\n\r\n/, ''));
+  assert.match(removed.stderr, /the page's question 3 was removed/);
 });

@@ -44,7 +44,7 @@ protected:
     {
         const TestKey key = keyOf(path("quiz.txt"));
         const CodedResult result{1, {{}, {choice, ""}, {0, std::move(typed)}}};
-        return name + between + resultCode(key.salt, name, key.slots(), result) + "\r\n";
+        return name + between + resultCode(key.test, name, key.slots(), result) + "\r\n";
     }
     bool classResults()
     {
@@ -170,8 +170,8 @@ TEST_F(ClassResultsTest, LinesThatGiveNoResultAreListedByLine)
         << window.notices[0];
 }
 
-// Unsaved edits are saved first, as "Создать тест" saves them; the codes of the pages made from the
-// file before then no longer fit it, and the notice says why.
+// Unsaved edits are saved first, as "Создать тест" saves them; a new band changes nothing a code
+// depends on, so the codes of the pages made before still fit.
 TEST_F(ClassResultsTest, UnsavedEditsAreSavedFirst)
 {
     const std::string codes = codeLine("Ann", 2, "rome");
@@ -182,10 +182,7 @@ TEST_F(ClassResultsTest, UnsavedEditsAreSavedFirst)
     EXPECT_EQ(read("quiz.txt"), Quiz + "=3: top\r\n");
     EXPECT_FALSE(window.changed[0]);
     ASSERT_EQ(window.notices.size(), 1u);
-    EXPECT_TRUE(window.notices[0].ends_with("строка 1: код от другого теста или от другой версии этого файла вопросов"))
-        << window.notices[0];
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"quiz.txt"})) << "no code accepted, nothing written";
-    EXPECT_TRUE(window.started.empty());
+    EXPECT_EQ(window.notices[0].find("строка 1"), std::string::npos) << window.notices[0];
 }
 
 // A run that takes no code leaves yesterday's results and the kept codes as they were, and says
@@ -202,7 +199,7 @@ TEST_F(ClassResultsTest, NoCodeAcceptedReplacesNothingAndEveryRunAddsToTheClass)
 
     writeBytes(path("other.txt"), "Rivers\r\n?Longest\r\n+Nile\r\nAmazon\r\n?Italy\r\n+Rome\r\n");
     const TestKey other = keyOf(path("other.txt"));
-    const std::string otherCode = "Bo: " + resultCode(other.salt, "Bo", other.slots(), {1, {{}, {1, ""}, {0, "x"}}});
+    const std::string otherCode = "Bo: " + resultCode(other.test, "Bo", other.slots(), {1, {{}, {1, ""}, {0, "x"}}});
     writeBytes(path("codes.txt"), otherCode + "\r\nCy\r\n");
     for (const Answer from : {PasteCodes, CodesFile}) {
         window.notices.clear();
@@ -216,7 +213,7 @@ TEST_F(ClassResultsTest, NoCodeAcceptedReplacesNothingAndEveryRunAddsToTheClass)
                                            ": ни один код не принят; файлы результатов не изменены\r\n\r\n"
                                            "Проверьте эти строки:\r\n" +
                                            (from == PasteCodes ? "строка 1: " : "codes.txt:1: ") +
-                                           "код от другого теста или от другой версии этого файла вопросов\r\n" +
+                                           "код от другого теста\r\n" +
                                            (from == PasteCodes ? "строка 2: " : "codes.txt:2: ") +
                                            "нет кода после имени (пишите: Имя: КОД)"});
         EXPECT_EQ(read("quiz-results.csv"), table);

@@ -18,14 +18,47 @@ namespace {
 
 using Kind = AnswerSlot::Kind;
 
-const std::string Salt = "3f9a1c07d2e4b865";
+const CodeTest SampleTest{{0x3f9a1c07, 0xd2e4, 8}, 0xb};
 const std::vector<AnswerSlot> Slots = {
-    {Kind::Choice, 3}, {Kind::None, 0}, {Kind::AllThatApply, 4}, {Kind::Typed, 1}, {Kind::Choice, 12},
+    {Kind::Choice, 3}, {Kind::None, 0},    {Kind::AllThatApply, 4},
+    {Kind::Typed, 1},  {Kind::Choice, 12}, {Kind::Number, 1},
 };
+
+CodedAnswer ticks(std::vector<bool> ticked)
+{
+    CodedAnswer answer;
+    answer.ticks = std::move(ticked);
+    return answer;
+}
+
+// A typed answer as the code carries it back: the first bytes of a wrong one, the hash alone of a
+// right one.
+CodedAnswer typed(std::string text, bool right = false)
+{
+    CodedAnswer answer;
+    answer.given = true;
+    answer.typedRight = right;
+    answer.typedHash = typedAnswerHash(foldedAnswer(text), right);
+    if (!right) {
+        answer.typed = foldedAnswer(text);
+        answer.typedCut = answer.typed.size() > KeptTypedCharacters; // Latin only: a byte each
+        answer.typed.resize(std::min(answer.typed.size(), KeptTypedCharacters));
+        answer.typedHash = answer.typedCut ? typedAnswerHash(foldedAnswer(text), false) : 0;
+    }
+    return answer;
+}
+
+CodedAnswer number(std::string text)
+{
+    CodedAnswer answer;
+    answer.given = !text.empty();
+    answer.typed = std::move(text);
+    return answer;
+}
 
 CodedResult sampleResult()
 {
-    return {2, {{2, ""}, {}, {0b1010, ""}, {0, "париж"}, {12, ""}}};
+    return {2, {{2, ""}, {}, ticks({false, true, false, true}), typed("Lyon"), {12, ""}, number("-3.14")}};
 }
 
 TEST(ResultCode, ReadsBackWhatItCarries)
@@ -36,70 +69,98 @@ TEST(ResultCode, ReadsBackWhatItCarries)
         CodedResult result;
     } cases[] = {
         {"every kind answered", sampleResult()},
-        {"nothing answered, first attempt", {1, {{}, {}, {}, {}, {}}}},
-        {"a long typed answer and many attempts",
-         {70000, {{3, ""}, {}, {0b1111, ""}, {0, std::string(300, 'x')}, {1, ""}}}},
+        {"nothing answered, first attempt", {1, {{}, {}, ticks({false, false, false, false}), {}, {}, {}}}},
+        {"a right typed answer and many attempts",
+         {70000, {{3, ""}, {}, ticks({true, true, true, true}), typed("париж", true), {1, ""}, number("1000000")}}},
+        {"a long wrong answer, cut", {1, {{}, {}, ticks({true, false, false, false}), typed("abcdefghijkl"), {}, {}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string code = resultCode(Salt, "Иванова Мария", Slots, c.result);
-        const ReadCode read = readResultCode(code, Salt, "Иванова Мария", Slots);
+        const std::string code = resultCode(SampleTest, "Иванова Мария", Slots, c.result);
+        const ReadCode read = readResultCode(code, SampleTest, "Иванова Мария", Slots);
         EXPECT_EQ(read.problem, CodeProblem::None) << code;
         EXPECT_EQ(read.result, c.result) << code;
     }
+}
+
+TEST(ResultCode, TakesAnyNumberOfAnswers)
+{
+    const std::vector<AnswerSlot> many = {{Kind::AllThatApply, 70}, {Kind::Choice, 300}};
+    std::vector<bool> ticked(70, false);
+    ticked[0] = ticked[64] = ticked[69] = true;
+    const CodedResult result{1, {ticks(ticked), {300, ""}}};
+    const ReadCode read = readResultCode(resultCode(SampleTest, "Ann", many, result), SampleTest, "Ann", many);
+    EXPECT_EQ(read.problem, CodeProblem::None);
+    EXPECT_EQ(read.result, result);
 }
 
 TEST(ResultCode, IsShortGroupedAndFreeOfLookAlikes)
 {
     const std::vector<AnswerSlot> forty(40, {Kind::Choice, 4});
     CodedResult result{1, std::vector<CodedAnswer>(40, {3, ""})};
-    const std::string code = resultCode(Salt, "Петров", forty, result);
-    // 3 + 20 + 4 + 40 x 3 + 30 bits: 36 characters in nine groups.
+    const std::string code = resultCode(SampleTest, "Петров", forty, result);
+    // 60 + 40 x 3 bits: 36 characters in nine groups.
     EXPECT_EQ(code.size(), 36u + 8u) << code;
     for (std::size_t at = 4; at < code.size(); at += 5) {
         EXPECT_EQ(code[at], '-') << code;
     }
     EXPECT_EQ(code.find_first_of("ILOU"), std::string::npos) << code;
+    // Fourteen typed answers right: 8 bits each.
+    const std::vector<AnswerSlot> fourteen(14, {Kind::Typed, 1});
+    const std::string typedCode =
+        resultCode(SampleTest, "Петров", fourteen, {1, std::vector<CodedAnswer>(14, typed("Москва", true))});
+    EXPECT_LE(typedCode.size(), 44u) << typedCode;
 }
 
 TEST(ResultCode, ForgivesWhatATypingPupilChanges)
 {
-    const std::string code = resultCode(Salt, "Иванова  Мария ", Slots, sampleResult());
-    std::string typed;
+    const std::string code = resultCode(SampleTest, "Иванова  Мария ", Slots, sampleResult());
+    std::string retyped;
     for (const char c : code) {
-        typed += c == '-' ? ' ' : c == '0' ? 'o' : c == '1' ? 'l' : static_cast<char>(std::tolower(c));
+        retyped += c == '-' ? ' ' : c == '0' ? 'o' : c == '1' ? 'l' : static_cast<char>(std::tolower(c));
     }
-    const ReadCode read = readResultCode(typed, Salt, " Иванова Мария", Slots);
-    EXPECT_EQ(read.problem, CodeProblem::None) << typed;
+    const ReadCode read = readResultCode(retyped, SampleTest, " Иванова Мария", Slots);
+    EXPECT_EQ(read.problem, CodeProblem::None) << retyped;
     EXPECT_EQ(read.result, sampleResult());
 }
 
 TEST(ResultCode, RefusesChangedCodesOtherNamesAndOtherTests)
 {
-    const std::string code = resultCode(Salt, "Иванова Мария", Slots, sampleResult());
+    const std::string code = resultCode(SampleTest, "Иванова Мария", Slots, sampleResult());
     std::string changed = code;
-    changed[12] = changed[12] == '7' ? '8' : '7';
-    const std::string swapped = code.substr(5, 5) + code.substr(0, 5) + code.substr(10);
+    changed[17] = changed[17] == '7' ? '8' : '7';
+    CodeTest otherWording = SampleTest;
+    otherWording.identity.sketch ^= 0x0330; // two groups
+    CodeTest otherShape = SampleTest;
+    otherShape.identity.shape ^= 1;
+    CodeTest otherKey = SampleTest;
+    otherKey.key ^= 1;
     const struct
     {
         const char* name;
         std::string code;
-        std::string salt;
+        CodeTest test;
         std::string pupil;
         CodeProblem problem;
     } cases[] = {
-        {"one character changed", changed, Salt, "Иванова Мария", CodeProblem::Mistyped},
-        {"two groups swapped", swapped, Salt, "Иванова Мария", CodeProblem::AnotherTest},
-        {"another pupil's name", code, Salt, "Иванов Марк", CodeProblem::Mistyped},
-        {"another test", code, "77aa1c07d2e4b865", "Иванова Мария", CodeProblem::AnotherTest},
-        {"cut short", code.substr(0, 20), Salt, "Иванова Мария", CodeProblem::Mistyped},
-        {"a character no code has", code + "!", Salt, "Иванова Мария", CodeProblem::Unreadable},
-        {"empty", "", Salt, "Иванова Мария", CodeProblem::Unreadable},
+        {"one character changed", changed, SampleTest, "Иванова Мария", CodeProblem::Mistyped},
+        {"another pupil's name", code, SampleTest, "Иванов Марк", CodeProblem::Mistyped},
+        {"another test of the same shape", code, otherWording, "Иванова Мария", CodeProblem::AnotherTest},
+        {"another shape", code, otherShape, "Иванова Мария", CodeProblem::ShapeChanged},
+        {"another key", code, otherKey, "Иванова Мария", CodeProblem::None},
+        {"cut short", code.substr(0, 20), SampleTest, "Иванова Мария", CodeProblem::Mistyped},
+        {"a character no code has", code + "!", SampleTest, "Иванова Мария", CodeProblem::Unreadable},
+        {"empty", "", SampleTest, "Иванова Мария", CodeProblem::Unreadable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(readResultCode(c.code, c.salt, c.pupil, Slots).problem, c.problem) << c.code;
+        EXPECT_EQ(readResultCode(c.code, c.test, c.pupil, Slots).problem, c.problem) << c.code;
     }
+    CodeTest oneGroup = SampleTest;
+    oneGroup.identity.sketch ^= 0x0300;
+    EXPECT_EQ(readResultCode(code, oneGroup, "Иванова Мария", Slots).problem, CodeProblem::None)
+        << "one group of the wording fixed";
+    EXPECT_TRUE(readResultCode(code, otherKey, "Иванова Мария", Slots).keyChanged);
 }
 
 TEST(ClassCodes, ReadsNamesAndCodesAsTeachersCollectThem)
@@ -203,9 +264,9 @@ const std::string KindsFile = "Проверка\r\n"
                               "=0-2: Плохо\r\n"
                               "=3-4: <b>Хорошо</b>\r\n";
 
-std::vector<CodedAnswer> answers(std::uint64_t choice, std::uint64_t all, std::string typed, std::string number)
+std::vector<CodedAnswer> answers(std::uint64_t choice, std::vector<bool> all, std::string text, std::string given)
 {
-    return {{}, {choice, ""}, {all, ""}, {0, std::move(typed)}, {0, std::move(number)}, {}};
+    return {{}, {choice, ""}, ticks(std::move(all)), {0, std::move(text)}, number(std::move(given)), {}};
 }
 
 TEST(ClassResults, TheKeyHoldsEachKindAsThePageScoresIt)
@@ -226,7 +287,7 @@ TEST(ClassResults, TheKeyHoldsEachKindAsThePageScoresIt)
     EXPECT_EQ(key.bands[1].text, "Хорошо");
     const std::vector<AnswerSlot::Kind> kinds = {AnswerSlot::Kind::None,         AnswerSlot::Kind::Choice,
                                                  AnswerSlot::Kind::AllThatApply, AnswerSlot::Kind::Typed,
-                                                 AnswerSlot::Kind::Typed,        AnswerSlot::Kind::None};
+                                                 AnswerSlot::Kind::Number,       AnswerSlot::Kind::None};
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         EXPECT_EQ(key.slots()[i].kind, kinds[i]) << i;
     }
@@ -239,12 +300,12 @@ TEST(ClassResults, MarksTheClassAndWritesBothFiles)
     test::writeBytes(quiz, KindsFile);
     const TestKey key = test::keyOf(quiz);
     const auto code = [&](const std::string& name, std::uint64_t attempt, std::vector<CodedAnswer> given) {
-        return name + ": " + resultCode(key.salt, name, key.slots(), {attempt, std::move(given)}) + "\n";
+        return name + ": " + resultCode(key.test, name, key.slots(), {attempt, std::move(given)}) + "\n";
     };
-    const std::string codes = code("Анна", 1, answers(2, 0b101, "рим", "3.15")) +
-                              code("Борис", 2, answers(1, 0b001, "roma", "3.2")) + "Вера: 7KQ4-M2XD\n" +
-                              code("Глеб", 1, answers(1, 0b011, "милан", "")) +
-                              code("Дина", 3, answers(0, 0, "", "-3.14"));
+    const std::string codes = code("Анна", 1, answers(2, {true, false, true}, "рим", "3.15")) +
+                              code("Борис", 2, answers(1, {true, false, false}, "roma", "3.2")) + "Вера: 7KQ4-M2XD\n" +
+                              code("Глеб", 1, answers(1, {true, true, false}, "милан", "")) +
+                              code("Дина", 3, answers(0, {false, false, false}, "", "-3.14"));
     const ClassCodes classCodes = readClassCodes(codes);
     ClassMarkingRun run{.codes = &classCodes, .language = Language::Russian};
     ConvertOptions options;
@@ -331,7 +392,7 @@ TEST(ClassResults, NumbersCountEveryDigitAsThePageDoes)
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& [pi, below, right] = rows[i];
         const std::string name = "Pupil " + std::to_string(i);
-        codes += name + ": " + resultCode(key.salt, name, key.slots(), {1, {{}, {0, pi}, {0, below}}}) + "\n";
+        codes += name + ": " + resultCode(key.test, name, key.slots(), {1, {{}, number(pi), number(below)}}) + "\n";
     }
     const MarkedClass marked = markClass(key, readClassCodes(codes));
     ASSERT_EQ(marked.results.pupils.size(), rows.size());
@@ -339,6 +400,59 @@ TEST(ClassResults, NumbersCountEveryDigitAsThePageDoes)
         EXPECT_EQ(marked.results.pupils[i].right, std::get<2>(rows[i]))
             << std::get<0>(rows[i]) << " " << std::get<1>(rows[i]);
     }
+}
+
+} // namespace
+} // namespace orbelin
+
+namespace orbelin {
+namespace {
+
+// The test a code belongs to, as the teacher edits the question file after the lesson.
+TEST(ClassResults, CodesKnowTheirTestThroughTheTeachersFixes)
+{
+    const std::string before =
+        "Test\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n?Capital of Italy\r\n+Rome\r\nMilan\r\n\r\n"
+        "?Largest planet\r\n+Jupiter\r\nMars\r\nVenus\r\n\r\n?Smallest planet\r\n+Mercury\r\nMars\r\n\r\n";
+    test::TempDir dir;
+    test::writeBytes(dir.path("quiz.txt"), before);
+    const std::string code = test::resultCodeFor(dir.path("quiz.txt"), "Ann", {1, {{}, {2}, {1}, {1}, {1}}});
+    const auto mark = [&](const std::string& text) {
+        test::writeBytes(dir.path("quiz.txt"), text);
+        return markClass(test::keyOf(dir.path("quiz.txt")), readClassCodes("Ann: " + code + "\n"));
+    };
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = before;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+
+    const MarkedClass fixed = mark(replaced("?Capital of Italy", "?Capital  of <b>Itly</b>:"));
+    ASSERT_EQ(fixed.refused.size(), 0u) << "a typo and markup in one question";
+    EXPECT_EQ(fixed.results.pupils[0].right, 4u);
+    EXPECT_EQ(fixed.results.markedWithNewKey, 0u);
+
+    const MarkedClass rekeyed = mark(replaced("+Rome\r\nMilan", "Rome\r\n+Milan"));
+    ASSERT_EQ(rekeyed.refused.size(), 0u);
+    EXPECT_EQ(rekeyed.results.pupils[0].right, 3u) << "marked with the new key";
+    EXPECT_EQ(rekeyed.results.markedWithNewKey, 1u);
+
+    const MarkedClass other =
+        mark("Other\r\n?Colour of snow\r\nRed\r\n+White\r\n\r\n?Colour of grass\r\n+Green\r\nBlue\r\n\r\n"
+             "?Colour of the sky\r\n+Blue\r\nRed\r\nBlack\r\n\r\n?Colour of coal\r\n+Black\r\nRed\r\n\r\n");
+    ASSERT_EQ(other.refused.size(), 1u) << "the same shape, other questions";
+    EXPECT_EQ(other.refused[0].problem, CodeProblem::AnotherTest);
+
+    const std::string fourth = "?Smallest planet\r\n+Mercury\r\nMars\r\n\r\n";
+    std::string moved = before;
+    moved.erase(moved.find(fourth), fourth.size());
+    moved.insert(moved.find("?Capital of France"), fourth);
+    const MarkedClass reordered = mark(moved);
+    ASSERT_EQ(reordered.refused.size(), 1u);
+    EXPECT_EQ(reordered.refused[0].problem, CodeProblem::ShapeChanged);
+    EXPECT_EQ(reordered.refused[0].change.kind, ShapeChange::Kind::Moved);
+    EXPECT_EQ(reordered.refused[0].change.question, 1u);
+    EXPECT_EQ(reordered.refused[0].change.before, 4u);
 }
 
 } // namespace

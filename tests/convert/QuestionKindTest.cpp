@@ -10,7 +10,7 @@ using namespace orbelin::test;
 
 namespace {
 
-std::vector<QuestionKind> kindsOf(const std::string& question)
+std::vector<QuestionShape> shapesOf(const std::string& question)
 {
     TempDir dir;
     writeBytes(dir.path("q.txt"), question);
@@ -19,8 +19,14 @@ std::vector<QuestionKind> kindsOf(const std::string& question)
     pass.add(shapes);
     pass.run();
     pass.close();
+    return shapes.shapes();
+}
+
+std::vector<QuestionKind> kindsOf(const std::string& question)
+{
+    const std::vector<QuestionShape> shapes{shapesOf(question)};
     std::vector<QuestionKind> kinds;
-    for (const QuestionShape& shape : shapes.shapes()) {
+    for (const QuestionShape& shape : shapes) {
         kinds.push_back(shape.kind());
     }
     return kinds;
@@ -53,6 +59,18 @@ const KindCase KindCases[] = {
     {"answers above the first question", "T\r\n+Paris\r\n?Q\r\n+11\r\n22\r\n", {K::Typed, K::Choice}},
     {"a typed answer per question", "T\r\n?A\r\n+x1\r\n\r\n?B\r\n+7\r\n", {K::Choice, K::Typed, K::Number}},
 };
+
+// A typed answer's variants as the pupil would have to type them: what the tags leave.
+TEST(TypedAnswer, AVariantOfTagsAloneCannotBeTyped)
+{
+    const std::vector<QuestionShape> shapes =
+        shapesOf("T\r\n?Q\r\n+<img src=\"a.png\" alt=\"\">\r\n?R\r\n+a|<b> </b>\r\n?S\r\n+a < b|<i>x</i>\r\n");
+    ASSERT_EQ(shapes.size(), 4u);
+    EXPECT_FALSE(shapes[1].anyVariant) << "a picture alone";
+    EXPECT_TRUE(shapes[2].emptyVariant) << "tags and a blank";
+    EXPECT_TRUE(shapes[3].anyVariant);
+    EXPECT_FALSE(shapes[3].emptyVariant) << "a \"<\" that starts no tag, and a tag around text";
+}
 
 class Kinds : public testing::TestWithParam<KindCase>
 {
@@ -92,7 +110,17 @@ const NumberCase NumberCases[] = {
     {"3,14 ± -1", std::nullopt},
     {"3,", std::nullopt},
     {",5", std::nullopt},
-    {"1 820", std::nullopt},
+    {"1 820", {{"1820", "1820"}}}, // digit groups
+    {"-1\xC2\xA0"
+     "000..1 000",
+     {{"-1000", "1000"}}}, // a no-break space between them
+    {"\xE2\x88\x92"
+     "5",
+     {{"-5", "-5"}}}, // the Unicode minus
+    {"\x96"
+     "5",
+     {{"-5", "-5"}}}, // Windows-1251's en dash
+    {"1 82", std::nullopt},
     {"42 km", std::nullopt},
     {"1820..", std::nullopt},
     {"x", std::nullopt},

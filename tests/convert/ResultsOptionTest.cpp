@@ -19,7 +19,7 @@ constexpr const char* Quiz =
 std::string codeLine(const orbelin::TestKey& key, const std::string& name, std::uint64_t choice, std::string typed)
 {
     const orbelin::CodedResult result{1, {{}, {choice, ""}, {0, std::move(typed)}}};
-    return name + ": " + orbelin::resultCode(key.salt, name, key.slots(), result) + "\n";
+    return name + ": " + orbelin::resultCode(key.test, name, key.slots(), result) + "\n";
 }
 
 TEST(ResultsOption, MarksTheClassAndWritesTheTableAndTheReport)

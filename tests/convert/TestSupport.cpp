@@ -300,7 +300,7 @@ TestKey keyOf(const std::string& questionFile)
 std::string resultCodeFor(const std::string& questionFile, const std::string& pupil, const CodedResult& result)
 {
     const TestKey key = keyOf(questionFile);
-    return resultCode(key.salt, pupil, key.slots(), result);
+    return resultCode(key.test, pupil, key.slots(), result);
 }
 
 } // namespace orbelin::test

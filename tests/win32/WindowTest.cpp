@@ -488,7 +488,7 @@ TEST_F(Win32WindowTest, ClassResultsFromPastedCodesOpenTheReport)
     test::writeBytes(file, test::readBytes(std::string(ORBELIN_EXAMPLES) + "/capitals.txt"));
     const TestKey key = test::keyOf(file);
     std::vector<CodedAnswer> answers(key.slots().size());
-    const std::string code = resultCode(key.salt, "Ann", key.slots(), {1, answers});
+    const std::string code = resultCode(key.test, "Ann", key.slots(), {1, answers});
     const std::u16string path = utf8ToUtf16(file);
     window.openGivenFile(std::wstring(path.begin(), path.end()));
     std::vector<std::string> started;

@@ -306,7 +306,13 @@ void QuestionRules::checkModernKind()
                       "любой вариант через «|», без учёта заглавных букв, лишних пробелов и разницы между «ё» и «е»",
                       "on the modern page the question's one answer is marked \"+\", so the pupil types the answer: "
                       "any variant between \"|\" counts, whatever its capitals and extra spaces"));
-        if (shape.emptyVariant) {
+        if (!shape.anyVariant) {
+            addModern(m_runs.front().firstLine, Severity::Warning,
+                      say("в ответе нечего вписать (только пробелы, «|», теги или рисунок): напишите правильный ответ "
+                          "словами после «+»",
+                          "the answer shows nothing a pupil could type (only blanks, \"|\", tags or a picture): write "
+                          "the right answer as text after \"+\""));
+        } else if (shape.emptyVariant) {
             addModern(m_runs.front().firstLine, Severity::Warning,
                       say("в ответе есть пустой вариант (между двумя «|» или у края строки), и вписать его нельзя; "
                           "уберите лишний «|»",

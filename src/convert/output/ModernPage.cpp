@@ -7,12 +7,15 @@
 #include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionKind.h"
 #include "convert/read/QuestionModel.h"
+#include "convert/read/TestIdentity.h"
 #include "convert/text/ByteSearch.h"
 #include "convert/text/Encoding.h"
+#include "convert/text/PageHash.h"
 // The page's style sheet and script, embedded from modern/ when building: everything the page needs
 // comes with it, no fonts, scripts or pictures from elsewhere.
 #include "convert/output/modern/page.css.h"
 #include "convert/output/modern/page.js.h"
+#include "convert/output/modern/pure.js.h"
 
 #include <charconv>
 #include <memory>
@@ -22,40 +25,30 @@ namespace orbelin {
 
 namespace {
 
-// The page's key hash: 32-bit FNV-1a over the bytes, then a mixing step; the script hashes the same way.
+// The page's key hash, as eight hexadecimal digits.
 class KeyHash
 {
 public:
-    void feed(std::string_view bytes)
-    {
-        for (const char c : bytes) {
-            m_h ^= static_cast<unsigned char>(c);
-            m_h *= 0x01000193u;
-        }
-    }
-    std::string value() const
-    {
-        std::uint32_t h = m_h;
-        h ^= h >> 16;
-        h *= 0x85EBCA6Bu;
-        h ^= h >> 13;
-        h *= 0xC2B2AE35u;
-        h ^= h >> 16;
-        return hex(h, 8);
-    }
+    void feed(std::string_view bytes) { m_hash.feed(bytes); }
+    std::string value() const { return hex(m_hash.value(), 8); }
 
 private:
-    std::uint32_t m_h = 0x811C9DC5u;
+    PageHash m_hash;
 };
 
 // A typed answer's keys, one per variant: its folded text hashed behind the question's salted prefix.
 class TypedKeys : public FoldedVariants
 {
 public:
-    TypedKeys(std::string prefix, std::string& keys) : m_prefix(std::move(prefix)), m_keys(keys) { restart(); }
+    TypedKeys(std::string prefix, std::string& keys, std::vector<std::string>& variants)
+        : m_prefix(std::move(prefix)), m_keys(keys), m_variants(variants)
+    {
+        restart();
+    }
     void folded(std::string_view bytes) override
     {
         m_hash.feed(bytes);
+        m_variant += bytes;
         m_empty = false;
     }
     void variantEnd() override
@@ -64,6 +57,7 @@ public:
             m_keys += m_keys.empty() ? "" : " ";
             m_keys += m_hash.value();
         }
+        m_variants.push_back(std::move(m_variant));
         restart();
     }
 
@@ -72,11 +66,14 @@ private:
     {
         m_hash = {};
         m_hash.feed(m_prefix);
+        m_variant.clear();
         m_empty = true;
     }
 
     std::string m_prefix;
     std::string& m_keys;
+    std::vector<std::string>& m_variants;
+    std::string m_variant;
     KeyHash m_hash;
     bool m_empty = true;
 };
@@ -185,7 +182,8 @@ public:
                  const OutputSource& source, std::string_view moreScript)
         : m_page(page), m_facts(facts), m_shapes(shapes),
           m_words(facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english()), m_out(m_page, facts),
-          m_prefix("o" + facts.salt + "-"), m_moreScript(moreScript), m_shuffle(source.shuffle), m_pictures(source)
+          m_prefix("o" + facts.salt + "-"), m_moreScript(moreScript), m_shuffle(source.shuffle), m_pictures(source),
+          m_wordings(shapes.size(), 0)
     {}
 
     // The page up to the tab's title, which the caller writes.
@@ -219,6 +217,7 @@ private:
     void writeBands();
     void writeFooter();
     void writeScript();
+    void writeTestIdentity();
     // An id or a radio group's name of the page's own, `P-` plus `name`: P holds the salt, so no
     // teacher's markup in the question file can carry the same.
     std::string own(std::string_view name) const;
@@ -242,6 +241,11 @@ private:
     std::string m_accepted;      // a number answer's range, which no hash can stand for
     std::optional<TypedKeys> m_typedKeys;
     std::optional<TypedAnswerFolder> m_folder;
+    std::vector<std::uint64_t> m_rights;   // the current question's answers marked "+"
+    std::vector<std::string> m_variants;   // a typed answer's variants, folded
+    std::vector<std::uint32_t> m_wordings; // each question's WordingHash, for the code's test
+    std::optional<WordingHash> m_wording;
+    KeyPrint m_keyPrint;
     bool m_skipMark = false;
     bool m_open = false;
     std::uint64_t m_question = 0;
@@ -298,6 +302,7 @@ void ModernWriter::line(const QuestionLine& line)
         closeQuestion();
         ++m_question;
         openQuestion();
+        m_wording.emplace();
         m_textGoes = TextGoes::ToQuestion;
         m_skipMark = shape().allThatApply; // "??": the second mark says the kind, the text follows it
         break;
@@ -339,6 +344,9 @@ void ModernWriter::text(std::string_view piece)
     }
     m_converted.clear();
     m_out.append(piece, m_converted);
+    if (m_textGoes == TextGoes::ToQuestion && m_wording) {
+        m_wording->feed(m_converted);
+    }
     if (m_textGoes == TextGoes::ToBands) {
         m_band.feed(piece);
         m_pictures.feed(m_converted, m_bands);
@@ -368,6 +376,10 @@ void ModernWriter::lineEnd(const LineFacts&)
         break;
     case TextGoes::ToQuestion:
         m_page.writeLine("</div>");
+        if (m_wording && m_question < m_wordings.size()) {
+            m_wordings[m_question] = m_wording->value();
+        }
+        m_wording.reset();
         break;
     case TextGoes::ToAnswer:
         m_page.writeLine("</span></label>");
@@ -414,6 +426,8 @@ void ModernWriter::openQuestion()
     m_tally = {};
     m_keys.clear();
     m_accepted.clear();
+    m_rights.clear();
+    m_variants.clear();
 }
 
 const QuestionShape& ModernWriter::shape() const
@@ -447,6 +461,7 @@ void ModernWriter::choice(const QuestionLine& line, std::string_view type)
             m_keys += ' ';
         }
         m_keys += answerKey(m_facts.salt, m_question, m_tally.answers);
+        m_rights.push_back(m_tally.answers);
     }
     m_page.write("<label class=\"a\"><input type=\"");
     m_page.write(type);
@@ -466,17 +481,23 @@ void ModernWriter::field(const QuestionShape& shape)
 {
     const bool number = shape.kind() == QuestionKind::Number;
     const std::string id = own("f" + decimal(m_question));
+    // The field is named by its question, then by what it takes: "3. Capital of France Your answer".
+    const std::string label = own("l" + decimal(m_question));
     m_page.write("<p class=\"f\"><label for=\"");
     m_page.write(id);
+    m_page.write("\" id=\"");
+    m_page.write(label);
     m_page.write("\">");
     m_page.write(number ? m_words.numberAnswer : m_words.typedAnswer);
-    m_page.write("</label><br><input id=\"");
+    m_page.write("</label><br><input aria-labelledby=\"");
+    m_page.write(own("t" + decimal(m_question)) + " " + label);
+    m_page.write("\" id=\"");
     m_page.write(id);
     m_page.write(number ? "\" type=\"text\" inputmode=\"decimal\"" : "\" type=\"text\"");
     m_page.writeLine(" autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\"></p>");
     m_textGoes = TextGoes::Nowhere;
     if (!number) {
-        m_typedKeys.emplace(m_facts.salt + "/" + decimal(m_question) + "/", m_keys);
+        m_typedKeys.emplace(m_facts.salt + "/" + decimal(m_question) + "/", m_keys, m_variants);
         m_folder.emplace(*m_typedKeys);
         m_textGoes = TextGoes::ToKey;
         return;
@@ -513,6 +534,19 @@ void ModernWriter::closeQuestion()
     if (!m_open) {
         return;
     }
+    const QuestionShape& shape = this->shape();
+    if (shape.tally.answers > 0) {
+        m_keyPrint.question(m_question);
+        for (const std::uint64_t right : m_rights) {
+            m_keyPrint.right(right);
+        }
+        for (const std::string& variant : m_variants) {
+            m_keyPrint.variant(variant);
+        }
+        if (shape.kind() == QuestionKind::Number && shape.number) {
+            m_keyPrint.range(*shape.number);
+        }
+    }
     m_page.write("<p class=\"v\" id=\"");
     m_page.write(own("v" + decimal(m_question)));
     m_page.write("\" data-orbelin-k=\"");
@@ -534,6 +568,31 @@ void ModernWriter::end()
     writeScript();
     m_page.writeLine("</body>");
     m_page.writeLine("</html>");
+}
+
+// What the pupil's code and kept answers know the test by: K, the shape's hash, and C, the code's
+// bits that say which test it is (see results/ResultCode.h).
+void ModernWriter::writeTestIdentity()
+{
+    std::vector<QuestionPrint> prints;
+    for (std::size_t number = 0; number < m_shapes.size(); ++number) {
+        const QuestionShape& shape = m_shapes[number];
+        prints.push_back({shape.kind(), shape.tally.answers, m_wordings[number]});
+    }
+    const TestIdentity identity = identityOf(prints);
+    const auto bits = [](std::uint32_t value, unsigned count) {
+        std::string text;
+        for (unsigned i = count; i-- > 0;) {
+            text += ((value >> i) & 1) ? '1' : '0';
+        }
+        return text;
+    };
+    m_page.write("const K = \"");
+    m_page.write(identity.shapeText());
+    m_page.writeLine("\";");
+    m_page.write("const C = \"");
+    m_page.write(bits(identity.shape, 6) + bits(identity.sketch, 16) + bits(m_keyPrint.value(), 4));
+    m_page.writeLine("\";");
 }
 
 std::string ModernWriter::own(std::string_view name) const
@@ -572,7 +631,10 @@ void ModernWriter::writeProgress()
 // apply; without it nothing could score, and nothing submits or loses the answers.
 void ModernWriter::writeActions()
 {
-    m_page.writeLine("<p class=\"note\" data-orbelin=\"note\" aria-live=\"polite\"></p>");
+    // What screen readers announce, the unanswered questions and the score: a live region there from
+    // the start, so the first announcement is not lost to a region that appears with its text.
+    m_page.writeLine("<p class=\"live\" data-orbelin=\"live\" role=\"status\"></p>");
+    m_page.writeLine("<p class=\"note\" data-orbelin=\"note\"></p>");
     m_page.writeLine("<div class=\"actions\" data-orbelin=\"actions\" hidden>");
     const auto button = [&](std::string_view name, std::string_view words) {
         m_page.write("<button type=\"button\" data-orbelin=\"");
@@ -592,7 +654,7 @@ void ModernWriter::writeActions()
     m_page.write(m_words.result);
     m_page.write("</span> <output data-orbelin=\"score\" aria-labelledby=\"");
     m_page.write(own("result"));
-    m_page.write("\" aria-live=\"polite\"></output><span data-orbelin=\"attempt\"></span>");
+    m_page.write("\"></output><span data-orbelin=\"attempt\"></span>");
     m_page.writeLine(" <span class=\"first\" data-orbelin=\"first\"></span></p>");
     m_page.write("<p class=\"code\" data-orbelin=\"code-line\" hidden><span id=\"");
     m_page.write(own("code"));
@@ -650,6 +712,7 @@ void ModernWriter::writeScript()
         m_page.write(words);
         m_page.writeLine(last ? "\"" : "\",");
     };
+    writeTestIdentity();
     m_page.writeLine("const T = {");
     phrase("of", m_words.of);
     phrase("right", m_words.right);
@@ -669,6 +732,7 @@ void ModernWriter::writeScript()
     phrase("codeNeedsName", m_words.codeNeedsName);
     phrase("copied", m_words.copied, true);
     m_page.writeLine("};");
+    writeLines(m_page, embedded::PureJs);
     writeLines(m_page, embedded::PageJs);
     writeLines(m_page, m_moreScript);
     m_page.writeLine("</script>");

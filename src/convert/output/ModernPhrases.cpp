@@ -27,7 +27,8 @@ const ModernPhrases& ModernPhrases::russian()
         .missing = "Нет ответа на вопросы:",
         .again = "Ответьте на них или нажмите «Подсчитать баллы» ещё раз.",
         .confirmReset = "Сбросить все ответы?",
-        .confirmNextPupil = "Начать тест для нового ученика? Имя, ответы и попытки будут удалены.",
+        .confirmNextPupil = "Начать тест для нового ученика? Имя и ответы будут удалены; попытки каждого имени на этом "
+                            "компьютере сохранятся.",
         .attempt = "попытка",
         .firstAttempt = "первая попытка:",
         .yourBand = "ваш результат",
@@ -66,7 +67,8 @@ const ModernPhrases& ModernPhrases::english()
         .again = "Answer them, or press “Show my score” again.",
         .confirmReset = "Clear all answers?",
         .confirmNextPupil =
-            "Start the test for the next pupil? The name, the answers and the attempts will be cleared.",
+            "Start the test for the next pupil? The name and the answers will be cleared; each name's attempts on this "
+            "computer are kept.",
         .attempt = "attempt",
         .firstAttempt = "first attempt:",
         .yourBand = "your result",

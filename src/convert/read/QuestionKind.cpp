@@ -23,21 +23,75 @@ void skipBlanks(std::string_view text, std::size_t& i)
     }
 }
 
-// A number at `i` in billionths: digits, then a comma or a dot and digits, at most nine on either side.
+// The length of a minus sign at the start of `rest`: "-", the Unicode minus or a dash (U+2010 to U+2015,
+// in UTF-8 or Windows-1251's en and em dash), as people type a negative number; 0 for none.
+std::size_t minusSign(std::string_view rest)
+{
+    if (rest.starts_with('-')) {
+        return 1;
+    }
+    if (rest.starts_with("\xE2\x88\x92") ||
+        (rest.size() >= 3 && rest.starts_with("\xE2\x80") && rest[2] >= '\x90' && rest[2] <= '\x95')) {
+        return 3;
+    }
+    return rest.starts_with('\x96') || rest.starts_with('\x97') ? 1 : 0;
+}
+
+// The length of a blank between digit groups at the start of `rest` ("12 500"): a space, a no-break
+// space (UTF-8 or Windows-1251), a thin or a narrow no-break space; 0 for none.
+std::size_t groupBlank(std::string_view rest)
+{
+    if (rest.starts_with(' ') || rest.starts_with('\xA0')) {
+        return 1;
+    }
+    if (rest.starts_with("\xC2\xA0")) {
+        return 2;
+    }
+    return rest.starts_with("\xE2\x80\x89") || rest.starts_with("\xE2\x80\xAF") ? 3 : 0;
+}
+
+// Whether three digits, and no fourth, follow at `i`.
+bool threeDigits(std::string_view text, std::size_t i)
+{
+    return i + 3 <= text.size() && isDigit(text[i]) && isDigit(text[i + 1]) && isDigit(text[i + 2]) &&
+           (i + 3 == text.size() || !isDigit(text[i + 3]));
+}
+
+// The whole digits at `i` with the blanks of their groups left out ("1 000 000": one to three digits,
+// then groups of three after a blank); `i` moves past them.
+std::string wholeDigits(std::string_view text, std::size_t& i)
+{
+    std::string digits;
+    while (i < text.size() && isDigit(text[i])) {
+        digits += text[i++];
+    }
+    if (digits.empty() || digits.size() > 3) {
+        return digits;
+    }
+    for (;;) {
+        const std::size_t blank = groupBlank(text.substr(i));
+        if (blank == 0 || !threeDigits(text, i + blank)) {
+            return digits;
+        }
+        digits += text.substr(i + blank, 3);
+        i += blank + 3;
+    }
+}
+
+// A number at `i` in billionths: whole digits (in groups or not), then a comma or a dot and digits,
+// at most nine on either side.
 std::optional<std::int64_t> readNumber(std::string_view text, std::size_t& i, bool signed_)
 {
-    const bool negative = signed_ && i < text.size() && text[i] == '-';
-    i += negative ? 1 : 0;
-    std::int64_t whole = 0;
-    int wholeDigits = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        if (++wholeDigits > 9) {
-            return std::nullopt;
-        }
-        whole = whole * 10 + (text[i] - '0');
-    }
-    if (wholeDigits == 0) {
+    const std::size_t sign = signed_ ? minusSign(text.substr(i)) : 0;
+    const bool negative = sign > 0;
+    i += sign;
+    const std::string digits = wholeDigits(text, i);
+    if (digits.empty() || digits.size() > 9) {
         return std::nullopt;
+    }
+    std::int64_t whole = 0;
+    for (const char d : digits) {
+        whole = whole * 10 + (d - '0');
     }
     std::int64_t fraction = 0;
     int fractionDigits = 0;
@@ -76,7 +130,14 @@ std::optional<std::int64_t> lastNumber(std::string_view text, std::size_t i, boo
 
 bool isTypedBlank(char32_t c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0xA0;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// Characters that show nothing: a soft hyphen, zero-width spaces, a byte-order mark.
+bool isInvisible(char32_t c)
+{
+    return c == 0xAD || c == 0x200B || c == 0x2060 || c == 0xFEFF;
 }
 
 char32_t foldCase(char32_t c)
@@ -181,6 +242,8 @@ void QuestionShapeReader::line(const QuestionLine& line)
         m_text.clear();
         m_long = false;
         m_variantHasText = false;
+        m_inTag = false;
+        m_afterLess = false;
     }
 }
 
@@ -193,8 +256,24 @@ void QuestionShapeReader::text(std::string_view piece)
     if (m_reading != Reading::FirstAnswer) {
         return;
     }
+    // What a variant shows: its tags show nothing (a picture in a typed answer cannot be typed).
     for (const char c : piece) {
-        if (c == '|') {
+        if (m_inTag) {
+            m_inTag = c != '>';
+            continue;
+        }
+        if (m_afterLess) {
+            m_afterLess = false;
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == '!' || c == '?') {
+                m_inTag = true;
+                continue;
+            }
+            m_variantHasText = true; // a "<" that starts no tag shows
+            m_shape.anyVariant = true;
+        }
+        if (c == '<') {
+            m_afterLess = true;
+        } else if (c == '|') {
             m_shape.emptyVariant = m_shape.emptyVariant || !m_variantHasText;
             m_variantHasText = false;
         } else if (!isBlank(c) && c != '\n') {
@@ -211,6 +290,8 @@ void QuestionShapeReader::text(std::string_view piece)
 void QuestionShapeReader::lineEnd()
 {
     if (m_reading == Reading::FirstAnswer) {
+        m_variantHasText = m_variantHasText || m_afterLess;
+        m_shape.anyVariant = m_shape.anyVariant || m_afterLess;
         m_shape.emptyVariant = m_shape.emptyVariant || !m_variantHasText;
         m_shape.number = m_long ? std::nullopt : readNumberAnswer(m_text);
     }
@@ -225,6 +306,10 @@ void QuestionShapeList::line(const QuestionLine& line)
     m_reader.line(line);
 }
 
+TypedAnswerFolder::TypedAnswerFolder(FoldedVariants& out, Folding folding, Written written)
+    : m_out(out), m_letters(folding == Folding::BlanksAndLetters), m_html(written == Written::Html)
+{}
+
 void TypedAnswerFolder::feed(std::string_view utf8)
 {
     for (const char byte : utf8) {
@@ -234,17 +319,15 @@ void TypedAnswerFolder::feed(std::string_view utf8)
             m_sequence.clear();
         }
         if (m_sequence.empty()) {
-            if (byte == '|') {
-                m_out.variantEnd();
-                m_started = false;
-                m_space = false;
+            if (byte == '|' && m_html) {
+                endVariant();
                 continue;
             }
             m_sequenceLength = sequenceLength(b);
         }
         m_sequence += byte;
         if (m_sequence.size() == m_sequenceLength) {
-            take(decodeSequence(m_sequence), m_sequence);
+            character(decodeSequence(m_sequence));
             m_sequence.clear();
         }
     }
@@ -256,6 +339,22 @@ void TypedAnswerFolder::end()
         take(NoCodePoint, m_sequence);
         m_sequence.clear();
     }
+    endVariant();
+}
+
+void TypedAnswerFolder::character(char32_t c)
+{
+    if (m_html) {
+        m_decoder.feed(c);
+    } else {
+        m_composer.feed(c);
+    }
+}
+
+void TypedAnswerFolder::endVariant()
+{
+    m_decoder.end();
+    m_composer.end();
     m_out.variantEnd();
     m_started = false;
     m_space = false;
@@ -263,8 +362,14 @@ void TypedAnswerFolder::end()
 
 void TypedAnswerFolder::take(char32_t c, std::string_view bytes)
 {
+    if (c == NoCodePoint) {
+        m_composer.end(); // what came before the broken bytes stays before them
+    }
     if (isTypedBlank(c)) {
         m_space = m_started;
+        return;
+    }
+    if (isInvisible(c)) {
         return;
     }
     std::string out = m_space ? " " : "";
@@ -291,6 +396,20 @@ std::vector<std::string> foldedVariants(std::string_view utf8, Folding folding)
     folder.end();
     collect.variants.pop_back();
     return collect.variants;
+}
+
+std::string foldedAnswer(std::string_view utf8)
+{
+    struct Collect : FoldedVariants
+    {
+        std::string text;
+        void folded(std::string_view bytes) override { text += bytes; }
+        void variantEnd() override {}
+    } collect;
+    TypedAnswerFolder folder(collect, Folding::BlanksAndLetters, Written::Plain);
+    folder.feed(utf8);
+    folder.end();
+    return collect.text;
 }
 
 } // namespace orbelin

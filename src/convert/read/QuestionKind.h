@@ -6,6 +6,7 @@
 
 #include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionModel.h"
+#include "convert/text/ShownText.h"
 
 #include <cstdint>
 #include <optional>
@@ -52,8 +53,8 @@ struct QuestionShape
     bool allThatApply = false; // its line begins "??"
     QuestionTally tally;
     std::optional<NumberAnswer> number; // its first answer read as a number answer
-    bool emptyVariant = false;          // its first answer has a variant of blanks only between "|"
-    bool anyVariant = false;            // its first answer has a character besides blanks and "|"
+    bool emptyVariant = false;          // its first answer has a variant showing blanks only between "|"
+    bool anyVariant = false;            // its first answer shows a character besides blanks and "|"
 
     QuestionKind kind() const;
 };
@@ -78,6 +79,8 @@ private:
     std::string m_text;
     bool m_long = false;
     bool m_variantHasText = false;
+    bool m_inTag = false;     // within a tag of the first answer's text
+    bool m_afterLess = false; // after a "<" that may start one
 };
 
 // Every question's shape in a pass, by question number (0: the answers above the first question).
@@ -113,29 +116,60 @@ enum class Folding {
     BlanksOnly,       // the teacher's letters kept, for a platform that compares answers its own way
 };
 
-// Puts a typed answer's text (UTF-8, fed in pieces) into the form a pupil's answer is compared in:
-// blanks (space, tab, line ends, no-break space) trimmed and collapsed to one space; Latin, Latin-1,
-// Greek and Cyrillic capitals in lower case; "ё" as "е". The page's script folds the pupil's answer
-// by exactly these rules.
+// Where the text comes from.
+enum class Written {
+    Html,  // a "+" line: variants between "|", the teacher's tags left out and references decoded
+    Plain, // what a pupil typed: one answer, every character as typed
+};
+
+// Puts a typed answer's text (UTF-8, fed in pieces) into the form a pupil's answer is compared in,
+// as a reader sees it: tags left out and character references decoded (a "+" line's HTML), Unicode's
+// composed form (NFC); blanks (space, tab, line ends, the no-break and thin spaces and the other
+// Unicode spaces) trimmed and collapsed to one space, soft hyphens and zero-width spaces left out;
+// Latin, Latin-1, Greek and Cyrillic capitals in lower case; "ё" as "е". The page's script folds the
+// pupil's answer by exactly these rules (tests/vectors/folding.json holds both to them).
 class TypedAnswerFolder
 {
 public:
-    explicit TypedAnswerFolder(FoldedVariants& out, Folding folding = Folding::BlanksAndLetters)
-        : m_out(out), m_letters(folding == Folding::BlanksAndLetters)
-    {}
+    explicit TypedAnswerFolder(FoldedVariants& out, Folding folding = Folding::BlanksAndLetters,
+                               Written written = Written::Html);
+    TypedAnswerFolder(const TypedAnswerFolder&) = delete;
+    TypedAnswerFolder& operator=(const TypedAnswerFolder&) = delete;
     void feed(std::string_view utf8);
     void end();
 
 private:
+    struct Shown : CodePointSink
+    {
+        explicit Shown(TypedAnswerFolder& owner) : folder(owner) {}
+        void codePoint(char32_t c) override { folder.m_composer.feed(c); }
+        TypedAnswerFolder& folder;
+    };
+    struct Composed : CodePointSink
+    {
+        explicit Composed(TypedAnswerFolder& owner) : folder(owner) {}
+        void codePoint(char32_t c) override { folder.take(c, {}); }
+        TypedAnswerFolder& folder;
+    };
+    void character(char32_t c);
+    void endVariant();
     void take(char32_t c, std::string_view bytes);
 
     FoldedVariants& m_out;
     bool m_letters;
+    bool m_html;
+    Composed m_composed{*this};
+    Composer m_composer{m_composed};
+    Shown m_shown{*this};
+    HtmlTextDecoder m_decoder{m_shown};
     std::string m_sequence; // an incomplete UTF-8 sequence
     std::size_t m_sequenceLength = 0;
     bool m_started = false;
     bool m_space = false;
 };
+
+// A pupil's typed answer folded by the same rules.
+std::string foldedAnswer(std::string_view utf8);
 
 // Each variant folded: for tests and short texts.
 std::vector<std::string> foldedVariants(std::string_view utf8, Folding folding = Folding::BlanksAndLetters);

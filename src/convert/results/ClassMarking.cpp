@@ -64,20 +64,37 @@ bool inRange(const PupilNumber& number, const NumberAnswer& range)
     return number.billionths > range.low && number.billionths <= range.high;
 }
 
-// A typed answer as it is compared; the page folds it the same way before it writes the code.
-std::string folded(std::string_view typed)
-{
-    std::string text;
-    for (const std::string& piece : foldedVariants(typed)) {
-        text += text.empty() ? "" : "|";
-        text += piece;
-    }
-    return text;
-}
-
 bool answered(const KeyQuestion& question, const CodedAnswer& answer)
 {
-    return question.slot().kind == AnswerSlot::Kind::Typed ? !answer.typed.empty() : answer.choice != 0;
+    switch (question.slot().kind) {
+    case AnswerSlot::Kind::Typed:
+    case AnswerSlot::Kind::Number:
+        return answer.given;
+    case AnswerSlot::Kind::AllThatApply:
+        return std::find(answer.ticks.begin(), answer.ticks.end(), true) != answer.ticks.end();
+    case AnswerSlot::Kind::Choice:
+    case AnswerSlot::Kind::None:
+        break;
+    }
+    return answer.choice != 0;
+}
+
+bool ticked(const CodedAnswer& answer, std::uint64_t number)
+{
+    return number > 0 && number <= answer.ticks.size() && answer.ticks[number - 1];
+}
+
+// A typed answer against the variants of the key as it is now: by its text where the code holds it
+// whole, else by the hash it carries.
+bool typedRight(const KeyQuestion& question, const CodedAnswer& answer)
+{
+    const auto& variants = question.variants;
+    if (!answer.typedRight && !answer.typedCut) {
+        return std::find(variants.begin(), variants.end(), foldedAnswer(answer.typed)) != variants.end();
+    }
+    return std::any_of(variants.begin(), variants.end(), [&](const std::string& variant) {
+        return typedAnswerHash(variant, answer.typedRight) == answer.typedHash;
+    });
 }
 
 bool isRight(const KeyQuestion& question, const CodedAnswer& answer)
@@ -87,19 +104,14 @@ bool isRight(const KeyQuestion& question, const CodedAnswer& answer)
     }
     switch (question.kind) {
     case QuestionKind::Typed:
-        return std::find(question.variants.begin(), question.variants.end(), folded(answer.typed)) !=
-               question.variants.end();
+        return typedRight(question, answer);
     case QuestionKind::Number: {
         const std::optional<PupilNumber> number = pupilNumber(answer.typed);
         return number && question.range && inRange(*number, *question.range);
     }
-    case QuestionKind::AllThatApply: {
-        std::uint64_t right = 0;
-        for (const KeyAnswer& key : question.answers) {
-            right |= key.correct ? std::uint64_t{1} << (key.number - 1) : 0;
-        }
-        return answer.choice == right;
-    }
+    case QuestionKind::AllThatApply:
+        return std::all_of(question.answers.begin(), question.answers.end(),
+                           [&](const KeyAnswer& key) { return key.correct == ticked(answer, key.number); });
     case QuestionKind::Choice:
         break;
     }
@@ -107,22 +119,20 @@ bool isRight(const KeyQuestion& question, const CodedAnswer& answer)
                        [&](const KeyAnswer& key) { return key.correct && key.number == answer.choice; });
 }
 
-bool ticked(const KeyQuestion& question, const KeyAnswer& key, const CodedAnswer& answer)
+bool chosen(const KeyQuestion& question, const KeyAnswer& key, const CodedAnswer& answer)
 {
-    return question.kind == QuestionKind::AllThatApply
-               ? key.number > 0 && key.number <= 64 && ((answer.choice >> (key.number - 1)) & 1)
-               : key.number == answer.choice;
+    return question.kind == QuestionKind::AllThatApply ? ticked(answer, key.number) : key.number == answer.choice;
 }
 
 // The answer as the report names it: the chosen answers' texts, or what was typed.
 std::string answerText(const KeyQuestion& question, const CodedAnswer& answer)
 {
-    if (question.slot().kind == AnswerSlot::Kind::Typed) {
-        return answer.typed;
+    if (question.slot().kind == AnswerSlot::Kind::Typed || question.slot().kind == AnswerSlot::Kind::Number) {
+        return answer.typed + (answer.typedCut ? "…" : "");
     }
     std::string text;
     for (const KeyAnswer& key : question.answers) {
-        if (ticked(question, key, answer)) {
+        if (chosen(question, key, answer)) {
             text += text.empty() ? "" : "; ";
             text += key.text;
         }
@@ -139,7 +149,7 @@ std::string leftOut(const KeyQuestion& question, const CodedAnswer& answer)
         return text;
     }
     for (const KeyAnswer& key : question.answers) {
-        if (key.correct && !ticked(question, key, answer)) {
+        if (key.correct && !ticked(answer, key.number)) {
             text += text.empty() ? "" : "; ";
             text += key.text;
         }
@@ -172,7 +182,7 @@ struct WrongAnswers
     void add(const KeyQuestion& question, const CodedAnswer& answer)
     {
         const std::string shown = answerText(question, answer);
-        const std::string key = question.kind == QuestionKind::Typed ? folded(shown) : shown;
+        const std::string key = question.kind == QuestionKind::Typed ? foldedAnswer(shown) : shown;
         const auto found = std::find_if(counts.begin(), counts.end(), [&](const Answer& a) { return a.key == key; });
         if (found == counts.end()) {
             counts.push_back({key, shown, leftOut(question, answer), 1});
@@ -181,6 +191,150 @@ struct WrongAnswers
         }
     }
 };
+
+AnswerSlot slotOf(const QuestionPrint& print)
+{
+    if (print.answers == 0) {
+        return {};
+    }
+    switch (print.kind) {
+    case QuestionKind::Typed:
+        return {AnswerSlot::Kind::Typed, 1};
+    case QuestionKind::Number:
+        return {AnswerSlot::Kind::Number, 1};
+    case QuestionKind::AllThatApply:
+        return {AnswerSlot::Kind::AllThatApply, print.answers};
+    case QuestionKind::Choice:
+        break;
+    }
+    return {AnswerSlot::Kind::Choice, print.answers};
+}
+
+// The shapes a page may have had, one change away from the question file's, each with the change
+// that leads from it to the file. A question the teacher removed had a wording nobody knows now: its
+// group of the sketch differs, which the sketch forgives once.
+class ShapeSearch
+{
+public:
+    ShapeSearch(const TestKey& key, std::string_view code, std::string_view pupil)
+        : m_now(key.prints()), m_code(code), m_pupil(pupil), m_key(key.test.key)
+    {
+        m_shape = codeShapeBits(code);
+    }
+
+    ShapeChange run();
+
+private:
+    bool fits(const std::vector<QuestionPrint>& page);
+
+    std::vector<QuestionPrint> m_now;
+    std::string_view m_code;
+    std::string_view m_pupil;
+    std::uint32_t m_key;
+    std::optional<std::uint32_t> m_shape;
+};
+
+bool ShapeSearch::fits(const std::vector<QuestionPrint>& page)
+{
+    const TestIdentity identity = identityOf(page);
+    if (!m_shape || (identity.shape & ((1u << ShapeBits) - 1)) != *m_shape) {
+        return false;
+    }
+    std::vector<AnswerSlot> slots;
+    for (const QuestionPrint& print : page) {
+        slots.push_back(slotOf(print));
+    }
+    return readResultCode(m_code, {identity, m_key}, m_pupil, slots).problem == CodeProblem::None;
+}
+
+ShapeChange ShapeSearch::run()
+{
+    using Kind = ShapeChange::Kind;
+    const std::size_t count = m_now.size();
+    for (std::size_t i = 1; i < count; ++i) {
+        std::vector<QuestionPrint> page = m_now;
+        page.erase(page.begin() + static_cast<std::ptrdiff_t>(i));
+        if (fits(page)) {
+            return {Kind::Added, i, 0, 0};
+        }
+    }
+    for (std::size_t i = 1; i < count; ++i) {
+        const QuestionPrint now = m_now[i];
+        std::vector<QuestionPrint> page = m_now;
+        for (const QuestionKind kind : {QuestionKind::Choice, QuestionKind::AllThatApply}) {
+            for (std::uint64_t answers = 1; answers <= now.answers + 3; ++answers) {
+                page[i] = {kind, answers, now.wording};
+                if ((kind != now.kind || answers != now.answers) && fits(page)) {
+                    return kind == now.kind ? ShapeChange{Kind::Answers, i, answers, now.answers}
+                                            : ShapeChange{Kind::OtherKind, i, 0, 0};
+                }
+            }
+        }
+        for (const QuestionKind kind : {QuestionKind::Typed, QuestionKind::Number}) {
+            page[i] = {kind, 1, now.wording};
+            if (kind != now.kind && fits(page)) {
+                return {Kind::OtherKind, i, 0, 0};
+            }
+        }
+    }
+    for (std::size_t i = 1; i <= count; ++i) {
+        for (const QuestionKind kind :
+             {QuestionKind::Choice, QuestionKind::AllThatApply, QuestionKind::Typed, QuestionKind::Number}) {
+            const bool typed = kind == QuestionKind::Typed || kind == QuestionKind::Number;
+            for (std::uint64_t answers = typed ? 1 : 2; answers <= (typed ? 1 : 8); ++answers) {
+                std::vector<QuestionPrint> page = m_now;
+                page.insert(page.begin() + static_cast<std::ptrdiff_t>(i), QuestionPrint{kind, answers, 0});
+                if (fits(page)) {
+                    return {Kind::Removed, i, 0, 0};
+                }
+            }
+        }
+    }
+    // A question moved: a search over every pair, for tests of a size where that stays quick.
+    for (std::size_t from = 1; count <= 120 && from < count; ++from) {
+        for (std::size_t to = 1; to < count; ++to) {
+            if (to == from) {
+                continue;
+            }
+            std::vector<QuestionPrint> page = m_now;
+            const QuestionPrint moved = page[to];
+            page.erase(page.begin() + static_cast<std::ptrdiff_t>(to));
+            page.insert(page.begin() + static_cast<std::ptrdiff_t>(from), moved);
+            if (fits(page)) {
+                return {Kind::Moved, to, from, 0};
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+ShapeChange findShapeChange(const TestKey& key, std::string_view code, std::string_view pupil)
+{
+    return ShapeSearch(key, code, pupil).run();
+}
+
+namespace {
+
+// A code of another shape may be this test's before a question was added, removed or moved, which
+// moves the later questions' wording to other groups of the sketch: the search says.
+RefusedCode refusal(const TestKey& key, const PupilCode& pupil, CodeProblem problem)
+{
+    RefusedCode refused{pupil.line, pupil.name, problem, {}};
+    const std::optional<std::uint32_t> shape = codeShapeBits(pupil.code);
+    if (problem != CodeProblem::ShapeChanged && problem != CodeProblem::AnotherTest) {
+        return refused;
+    }
+    if (!shape || *shape == (key.test.identity.shape & ((1u << ShapeBits) - 1))) {
+        return refused;
+    }
+    refused.change = findShapeChange(key, pupil.code, pupil.name);
+    if (refused.change.kind != ShapeChange::Kind::Unknown) {
+        refused.problem = CodeProblem::ShapeChanged;
+    }
+    return refused;
+}
 
 } // namespace
 
@@ -197,11 +351,12 @@ MarkedClass markClass(const TestKey& key, const ClassCodes& codes)
         }
     }
     for (const PupilCode& pupil : codes.pupils) {
-        const ReadCode read = readResultCode(pupil.code, key.salt, pupil.name, slots);
+        const ReadCode read = readResultCode(pupil.code, key.test, pupil.name, slots);
         if (read.problem != CodeProblem::None) {
-            marked.refused.push_back({pupil.line, pupil.name, read.problem});
+            marked.refused.push_back(refusal(key, pupil, read.problem));
             continue;
         }
+        results.markedWithNewKey += read.keyChanged ? 1 : 0;
         PupilResult result{pupil.name, 0, 0, {}, read.result.attempt};
         std::size_t row = 0;
         for (std::size_t i = 0; i < key.questions.size(); ++i) {

@@ -40,6 +40,9 @@ struct ClassResults
     std::vector<PupilResult> pupils; // in the codes file's order
     std::vector<QuestionResult> questions;
     std::uint64_t refused = 0; // lines of the codes file that gave no result
+    // Codes made while the question file held another key (other right answers): marked with the
+    // key it holds now, which the report may say.
+    std::uint64_t markedWithNewKey = 0;
 };
 
 // Percent of a score, rounded as the page rounds it.

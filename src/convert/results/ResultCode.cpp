@@ -1,6 +1,8 @@
 #include "convert/results/ResultCode.h"
 
+#include "convert/read/QuestionKind.h"
 #include "convert/text/Encoding.h"
+#include "convert/text/PageHash.h"
 
 #include <charconv>
 #include <optional>
@@ -9,10 +11,15 @@ namespace orbelin {
 
 namespace {
 
-constexpr std::uint64_t Version = 1;
+constexpr std::uint64_t Version = 2;
 constexpr unsigned VersionBits = 3;
-constexpr unsigned FingerprintBits = 20;
-constexpr unsigned CheckBits = 30;
+constexpr unsigned SketchBits = SketchGroups * SketchGroupBits;
+constexpr unsigned KeyBits = 4;
+constexpr unsigned CheckBits = 27;
+constexpr unsigned RightHashBits = 6;
+constexpr unsigned WrongHashBits = 8;
+constexpr unsigned KeptCountBits = 3;
+constexpr std::string_view NumberSymbols = "0123456789.-";
 constexpr unsigned GroupSize = 4;
 constexpr std::string_view Alphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 
@@ -91,25 +98,9 @@ unsigned bitsToHold(std::uint64_t largest)
     return bits;
 }
 
-// The page's hash, over UTF-16 code units as a browser's script sees a string.
-std::uint32_t pageHash(std::string_view utf8)
+std::uint64_t checkValue(const CodeTest& test, std::string_view pupil, std::string_view bits)
 {
-    std::uint32_t h = 0x811C9DC5u;
-    for (const char16_t unit : utf8ToUtf16(utf8)) {
-        h ^= unit;
-        h *= 0x01000193u;
-    }
-    h ^= h >> 16;
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    h *= 0xC2B2AE35u;
-    h ^= h >> 16;
-    return h;
-}
-
-std::uint64_t checkValue(std::string_view salt, std::string_view pupil, std::string_view bits)
-{
-    std::string text(salt);
+    std::string text = test.identity.shapeText();
     text += '/';
     text += pupilKey(pupil);
     text += '/';
@@ -117,13 +108,80 @@ std::uint64_t checkValue(std::string_view salt, std::string_view pupil, std::str
     return pageHash(text) >> (32 - CheckBits);
 }
 
-// The salt's first hexadecimal digits: the test a code belongs to.
-std::uint64_t fingerprint(std::string_view salt)
+std::uint32_t low(std::uint32_t value, unsigned bits)
 {
-    const std::string_view digits = salt.substr(0, FingerprintBits / 4);
-    std::uint64_t value = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-    return value;
+    return value & ((1u << bits) - 1);
+}
+
+// A kept character of a wrong typed answer, 6 bits: a Cyrillic or Latin small letter, a blank, "-",
+// ".", "," or "'"; -1 for any other, where the kept text ends.
+int keptIndex(char32_t c)
+{
+    if (c >= 0x430 && c <= 0x44F) {
+        return static_cast<int>(c - 0x430);
+    }
+    if (c >= 'a' && c <= 'z') {
+        return static_cast<int>(32 + c - 'a');
+    }
+    const std::u32string_view more = U" -.,'";
+    const std::size_t at = more.find(c);
+    return at == std::u32string_view::npos ? -1 : static_cast<int>(58 + at);
+}
+
+char32_t keptCharacter(std::uint64_t index)
+{
+    return index < 32   ? static_cast<char32_t>(0x430 + index)
+           : index < 58 ? static_cast<char32_t>('a' + index - 32)
+                        : U" -.,'"[index - 58];
+}
+
+void writeTyped(BitWriter& out, const CodedAnswer& answer)
+{
+    const bool given = answer.given || !answer.typed.empty();
+    out.put(given ? 1 : 0, 1);
+    if (!given) {
+        return;
+    }
+    out.put(answer.typedRight ? 1 : 0, 1);
+    const std::string folded = foldedAnswer(answer.typed);
+    if (answer.typedRight) {
+        out.put(answer.typed.empty() ? answer.typedHash : typedAnswerHash(folded, true), RightHashBits);
+        return;
+    }
+    std::vector<int> kept;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < folded.size(); ++characters) {
+        const DecodedCharacter c = decodeUtf8(folded, at);
+        const int index = keptIndex(c.codePoint);
+        if (index >= 0 && kept.size() == characters && kept.size() < KeptTypedCharacters) {
+            kept.push_back(index);
+        }
+        at += c.length;
+    }
+    // A cut text has lost what its hash was made of: the hash it came with stands.
+    const bool cut = answer.typedCut || kept.size() < characters;
+    out.put(cut ? 1 : 0, 1);
+    out.put(kept.size(), KeptCountBits);
+    for (const int index : kept) {
+        out.put(static_cast<std::uint64_t>(index), 6);
+    }
+    if (cut) {
+        out.put(answer.typedCut ? answer.typedHash : typedAnswerHash(folded, false), WrongHashBits);
+    }
+}
+
+void writeNumber(BitWriter& out, const CodedAnswer& answer)
+{
+    std::string symbols;
+    for (const char c : answer.typed) {
+        if (NumberSymbols.find(c) != std::string_view::npos) {
+            symbols += c;
+        }
+    }
+    out.putCount(symbols.size());
+    for (const char c : symbols) {
+        out.put(NumberSymbols.find(c), 4);
+    }
 }
 
 void writeAnswer(BitWriter& out, const AnswerSlot& slot, const CodedAnswer& answer)
@@ -133,17 +191,84 @@ void writeAnswer(BitWriter& out, const AnswerSlot& slot, const CodedAnswer& answ
         out.put(answer.choice <= slot.answers ? answer.choice : 0, bitsToHold(slot.answers));
         break;
     case AnswerSlot::Kind::AllThatApply:
-        out.put(answer.choice, static_cast<unsigned>(slot.answers));
+        for (std::uint64_t a = slot.answers; a-- > 0;) {
+            out.put(a < answer.ticks.size() && answer.ticks[a] ? 1 : 0, 1);
+        }
         break;
     case AnswerSlot::Kind::Typed:
-        out.putCount(answer.typed.size());
-        for (const char c : answer.typed) {
-            out.put(static_cast<unsigned char>(c), 8);
-        }
+        writeTyped(out, answer);
+        break;
+    case AnswerSlot::Kind::Number:
+        writeNumber(out, answer);
         break;
     case AnswerSlot::Kind::None:
         break;
     }
+}
+
+std::optional<CodedAnswer> readTyped(BitReader& in)
+{
+    CodedAnswer answer;
+    const auto given = in.take(1);
+    if (!given) {
+        return std::nullopt;
+    }
+    answer.given = *given == 1;
+    if (!answer.given) {
+        return answer;
+    }
+    const auto right = in.take(1);
+    if (!right) {
+        return std::nullopt;
+    }
+    answer.typedRight = *right == 1;
+    if (answer.typedRight) {
+        const auto hash = in.take(RightHashBits);
+        if (!hash) {
+            return std::nullopt;
+        }
+        answer.typedHash = static_cast<std::uint32_t>(*hash);
+        return answer;
+    }
+    const auto cut = in.take(1);
+    const auto size = in.take(KeptCountBits);
+    if (!cut || !size || *size * 6 > in.rest().size()) {
+        return std::nullopt;
+    }
+    answer.typedCut = *cut == 1;
+    for (std::uint64_t i = 0; i < *size; ++i) {
+        const std::uint64_t index = *in.take(6);
+        if (index > 62) {
+            return std::nullopt;
+        }
+        appendUtf8(keptCharacter(index), answer.typed);
+    }
+    if (answer.typedCut) {
+        const auto hash = in.take(WrongHashBits);
+        if (!hash) {
+            return std::nullopt;
+        }
+        answer.typedHash = static_cast<std::uint32_t>(*hash);
+    }
+    return answer;
+}
+
+std::optional<CodedAnswer> readNumber(BitReader& in)
+{
+    CodedAnswer answer;
+    const auto size = in.takeCount();
+    if (!size || *size > in.rest().size() / 4) {
+        return std::nullopt;
+    }
+    for (std::uint64_t i = 0; i < *size; ++i) {
+        const auto symbol = in.take(4);
+        if (*symbol >= NumberSymbols.size()) {
+            return std::nullopt;
+        }
+        answer.typed += NumberSymbols[*symbol];
+    }
+    answer.given = *size > 0;
+    return answer;
 }
 
 std::optional<CodedAnswer> readAnswer(BitReader& in, const AnswerSlot& slot)
@@ -159,26 +284,19 @@ std::optional<CodedAnswer> readAnswer(BitReader& in, const AnswerSlot& slot)
         break;
     }
     case AnswerSlot::Kind::AllThatApply: {
-        const auto chosen = in.take(static_cast<unsigned>(slot.answers));
-        if (!chosen) {
+        if (in.rest().size() < slot.answers) {
             return std::nullopt;
         }
-        answer.choice = *chosen;
-        break;
-    }
-    case AnswerSlot::Kind::Typed: {
-        const auto size = in.takeCount();
-        if (!size || *size > in.rest().size() / 8) {
-            return std::nullopt;
-        }
-        for (std::uint64_t i = 0; i < *size; ++i) {
-            answer.typed += static_cast<char>(*in.take(8));
-        }
-        if (!isValidUtf8(answer.typed)) {
-            return std::nullopt;
+        answer.ticks.assign(slot.answers, false);
+        for (std::uint64_t a = slot.answers; a-- > 0;) {
+            answer.ticks[a] = *in.take(1) == 1;
         }
         break;
     }
+    case AnswerSlot::Kind::Typed:
+        return readTyped(in);
+    case AnswerSlot::Kind::Number:
+        return readNumber(in);
     case AnswerSlot::Kind::None:
         break;
     }
@@ -241,22 +359,44 @@ std::string pupilKey(std::string_view name)
     return key;
 }
 
-std::string resultCode(std::string_view salt, std::string_view pupil, const std::vector<AnswerSlot>& slots,
+std::uint32_t typedAnswerHash(std::string_view folded, bool right)
+{
+    return pageHash(folded) >> (32 - (right ? RightHashBits : WrongHashBits));
+}
+
+std::string resultCode(const CodeTest& test, std::string_view pupil, const std::vector<AnswerSlot>& slots,
                        const CodedResult& result)
 {
     BitWriter out;
     out.put(Version, VersionBits);
-    out.put(fingerprint(salt), FingerprintBits);
+    out.put(low(test.identity.shape, ShapeBits), ShapeBits);
+    out.put(test.identity.sketch, SketchBits);
+    out.put(low(test.key, KeyBits), KeyBits);
     out.putCount(result.attempt);
     for (std::size_t i = 0; i < slots.size(); ++i) {
         writeAnswer(out, slots[i], i < result.answers.size() ? result.answers[i] : CodedAnswer{});
     }
-    const std::uint64_t check = checkValue(salt, pupil, out.bits());
+    const std::uint64_t check = checkValue(test, pupil, out.bits());
     out.put(check, CheckBits);
     return characters(out.bits());
 }
 
-ReadCode readResultCode(std::string_view code, std::string_view salt, std::string_view pupil,
+std::optional<std::uint32_t> codeShapeBits(std::string_view code)
+{
+    const std::optional<std::string> bits = bitsOf(code);
+    if (!bits) {
+        return std::nullopt;
+    }
+    BitReader in(*bits);
+    const auto version = in.take(VersionBits);
+    const auto shape = in.take(ShapeBits);
+    if (!version || *version != Version || !shape) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(*shape);
+}
+
+ReadCode readResultCode(std::string_view code, const CodeTest& test, std::string_view pupil,
                         const std::vector<AnswerSlot>& slots)
 {
     const std::optional<std::string> bits = bitsOf(code);
@@ -265,14 +405,20 @@ ReadCode readResultCode(std::string_view code, std::string_view salt, std::strin
     }
     BitReader in(*bits);
     const auto version = in.take(VersionBits);
-    const auto test = in.take(FingerprintBits);
-    if (!version || !test) {
+    const auto shape = in.take(ShapeBits);
+    const auto sketch = in.take(SketchBits);
+    const auto key = in.take(KeyBits);
+    if (!version || !shape || !sketch || !key) {
         return {CodeProblem::Unreadable, {}};
     }
-    if (*version != Version || *test != fingerprint(salt)) {
+    if (*version != Version || !test.identity.sketchFits(static_cast<std::uint32_t>(*sketch))) {
         return {CodeProblem::AnotherTest, {}};
     }
+    if (*shape != low(test.identity.shape, ShapeBits)) {
+        return {CodeProblem::ShapeChanged, {}};
+    }
     ReadCode read;
+    read.keyChanged = *key != low(test.key, KeyBits);
     const auto attempt = in.takeCount();
     if (!attempt) {
         return {CodeProblem::Unreadable, {}};
@@ -291,7 +437,7 @@ ReadCode readResultCode(std::string_view code, std::string_view salt, std::strin
     if (!check || in.rest().size() >= 5 || in.rest().find('1') != std::string_view::npos) {
         return {CodeProblem::Mistyped, {}};
     }
-    if (*check != checkValue(salt, pupil, std::string_view(*bits).substr(0, payload))) {
+    if (*check != checkValue(test, pupil, std::string_view(*bits).substr(0, payload))) {
         return {CodeProblem::Mistyped, {}};
     }
     return read;

@@ -40,8 +40,9 @@ AnswerSlot KeyQuestion::slot() const
     }
     switch (kind) {
     case QuestionKind::Typed:
+        return {AnswerSlot::Kind::Typed, 1};
     case QuestionKind::Number:
-        return {AnswerSlot::Kind::Typed, 0};
+        return {AnswerSlot::Kind::Number, 1};
     case QuestionKind::AllThatApply:
     case QuestionKind::Choice:
         break;
@@ -70,10 +71,41 @@ std::vector<AnswerSlot> TestKey::slots() const
     return slots;
 }
 
-TestKeyReader::TestKeyReader(const FileFacts& facts) : m_convert(facts)
+std::vector<QuestionPrint> TestKey::prints() const
 {
-    m_key.salt = facts.salt;
+    std::vector<QuestionPrint> prints;
+    for (const KeyQuestion& question : questions) {
+        prints.push_back({question.kind, question.answers.size(), question.wording});
+    }
+    return prints;
 }
+
+CodeTest codeTestOf(const std::vector<KeyQuestion>& questions)
+{
+    std::vector<QuestionPrint> prints;
+    KeyPrint key;
+    for (const KeyQuestion& question : questions) {
+        prints.push_back({question.kind, question.answers.size(), question.wording});
+        if (question.answers.empty()) {
+            continue;
+        }
+        key.question(question.number);
+        for (const KeyAnswer& answer : question.answers) {
+            if (answer.correct && question.kind != QuestionKind::Typed && question.kind != QuestionKind::Number) {
+                key.right(answer.number);
+            }
+        }
+        for (const std::string& variant : question.variants) {
+            key.variant(variant);
+        }
+        if (question.range) {
+            key.range(*question.range);
+        }
+    }
+    return {identityOf(prints), key.value()};
+}
+
+TestKeyReader::TestKeyReader(const FileFacts& facts) : m_convert(facts) {}
 
 void TestKeyReader::title()
 {
@@ -92,6 +124,7 @@ void TestKeyReader::line(const QuestionLine& line)
     m_reading = Reading::Nothing;
     if (line.kind == LineKind::Question) {
         m_reading = Reading::Question;
+        m_wording.emplace();
     } else if (isAnswer(line.kind)) {
         m_question.answers.push_back({m_question.answers.size() + 1, line.kind == LineKind::CorrectAnswer, {}});
         m_reading = Reading::Answer;
@@ -130,6 +163,7 @@ void TestKeyReader::text(std::string_view piece)
         break;
     case Reading::Question:
         keep(converted, m_question.text);
+        m_wording->feed(converted);
         break;
     case Reading::Answer:
         keep(converted, m_question.answers.back().text);
@@ -179,12 +213,17 @@ void TestKeyReader::lineEnd(const LineFacts&)
 void TestKeyReader::fileEnd(const ByteFacts&)
 {
     endQuestion();
+    m_key.test = codeTestOf(m_key.questions);
 }
 
 void TestKeyReader::endQuestion()
 {
     KeyQuestion& question = m_question;
     question.kind = m_shape.shape().kind();
+    if (m_wording) {
+        question.wording = m_wording->value();
+        m_wording.reset();
+    }
     if (question.kind == QuestionKind::AllThatApply && question.text.starts_with('?')) {
         question.text.erase(0, 1); // the marker's second "?"
     }

@@ -31,6 +31,7 @@ struct KeyQuestion
     std::vector<KeyAnswer> answers;
     std::vector<std::string> variants; // a typed answer's, folded
     std::optional<NumberAnswer> range; // a number answer's
+    std::uint32_t wording = 0;         // its text's WordingHash, for the test's identity
 
     AnswerSlot slot() const;
     // It counts towards the score: something to answer, and a right answer.
@@ -46,12 +47,16 @@ struct KeyBand
 struct TestKey
 {
     std::string title;
-    std::string salt;
+    CodeTest test;                      // how its codes know it
     std::vector<KeyQuestion> questions; // by number, from the answers above the first question (0)
     std::vector<KeyBand> bands;
 
     std::vector<AnswerSlot> slots() const;
+    std::vector<QuestionPrint> prints() const;
 };
+
+// The test a code of these questions belongs to, and its key's print.
+CodeTest codeTestOf(const std::vector<KeyQuestion>& questions);
 
 // The second pass over a question file, after FactsReader's first.
 class TestKeyReader : public LineConsumer
@@ -79,6 +84,7 @@ private:
     Reading m_reading = Reading::Nothing;
     QuestionShapeReader m_shape;
     KeyQuestion m_question;
+    std::optional<WordingHash> m_wording;
     // A first answer's variants, folded as they come: kept when the question turns out typed.
     struct Variants : FoldedVariants
     {

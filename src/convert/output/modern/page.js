@@ -4,13 +4,18 @@
 // data-orbelin attributes, and the ids and radio groups' names it uses hold the page's salt.
 var P = "o" + S + "-";
 var icons = { right: "\u2714", wrong: "\u2718", missing: "\u26A0", unscored: "\u2013" };
-var store = "orbelin:" + location.pathname + ":" + S;
+// Kept by the test's shape, so the teacher's fixes of its wording keep the pupils' turns. Beside the
+// turn, each name's attempts on this computer (and nothing else of the pupil), which the next pupil
+// does not clear: the same name again goes on counting.
+var store = "orbelin:" + location.pathname + ":" + K;
+var attemptsStore = store + ":attempts";
 
 function part(name) { return document.querySelector('[data-orbelin="' + name + '"]'); }
 var pupil = part("pupil");
 var date = part("date");
 var sheet = part("sheet");
 var note = part("note");
+var live = part("live");
 var actions = part("actions");
 var result = part("result");
 var out = part("score");
@@ -62,64 +67,17 @@ var shuffled = document.querySelector("main[data-orbelin-order=shuffled]") !== n
 var state = fresh();
 var warned = false;
 
-function fresh() { return { name: "", answers: {}, attempts: 0, first: null, last: null, locked: false, order: null }; }
-
-function hash(text) {
-  var h = 0x811c9dc5;
-  for (var i = 0; i < text.length; i++) {
-    h ^= text.charCodeAt(i);
-    h = Math.imul(h, 0x01000193);
-  }
-  h ^= h >>> 16;
-  h = Math.imul(h, 0x85ebca6b);
-  h ^= h >>> 13;
-  h = Math.imul(h, 0xc2b2ae35);
-  h ^= h >>> 16;
-  return ("0000000" + (h >>> 0).toString(16)).slice(-8);
+function fresh() {
+  return { name: "", answers: {}, attempts: 0, first: null, last: null, locked: false, order: null, wording: wording() };
 }
-// A typed answer as it is compared: blanks trimmed and collapsed, Latin, Latin-1, Greek and Cyrillic
-// capitals in lower case, "ё" as "е". The teacher's variants were folded by the same rules.
-function fold(text) {
-  var out = "";
-  var space = false;
-  for (var ch of text) {
-    var c = ch.codePointAt(0);
-    if (c === 32 || c === 9 || c === 10 || c === 13 || c === 160) {
-      space = out !== "";
-      continue;
-    }
-    if (c >= 0xd800 && c <= 0xdfff) continue;
-    if ((c >= 65 && c <= 90) || (c >= 0xc0 && c <= 0xde && c !== 0xd7) || (c >= 0x391 && c <= 0x3a9 && c !== 0x3a2) ||
-        (c >= 0x410 && c <= 0x42f)) c += 0x20;
-    else if (c >= 0x400 && c <= 0x40f) c += 0x50;
-    if (c === 0x451) c = 0x435;
-    out += (space ? " " : "") + String.fromCodePoint(c);
-    space = false;
-  }
-  return out;
-}
-// A string of UTF-8 bytes, one character per byte, as the keys were hashed.
-function utf8(text) { return unescape(encodeURIComponent(text)); }
-// A typed number as the page writes numbers ("3.14", "-5", "0"), a comma or a dot; null for no number.
-function decimal(text) {
-  var m = /^([+-]?)(\d*)(?:[.,](\d*))?$/.exec(text.trim());
-  if (!m || m[2] + (m[3] || "") === "") return null;
-  var whole = m[2].replace(/^0+/, "") || "0";
-  var fraction = (m[3] || "").replace(/0+$/, "");
-  var sign = m[1] === "-" && (whole !== "0" || fraction !== "") ? "-" : "";
-  return sign + whole + (fraction ? "." + fraction : "");
-}
-// Compares two such numbers exactly, digit by digit: no rounding puts 3.15 outside 3.14 ± 0.01.
-function compare(a, b) {
-  var negative = a[0] === "-";
-  if (negative !== (b[0] === "-")) return negative ? -1 : 1;
-  var x = a.replace("-", "").split(".");
-  var y = b.replace("-", "").split(".");
-  var width = Math.max((x[1] || "").length, (y[1] || "").length);
-  var xs = x[0] + (x[1] || "").padEnd(width, "0");
-  var ys = y[0] + (y[1] || "").padEnd(width, "0");
-  var p = x[0].length - y[0].length || (xs < ys ? -1 : xs > ys ? 1 : 0);
-  return negative ? -p : p;
+// The sketch of the questions' wording (C's bits after the shape's): a turn kept under the same
+// shape for another test at the same place is not taken for this test's.
+function wording() { return C.substr(6, 16); }
+function otherWording(kept) {
+  if (typeof kept !== "string" || kept.length !== 16) return false;
+  var differ = 0;
+  for (var i = 0; i < 16; i += 4) if (kept.substr(i, 4) !== wording().substr(i, 4)) differ++;
+  return differ > 1;
 }
 
 // The pupil's answer to a question as one string, kept over reloads; "" for none.
@@ -139,7 +97,7 @@ function rightAll(q) {
   return q.inputs.every(function (input) { return input.checked === keyed(q, input.value); });
 }
 function right(q) {
-  if (q.kind === "typed") return q.keys.indexOf(hash(utf8(S + "/" + q.number + "/" + fold(chosen(q))))) >= 0;
+  if (q.kind === "typed") return q.keys.indexOf(hash(S + "/" + q.number + "/" + fold(chosen(q)))) >= 0;
   if (q.kind === "number") return rightNumber(q);
   if (q.kind === "all") return rightAll(q);
   return keyed(q, chosen(q));
@@ -223,6 +181,8 @@ function render() {
   bands.forEach(function (band) {
     highlight(band, hit >= Number(band.getAttribute("data-min")) && hit <= Number(band.getAttribute("data-max")));
   });
+  // A score shown belongs to the name: a new name is a new pupil ("Next pupil").
+  pupil.readOnly = state.attempts > 0;
   buttons.check.hidden = locked || scored.length === 0;
   buttons.again.hidden = !locked;
   buttons.clear.hidden = locked || questions.every(function (q) { return q.inputs.length === 0; });
@@ -301,36 +261,48 @@ function goToUnanswered() {
 
 // The result code a pupil hands in: the answers as given, the attempt and the test, with a check
 // value made with the pupil's name, so that orbelin-convert --results can mark it against the
-// question file. The bits, one character each, then Crockford's base 32 in groups of four: the
-// layout's version (3 bits), the salt's first 20 bits, the attempt; per question with something to
-// answer, a choice's number (0 for none) in as few bits as hold its count of answers, a box per
-// all-that-apply answer (the last answer first), a typed answer's UTF-8 bytes after their count;
-// the check value (30 bits). A count goes 3 bits at a time, lowest first, each led by a bit saying
-// whether more follow.
-var codeAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
-function bits(value, count) {
-  var text = "";
-  for (var i = count - 1; i >= 0; i--) text += Math.floor(value / Math.pow(2, i)) % 2 ? "1" : "0";
-  return text;
+// question file, fixed since or not. The bits, one character each, then Crockford's base 32 in
+// groups of four: the layout's version (3 bits), C (the shape's, the wording's and the key's prints,
+// 26 bits), the attempt; per question with something to answer, a choice's number (0 for none) in as
+// few bits as hold its count of answers, a box per all-that-apply answer (the last answer first), a
+// typed answer as 0 for none, or 1 and then 1 and its hash's top 6 bits when right, or 0, whether it
+// is cut, its first characters folded (at most 7, 6 bits each, see results/ResultCode.h) and, when
+// cut, its hash's top 8 bits; a number as its symbols,
+// 4 bits each after their count; the check value (27 bits). A count goes 3 bits at a time, lowest
+// first, each led by a bit saying whether more follow.
+var numberSymbols = "0123456789.-";
+function keptIndex(c) {
+  if (c >= 0x430 && c <= 0x44f) return c - 0x430;
+  if (c >= 97 && c <= 122) return 32 + c - 97;
+  var more = " -.,'".indexOf(String.fromCodePoint(c));
+  return more < 0 ? -1 : 58 + more;
 }
-function countBits(value) {
-  var text = "";
-  do {
-    var group = value % 8;
-    value = Math.floor(value / 8);
-    text += (value ? "1" : "0") + bits(group, 3);
-  } while (value);
-  return text;
-}
-function pupilKey(name) { return name.replace(/^[ \t]+|[ \t]+$/g, "").replace(/[ \t]+/g, " "); }
-function answerBits(q) {
-  if (q.kind === "typed" || q.kind === "number") {
-    var given = chosen(q);
-    var text = utf8(q.kind === "number" && decimal(given) !== null ? decimal(given) : fold(given));
-    var out = countBits(text.length);
-    for (var i = 0; i < text.length; i++) out += bits(text.charCodeAt(i), 8);
-    return out;
+function typedBits(q) {
+  var given = chosen(q);
+  if (given === "") return "0";
+  var folded = fold(given);
+  var h = parseInt(hash(folded), 16);
+  if (right(q)) return "11" + bits(h >>> 26, 6);
+  var characters = Array.from(folded);
+  var kept = "";
+  var count = 0;
+  while (count < characters.length && count < 7 && keptIndex(characters[count].codePointAt(0)) >= 0) {
+    kept += bits(keptIndex(characters[count].codePointAt(0)), 6);
+    count++;
   }
+  var cut = count < characters.length;
+  return "10" + (cut ? "1" : "0") + bits(count, 3) + kept + (cut ? bits(h >>> 24, 8) : "");
+}
+function numberBits(q) {
+  var n = chosen(q) === "" ? null : decimal(chosen(q));
+  var text = n === null ? "" : n;
+  var out = countBits(text.length);
+  for (var i = 0; i < text.length; i++) out += bits(numberSymbols.indexOf(text[i]), 4);
+  return out;
+}
+function answerBits(q) {
+  if (q.kind === "typed") return typedBits(q);
+  if (q.kind === "number") return numberBits(q);
   if (q.kind === "all") {
     // By the answers' numbers, the last first, whatever order a shuffled page shows them in.
     var boxes = q.inputs.slice().sort(function (a, b) { return Number(b.value) - Number(a.value); });
@@ -341,9 +313,9 @@ function answerBits(q) {
 function resultCode() {
   var name = pupilKey(pupil.value);
   if (!name) return "";
-  var text = "001" + bits(parseInt(S.slice(0, 5), 16), 20) + countBits(state.attempts);
+  var text = "010" + C + countBits(state.attempts);
   questions.forEach(function (q) { if (q.inputs.length > 0) text += answerBits(q); });
-  text += bits(parseInt(hash(S + "/" + name + "/" + text), 16) >>> 2, 30);
+  text += bits(parseInt(hash(K + "/" + name + "/" + text), 16) >>> 5, 27);
   while (text.length % 5) text += "0";
   var code = "";
   for (var i = 0; i < text.length; i += 5) {
@@ -370,16 +342,13 @@ function selectCode() {
   selection.addRange(range);
 }
 
-// A wide table or picture scrolls inside its question or answer; a box that scrolls takes the focus,
-// so it can be scrolled from the keyboard too.
+// A wide table scrolls inside its question or answer (pictures shrink to fit); a box that scrolls
+// takes the focus, so it can be scrolled from the keyboard too.
+var wideBoxes = Array.prototype.slice.call(document.querySelectorAll(".q table, .a table, .q pre, .a pre"));
 function scrollers() {
-  questions.forEach(function (q) {
-    var boxes = [q.text].concat(q.inputs.map(function (input) { return input.nextElementSibling; }));
-    boxes.forEach(function (box) {
-      if (!box) return;
-      if (box.scrollWidth > box.clientWidth) box.setAttribute("tabindex", "0");
-      else box.removeAttribute("tabindex");
-    });
+  wideBoxes.forEach(function (box) {
+    if (box.scrollWidth > box.clientWidth) box.setAttribute("tabindex", "0");
+    else box.removeAttribute("tabindex");
   });
 }
 
@@ -414,7 +383,7 @@ function restore() {
 
 // The turn as saved() kept it, checked as it comes from outside the page; {} is a fresh turn.
 function restoreFrom(saved) {
-  if (!saved || typeof saved !== "object") return;
+  if (!saved || typeof saved !== "object" || otherWording(saved.wording)) return;
   var number = function (n) { return typeof n === "number" && n >= 0 && Math.floor(n) === n; };
   var tallied = function (t) { return t && number(t.right) && number(t.total) && t.total > 0 ? t : null; };
   state.name = typeof saved.name === "string" ? saved.name : "";
@@ -436,23 +405,53 @@ function check() {
   if (missing.length > 0 && !warned) {
     missing.forEach(function (q) { mark(q, "missing", T.unanswered); });
     note.textContent = T.missing + " " + missing.map(function (q) { return q.number; }).join(", ") + ". " + T.again;
+    live.textContent = note.textContent;
     warned = true;
     missing[0].inputs[0].focus();
     return;
   }
   note.textContent = "";
   warned = false;
+  var earlier = namedAttempts()[pupilKey(pupil.value)];
+  if (earlier && earlier.attempts > state.attempts) {
+    state.attempts = earlier.attempts;
+    state.first = earlier.first;
+  }
   state.attempts++;
   state.last = tally();
   if (state.attempts === 1 || !state.first) state.first = state.last;
   state.locked = true;
+  keepAttempts();
   save();
   render();
+  live.textContent = T.result + " " + scoreText(state.last) + ", " + attemptWords();
   buttons.again.focus();
+}
+
+// Each name's attempts and first score on this computer.
+function namedAttempts() {
+  try {
+    var kept = JSON.parse(localStorage.getItem(attemptsStore) || "{}");
+    return kept && typeof kept === "object" ? kept : {};
+  } catch (e) {
+    return {};
+  }
+}
+function keepAttempts() {
+  var name = pupilKey(pupil.value);
+  if (!name) return;
+  var kept = namedAttempts();
+  kept[name] = { attempts: state.attempts, first: state.first };
+  try {
+    localStorage.setItem(attemptsStore, JSON.stringify(kept));
+  } catch (e) {
+    // Storage refused: the count lasts while the page is open.
+  }
 }
 
 function tryAgain() {
   state.locked = false;
+  live.textContent = "";
   save();
   render();
   var wrong = scored.filter(function (q) { return !right(q); });
@@ -477,6 +476,7 @@ function nextPupil() {
   pupil.value = "";
   questions.forEach(function (q) { clearAnswer(q); unmark(q); });
   note.textContent = "";
+  live.textContent = "";
   try {
     localStorage.removeItem(store);
   } catch (e) {
@@ -506,6 +506,16 @@ buttons.clear.addEventListener("click", clearAnswers);
 buttons.next.addEventListener("click", nextPupil);
 progress.addEventListener("click", goToUnanswered);
 window.addEventListener("resize", scrollers);
+// Another tab of this page changed the turn: this one shows it too, so no tab's older state wins.
+window.addEventListener("storage", function (event) {
+  if (event.key !== store && event.key !== null) return;
+  state = fresh();
+  questions.forEach(function (q) { clearAnswer(q); });
+  pupil.value = "";
+  restore();
+  if (shuffled) state.order = arrange(state.order);
+  render();
+});
 restore();
 if (shuffled) state.order = arrange(state.order);
 render();

@@ -1,0 +1,91 @@
+#!/usr/bin/env node
+// How fast a pupil's page starts and shows its score, the modern page against the classic one: a
+// generated test of 200 questions of four answers converted to both, each opened from disk in
+// Debian's Chromium at a phone's size with the CPU slowed 4 times (DevTools' throttling), RUNS times.
+// "Ready" is from the navigation's start until the page's script has run (the modern page shows its
+// buttons, the classic page's load event); "score" from the press of the score button until the
+// score is on the screen (the next frame after it is set). Prints the medians and their ratio.
+//   bench/page-speed.mjs BUILD_DIR [RUNS]
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { spawnSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const require = createRequire(path.join(here, '..', 'tests', 'browser', 'package.json'));
+const { chromium } = require('playwright-core');
+
+const build = process.argv[2] ?? path.join(here, '..', 'build-tests');
+const runs = Number(process.argv[3] ?? 7);
+const converter = path.join(build, 'src', 'app', 'orbelin-convert');
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'orbelin-page-speed-'));
+
+const lines = ['Скорость'];
+for (let q = 1; q <= 200; q++) {
+  lines.push(`?Вопрос ${q}: какой ответ верный?`, `Ответ ${q}.1`, `+Ответ ${q}.2`, `Ответ ${q}.3`, `Ответ ${q}.4`, '');
+}
+lines.push('=0-100: повторите', '=101-200: хорошо');
+for (const name of ['classic', 'modern']) {
+  fs.writeFileSync(path.join(folder, `${name}.txt`), lines.join('\r\n') + '\r\n');
+  const args = name === 'modern' ? ['--page', 'modern'] : [];
+  const run = spawnSync(converter, [...args, path.join(folder, `${name}.txt`)], { encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(run.stderr);
+}
+
+const browser = await chromium.launch({
+  executablePath: process.env.ORBELIN_CHROMIUM ?? '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu'],
+});
+
+async function measure(name) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2 });
+  const page = await context.newPage();
+  const session = await context.newCDPSession(page);
+  await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  page.on('dialog', (dialog) => dialog.accept());
+  const url = pathToFileURL(path.join(folder, `${name}.htm`)).href;
+  await page.goto(url, { waitUntil: 'load' });
+  let ready;
+  let score;
+  if (name === 'modern') {
+    await page.waitForSelector('[data-orbelin=actions]:not([hidden])', { state: 'attached' });
+    ready = await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
+    for (let q = 0; q < 200; q++) {
+      await page.evaluate((n) => { document.querySelectorAll('[data-orbelin-q]')[n].querySelectorAll('input')[1].checked = true; }, q);
+    }
+    score = await page.evaluate(() => new Promise((resolve) => {
+      const start = performance.now();
+      document.querySelector('[data-orbelin=check]').click();
+      requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
+    }));
+  } else {
+    ready = await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
+    await page.evaluate(() => { for (const form of document.forms) for (const input of form.elements) if (input.type === 'radio' && input.value === '2') input.checked = true; });
+    score = await page.evaluate(() => new Promise((resolve) => {
+      const start = performance.now();
+      document.querySelector('input[name=check]').click();
+      requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
+    }));
+  }
+  await context.close();
+  return { ready, score };
+}
+
+const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const figures = { classic: { ready: [], score: [] }, modern: { ready: [], score: [] } };
+for (let i = 0; i < runs; i++) {
+  for (const name of ['classic', 'modern']) {
+    const { ready, score } = await measure(name);
+    figures[name].ready.push(ready);
+    figures[name].score.push(score);
+  }
+}
+await browser.close();
+fs.rmSync(folder, { recursive: true, force: true });
+const c = { ready: median(figures.classic.ready), score: median(figures.classic.score) };
+const m = { ready: median(figures.modern.ready), score: median(figures.modern.score) };
+console.log(`200 questions, CPU x4, median of ${runs}:`);
+console.log(`  ready: classic ${c.ready.toFixed(0)} ms, modern ${m.ready.toFixed(0)} ms (${(m.ready / c.ready).toFixed(2)} x, target 1.2 x)`);
+console.log(`  score: classic ${c.score.toFixed(0)} ms, modern ${m.score.toFixed(0)} ms (${(m.score / c.score).toFixed(2)} x, target 1.2 x)`);
