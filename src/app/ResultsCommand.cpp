@@ -90,7 +90,7 @@ void ResultsRun::reportRefused(const std::string& file, const std::vector<Refuse
             complain(file, code.line, std::string(words().codeMistyped));
             break;
         case CodeProblem::ShapeChanged:
-            complain(refused.line, shapeChangeText(words(), refused.change));
+            complain(file, code.line, shapeChangeText(words(), code.change));
             break;
         case CodeProblem::None:
             break;

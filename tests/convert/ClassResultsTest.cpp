@@ -342,21 +342,27 @@ TEST(ClassResults, MarksTheClassAndWritesBothFiles)
 }
 
 // The report names a wrong answer as the pupils gave it: an all-that-apply combination with the
-// right answers it leaves out (a right answer alone is no right answer there), a typed answer as
-// first typed, whatever capitals and blanks the others used.
+// right answers it leaves out (a right answer alone is no right answer there), and typed answers
+// that compare alike as one, whatever capitals and blanks the pupils used.
 TEST(ClassResults, WrongAnswersAreNamedAsGiven)
 {
     test::TempDir dir;
     const std::string quiz = dir.path("quiz.txt");
     test::writeBytes(quiz, "Реки\r\n??Реки России\r\n+Волга\r\nНил\r\n+Дон\r\n?Столица Италии\r\n+Рим\r\n");
     const TestKey key = test::keyOf(quiz);
-    const std::vector<std::pair<std::uint64_t, std::string>> given = {
-        {0b001, "Милан"}, {0b111, "милан "}, {0b001, "МИЛАН"}, {0b101, "Рим"}};
+    const std::vector<std::pair<std::vector<bool>, std::string>> given = {{{true, false, false}, "Милан"},
+                                                                          {{true, true, true}, "милан "},
+                                                                          {{true, false, false}, "МИЛАН"},
+                                                                          {{true, false, true}, "Рим"}};
     std::string codes;
     for (std::size_t i = 0; i < given.size(); ++i) {
         const std::string name = "Pupil " + std::to_string(i);
-        codes += name + ": " +
-                 resultCode(key.salt, name, key.slots(), {1, {{}, {given[i].first, ""}, {0, given[i].second}}}) + "\n";
+        // As the page writes it: the text typed, which the code folds and keeps a few letters of.
+        CodedAnswer typedAnswer(0, given[i].second);
+        typedAnswer.given = true;
+        typedAnswer.typedRight = given[i].second == "Рим";
+        codes +=
+            name + ": " + resultCode(key.test, name, key.slots(), {1, {{}, ticks(given[i].first), typedAnswer}}) + "\n";
     }
     const MarkedClass marked = markClass(key, readClassCodes(codes));
     ASSERT_EQ(marked.results.questions.size(), 2u);
@@ -367,7 +373,7 @@ TEST(ClassResults, WrongAnswersAreNamedAsGiven)
     EXPECT_EQ(rivers.commonWrongCount, 2u);
     const QuestionResult& capital = marked.results.questions[1];
     EXPECT_EQ(capital.right, 1u);
-    EXPECT_EQ(capital.commonWrong, "Милан");
+    EXPECT_EQ(capital.commonWrong, "милан"); // a code carries a wrong typed answer folded, to stay short
     EXPECT_EQ(capital.commonWrongCount, 3u);
 }
 

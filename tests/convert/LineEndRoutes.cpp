@@ -42,9 +42,22 @@ const std::vector<std::string> TestLines = {
 // What a pupil's page holds of the test, question 0 first: written out here, not read from the file.
 const std::vector<AnswerSlot> Slots = {
     {AnswerSlot::Kind::None, 0},         {AnswerSlot::Kind::Choice, 2}, {AnswerSlot::Kind::Choice, 2},
-    {AnswerSlot::Kind::AllThatApply, 3}, {AnswerSlot::Kind::Typed, 1},  {AnswerSlot::Kind::Typed, 1},
+    {AnswerSlot::Kind::AllThatApply, 3}, {AnswerSlot::Kind::Typed, 1},  {AnswerSlot::Kind::Number, 1},
 };
-const CodedResult RightAnswers = {1, {{}, {2, ""}, {1, ""}, {0b011, ""}, {0, "tokyo"}, {0, "1889"}}};
+
+CodedResult rightAnswers()
+{
+    CodedAnswer rivers;
+    rivers.ticks = {true, true, false};
+    CodedAnswer tokyo;
+    tokyo.given = true;
+    tokyo.typedRight = true;
+    tokyo.typedHash = typedAnswerHash(foldedAnswer("Tokyo"), true);
+    CodedAnswer year(0, "1889");
+    year.given = true;
+    return {1, {{}, {2}, {1}, rivers, tokyo, year}};
+}
+const CodedResult RightAnswers = rightAnswers();
 
 std::string joined(const std::vector<std::string>& ends)
 {
@@ -146,15 +159,27 @@ std::string firstDifference(const std::string& bytes, const std::string& expecte
 
 std::string rightAnswersCodeLine(const std::string& modernPage, const std::string& pupil)
 {
-    // The salt the page's script makes its codes with.
-    const std::string before = "const S = \"";
-    const std::size_t salt = modernPage.find(before);
-    if (salt == std::string::npos) {
-        return pupil + ": (no salt in the page)\r\n";
+    // The test as the page's script makes its codes with it: K, the shape's hash in hexadecimal, and
+    // C, the bits of the shape, the wording's sketch and the key's print.
+    const auto constant = [&](const std::string& name) -> std::optional<std::string> {
+        const std::string before = "const " + name + " = \"";
+        const std::size_t at = modernPage.find(before);
+        if (at == std::string::npos) {
+            return std::nullopt;
+        }
+        const std::size_t from = at + before.size();
+        return modernPage.substr(from, modernPage.find('"', from) - from);
+    };
+    const std::optional<std::string> shape = constant("K");
+    const std::optional<std::string> bits = constant("C");
+    if (!shape || !bits || bits->size() < 26) {
+        return pupil + ": (no test in the page)\r\n";
     }
-    const std::size_t from = salt + before.size();
-    return pupil + ": " +
-           resultCode(modernPage.substr(from, modernPage.find('"', from) - from), pupil, Slots, RightAnswers) + "\r\n";
+    CodeTest test;
+    test.identity.shape = static_cast<std::uint32_t>(std::stoul(*shape, nullptr, 16));
+    test.identity.sketch = static_cast<std::uint32_t>(std::stoul(bits->substr(6, 16), nullptr, 2));
+    test.key = static_cast<std::uint32_t>(std::stoul(bits->substr(22, 4), nullptr, 2));
+    return pupil + ": " + resultCode(test, pupil, Slots, RightAnswers) + "\r\n";
 }
 
 std::string rightAnswersRow(const std::string& pupil)

@@ -166,7 +166,7 @@ TEST(ResultsOption, NoCodeAcceptedWritesNothingAndLaterRunsAddToTheClass)
     const std::string kept = readBytes(dir.path("quiz-codes.txt"));
     EXPECT_EQ(kept, "\xEF\xBB\xBF" + codeLine(key, "Ann", 2, "roma").substr(0, kept.size() - 5) + "\r\n");
 
-    const std::string otherCode = "Bo: " + orbelin::resultCode(other.salt, "Bo", other.slots(), {1, {{}, {1, ""}}});
+    const std::string otherCode = "Bo: " + orbelin::resultCode(other.test, "Bo", other.slots(), {1, {{}, {1, ""}}});
     for (const std::string& codes : {otherCode + "\n", std::string("\n\n"), std::string("Bo\n")}) {
         SCOPED_TRACE(codes);
         const CommandOutcome refused = run(codes);
@@ -205,7 +205,8 @@ TEST(ResultsOption, PrintsNoControlCharacter)
         runConvertInProcess({"--results", dir.path("quiz.txt"), dir.path("codes.txt")}, Language::English);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("A?[2J?1m  0"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("wrong answer: x?y (1)"), std::string::npos) << run.out;
+    // A code keeps a typed answer up to its first character that is no letter: the bell never travels.
+    EXPECT_NE(run.out.find("wrong answer: x… (1)"), std::string::npos) << run.out;
     for (const char c : run.out) {
         EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << int(c);
     }

@@ -517,22 +517,34 @@ void checkResultCodeRoundTrip(const std::string& bytes, std::uint32_t hash)
             slots.push_back({AnswerSlot::Kind::Choice, answers});
             result.answers.push_back({b % (answers + 1), ""});
             break;
-        case 2:
+        case 2: {
             slots.push_back({AnswerSlot::Kind::AllThatApply, answers});
-            result.answers.push_back({b & ((1u << answers) - 1), ""});
+            CodedAnswer ticked;
+            for (std::uint64_t t = 0; t < answers; ++t) {
+                ticked.ticks.push_back(((b >> t) & 1) != 0);
+            }
+            result.answers.push_back(ticked);
             break;
-        default:
+        }
+        default: {
+            // A wrong typed answer short enough to travel whole, as the code gives it back.
             slots.push_back({AnswerSlot::Kind::Typed, 1});
-            result.answers.push_back({0, std::string(b % 7, static_cast<char>('a' + b % 26))});
+            CodedAnswer typed(0, std::string(b % 7, static_cast<char>('a' + b % 26)));
+            typed.given = !typed.typed.empty();
+            result.answers.push_back(typed);
+        }
         }
     }
-    const std::string salt = "a1b2c" + std::to_string(hash);
-    const std::string code = resultCode(salt, "Ann", slots, result);
-    const ReadCode read = readResultCode(code, salt, "Ann", slots);
+    CodeTest test;
+    test.identity.shape = static_cast<std::uint32_t>(hash);
+    test.identity.sketch = static_cast<std::uint32_t>(hash >> 8) & 0xffff;
+    test.key = static_cast<std::uint32_t>(hash >> 24) & 0xf;
+    const std::string code = resultCode(test, "Ann", slots, result);
+    const ReadCode read = readResultCode(code, test, "Ann", slots);
     require(read.problem == CodeProblem::None, "a code made here does not read back");
     require(read.result == result, "a code reads back as other answers");
-    require(readResultCode(code, salt, "Bo", slots).problem != CodeProblem::None, "a code fits another pupil");
-    readResultCode(bytes, salt, "Ann", slots); // any text: a problem or a result, never a fault
+    require(readResultCode(code, test, "Bo", slots).problem != CodeProblem::None, "a code fits another pupil");
+    readResultCode(bytes, test, "Ann", slots); // any text: a problem or a result, never a fault
 }
 
 // ---- The picture reader ---------------------------------------------------------------------------------
