@@ -4,6 +4,7 @@
 #include "convert/check/CheckReport.h"
 #include "convert/files/FileSystem.h"
 #include "convert/read/QuestionFile.h"
+#include "convert/text/Encoding.h"
 
 #include <array>
 #include <cstdint>
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<check::MarkupRules> m_markup;
     std::unique_ptr<check::PictureRules> m_pictures;
     std::optional<ByteFacts> m_bytes;
+    CodePageGuess m_codePage;
 };
 
 // Reads a question file the way the window reads it after opening (the same reading and classifying
