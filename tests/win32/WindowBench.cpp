@@ -127,7 +127,8 @@ double richEditFill(HWND parent, const std::wstring& text)
     };
     const double time =
         timed([&] { SendMessageW(edit, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream)); });
-    const bool whole = static_cast<std::size_t>(GetWindowTextLengthW(edit)) == paragraphs.size();
+    // Its length counts each paragraph's end as CR LF again.
+    const bool whole = static_cast<std::size_t>(GetWindowTextLengthW(edit)) == text.size();
     DestroyWindow(edit);
     return whole ? time : -1;
 }

@@ -433,28 +433,80 @@ int codePageByteOf(char32_t c, CodePage page)
     return -1;
 }
 
+namespace {
+
+// What each upper-half byte is in each code page, worked out once: the guess looks at every byte.
+enum class ByteClass : unsigned char { Common, Lower, Upper, Punctuation, Other };
+
+struct ByteClasses
+{
+    ByteClass of[4][128];
+};
+
+const ByteClasses& byteClasses()
+{
+    static const ByteClasses classes = [] {
+        ByteClasses made{};
+        for (int page = 0; page < 4; ++page) {
+            for (int byte = 0x80; byte < 0x100; ++byte) {
+                const char32_t c = upperHalfCharacter(static_cast<unsigned char>(byte), AllCodePages[page]);
+                made.of[page][byte - 0x80] = isCyrillicLower(c)
+                                                 ? (isCommonLetter(c) ? ByteClass::Common : ByteClass::Lower)
+                                             : isCyrillicUpper(c)   ? ByteClass::Upper
+                                             : isTextPunctuation(c) ? ByteClass::Punctuation
+                                                                    : ByteClass::Other;
+            }
+        }
+        return made;
+    }();
+    return classes;
+}
+
+} // namespace
+
 void CodePageGuess::feed(std::string_view bytes)
 {
-    for (const char ch : bytes) {
-        const auto byte = static_cast<unsigned char>(ch);
-        for (int i = 0; i < Pages; ++i) {
-            if (byte < 0x80) {
-                const bool letter = (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z';
+    const ByteClasses& classes = byteClasses();
+    const char* p = bytes.data();
+    const char* const last = p + bytes.size();
+    while (p != last) {
+        // A run of ASCII counts only by its last byte: whether a letter, and a lower-case one, came
+        // before the next byte above 127.
+        const char* high = findHighByte(p, last);
+        if (high != p) {
+            const auto before = static_cast<unsigned char>(high[-1]);
+            const bool letter = (before | 0x20) >= 'a' && (before | 0x20) <= 'z';
+            for (int i = 0; i < Pages; ++i) {
                 m_afterLetter[i] = letter;
-                m_afterLower[i] = letter && byte >= 'a';
-                continue;
+                m_afterLower[i] = letter && before >= 'a';
             }
-            const char32_t c = upperHalfCharacter(byte, AllCodePages[i]);
-            if (isCyrillicLower(c)) {
-                m_score[i] += isCommonLetter(c) ? 3 : 1;
-            } else if (isCyrillicUpper(c)) {
+        }
+        if (high == last) {
+            break;
+        }
+        const auto byte = static_cast<unsigned char>(*high);
+        p = high + 1;
+        for (int i = 0; i < Pages; ++i) {
+            const ByteClass kind = classes.of[i][byte - 0x80];
+            switch (kind) {
+            case ByteClass::Common:
+                m_score[i] += 3;
+                break;
+            case ByteClass::Lower:
+                m_score[i] += 1;
+                break;
+            case ByteClass::Upper:
                 // A capital inside a word is what a wrong code page makes of a lower-case letter.
                 m_score[i] += m_afterLower[i] ? -3 : (m_afterLetter[i] ? 0 : 1);
-            } else if (!isTextPunctuation(c)) {
+                break;
+            case ByteClass::Punctuation:
+                break;
+            case ByteClass::Other:
                 m_score[i] -= 4; // box drawing, controls, letters of other languages
+                break;
             }
-            m_afterLetter[i] = isCyrillicLower(c) || isCyrillicUpper(c);
-            m_afterLower[i] = isCyrillicLower(c);
+            m_afterLetter[i] = kind == ByteClass::Common || kind == ByteClass::Lower || kind == ByteClass::Upper;
+            m_afterLower[i] = kind == ByteClass::Common || kind == ByteClass::Lower;
         }
     }
 }
