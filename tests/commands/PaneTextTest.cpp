@@ -77,6 +77,8 @@ TEST(PaneEncoding, OlderCyrillicCodePagesAreToldApartAndKeptWhole)
         "Столицы Европы\r\n?Столица Франции\r\nЛион\r\n+Париж\r\n\r\n=0: попробуйте ещё\r\n=1: верно\r\n",
         "ТЕСТ ПО ГЕОГРАФИИ\r\n?Какая река самая длинная в Европе?\r\n+Волга\r\nДунай\r\n",
         "Ёжик в тумане\r\n?Кто шёл к медвежонку?\r\n+Ёжик\r\n",
+        // All in capitals: the common letters tell the code page, the case cannot.
+        "ГЕОГРАФИЯ РОССИИ\r\n?САМАЯ ДЛИННАЯ РЕКА ЕВРОПЫ\r\n+ВОЛГА\r\nДУНАЙ\r\nДНЕПР\r\n",
     };
     for (const std::string& sample : samples) {
         for (const PaneEncoding page :

@@ -436,7 +436,7 @@ int codePageByteOf(char32_t c, CodePage page)
 namespace {
 
 // What each upper-half byte is in each code page, worked out once: the guess looks at every byte.
-enum class ByteClass : unsigned char { Common, Lower, Upper, Punctuation, Other };
+enum class ByteClass : unsigned char { Common, Lower, CommonUpper, Upper, Punctuation, Other };
 
 struct ByteClasses
 {
@@ -450,11 +450,13 @@ const ByteClasses& byteClasses()
         for (int page = 0; page < 4; ++page) {
             for (int byte = 0x80; byte < 0x100; ++byte) {
                 const char32_t c = upperHalfCharacter(static_cast<unsigned char>(byte), AllCodePages[page]);
-                made.of[page][byte - 0x80] = isCyrillicLower(c)
-                                                 ? (isCommonLetter(c) ? ByteClass::Common : ByteClass::Lower)
-                                             : isCyrillicUpper(c)   ? ByteClass::Upper
-                                             : isTextPunctuation(c) ? ByteClass::Punctuation
-                                                                    : ByteClass::Other;
+                made.of[page][byte - 0x80] =
+                    isCyrillicLower(c) ? (isCommonLetter(c) ? ByteClass::Common : ByteClass::Lower)
+                    : isCyrillicUpper(c)
+                        ? (isCommonLetter(c >= 0x0410 && c <= 0x042F ? c + 0x20 : c) ? ByteClass::CommonUpper
+                                                                                     : ByteClass::Upper)
+                    : isTextPunctuation(c) ? ByteClass::Punctuation
+                                           : ByteClass::Other;
             }
         }
         return made;
@@ -495,9 +497,12 @@ void CodePageGuess::feed(std::string_view bytes)
             case ByteClass::Lower:
                 m_score[i] += 1;
                 break;
+            case ByteClass::CommonUpper:
             case ByteClass::Upper:
-                // A capital inside a word is what a wrong code page makes of a lower-case letter.
-                m_score[i] += m_afterLower[i] ? -3 : (m_afterLetter[i] ? 0 : 1);
+                // A capital inside a word is what a wrong code page makes of a lower-case letter; a
+                // text in capitals still has the common letters where the right code page reads it.
+                m_score[i] +=
+                    m_afterLower[i] ? -3 : (kind == ByteClass::CommonUpper ? 3 : 1) + (m_afterLetter[i] ? 0 : 1);
                 break;
             case ByteClass::Punctuation:
                 break;
@@ -505,7 +510,7 @@ void CodePageGuess::feed(std::string_view bytes)
                 m_score[i] -= 4; // box drawing, controls, letters of other languages
                 break;
             }
-            m_afterLetter[i] = kind == ByteClass::Common || kind == ByteClass::Lower || kind == ByteClass::Upper;
+            m_afterLetter[i] = kind != ByteClass::Punctuation && kind != ByteClass::Other;
             m_afterLower[i] = kind == ByteClass::Common || kind == ByteClass::Lower;
         }
     }
@@ -522,7 +527,7 @@ CodePage CodePageGuess::guess() const
     // A few letters tell nothing for sure (a word or so reads in any of them); Windows-1251 is what
     // the window has always read.
     constexpr long Margin = 8;
-    constexpr long Least = 12;
+    constexpr long Least = 20;
     return best != 0 && m_score[best] >= Least && m_score[best] > m_score[0] + Margin ? AllCodePages[best]
                                                                                       : CodePage::Windows1251;
 }
