@@ -91,6 +91,20 @@ TEST(PaneEncoding, OlderCyrillicCodePagesAreToldApartAndKeptWhole)
     }
     const std::string punctuation = "Проверка «кавычек» — и тире, № 5…\r\n?Вопрос\r\n+Ответ\r\n";
     EXPECT_EQ(detectEncoding(encodePane(punctuation, PaneEncoding::Windows1251, "q.txt")), PaneEncoding::Windows1251);
+    // Letters at random read as text in no code page, and a file partly in UTF-8 as no one of them:
+    // both stay as the window has always read them.
+    std::string random;
+    unsigned seed = 12;
+    for (int word = 0; word < 200; ++word) {
+        for (int i = 0; i < 2 + word % 7; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            random += static_cast<char>(0xC0 + (seed >> 16) % 64);
+        }
+        random += ' ';
+    }
+    EXPECT_EQ(detectEncoding(random), PaneEncoding::Windows1251);
+    EXPECT_EQ(detectEncoding(encodePane(samples[0], PaneEncoding::Koi8R, "q.txt") + "+Столица\r\n"),
+              PaneEncoding::Windows1251);
     // "Тест" is a word in each of them: too little to leave Windows-1251 for.
     EXPECT_EQ(detectEncoding("\xD2\xE5\xF1\xF2"), PaneEncoding::Windows1251);
     EXPECT_EQ(detectEncoding(encodePane("Тест", PaneEncoding::Koi8R, "q.txt")), PaneEncoding::Windows1251);

@@ -476,6 +476,7 @@ void CodePageGuess::feed(std::string_view bytes)
         // before the next byte above 127.
         const char* high = findHighByte(p, last);
         if (high != p) {
+            m_afterUtf8Lead = false;
             const auto before = static_cast<unsigned char>(high[-1]);
             const bool letter = (before | 0x20) >= 'a' && (before | 0x20) <= 'z';
             for (int i = 0; i < Pages; ++i) {
@@ -488,6 +489,12 @@ void CodePageGuess::feed(std::string_view bytes)
         }
         const auto byte = static_cast<unsigned char>(*high);
         p = high + 1;
+        ++m_highBytes;
+        // A Cyrillic letter in UTF-8 (0xD0 or 0xD1, then 0x80 to 0xBF) is rare in each code page.
+        if (m_afterUtf8Lead && byte <= 0xBF) {
+            ++m_utf8Letters;
+        }
+        m_afterUtf8Lead = byte == 0xD0 || byte == 0xD1;
         for (int i = 0; i < Pages; ++i) {
             const ByteClass kind = classes.of[i][byte - 0x80];
             switch (kind) {
@@ -528,8 +535,15 @@ CodePage CodePageGuess::guess() const
     // the window has always read.
     constexpr long Margin = 8;
     constexpr long Least = 20;
-    return best != 0 && m_score[best] >= Least && m_score[best] > m_score[0] + Margin ? AllCodePages[best]
-                                                                                      : CodePage::Windows1251;
+    // Text reads as letters, most of them common ones: 1.8 points a byte on average at least (2.5
+    // to 2.7 in Russian sentences), which bytes of no text (a binary file, random letters: 1.3 to
+    // 1.5) reach in no code page.
+    const bool text = 5 * m_score[best] >= 9 * static_cast<long>(m_highBytes);
+    // A file partly in UTF-8 reads as no one code page: it is left as the window has always read it.
+    const bool mixed = m_utf8Letters * 20 > m_highBytes;
+    return best != 0 && text && !mixed && m_score[best] >= Least && m_score[best] > m_score[0] + Margin
+               ? AllCodePages[best]
+               : CodePage::Windows1251;
 }
 
 } // namespace orbelin

@@ -97,7 +97,7 @@ int codePageByteOf(char32_t codePoint, CodePage page);
 // the right one gives lower-case letters, most of them common ones, and capitals at the start of
 // words; a wrong one gives capitals inside words and box-drawing or control characters. Fed in
 // pieces of any size. Windows-1251 unless another is plainly better, so a text with few letters
-// stays Windows-1251.
+// stays Windows-1251, and so do bytes that read as text in none of them and a file partly in UTF-8.
 class CodePageGuess
 {
 public:
@@ -107,6 +107,9 @@ public:
 private:
     static constexpr int Pages = 4;
     long m_score[Pages] = {};
+    unsigned long m_highBytes = 0;
+    unsigned long m_utf8Letters = 0; // pairs that read as a Cyrillic letter in UTF-8
+    bool m_afterUtf8Lead = false;
     bool m_afterLetter[Pages] = {};
     bool m_afterLower[Pages] = {};
 };
