@@ -91,6 +91,10 @@ TEST(PaneEncoding, OlderCyrillicCodePagesAreToldApartAndKeptWhole)
     }
     const std::string punctuation = "Проверка «кавычек» — и тире, № 5…\r\n?Вопрос\r\n+Ответ\r\n";
     EXPECT_EQ(detectEncoding(encodePane(punctuation, PaneEncoding::Windows1251, "q.txt")), PaneEncoding::Windows1251);
+    // Every byte has its own character in each of them, and comes back through it.
+    for (const PaneEncoding page : {PaneEncoding::Koi8R, PaneEncoding::Cp866, PaneEncoding::Iso8859_5}) {
+        EXPECT_EQ(encodePane(decodePane(allByteValues(), page), page, "q.txt"), allByteValues()) << encodingName(page);
+    }
     // Letters at random read as text in no code page, and a file partly in UTF-8 as no one of them:
     // both stay as the window has always read them.
     std::string random;

@@ -3,6 +3,7 @@
 #include "convert/text/ByteSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <stdexcept>
@@ -424,6 +425,23 @@ int codePageByteOf(char32_t c, CodePage page)
 {
     if (page == CodePage::Windows1251 || c < 0x80) {
         return windows1251ByteOf(c);
+    }
+    // The letters, most of a Russian text, by a table made once; anything else by a look through.
+    static const auto letters = [] {
+        std::array<std::array<unsigned char, 0x60>, 4> made{};
+        for (int at = 1; at < 4; ++at) {
+            for (int byte = 0x80; byte < 0x100; ++byte) {
+                const char32_t letter = upperHalfCharacter(static_cast<unsigned char>(byte), AllCodePages[at]);
+                if (letter >= 0x0400 && letter < 0x0460) {
+                    made[at][letter - 0x0400] = static_cast<unsigned char>(byte);
+                }
+            }
+        }
+        return made;
+    }();
+    if (c >= 0x0400 && c < 0x0460) {
+        const unsigned char byte = letters[static_cast<std::size_t>(page)][c - 0x0400];
+        return byte != 0 ? byte : -1;
     }
     for (int byte = 0x80; byte < 0x100; ++byte) {
         if (upperHalfCharacter(static_cast<unsigned char>(byte), page) == c) {
