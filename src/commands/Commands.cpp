@@ -55,6 +55,19 @@ std::string srcOf(const std::string& path)
     return src;
 }
 
+// Marks a save of the pane that an error leaves, for run() to offer another place; no catch needed.
+struct FailedSaveMark
+{
+    std::string& failed;
+    const std::string& path;
+    ~FailedSaveMark()
+    {
+        if (std::uncaught_exceptions() > 0) {
+            failed = path;
+        }
+    }
+};
+
 } // namespace
 
 std::string_view answerCaption(Answer answer)
@@ -81,6 +94,10 @@ std::string_view answerCaption(Answer answer)
         return w.codesFile;
     case Answer::PasteCodes:
         return w.pasteCodes;
+    case Answer::SaveAs:
+        return w.saveAs;
+    case Answer::SaveAsUtf8:
+        return w.saveAsUtf8;
     }
     return {};
 }
@@ -105,20 +122,51 @@ bool Commands::run(const std::function<void()>& command)
         int& depth;
         ~Running() { --depth; }
     } running{++m_running};
+    m_failedSave.clear();
     try {
         command();
         return true;
     } catch (const TextFileError& error) {
-        // The platform's messages stay as the platform words them; a failure of the program's own
-        // speaks the interface's language.
-        const bool own = error.code() == oscode::ChangedWhileRead && error.what() == textFileMessage(error.code());
-        m_toolkit.showError(withPeriod(own ? fileError(words(), error.code()) : error.what()));
+        const std::string text = fileErrorText(error);
+        // A text that could not be saved is still only in the window: another place is offered at once.
+        if (m_failedSave.empty()) {
+            m_toolkit.showError(text);
+        } else if (m_failedSave.clear();
+                   m_toolkit.askQuestion(saveElsewhereQuestion(text), {Answer::SaveAs, Answer::Cancel},
+                                         Answer::SaveAs) == Answer::SaveAs) {
+            run([this] { saveAs(); });
+        }
     } catch (const std::exception& error) {
         m_toolkit.showError(withPeriod(error.what()));
     } catch (...) {
         m_toolkit.showError(std::string(words().unknownError));
     }
     return false;
+}
+
+// The platform's messages stay as the platform words them, followed by the file and what to do in
+// the interface's language; a failure of the program's own speaks that language alone.
+std::string Commands::fileErrorText(const TextFileError& error) const
+{
+    if (error.code() == oscode::ChangedWhileRead && error.what() == textFileMessage(error.code())) {
+        return withPeriod(fileError(words(), error.code()));
+    }
+    const std::string path = error.path().empty() ? fileName() : error.path();
+    if (path.empty()) {
+        return withPeriod(error.what());
+    }
+    const bool pageIsQuestionFile = !fileName().empty() && pageName(fileName()) == fileName();
+    // A folder is refused for reading as a file one may not read: the teacher is told what it is.
+    int code = error.code();
+    try {
+        if (code == oscode::AccessDenied && error.operation() == FileOp::Open &&
+            m_fs.status(path).kind == FileKind::Folder) {
+            code = oscode::NotAFile;
+        }
+    } catch (const TextFileError&) {
+        // the path cannot even be looked at: the code says what there is to say
+    }
+    return withPeriod(error.what()) + "\r\n" + fileErrorHelp(code, error.operation(), path, pageIsQuestionFile);
 }
 
 std::string Commands::paneBytes(Pane pane, const std::string& fileName) const
@@ -136,6 +184,7 @@ void Commands::loadPane(Pane pane, const std::string& path)
     m_toolkit.setPaneUnchanged(pane);
     if (pane == Pane::Source) {
         m_notWhole = content.notWhole;
+        m_document = content.document;
         m_toolkit.setPaneReadOnly(pane, sourceReadOnly());
         remember(path, content.hash);
     }
@@ -154,10 +203,7 @@ void Commands::create()
     if (!saveSource()) {
         return;
     }
-    // The page is made from the file's bytes, which in UTF-16 are no text it can show: saved, the
-    // file is safe, and the teacher learns why there is no page instead of getting an empty one.
-    if (encoding(Pane::Source) == PaneEncoding::Utf16Le || encoding(Pane::Source) == PaneEncoding::Utf16Be) {
-        m_toolkit.showNotice(utf16PageNotice(fileName()));
+    if (!pageReadable()) {
         return;
     }
     std::string notice;
@@ -177,11 +223,7 @@ void Commands::create()
 
 void Commands::exportTo(PageStyle format)
 {
-    if (!saveSource()) {
-        return;
-    }
-    if (encoding(Pane::Source) == PaneEncoding::Utf16Le || encoding(Pane::Source) == PaneEncoding::Utf16Be) {
-        m_toolkit.showNotice(utf16PageNotice(fileName()));
+    if (!saveSource() || !pageReadable()) {
         return;
     }
     std::string notice;
@@ -192,6 +234,36 @@ void Commands::exportTo(PageStyle format)
         notice = exportNotice(written, checkFor(format));
     }
     m_toolkit.showNotice(notice);
+}
+
+// The page is made from the file's bytes, which in UTF-16, KOI8-R and the like are no text it can
+// show: saved, the file is safe, and the teacher may have it saved again as UTF-8, the same text, and
+// get the page. False when the file stays as it is.
+bool Commands::pageReadable()
+{
+    const PaneEncoding encoding = this->encoding(Pane::Source);
+    if (!givesNoPage(encoding)) {
+        return true;
+    }
+    if (m_toolkit.askQuestion(toUtf8Question(fileName(), encoding), {Answer::SaveAsUtf8, Answer::Cancel},
+                              Answer::SaveAsUtf8) != Answer::SaveAsUtf8) {
+        return false;
+    }
+    PaneForm& form = m_forms[index(Pane::Source)];
+    struct Restore // a failed save leaves the file, and so its form, as it was
+    {
+        PaneForm& form;
+        PaneForm before;
+        ~Restore()
+        {
+            if (std::uncaught_exceptions() > 0) {
+                form = before;
+            }
+        }
+    } restore{form, form};
+    form.encoding = PaneEncoding::Utf8;
+    writeSource(fileName());
+    return true;
 }
 
 // The page in the result pane; a large one only in part, which the pane's last line says.
@@ -235,6 +307,7 @@ void Commands::open()
     const std::string testTxt = inDialogFolder("test.txt");
     if (mayReplaceTestTxt(testTxt)) {
         // A copy: the edits still count as unsaved in the current file.
+        const FailedSaveMark mark{m_failedSave, testTxt};
         savePaneFile(testTxt, paneBytes(Pane::Source, testTxt), m_fs);
     }
 }
@@ -437,18 +510,63 @@ bool Commands::saveSource()
         path = *chosen;
         rememberFolderOf(path);
     }
+    if (goneElsewhere(path)) {
+        // Written again under its old name, the file would be a second copy beside the renamed one.
+        if (m_toolkit.askQuestion(goneQuestion(path), {Answer::SaveAs, Answer::Cancel}, Answer::SaveAs) !=
+            Answer::SaveAs) {
+            return false;
+        }
+        const std::optional<std::string> chosen = m_toolkit.chooseFileToSave(path);
+        if (!chosen) {
+            return false;
+        }
+        path = *chosen;
+        rememberFolderOf(path);
+    }
     if (!mayOverwrite(path)) {
         return false;
     }
-    {
-        const BusyCursor busy(m_toolkit);
-        const std::string bytes = paneBytes(Pane::Source, path);
-        savePaneFile(path, bytes, m_fs);
-        m_toolkit.setPaneUnchanged(Pane::Source);
-        remember(path, std::hash<std::string_view>{}(bytes));
-    }
-    OpenDialog1.FileName = path;
+    writeSource(path);
     return true;
+}
+
+void Commands::saveAs()
+{
+    const std::optional<std::string> chosen =
+        m_toolkit.chooseFileToSave(fileName().empty() ? inDialogFolder("test.txt") : fileName());
+    if (!chosen) {
+        return;
+    }
+    rememberFolderOf(*chosen);
+    if (!mayOverwrite(*chosen)) {
+        return;
+    }
+    const bool another = *chosen != fileName();
+    writeSource(*chosen);
+    if (another) {
+        // The page there was the file before's.
+        m_toolkit.setPaneText(Pane::Result, "");
+        m_forms[index(Pane::Result)] = {};
+    }
+}
+
+// The pane into `path`, in its file's form, which then is the current file. A failed write is
+// marked for run(), which offers another place.
+void Commands::writeSource(const std::string& path)
+{
+    const BusyCursor busy(m_toolkit);
+    const std::string bytes = paneBytes(Pane::Source, path);
+    const FailedSaveMark mark{m_failedSave, path};
+    savePaneFile(path, bytes, m_fs);
+    m_toolkit.setPaneUnchanged(Pane::Source);
+    remember(path, std::hash<std::string_view>{}(bytes));
+    OpenDialog1.FileName = path;
+}
+
+// The current file was there when the pane loaded or saved it, and is not now.
+bool Commands::goneElsewhere(const std::string& path) const
+{
+    return !m_onDisk.path.empty() && m_onDisk.path == path && m_fs.status(path).kind == FileKind::Missing;
 }
 
 void Commands::openFile(const std::string& path)
@@ -502,8 +620,13 @@ void Commands::loadSource(const std::string& path, const std::string& firstNotic
         loadPane(Pane::Source, path);
     }
     std::string notice = firstNotice;
+    const auto add = [&](const std::string& text) { notice += (notice.empty() ? "" : "\r\n\r\n") + text; };
     if (sourceReadOnly()) {
-        notice += (notice.empty() ? "" : "\r\n\r\n") + readOnlyNotice(path, m_notWhole);
+        add(readOnlyNotice(path, m_notWhole, m_document));
+    } else if (m_document == Document::Html) {
+        add(htmlNotice(path));
+    } else if (givesNoPage(encoding(Pane::Source)) && !isUtf16(encoding(Pane::Source))) {
+        add(codePageNotice(path, encoding(Pane::Source))); // UTF-16 is told when a page is asked for
     }
     if (!notice.empty()) {
         m_toolkit.showNotice(notice);

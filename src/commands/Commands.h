@@ -3,6 +3,7 @@
 #include "commands/PaneText.h"
 #include "commands/Toolkit.h"
 #include "convert/files/FileSystem.h"
+#include "convert/files/TextFileError.h"
 
 #include <array>
 #include <functional>
@@ -41,6 +42,9 @@ public:
     void preview(); // ExecButton
     void help();    // spravka
     void licence(); // BitBtn1
+    // "Сохранить как…": the source pane into a file chosen in the save dialog (the current one
+    // proposed), which becomes the current file. Also offered when a save fails.
+    void saveAs();
     // The export items of Txt2HtmButton's menu (exportChoices()): saves the file as create does,
     // writes the export beside it and says where, with what the platform will not get.
     void exportTo(PageStyle format);
@@ -97,6 +101,10 @@ private:
 
     static int index(Pane pane) { return pane == Pane::Source ? 0 : 1; }
     bool saveSource();
+    void writeSource(const std::string& path);
+    bool goneElsewhere(const std::string& path) const;
+    bool pageReadable();
+    std::string fileErrorText(const TextFileError& error) const;
     void openFile(const std::string& path);
     void loadSource(const std::string& path, const std::string& firstNotice = {});
     void remember(const std::string& path, std::size_t hash);
@@ -118,6 +126,8 @@ private:
     FileSystem& m_fs;
     PaneForm m_forms[2];
     NotWhole m_notWhole = NotWhole::No;
+    Document m_document = Document::Text;
+    std::string m_failedSave; // the file a save of the source pane just failed to write, for run()
     OnDisk m_onDisk;
     OnDisk m_lookedAt; // the current file when the window last got the focus
     int m_running = 0; // commands run() has started and not ended: more than one while a box is open

@@ -134,12 +134,108 @@ std::string utf16PageNotice(std::string_view fileName)
     return notice(words().utf16PageNotice, {nameOnly(fileName)});
 }
 
-std::string readOnlyNotice(std::string_view fileName, NotWhole why)
+namespace {
+
+std::string_view documentName(Document document)
 {
-    const bool nul = why == NotWhole::Nul;
     const Words& w = words();
+    switch (document) {
+    case Document::Docx:
+        return w.wordDocument;
+    case Document::Doc:
+        return w.oldWordDocument;
+    case Document::Odt:
+        return w.odtDocument;
+    case Document::Rtf:
+        return w.rtfDocument;
+    case Document::Pdf:
+        return w.pdfDocument;
+    case Document::Text:
+    case Document::Html:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string readOnlyNotice(std::string_view fileName, NotWhole why, Document document)
+{
+    const Words& w = words();
+    if (document != Document::Text && document != Document::Html) {
+        return notice(w.readOnlyNotice, {nameOnly(fileName), fill(w.documentWhy, {documentName(document)}),
+                                         document == Document::Pdf ? w.pdfFix : w.documentFix});
+    }
+    const bool nul = why == NotWhole::Nul;
     return notice(w.readOnlyNotice, {nameOnly(fileName), nul ? w.readOnlyNul : w.readOnlyUtf16,
                                      nul ? w.readOnlyNulFix : w.readOnlyUtf16Fix});
+}
+
+std::string htmlNotice(std::string_view fileName)
+{
+    return notice(words().htmlNotice, {nameOnly(fileName)});
+}
+
+std::string codePageNotice(std::string_view fileName, PaneEncoding encoding)
+{
+    return notice(words().codePageNotice, {nameOnly(fileName), encodingName(encoding)});
+}
+
+std::string toUtf8Question(std::string_view fileName, PaneEncoding encoding)
+{
+    return notice(words().toUtf8Question, {nameOnly(fileName), encodingName(encoding)});
+}
+
+std::string goneQuestion(std::string_view fileName)
+{
+    return notice(words().goneQuestion, {nameOnly(fileName)});
+}
+
+std::string saveElsewhereQuestion(std::string_view errorText)
+{
+    return std::string(errorText) + "\r\n\r\n" + notice(words().saveElsewhere);
+}
+
+std::string fileErrorHelp(int code, FileOp operation, std::string_view path, bool pageIsQuestionFile)
+{
+    const Words& w = words();
+    const bool reading = operation == FileOp::Open || operation == FileOp::Read || operation == FileOp::Status ||
+                         operation == FileOp::List;
+    std::string help;
+    switch (code) {
+    case oscode::NotAFile:
+        help = w.helpNotAFile;
+        break;
+    case oscode::FileNotFound:
+    case oscode::PathNotFound:
+        help = reading ? w.helpNotFound : w.helpFolderGone;
+        break;
+    case oscode::TooManyOpenFiles:
+    case oscode::NotEnoughMemory:
+        help = w.helpResources;
+        break;
+    case oscode::AccessDenied:
+        help = reading ? w.helpAccessDeniedRead : w.helpAccessDeniedWrite;
+        break;
+    case oscode::SharingViolation:
+        help = pageIsQuestionFile ? w.helpPageIsQuestionFile : w.helpHeld;
+        break;
+    case oscode::DiskFull:
+    case oscode::FileTooLarge:
+        help = w.helpDiskFull;
+        break;
+    case oscode::InvalidName:
+    case oscode::FileNameTooLong:
+        help = w.helpInvalidName;
+        break;
+    case oscode::ChangedWhileRead:
+        help = w.helpChangedWhileRead;
+        break;
+    default:
+        help = fill(w.helpOther, {std::to_string(code)});
+        break;
+    }
+    return notice(w.fileErrorFile, {path, help});
 }
 
 std::string readOnlyError(std::string_view fileName)

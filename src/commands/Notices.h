@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/PaneText.h"
+#include "convert/files/TextFileError.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,8 +50,19 @@ std::string exportNotice(std::string_view written, const CheckReport& report, st
 // Asked before the pane's edits would be lost; `fileName` is the current file, empty when none.
 std::string unsavedChangesQuestion(std::string_view fileName);
 
-// After a file the pane cannot hold whole was opened read-only: why, and what to do.
-std::string readOnlyNotice(std::string_view fileName, NotWhole why);
+// After a file the pane cannot hold whole was opened read-only: why, and what to do; a document
+// (NotWhole::Document) is named as what it is.
+std::string readOnlyNotice(std::string_view fileName, NotWhole why, Document document = Document::Text);
+// After a web page was opened as a question file.
+std::string htmlNotice(std::string_view fileName);
+// After a file in an 8-bit encoding other than Windows-1251 was opened: which, and what it means.
+std::string codePageNotice(std::string_view fileName, PaneEncoding encoding);
+// Asked after a save of a file no page can be made from (givesNoPage): save it as UTF-8?
+std::string toUtf8Question(std::string_view fileName, PaneEncoding encoding);
+// Asked before a save when the current file is gone from where it was loaded or saved.
+std::string goneQuestion(std::string_view fileName);
+// Asked after a failed save: the error's text, then whether to save elsewhere.
+std::string saveElsewhereQuestion(std::string_view errorText);
 // The error of a save from such a pane.
 std::string readOnlyError(std::string_view fileName);
 
@@ -73,6 +85,11 @@ std::string notAPictureNotice(std::string_view picture, bool tooLarge);
 std::string activePictureNotice(std::string_view picture);
 // Asked before a picture from another folder is copied beside the question file as `copy`.
 std::string copyPictureQuestion(std::string_view picture, std::string_view copy);
+
+// What the window says of a file error after the platform's message: the file (`path` when the
+// error names none), what happened and what to do. `pageIsQuestionFile`: the page the conversion
+// writes is the question file itself.
+std::string fileErrorHelp(int code, FileOp operation, std::string_view path, bool pageIsQuestionFile);
 
 // The error box's text: a period is added when the message is not empty and its last character
 // comes after "." in code order, so "... quiz.txt" gets one and "Cannot create file " does not.

@@ -10,9 +10,9 @@ namespace {
 
 // The panes speak of their files in the messages the window has always shown; the code, the
 // operation and the path stay as the file layer gave them.
-[[noreturn]] void rethrowAs(const TextFileError& error, const std::string& message)
+[[noreturn]] void rethrowAs(const TextFileError& error, const std::string& message, const std::string& path = {})
 {
-    throw TextFileError(error.code(), error.operation(), error.path(), message);
+    throw TextFileError(error.code(), error.operation(), error.path().empty() ? path : error.path(), message);
 }
 
 TextFile openForLoad(const std::string& path, FileSystem& fs)
@@ -63,8 +63,10 @@ void savePaneFile(const std::string& path, std::string_view bytes, FileSystem& f
         file.write(bytes);
         file.close();
     } catch (const TextFileError& e) {
-        rethrowAs(e, e.operation() == FileOp::Create ? std::string(platform::CannotCreateFile) + path
-                                                     : std::string(platform::StreamWriteError));
+        rethrowAs(e,
+                  e.operation() == FileOp::Create ? std::string(platform::CannotCreateFile) + path
+                                                  : std::string(platform::StreamWriteError),
+                  path);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "commands/Words.h"
 #include "convert/text/Encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -10,18 +11,34 @@ namespace orbelin {
 
 namespace {
 
-std::string_view encodingName(PaneEncoding encoding)
+// The code page of an 8-bit encoding.
+CodePage codePageOf(PaneEncoding encoding)
 {
     switch (encoding) {
-    case PaneEncoding::Utf8:
-        return "UTF-8";
-    case PaneEncoding::Windows1251:
-        return "Windows-1251";
-    case PaneEncoding::Utf16Le:
-    case PaneEncoding::Utf16Be:
-        return "UTF-16";
+    case PaneEncoding::Koi8R:
+        return CodePage::Koi8R;
+    case PaneEncoding::Cp866:
+        return CodePage::Cp866;
+    case PaneEncoding::Iso8859_5:
+        return CodePage::Iso8859_5;
+    default:
+        return CodePage::Windows1251;
     }
-    return {};
+}
+
+PaneEncoding paneEncodingOf(CodePage page)
+{
+    switch (page) {
+    case CodePage::Koi8R:
+        return PaneEncoding::Koi8R;
+    case CodePage::Cp866:
+        return PaneEncoding::Cp866;
+    case CodePage::Iso8859_5:
+        return PaneEncoding::Iso8859_5;
+    case CodePage::Windows1251:
+        break;
+    }
+    return PaneEncoding::Windows1251;
 }
 
 // Characters that show as something on their own in a message: not controls, blanks, format
@@ -69,16 +86,16 @@ std::string encodeUtf8(std::string_view text, std::string_view fileName)
     return std::string(text);
 }
 
-std::string encodeCp1251(std::string_view text, std::string_view fileName)
+std::string encodeCodePage(std::string_view text, PaneEncoding encoding, std::string_view fileName)
 {
+    const CodePage page = codePageOf(encoding);
     std::string bytes;
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const DecodedCharacter d = decodeUtf8(text, i);
-        const int byte = d.codePoint == DecodedCharacter::Malformed ? -1 : windows1251ByteOf(d.codePoint);
+        const int byte = d.codePoint == DecodedCharacter::Malformed ? -1 : codePageByteOf(d.codePoint, page);
         if (byte < 0) {
-            failUnencodable(d.codePoint == DecodedCharacter::Malformed ? 0xFFFD : d.codePoint,
-                            PaneEncoding::Windows1251, fileName);
+            failUnencodable(d.codePoint == DecodedCharacter::Malformed ? 0xFFFD : d.codePoint, encoding, fileName);
         }
         bytes += static_cast<char>(byte);
         i += d.length;
@@ -119,11 +136,6 @@ std::string encodeUtf16(std::string_view text, PaneEncoding encoding, std::strin
 {
     encodeUtf8(text, fileName); // a character UTF-8 lacks, UTF-16 lacks too
     return utf16Bytes(utf8ToUtf16(text), encoding == PaneEncoding::Utf16Be);
-}
-
-bool isUtf16(PaneEncoding encoding)
-{
-    return encoding == PaneEncoding::Utf16Le || encoding == PaneEncoding::Utf16Be;
 }
 
 // Whether the bytes are text a window holds and gives back unchanged: neither window keeps a NUL,
@@ -173,6 +185,24 @@ std::string withLineEnds(std::string_view text, LineEnd lineEnd)
 
 } // namespace
 
+std::string_view encodingName(PaneEncoding encoding)
+{
+    switch (encoding) {
+    case PaneEncoding::Utf8:
+        return "UTF-8";
+    case PaneEncoding::Utf16Le:
+    case PaneEncoding::Utf16Be:
+        return "UTF-16";
+    default:
+        return codePageName(codePageOf(encoding));
+    }
+}
+
+bool givesNoPage(PaneEncoding encoding)
+{
+    return encoding != PaneEncoding::Utf8 && encoding != PaneEncoding::Windows1251;
+}
+
 PaneEncoding detectEncoding(std::string_view bytes)
 {
     if (bytes.starts_with("\xFF\xFE")) {
@@ -193,7 +223,9 @@ PaneEncoding detectEncoding(std::string_view bytes)
     for (std::size_t i = 0; i < bytes.size();) {
         const DecodedCharacter d = decodeUtf8(bytes, i);
         if (d.codePoint == DecodedCharacter::Malformed || isSurrogate(d.codePoint)) {
-            return PaneEncoding::Windows1251;
+            CodePageGuess guess;
+            guess.feed(bytes);
+            return paneEncodingOf(guess.guess());
         }
         i += d.length;
     }
@@ -208,7 +240,7 @@ std::string decodePane(std::string_view bytes, PaneEncoding encoding)
     if (isUtf16(encoding)) {
         return utf16ToUtf8(utf16Units(bytes, encoding == PaneEncoding::Utf16Be));
     }
-    return windows1251ToUtf8(bytes);
+    return codePageToUtf8(bytes, codePageOf(encoding));
 }
 
 std::string encodePane(std::string_view text, PaneEncoding encoding, std::string_view fileName)
@@ -216,11 +248,11 @@ std::string encodePane(std::string_view text, PaneEncoding encoding, std::string
     switch (encoding) {
     case PaneEncoding::Utf8:
         return encodeUtf8(text, fileName);
-    case PaneEncoding::Windows1251:
-        return encodeCp1251(text, fileName);
     case PaneEncoding::Utf16Le:
     case PaneEncoding::Utf16Be:
         return encodeUtf16(text, encoding, fileName);
+    default:
+        return encodeCodePage(text, encoding, fileName);
     }
     return {};
 }
@@ -234,9 +266,48 @@ LineEnd detectLineEnd(std::string_view text)
     return text[found] == '\n' ? LineEnd::Lf : LineEnd::Cr;
 }
 
+Document documentKind(std::string_view bytes)
+{
+    const auto startsWith = [&](std::string_view magic) { return bytes.starts_with(magic); };
+    if (startsWith("PK\x03\x04")) {
+        // A zip: the names of its parts tell a Word document from an OpenDocument one.
+        if (bytes.find("word/") != std::string_view::npos) {
+            return Document::Docx;
+        }
+        if (bytes.find("application/vnd.oasis.opendocument.text") != std::string_view::npos) {
+            return Document::Odt;
+        }
+        return Document::Text;
+    }
+    if (startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+        return Document::Doc;
+    }
+    if (startsWith("%PDF-")) {
+        return Document::Pdf;
+    }
+    if (startsWith("{\\rtf")) {
+        return Document::Rtf;
+    }
+    // A page begins with its doctype or its <html> tag, after a byte-order mark and blanks.
+    std::string_view head = bytes.substr(0, 256);
+    if (head.starts_with("\xEF\xBB\xBF")) {
+        head.remove_prefix(3);
+    }
+    head.remove_prefix(std::min(head.size(), head.find_first_not_of(" \t\r\n")));
+    std::string lower;
+    for (const char c : head.substr(0, 14)) {
+        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    if (lower.starts_with("<!doctype html") || lower.starts_with("<html")) {
+        return Document::Html;
+    }
+    return Document::Text;
+}
+
 PaneContent paneContent(std::string_view bytes)
 {
     PaneContent content;
+    content.document = documentKind(bytes);
     content.form.encoding = detectEncoding(bytes);
     std::string text = decodePane(bytes, content.form.encoding);
     content.notWhole = wholeness(bytes, text, content.form.encoding);
@@ -248,6 +319,9 @@ PaneContent paneContent(std::string_view bytes)
     content.hash = std::hash<std::string_view>{}(bytes);
     if (content.notWhole == NotWhole::Nul) {
         content.text = showNuls(content.text);
+    }
+    if (content.document != Document::Text && content.document != Document::Html) {
+        content.notWhole = NotWhole::Document;
     }
     return content;
 }

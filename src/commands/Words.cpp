@@ -118,6 +118,8 @@ constexpr Words Russian{
     .reload = "Загрузить заново",
     .overwrite = "Записать поверх",
     .copy = "Скопировать",
+    .saveAs = "Сохранить как…",
+    .saveAsUtf8 = "Сохранить в UTF-8",
 
     .cancelNotice = "Текстовый файл с вопросами не найден.\n"
                     "Создаем файл test.txt, откройте его, пожалуйста!\n"
@@ -174,6 +176,27 @@ constexpr Words Russian{
     .readOnlyUtf16Fix =
         "Сохраните файл в UTF-8 или в ANSI (Windows-1251) в другом редакторе; окно загрузит его заново.",
     .readOnlyError = "Файл {} открыт только для чтения: окно показывает его не целиком, и он не перезаписан.",
+    .documentWhy = "это {}, а не простой текст.",
+    .documentFix = "Откройте его в его программе и сохраните как простой текст: «Сохранить как», тип файла «Обычный "
+                   "текст (.txt)». Потом откройте этот файл .txt здесь кнопкой «Открыть».",
+    .pdfFix = "Откройте его в программе для PDF, скопируйте текст вопросов в этот пустой лист или в Блокнот и "
+              "сохраните как простой текст (.txt).",
+    .wordDocument = "документ Word (.docx)",
+    .oldWordDocument = "документ Word (.doc)",
+    .odtDocument = "документ OpenDocument (.odt)",
+    .rtfDocument = "документ RTF",
+    .pdfDocument = "файл PDF",
+    .htmlNotice = "Файл {} — веб-страница (HTML), а не файл вопросов.\n"
+                  "Откройте файл вопросов (.txt), из которого она сделана: страницу теста Orbelin запишет рядом с "
+                  "ним сам. Если здесь текст для теста, сохраните его как простой текст (.txt).",
+    .codePageNotice = "Файл {} записан в кодировке {}. Окно показывает его в ней и сохранит в ней же.\n"
+                      "Страницу теста из такого файла не сделать: «Создать тест» предложит сохранить его в UTF-8.",
+    .toUtf8Question = "Файл {} сохранён в кодировке {}, а страница теста делается только из файлов в UTF-8 или в "
+                      "Windows-1251.\n"
+                      "Сохранить файл в UTF-8 и создать страницу? Текст не изменится.",
+    .goneQuestion = "Файла {} больше нет там, откуда он открыт: его переименовали, перенесли или удалили.\n"
+                    "Выберите, куда сохранить текст из окна.",
+    .saveElsewhere = "Сохранить текст в другом месте?",
     .changedElsewhere = "Файл {} изменён другой программой.\n"
                         "Загрузить его заново (текст в окне заменится текстом из файла) или записать поверх текст "
                         "из окна?",
@@ -199,6 +222,28 @@ constexpr Words Russian{
     .unencodableFile = "файл {}",
     .unencodableNoFile = "файл",
     .unknownError = "Неизвестная ошибка.",
+    .fileErrorFile = "Файл {}: {}",
+    .helpFolderGone = "папки, в которой он должен лежать, нет: её переименовали, перенесли или удалили. Сохраните "
+                      "текст в другом месте.",
+    .helpNotFound = "такого файла нет. Проверьте имя и папку в окне «Открыть».",
+    .helpNotAFile = "это не обычный файл, а канал, устройство или папка. Выберите текстовый файл с вопросами.",
+    .helpAccessDeniedWrite = "в него нельзя писать: файл только для чтения, это папка, или у вас нет прав на эту "
+                             "папку. Снимите с файла «Только чтение» (Свойства файла) или сохраните текст в другом "
+                             "месте, например в папке «Документы».",
+    .helpAccessDeniedRead = "его нельзя прочитать: у вас нет прав на него. Скопируйте файл в свою папку (например, "
+                            "«Документы») и откройте копию.",
+    .helpHeld = "его держит открытым другая программа. Закройте файл в ней (или саму программу) и повторите.",
+    .helpPageIsQuestionFile = "страница теста записывается в файл с тем же именем, а он открыт здесь как файл "
+                              "вопросов. Откройте вместо страницы (.htm) файл вопросов (.txt), из которого она "
+                              "сделана.",
+    .helpDiskFull = "на диске не хватает места. Освободите место или сохраните текст на другом диске или флешке.",
+    .helpInvalidName = "Windows не допускает такого имени: точка или пробел в конце имени или знак \\ / : * ? \" < "
+                       "> |. Выберите другое имя.",
+    .helpResources = "компьютеру не хватает памяти или открыто слишком много файлов. Закройте другие программы и "
+                     "повторите.",
+    .helpChangedWhileRead = "другая программа меняла его, пока его читали. Дождитесь, пока она закончит, и повторите.",
+    .helpOther = "ошибка ввода-вывода {}. Проверьте диск или флешку и повторите; если не выйдет, сохраните текст в "
+                 "другом месте.",
 
     .notAFile = "это не обычный файл, а канал, устройство или сокет",
     .fileNotFound = "файл не найден",
@@ -330,6 +375,8 @@ constexpr Words English{
     .reload = "Reload",
     .overwrite = "Overwrite",
     .copy = "Copy",
+    .saveAs = "Save As…",
+    .saveAsUtf8 = "Save as UTF-8",
 
     .cancelNotice = "No question file was chosen.\n"
                     "The text is saved as test.txt: please open that file\n"
@@ -387,6 +434,27 @@ constexpr Words English{
     .readOnlyUtf16Fix = "Save the file in UTF-8 or ANSI (Windows-1251) in another editor; the window will then load "
                         "it again.",
     .readOnlyError = "{} is open read-only: the window does not show all of it, so it was not overwritten.",
+    .documentWhy = "it is {}, not plain text.",
+    .documentFix = "Open it in its own program and save it as plain text: \"Save As\", file type \"Plain Text "
+                   "(.txt)\". Then open that .txt file here with \"Open\".",
+    .pdfFix = "Open it in a PDF viewer, copy the questions' text into this empty sheet or into Notepad, and save it "
+              "as plain text (.txt).",
+    .wordDocument = "a Word document (.docx)",
+    .oldWordDocument = "a Word document (.doc)",
+    .odtDocument = "an OpenDocument text (.odt)",
+    .rtfDocument = "an RTF document",
+    .pdfDocument = "a PDF file",
+    .htmlNotice = "{} is a web page (HTML), not a question file.\n"
+                  "Open the question file (.txt) it was made from: Orbelin writes the test page beside it itself. If "
+                  "this is the text for a test, save it as plain text (.txt).",
+    .codePageNotice = "{} is written in the encoding {}. The window shows it in that encoding and saves it so.\n"
+                      "No test page can be made from such a file: \"Make test\" will offer to save it as UTF-8.",
+    .toUtf8Question = "{} is saved in the encoding {}, but test pages are made from files in UTF-8 or "
+                      "Windows-1251 only.\n"
+                      "Save the file as UTF-8 and make the page? The text stays as it is.",
+    .goneQuestion = "{} is no longer where it was opened from: it was renamed, moved or deleted.\n"
+                    "Choose where to save the text in the window.",
+    .saveElsewhere = "Save the text somewhere else?",
     .changedElsewhere = "{} has been changed by another program.\n"
                         "Load it again (the text in the window is replaced by the file's) or overwrite it with the "
                         "text in the window?",
@@ -411,6 +479,28 @@ constexpr Words English{
     .unencodableFile = "the file {}",
     .unencodableNoFile = "the file",
     .unknownError = "Unknown error.",
+    .fileErrorFile = "The file {}: {}",
+    .helpFolderGone = "the folder it belongs in is gone: it was renamed, moved or deleted. Save the text somewhere "
+                      "else.",
+    .helpNotFound = "there is no such file. Check the name and the folder in the Open dialog.",
+    .helpNotAFile = "it is no regular file but a pipe, a device or a folder. Choose a text file with questions.",
+    .helpAccessDeniedWrite = "it cannot be written: the file is read-only, it is a folder, or you may not write in "
+                             "its folder. Clear the file's \"Read-only\" box (its Properties) or save the text "
+                             "somewhere else, in Documents for example.",
+    .helpAccessDeniedRead = "it cannot be read: you have no rights to it. Copy the file into a folder of yours "
+                            "(Documents, for example) and open the copy.",
+    .helpHeld = "another program holds it open. Close the file there (or that program) and try again.",
+    .helpPageIsQuestionFile = "the test page is written to a file of the same name, which is open here as the "
+                              "question file. Open the question file (.txt) the page (.htm) was made from instead.",
+    .helpDiskFull = "the disk is full. Make room, or save the text on another disk or a USB stick.",
+    .helpInvalidName = "Windows allows no such name: a dot or blank at the end of a name, or one of \\ / : * ? \" < "
+                       "> |. Choose another name.",
+    .helpResources = "the computer is short of memory or has too many files open. Close other programs and try "
+                     "again.",
+    .helpChangedWhileRead = "another program changed it while it was read. Wait until that program is done and try "
+                            "again.",
+    .helpOther = "I/O error {}. Check the disk or USB stick and try again; if that fails, save the text somewhere "
+                 "else.",
 
     .notAFile = "not a regular file but a FIFO, device or socket",
     .fileNotFound = "",

@@ -58,6 +58,8 @@ struct Words
     std::string_view reload;
     std::string_view overwrite;
     std::string_view copy;
+    std::string_view saveAs;     // another place, after a failed save or for a file gone elsewhere
+    std::string_view saveAsUtf8; // a file a page cannot be made from, saved again in UTF-8
 
     // The notice box and the question box.
     std::string_view cancelNotice;
@@ -81,7 +83,22 @@ struct Words
     std::string_view readOnlyUtf16;
     std::string_view readOnlyNulFix;
     std::string_view readOnlyUtf16Fix;
-    std::string_view readOnlyError;    // {} the file's name
+    std::string_view readOnlyError; // {} the file's name
+    // A document of a word processor or a PDF, opened read-only: readOnlyNotice with documentWhy
+    // ({} what it is) and the fix for its kind.
+    std::string_view documentWhy;
+    std::string_view documentFix;
+    std::string_view pdfFix;
+    std::string_view wordDocument;
+    std::string_view oldWordDocument;
+    std::string_view odtDocument;
+    std::string_view rtfDocument;
+    std::string_view pdfDocument;
+    std::string_view htmlNotice;       // {} the file's name
+    std::string_view codePageNotice;   // {} the file's name, {} its encoding
+    std::string_view toUtf8Question;   // {} the file's name, {} its encoding
+    std::string_view goneQuestion;     // {} the file's name
+    std::string_view saveElsewhere;    // after a failed save, above saveAs
     std::string_view changedElsewhere; // {} the file's name
     std::string_view reloadedNotice;   // {} the file's name
     std::string_view replaceTestTxt;
@@ -98,6 +115,20 @@ struct Words
     std::string_view unencodableFile;   // {} the file's name
     std::string_view unencodableNoFile; // no file chosen yet
     std::string_view unknownError;
+    // A file error in the window: after the platform's message, the file and what to do.
+    std::string_view fileErrorFile; // {} the path, {} what happened and what to do
+    std::string_view helpFolderGone;
+    std::string_view helpNotFound;
+    std::string_view helpNotAFile;
+    std::string_view helpAccessDeniedWrite;
+    std::string_view helpAccessDeniedRead;
+    std::string_view helpHeld;
+    std::string_view helpPageIsQuestionFile;
+    std::string_view helpDiskFull;
+    std::string_view helpInvalidName;
+    std::string_view helpResources;
+    std::string_view helpChangedWhileRead;
+    std::string_view helpOther; // {} the code
 
     // Why a file operation failed, by its code (fileError). Empty: the platform's message
     // (textFileMessage) says it.

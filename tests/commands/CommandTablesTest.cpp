@@ -755,34 +755,51 @@ struct FailureRow
     Step command;
     // %1 the row's folder and a separator, %s a separator; empty: the character and the file are named.
     const char* message;
+    // Beneath the message, in the window's language: the file and what to do (%1, %s as above);
+    // none: the message is all.
+    const char* help = nullptr;
+    // The box is the question that offers another place ("Сохранить как…"), answered Cancel.
+    bool offersSaveAs = false;
 };
 
 // clang-format off
 const FailureRow failureRows[] = {
     {.name = "open: the chosen file does not exist", .opened = "quiz.txt",
-     .command = {Do::Open, "missing.txt"}, .message = "Cannot open file %1missing.txt."},
+     .command = {Do::Open, "missing.txt"}, .message = "Cannot open file %1missing.txt.",
+     .help = "Файл %1missing.txt: такого файла нет. Проверьте имя и папку в окне «Открыть»."},
     {.name = "open: the chosen file is a folder", .opened = "quiz.txt",
-     .command = {Do::Open, "folder"}, .message = "Cannot open file %1folder."},
+     .command = {Do::Open, "folder"}, .message = "Cannot open file %1folder.",
+     .help = "Файл %1folder: это не обычный файл"},
     {.name = "open: more than the pane takes", .opened = "quiz.txt",
      .command = {Do::Open, "huge.txt"}, .message = "Text exceeds memo capacity."},
-    {.name = "cancel: test.txt cannot be created", .testTxtIsAFolder = true,
-     .command = CancelOpen, .message = "Cannot create file test.txt."},
-    {.name = "create: the file chosen in the save dialog cannot be created", .saveAs = "nowhere/new.txt",
-     .command = Create, .message = "Cannot create file %1nowhere%snew.txt."},
-    {.name = "open: the edits cannot be saved first", .opened = "gone/quiz.txt", .removed = "gone", .typed = "x",
-     .answers = {Save}, .command = OpenOther, .message = "Cannot create file %1gone%squiz.txt."},
+    {.name = "cancel: test.txt cannot be created", .testTxtIsAFolder = true, .answers = {Cancel},
+     .command = CancelOpen, .message = "Cannot create file test.txt.",
+     .help = "Файл test.txt: в него нельзя писать", .offersSaveAs = true},
+    {.name = "create: the file chosen in the save dialog cannot be created", .answers = {Cancel},
+     .saveAs = "nowhere/new.txt", .command = Create, .message = "Cannot create file %1nowhere%snew.txt.",
+     .help = "Файл %1nowhere%snew.txt: папки, в которой он должен лежать, нет", .offersSaveAs = true},
+    {.name = "open: the edits cannot be saved first, nor where the teacher chose", .opened = "gone/quiz.txt",
+     .removed = "gone", .typed = "x", .answers = {Save, SaveAs, Cancel}, .saveAs = "nowhere/new.txt",
+     .command = OpenOther, .message = "Cannot create file %1nowhere%snew.txt.",
+     .help = "Файл %1nowhere%snew.txt: папки", .offersSaveAs = true},
     {.name = "close: the edits cannot be saved", .opened = "gone/quiz.txt", .removed = "gone", .typed = "x",
-     .answers = {Save}, .command = Close, .message = "Cannot create file %1gone%squiz.txt."},
-    {.name = "create: the folder is gone", .opened = "gone/quiz.txt", .removed = "gone",
-     .command = Create, .message = "Cannot create file %1gone%squiz.txt."},
+     .answers = {Save, SaveAs, Cancel}, .saveAs = "nowhere/new.txt", .command = Close,
+     .message = "Cannot create file %1nowhere%snew.txt.", .offersSaveAs = true},
+    {.name = "create: the folder is gone, and so is the one chosen", .opened = "gone/quiz.txt", .removed = "gone",
+     .answers = {SaveAs, Cancel}, .saveAs = "nowhere/new.txt",
+     .command = Create, .message = "Cannot create file %1nowhere%snew.txt.", .offersSaveAs = true},
     {.name = "create: a character the file's encoding lacks", .opened = "cp1251.txt", .typed = "中",
      .command = Create, .message = ""},
     {.name = "create: the page is the question file", .opened = "quiz.htm",
-     .command = Create, .message = "I/O error 32."},
+     .command = Create, .message = "I/O error 32.",
+     .help = "Файл %1quiz.htm: страница теста записывается в файл с тем же именем, а он открыт здесь как файл "
+             "вопросов. Откройте вместо страницы (.htm) файл вопросов (.txt), из которого она сделана."},
     {.name = "create: the page cannot be written", .opened = "quiz.txt", .pageIsAFolder = true,
-     .command = Create, .message = "File access denied."},
-    {.name = "create: the disk is full", .opened = "quiz.txt", .typed = "x", .diskFull = true,
-     .command = Create, .message = "Stream write error."},
+     .command = Create, .message = "File access denied.", .help = "Файл %1quiz.htm: в него нельзя писать"},
+    {.name = "create: the disk is full", .opened = "quiz.txt", .typed = "x", .answers = {Cancel}, .diskFull = true,
+     .command = Create, .message = "Stream write error.",
+     .help = "Файл %1quiz.txt: на диске не хватает места. Освободите место или сохраните текст на другом диске "
+             "или флешке.", .offersSaveAs = true},
 };
 // clang-format on
 
@@ -857,19 +874,33 @@ TEST_F(CommandsTest, Failures)
         }
         EXPECT_FALSE(ran);
         EXPECT_TRUE(fresh.answers.empty());
-        ASSERT_EQ(fresh.errors.size(), 1u);
-        std::string message = row.message;
-        const std::string folder = rowDir.root().string() + PathSeparator;
-        for (std::size_t i; (i = message.find("%s")) != std::string::npos;) {
-            message.replace(i, 2, 1, PathSeparator);
-        }
-        if (const std::size_t i = message.find("%1"); i != std::string::npos) {
-            message.replace(i, 2, folder);
+        const auto expand = [&](std::string text) {
+            for (std::size_t i; (i = text.find("%s")) != std::string::npos;) {
+                text.replace(i, 2, 1, PathSeparator);
+            }
+            if (const std::size_t i = text.find("%1"); i != std::string::npos) {
+                text.replace(i, 2, rowDir.root().string() + PathSeparator);
+            }
+            return text;
+        };
+        const std::string message = expand(row.message);
+        std::string shown;
+        if (row.offersSaveAs) {
+            EXPECT_TRUE(fresh.errors.empty());
+            ASSERT_FALSE(fresh.questions.empty());
+            shown = fresh.questions.back();
+            EXPECT_TRUE(shown.ends_with("\r\n\r\nСохранить текст в другом месте?")) << shown;
+        } else {
+            ASSERT_EQ(fresh.errors.size(), 1u);
+            shown = fresh.errors[0];
         }
         if (message.empty()) {
-            EXPECT_TRUE(has(fresh.errors[0], "中") && has(fresh.errors[0], fileNameBefore)) << fresh.errors[0];
+            EXPECT_TRUE(has(shown, "中") && has(shown, fileNameBefore)) << shown;
+        } else if (!row.help && !row.offersSaveAs) {
+            EXPECT_EQ(shown, message);
         } else {
-            EXPECT_EQ(fresh.errors[0], message);
+            EXPECT_TRUE(shown.starts_with(message + "\r\n")) << shown;
+            EXPECT_TRUE(!row.help || has(shown, expand(row.help))) << shown;
         }
         EXPECT_EQ(rowCommands.fileName(), fileNameBefore);
         EXPECT_EQ(fresh.source(), paneBefore);
@@ -886,6 +917,13 @@ TEST_F(CommandsTest, Failures)
         std::filesystem::current_path(dir.root());
     }
 }
+
+// A Russian test as files from other systems and DOS hold it.
+const char* const KoiText = "Столицы Европы\r\n?Столица Франции\r\nЛион\r\n+Париж\r\n";
+const std::string Koi8r = "\xF3\xD4\xCF\xCC\xC9\xC3\xD9 \xE5\xD7\xD2\xCF\xD0\xD9\r\n?\xF3\xD4\xCF\xCC\xC9\xC3\xC1 "
+                          "\xE6\xD2\xC1\xCE\xC3\xC9\xC9\r\n\xEC\xC9\xCF\xCE\r\n+\xF0\xC1\xD2\xC9\xD6\r\n";
+const std::string Cp866 = "\x91\xE2\xAE\xAB\xA8\xE6\xEB \x85\xA2\xE0\xAE\xAF\xEB\r\n?\x91\xE2\xAE\xAB\xA8\xE6\xA0 "
+                          "\x94\xE0\xA0\xAD\xE6\xA8\xA8\r\n\x8B\xA8\xAE\xAD\r\n+\x8F\xA0\xE0\xA8\xA6\r\n";
 
 // "Тест\r\n?Q\r\n" as Notepad's "Unicode" and "Unicode big endian" save it.
 const std::string utf16le("\xFF\xFE\x22\x04\x35\x04\x41\x04\x42\x04\r\0\n\0?\0Q\0\r\0\n\0", 22);
@@ -923,12 +961,18 @@ TEST_F(CommandsTest, BytesRoundTrip)
         {"UTF-16 BE without a mark", utf16be.substr(2), utf16be.substr(2), "Тест"},
         {"Ctrl-Z is ordinary", "T\r\n\x1A?Q\r\n", "T\r\n\x1A?Q\r\n", "T"},
         {"no-break space in UTF-8", "T\xC2\xA0x\r\n", "T\xC2\xA0x\r\n", "T\xC2\xA0x"},
+        {"KOI8-R", Koi8r, Koi8r, "Столицы Европы"},
+        {"CP866", Cp866, Cp866, "Столицы Европы"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         window.errors.clear();
         writeBytes(path("quiz.txt"), c.file);
         open("quiz.txt");
+        // No page is made from these: the file is kept as it is when the teacher declines UTF-8.
+        if (givesNoPage(commands.encoding(Pane::Source))) {
+            window.answers.push_back(Cancel);
+        }
         if (!c.shown.empty()) {
             EXPECT_EQ(window.source().substr(0, window.source().find("\r\n")), c.shown);
         }
@@ -938,20 +982,158 @@ TEST_F(CommandsTest, BytesRoundTrip)
     }
 }
 
-// A UTF-16 file is saved whole, but gives no page: the page is made from bytes it cannot show.
-TEST_F(CommandsTest, AUtf16FileIsSavedButGivesNoPage)
+// A UTF-16, KOI8-R or CP866 file is saved whole, but gives no page, which is made from bytes it
+// cannot show: the window offers to save it as UTF-8, the same text, and then makes the page.
+TEST_F(CommandsTest, AFileNoPageComesFromIsSavedAsUtf8WhenTheTeacherSays)
 {
-    for (const std::string& file : {utf16le, utf16be, utf16le.substr(2), utf16be.substr(2)}) {
+    const struct
+    {
+        const char* name;
+        std::string file;
+        const char* encoding;
+        const char* utf8; // the file as UTF-8
+    } cases[] = {
+        {"UTF-16 LE", utf16le, "UTF-16", "\xEF\xBB\xBFТест\r\n?Q\r\n"},
+        {"UTF-16 BE", utf16be, "UTF-16", "\xEF\xBB\xBFТест\r\n?Q\r\n"},
+        {"UTF-16 LE without a mark", utf16le.substr(2), "UTF-16", "Тест\r\n?Q\r\n"},
+        {"UTF-16 BE without a mark", utf16be.substr(2), "UTF-16", "Тест\r\n?Q\r\n"},
+        {"KOI8-R", Koi8r, "KOI8-R", KoiText},
+        {"CP866", Cp866, "CP866", KoiText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         window.notices.clear();
+        window.questions.clear();
         std::filesystem::remove(dir.root() / "quiz.htm");
-        writeBytes(path("quiz.txt"), file);
+        writeBytes(path("quiz.txt"), c.file);
         open("quiz.txt");
+        // The 8-bit ones are named at once; UTF-16 when a page is asked for.
+        EXPECT_EQ(window.notices.size(), std::string(c.encoding) == "UTF-16" ? 0u : 1u);
+        if (!window.notices.empty()) {
+            EXPECT_EQ(window.notices[0],
+                      "Файл quiz.txt записан в кодировке " + std::string(c.encoding) +
+                          ". Окно показывает его в ней и сохранит в ней же.\r\nСтраницу теста из "
+                          "такого файла не сделать: «Создать тест» предложит сохранить его в UTF-8.");
+        }
+        window.notices.clear();
+        window.answers = {Cancel};
         EXPECT_TRUE(create());
-        EXPECT_EQ(read("quiz.txt"), file);
-        EXPECT_FALSE(std::filesystem::exists(dir.root() / "quiz.htm"));
-        ASSERT_EQ(window.notices.size(), 1u);
-        EXPECT_EQ(window.notices[0], utf16PageNotice(path("quiz.txt")));
+        EXPECT_EQ(read("quiz.txt"), c.file);
+        EXPECT_EQ(read("quiz.htm"), Missing);
+        ASSERT_EQ(window.questions.size(), 1u);
+        EXPECT_EQ(window.questions[0], toUtf8Question(path("quiz.txt"), commands.encoding(Pane::Source)));
+        EXPECT_TRUE(has(window.questions[0], c.encoding));
+
+        window.answers = {SaveAsUtf8};
+        EXPECT_TRUE(create());
+        EXPECT_EQ(visible(read("quiz.txt")), visible(c.utf8));
+        EXPECT_EQ(commands.encoding(Pane::Source), PaneEncoding::Utf8);
+        EXPECT_TRUE(has(read("quiz.htm"), "</HTML>"));
+        EXPECT_FALSE(window.changed[0]);
+        EXPECT_TRUE(window.answers.empty());
     }
+}
+
+// A file renamed, moved or deleted while the window shows it is not written again under its old
+// name, which would leave two copies: the teacher chooses where the text goes.
+TEST_F(CommandsTest, ARenamedOrDeletedFileIsNoticedBeforeTheSave)
+{
+    const struct
+    {
+        const char* name;
+        bool renamed; // else deleted
+        std::deque<Answer> answers;
+        std::optional<std::string> saveChoice; // in the dialog
+        const char* current;                   // the current file afterwards
+        bool paged;                            // a page was made
+    } cases[] = {
+        {"renamed, saved where the teacher chose", true, {SaveAs}, "moved.txt", "moved.txt", true},
+        {"renamed, saved under the old name again", true, {SaveAs}, "quiz.txt", "quiz.txt", true},
+        {"deleted, the question cancelled", false, {Cancel}, std::nullopt, "quiz.txt", false},
+        {"deleted, the dialog cancelled", false, {SaveAs}, std::nullopt, "quiz.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"quiz.txt", "quiz.htm", "renamed.txt", "moved.txt", "moved.htm"}) {
+            std::filesystem::remove(dir.root() / name);
+        }
+        writeBytes(path("quiz.txt"), Capitals);
+        window.setPaneUnchanged(Pane::Source);
+        open("quiz.txt");
+        window.typeAtEnd("=2: top");
+        if (c.renamed) {
+            std::filesystem::rename(dir.root() / "quiz.txt", dir.root() / "renamed.txt");
+        } else {
+            std::filesystem::remove(dir.root() / "quiz.txt");
+        }
+        window.questions.clear();
+        window.answers = c.answers;
+        window.saveChoice = c.saveChoice ? std::optional(path(*c.saveChoice)) : std::nullopt;
+        window.saveDialogs = 0;
+        EXPECT_TRUE(create());
+        ASSERT_EQ(window.questions.size(), 1u);
+        EXPECT_EQ(window.questions[0], "Файла quiz.txt больше нет там, откуда он открыт: его переименовали, "
+                                       "перенесли или удалили.\r\nВыберите, куда сохранить текст из окна.");
+        EXPECT_EQ(window.saveDialogs, c.answers.front() == SaveAs ? 1 : 0);
+        if (window.saveDialogs == 1) {
+            EXPECT_EQ(window.proposedName, path("quiz.txt"));
+        }
+        EXPECT_EQ(commands.fileName(), path(c.current));
+        EXPECT_EQ(read(c.renamed ? "renamed.txt" : "quiz.txt"), c.renamed ? Capitals : Missing);
+        if (c.paged) {
+            EXPECT_EQ(read(c.current), Capitals + "=2: top");
+            EXPECT_NE(read(pageName(c.current)), Missing);
+        }
+        EXPECT_EQ(window.changed[0], !c.paged);
+    }
+}
+
+// "Сохранить как…" saves the pane where the teacher chooses, in the file's own form, and that file
+// is current from then on.
+TEST_F(CommandsTest, SaveAsWritesThePaneElsewhereAndMakesItCurrent)
+{
+    writeBytes(path("quiz.txt"), "\xD2\xE5\xF1\xF2\n?Q\n"); // "Тест" in Windows-1251, LF line ends
+    open("quiz.txt");
+    window.panes[1] = "page of quiz.txt";
+    window.typeAtEnd("+A");
+    window.saveChoice = path("copy.txt");
+    ASSERT_TRUE(commands.run([&] { commands.saveAs(); }));
+    EXPECT_EQ(read("copy.txt"), "\xD2\xE5\xF1\xF2\n?Q\n+A");
+    EXPECT_EQ(read("quiz.txt"), "\xD2\xE5\xF1\xF2\n?Q\n");
+    EXPECT_EQ(commands.fileName(), path("copy.txt"));
+    EXPECT_FALSE(window.changed[0]);
+    EXPECT_EQ(window.panes[1], ""); // the page there was quiz.txt's
+    EXPECT_EQ(window.proposedName, path("quiz.txt"));
+
+    // Cancelled, nothing changes; without a file yet, test.txt is proposed.
+    window.saveChoice.reset();
+    window.typeAtEnd("x");
+    ASSERT_TRUE(commands.run([&] { commands.saveAs(); }));
+    EXPECT_EQ(commands.fileName(), path("copy.txt"));
+    EXPECT_TRUE(window.changed[0]);
+    Commands fresh(window, fs);
+    ASSERT_TRUE(fresh.run([&] { fresh.saveAs(); }));
+    EXPECT_EQ(window.proposedName, path("test.txt"));
+
+    // A save that fails offers another place; the one chosen then holds the text. (A folder took the
+    // file's name: no one may write there, the superuser neither.)
+    window.setPaneUnchanged(Pane::Source);
+    writeBytes(path("held.txt"), Capitals);
+    open("held.txt");
+    window.typeAtEnd("=2: top");
+    std::filesystem::remove(dir.root() / "held.txt");
+    std::filesystem::create_directory(dir.root() / "held.txt");
+    window.answers = {SaveAs};
+    window.saveChoice = path("elsewhere.txt");
+    window.questions.clear();
+    EXPECT_FALSE(create());
+    ASSERT_EQ(window.questions.size(), 1u);
+    EXPECT_TRUE(window.questions[0].starts_with("Cannot create file " + path("held.txt") + ".\r\nФайл " +
+                                                path("held.txt") + ": в него нельзя писать"))
+        << window.questions[0];
+    EXPECT_EQ(read("elsewhere.txt"), Capitals + "=2: top");
+    EXPECT_EQ(commands.fileName(), path("elsewhere.txt"));
+    EXPECT_TRUE(window.errors.empty());
 }
 
 TEST_F(CommandsTest, AnEditKeepsEveryOtherByte)

@@ -69,6 +69,84 @@ TEST(PaneEncoding, FollowsTheBytesAndKeepsThemWhole)
     }
 }
 
+// An 8-bit file from another system or DOS opens in its own code page and is saved back in it;
+// Windows-1251 stays Windows-1251, its punctuation included, and so does a text too short to tell.
+TEST(PaneEncoding, OlderCyrillicCodePagesAreToldApartAndKeptWhole)
+{
+    const std::string samples[] = {
+        "Столицы Европы\r\n?Столица Франции\r\nЛион\r\n+Париж\r\n\r\n=0: попробуйте ещё\r\n=1: верно\r\n",
+        "ТЕСТ ПО ГЕОГРАФИИ\r\n?Какая река самая длинная в Европе?\r\n+Волга\r\nДунай\r\n",
+        "Ёжик в тумане\r\n?Кто шёл к медвежонку?\r\n+Ёжик\r\n",
+        // All in capitals: the common letters tell the code page, the case cannot.
+        "ГЕОГРАФИЯ РОССИИ\r\n?САМАЯ ДЛИННАЯ РЕКА ЕВРОПЫ\r\n+ВОЛГА\r\nДУНАЙ\r\nДНЕПР\r\n",
+    };
+    for (const std::string& sample : samples) {
+        for (const PaneEncoding page :
+             {PaneEncoding::Windows1251, PaneEncoding::Koi8R, PaneEncoding::Cp866, PaneEncoding::Iso8859_5}) {
+            SCOPED_TRACE(std::string(encodingName(page)) + ": " + sample.substr(0, 20));
+            const std::string bytes = encodePane(sample, page, "q.txt");
+            EXPECT_EQ(detectEncoding(bytes), page);
+            EXPECT_EQ(decodePane(bytes, page), sample);
+        }
+    }
+    const std::string punctuation = "Проверка «кавычек» — и тире, № 5…\r\n?Вопрос\r\n+Ответ\r\n";
+    EXPECT_EQ(detectEncoding(encodePane(punctuation, PaneEncoding::Windows1251, "q.txt")), PaneEncoding::Windows1251);
+    // Every byte has its own character in each of them, and comes back through it.
+    for (const PaneEncoding page : {PaneEncoding::Koi8R, PaneEncoding::Cp866, PaneEncoding::Iso8859_5}) {
+        EXPECT_EQ(encodePane(decodePane(allByteValues(), page), page, "q.txt"), allByteValues()) << encodingName(page);
+    }
+    // Letters at random read as text in no code page, and a file partly in UTF-8 as no one of them:
+    // both stay as the window has always read them.
+    std::string random;
+    unsigned seed = 12;
+    for (int word = 0; word < 200; ++word) {
+        for (int i = 0; i < 2 + word % 7; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            random += static_cast<char>(0xC0 + (seed >> 16) % 64);
+        }
+        random += ' ';
+    }
+    EXPECT_EQ(detectEncoding(random), PaneEncoding::Windows1251);
+    EXPECT_EQ(detectEncoding(encodePane(samples[0], PaneEncoding::Koi8R, "q.txt") + "+Столица\r\n"),
+              PaneEncoding::Windows1251);
+    // "Тест" is a word in each of them: too little to leave Windows-1251 for.
+    EXPECT_EQ(detectEncoding("\xD2\xE5\xF1\xF2"), PaneEncoding::Windows1251);
+    EXPECT_EQ(detectEncoding(encodePane("Тест", PaneEncoding::Koi8R, "q.txt")), PaneEncoding::Windows1251);
+    // A character the code page lacks is named, as for Windows-1251.
+    EXPECT_THROW(encodePane("€", PaneEncoding::Koi8R, "q.txt"), PaneError);
+    EXPECT_TRUE(givesNoPage(PaneEncoding::Koi8R) && givesNoPage(PaneEncoding::Utf16Le));
+    EXPECT_FALSE(givesNoPage(PaneEncoding::Windows1251) || givesNoPage(PaneEncoding::Utf8));
+}
+
+// A document of a word processor, a PDF or a page is named as what it is; a zip of something else is
+// only bytes.
+TEST(PaneContent, DocumentsAreToldByTheirFirstBytes)
+{
+    using namespace std::string_literals;
+    const struct
+    {
+        std::string bytes;
+        Document document;
+        NotWhole notWhole;
+    } cases[] = {
+        {"PK\x03\x04\x14\0\0\0[Content_Types].xml word/document.xml"s, Document::Docx, NotWhole::Document},
+        {"PK\x03\x04\0\0mimetypeapplication/vnd.oasis.opendocument.text"s, Document::Odt, NotWhole::Document},
+        {"PK\x03\x04\0\0photo.jpg"s, Document::Text, NotWhole::Nul},
+        {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0"s, Document::Doc, NotWhole::Document},
+        {"%PDF-1.7\n%\xE2\xE3\xCF\xD3\n", Document::Pdf, NotWhole::Document},
+        {"{\\rtf1\\ansi Test}", Document::Rtf, NotWhole::Document},
+        {"\xEF\xBB\xBF \r\n<!DOCTYPE html><html><body>", Document::Html, NotWhole::No},
+        {"<HTML>\r\n<HEAD>", Document::Html, NotWhole::No},
+        {"Capitals\r\n?<html> in a question\r\n", Document::Text, NotWhole::No},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(visible(c.bytes));
+        const PaneContent content = paneContent(c.bytes);
+        EXPECT_EQ(content.document, c.document);
+        EXPECT_EQ(content.notWhole, c.notWhole);
+    }
+}
+
 TEST(PaneEncoding, ByteOrderMarkStaysInThePane)
 {
     EXPECT_EQ(decodePane("\xEF\xBB\xBF"

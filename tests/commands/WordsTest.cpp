@@ -277,6 +277,58 @@ TEST_P(CommandsSpeak, ExportsAndPicturesComeFromTheTable)
     }
 }
 
+// The window's files in each language: a file error names the file and what to do after the
+// platform's message, a failed save offers another place, and what the window found in a file is
+// said in the table's words.
+TEST_P(CommandsSpeak, FilesAndTheirErrorsComeFromTheTable)
+{
+    EXPECT_EQ(answerCaption(Answer::SaveAs), w.saveAs);
+    EXPECT_EQ(answerCaption(Answer::SaveAsUtf8), w.saveAsUtf8);
+    window.openChoice = dir.path("missing.txt");
+    commands.run([&] { commands.open(); });
+    ASSERT_EQ(window.errors.size(), 1u);
+    EXPECT_EQ(window.errors[0], "Cannot open file " + dir.path("missing.txt") + ".\r\n" +
+                                    fill(w.fileErrorFile, {dir.path("missing.txt"), w.helpNotFound}));
+
+    // KOI8-R: named at opening, UTF-8 offered for the page.
+    writeBytes(dir.path("koi.txt"),
+               "\xF3\xD4\xCF\xCC\xC9\xC3\xD9 \xE5\xD7\xD2\xCF\xD0\xD9\r\n?\xF3\xD4\xCF\xCC\xC9\xC3\xC1 "
+               "\xE6\xD2\xC1\xCE\xC3\xC9\xC9\r\n+\xF0\xC1\xD2\xC9\xD6\r\n\xEC\xC9\xCF\xCE\r\n");
+    commands.openGivenFile(dir.path("koi.txt"));
+    window.answers = {Answer::Cancel};
+    commands.run([&] { commands.create(); });
+    // Renamed meanwhile: where to save is asked; then that place cannot take it either.
+    window.typeAtEnd("x");
+    std::filesystem::rename(dir.root() / "koi.txt", dir.root() / "renamed.txt");
+    window.answers = {Answer::SaveAs, Answer::Cancel};
+    window.saveChoice = dir.path("nowhere/koi.txt");
+    commands.run([&] { commands.create(); });
+    // A Word document.
+    writeBytes(dir.path("quiz.docx"), std::string("PK\x03\x04\x14\0\0\0word/document.xml", 26));
+    window.answers = {Answer::DontSave};
+    commands.run([&] { commands.openGivenFile(dir.path("quiz.docx")); });
+
+    ASSERT_EQ(window.notices.size(), 2u);
+    EXPECT_EQ(window.notices[0], crlf(fill(w.codePageNotice, {"koi.txt", "KOI8-R"})));
+    EXPECT_EQ(window.notices[1],
+              crlf(fill(w.readOnlyNotice, {"quiz.docx", fill(w.documentWhy, {w.wordDocument}), w.documentFix})));
+    ASSERT_EQ(window.questions.size(), 4u);
+    EXPECT_EQ(window.questions[0], crlf(fill(w.toUtf8Question, {"koi.txt", "KOI8-R"})));
+    EXPECT_EQ(window.questions[1], crlf(fill(w.goneQuestion, {"koi.txt"})));
+    EXPECT_EQ(window.questions[2], "Cannot create file " + dir.path("nowhere/koi.txt") + ".\r\n" +
+                                       fill(w.fileErrorFile, {dir.path("nowhere/koi.txt"), w.helpFolderGone}) +
+                                       "\r\n\r\n" + std::string(w.saveElsewhere));
+    EXPECT_EQ(window.questions[3], crlf(fill(w.unsavedFile, {"koi.txt"})));
+    EXPECT_EQ(window.errors.size(), 1u);
+    if (GetParam() == Language::English) {
+        for (const auto* shown : {&window.notices, &window.questions, &window.errors}) {
+            for (const std::string& text : *shown) {
+                EXPECT_FALSE(cyrillic(text)) << text;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, CommandsSpeak, ::testing::ValuesIn(Languages),
                          [](const auto& info) { return std::string(languageCode(info.param)); });
 

@@ -133,8 +133,11 @@ struct FailureRow
     QString pasted = {};           // inserted there at once
     std::vector<Answer> answers = {};
     rlim_t fileSizeLimit = rlim_t(-1); // of the files the command writes; -1: none
+    const char* saveAs = nullptr;      // the save dialog's answer, in the temporary folder
     Step command = {};
     const char* message = nullptr; // %1: the temporary folder
+    const char* help = nullptr;    // beneath it, in the window's language: the file and what to do
+    bool offersSaveAs = false;     // the box is the question that offers another place, answered with Esc
 };
 
 } // namespace
@@ -679,11 +682,15 @@ private slots:
         // clang-format off
         const FailureRow rows[] = {
             {.name = "open: another program holds it for writing", .opened = "quiz.txt",
-             .command = {Do::Open, "held.txt"}, .message = "Cannot open file %1/held.txt."},
+             .command = {Do::Open, "held.txt"}, .message = "Cannot open file %1/held.txt.",
+             .help = "Файл %1/held.txt: его держит открытым другая программа."},
             {.name = "close: the edits cannot be saved", .opened = "gone/quiz.txt", .removed = "gone", .typed = "x",
-             .answers = {Save}, .command = Close, .message = "Cannot create file %1/gone/quiz.txt."},
+             .answers = {Save, SaveAs}, .saveAs = "nowhere/new.txt", .command = Close,
+             .message = "Cannot create file %1/nowhere/new.txt.", .help = "Файл %1/nowhere/new.txt: папки",
+             .offersSaveAs = true},
             {.name = "create: the disk is full", .opened = "quiz.txt", .pasted = QString(8000, 'x'),
-             .fileSizeLimit = 4096, .command = Create, .message = "Stream write error."},
+             .fileSizeLimit = 4096, .command = Create, .message = "Stream write error.",
+             .help = "Файл %1/quiz.txt: на диске не хватает места.", .offersSaveAs = true},
         };
         // clang-format on
         for (const FailureRow& row : rows)
@@ -716,7 +723,9 @@ private slots:
         const QString paneBefore = m_window->SrcText->text();
         const QByteArray questionFileBefore = readBytes(fileNameBefore);
 
-        BoxCloser closer;
+        if (row.saveAs)
+            m_saveAs = path(row.saveAs);
+        BoxCloser closer(row.offersSaveAs ? Qt::Key_Escape : Qt::Key_Return);
         {
             const FileSizeLimit limit(row.fileSizeLimit);
             switch (row.command.command) {
@@ -740,8 +749,12 @@ private slots:
 
         const QList<test::Box> boxes = closer.boxes();
         QVERIFY(!boxes.isEmpty());
-        QVERIFY(boxes.last().error);
-        QCOMPARE(boxes.last().text, QString(row.message).replace("%1", m_dir->path()));
+        QCOMPARE(boxes.last().error, !row.offersSaveAs);
+        QCOMPARE(boxes.last().question, row.offersSaveAs);
+        const QString shown = boxes.last().text;
+        QVERIFY2(shown.startsWith(QString(row.message).replace("%1", m_dir->path()) + "\r\n"), qPrintable(shown));
+        QVERIFY2(shown.contains(QString(row.help).replace("%1", m_dir->path())), qPrintable(shown));
+        QCOMPARE(shown.endsWith("Сохранить текст в другом месте?"), row.offersSaveAs);
         QCOMPARE(m_window->OpenDialog1->fileName(), fileNameBefore);
         QCOMPARE(m_window->SrcText->text(), paneBefore);
         QCOMPARE(m_window->HtmText->text(), "page before");
@@ -792,6 +805,8 @@ private slots:
         QFETCH(QString, shown);
         writeBytes(path("quiz.txt"), file);
         QVERIFY(open(path("quiz.txt")).isEmpty());
+        if (file.startsWith("\xFF\xFE"))
+            setNextAnswer(Answer::Cancel); // kept in UTF-16, not saved again as UTF-8 for a page
         if (!shown.isEmpty())
             QCOMPARE(m_window->SrcText->text().section("\r\n", 0, 0), shown);
         // These files are no tests a teacher would write: the checker's notice may come, no error box.

@@ -12,8 +12,10 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <richedit.h>
 #include <string>
 #include <thread>
 
@@ -89,6 +91,48 @@ private:
     std::thread m_watcher;
 };
 
+// The whole text streamed into a RichEdit 5.0 control in plain-text mode, the fastest way it takes
+// text (WM_SETTEXT and EM_SETTEXTEX take minutes under Wine); its paragraphs end in CR alone.
+double richEditFill(HWND parent, const std::wstring& text)
+{
+    LoadLibraryW(L"msftedit.dll");
+    const HWND edit = CreateWindowExW(0, L"RICHEDIT50W", L"", WS_CHILD | ES_MULTILINE | WS_VSCROLL, 0, 0, 400, 200,
+                                      parent, nullptr, nullptr, nullptr);
+    if (!edit) {
+        return -1;
+    }
+    SendMessageW(edit, EM_SETTEXTMODE, TM_PLAINTEXT, 0);
+    SendMessageW(edit, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+    std::wstring paragraphs;
+    paragraphs.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != L'\n' || i == 0 || text[i - 1] != L'\r') {
+            paragraphs += text[i];
+        }
+    }
+    struct Source
+    {
+        const std::wstring& text;
+        std::size_t at = 0;
+    } source{paragraphs};
+    EDITSTREAM stream = {};
+    stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
+    stream.pfnCallback = [](DWORD_PTR cookie, LPBYTE buffer, LONG room, LONG* given) -> DWORD {
+        auto& from = *reinterpret_cast<Source*>(cookie);
+        const std::size_t units = std::min(from.text.size() - from.at, static_cast<std::size_t>(room) / 2);
+        std::memcpy(buffer, from.text.data() + from.at, units * 2);
+        from.at += units;
+        *given = static_cast<LONG>(units * 2);
+        return 0;
+    };
+    const double time =
+        timed([&] { SendMessageW(edit, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream)); });
+    // Its length counts each paragraph's end as CR LF again.
+    const bool whole = static_cast<std::size_t>(GetWindowTextLengthW(edit)) == text.size();
+    DestroyWindow(edit);
+    return whole ? time : -1;
+}
+
 void keepBest(double& best, double time)
 {
     best = best < 0 ? time : std::min(best, time);
@@ -118,7 +162,10 @@ int main(int argc, char* argv[])
     const std::string bytes = questionFile(static_cast<std::size_t>(mebibytes) << 20, answerLength);
     std::ofstream(quiz, std::ios::binary) << bytes;
 
-    double open = -1, openFilled = -1, create = -1, createFilled = -1, setSource = -1, getSource = -1;
+    double open = -1, openFilled = -1, create = -1, createFilled = -1, setSource = -1, getSource = -1, richEdit = -1;
+    // Every run fills the pane: its text is the file's, the line breaks CR LF already.
+    const std::u16string text = orbelin::utf8ToUtf16(orbelin::paneContent(bytes).text);
+    bool unfilled = false;
     BoxCloser closer(GetCurrentThreadId());
     for (int run = 0; run < runs; ++run) {
         Tmainform window(GetModuleHandleW(nullptr));
@@ -145,11 +192,19 @@ int main(int argc, char* argv[])
         keepBest(getSource,
                  timed([&] { GetWindowTextW(window.SrcText, taken.data(), static_cast<int>(taken.size())); }));
         if (whole) {
-            const std::u16string text = orbelin::utf8ToUtf16(orbelin::paneContent(bytes).text);
             const std::wstring wide(text.begin(), text.end());
             keepBest(setSource, timed([&] { SetWindowTextW(window.SrcText, wide.c_str()); }));
+            keepBest(richEdit, richEditFill(window.handle(), wide));
         }
         DestroyWindow(window.handle());
+        // The window's end posts WM_QUIT, which would end the next run's wait before its pane fills.
+        MSG quit;
+        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        if (taken.size() != text.size() + 1) {
+            std::fprintf(stderr, "run %d: the source pane holds %zu characters, not %zu\n", run + 1, taken.size() - 1,
+                         text.size());
+            unfilled = true;
+        }
     }
     std::error_code ignored;
     const auto pageSize = std::filesystem::file_size(work / "bench.htm", ignored);
@@ -160,10 +215,12 @@ int main(int argc, char* argv[])
     std::printf("  the pane's text  %.0f ms (taken whole from the filled pane)\n", getSource);
     if (whole) {
         std::printf("  set whole        %.0f ms (its EDIT control taking the text at once)\n", setSource);
+        std::printf("  RichEdit 5.0     %.0f ms (a RICHEDIT50W control, plain text, taking it by EM_STREAMIN)\n",
+                    richEdit);
     }
     std::printf("create             %.0f ms (until the window answers again)\n", create);
     std::printf("create, filled     %.0f ms (the result pane filled with the page's beginning)\n", createFilled);
     std::printf("open + create      %.0f ms\n", open + create);
     std::filesystem::remove_all(work, ignored);
-    return closer.closedOne() ? 1 : 0;
+    return closer.closedOne() || unfilled ? 1 : 0;
 }

@@ -383,6 +383,40 @@ TEST_F(Win32WindowTest, FilesKeepEveryByteAndANulFileIsNeverWritten)
     EXPECT_EQ(boxes[2].text, "Файл zero.txt изменён другой программой и загружен в окно заново.");
 }
 
+// A file renamed while the window shows it is not written again under its old name; a save that
+// fails offers another place in the same box, after the system's message and what to do.
+TEST_F(Win32WindowTest, ARenamedFileAsksWhereToSaveAndAFailedSaveOffersAnotherPlace)
+{
+    test::TempDir dir;
+    const std::string quiz = dir.path("quiz.txt");
+    test::writeBytes(quiz, "Capitals\r\n?France\r\n+Paris\r\nLyon\r\n");
+    const std::u16string path = utf8ToUtf16(quiz);
+    window.openGivenFile(std::wstring(path.begin(), path.end()));
+    SendMessageW(window.SrcText, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"Edited "));
+    std::filesystem::rename(quiz, dir.path("renamed.txt"));
+    {
+        BoxCloser closer(IDNO); // "Отмена"
+        click(window, window.Txt2HtmButton);
+        const std::vector<Box> boxes = closer.boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.starts_with("Файла quiz.txt больше нет там, откуда он открыт")) << boxes[0].text;
+    }
+    EXPECT_FALSE(std::filesystem::exists(quiz));
+
+    // A folder took the file's name: nothing can be written there.
+    std::filesystem::create_directory(quiz);
+    BoxCloser closer(IDNO);
+    click(window, window.Txt2HtmButton);
+    const std::vector<Box> boxes = closer.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string shown = boxes[0].text;
+    EXPECT_TRUE(
+        shown.starts_with("Cannot create file " + std::filesystem::path(quiz).make_preferred().string() + ".\r\nФайл "))
+        << shown;
+    EXPECT_TRUE(shown.ends_with("Сохранить текст в другом месте?")) << shown;
+    EXPECT_TRUE(textOf(window.SrcText).starts_with("Edited Capitals"));
+}
+
 TEST_F(Win32WindowTest, NoticesShowInBoxesCaptionedWithTheTitle)
 {
     BoxCloser closer;

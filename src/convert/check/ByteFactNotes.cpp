@@ -58,4 +58,22 @@ void noteByteFacts(const ByteFacts& facts, Language language, CheckReport& repor
     }
 }
 
+void noteCodePage(const ByteFacts& facts, CodePage guess, Language language, CheckReport& report)
+{
+    if (facts.utf8 || guess == CodePage::Windows1251 || facts.byteOrderMark != ByteOrderMark::None) {
+        return;
+    }
+    const std::string name(codePageName(guess));
+    report.add({1, Severity::Warning,
+                language == Language::Russian
+                    ? "файл, похоже, записан в кодировке " + name +
+                          ", а страница теста читает его как Windows-1251: буквы на ней будут искажены; сохраните "
+                          "файл в UTF-8 или в Windows-1251 (окно Orbelin откроет его в " +
+                          name + " и предложит сохранить в UTF-8)"
+                    : "the file looks written in the encoding " + name +
+                          ", but the test page reads it as Windows-1251, so its letters will come out garbled; save "
+                          "the file in UTF-8 or Windows-1251 (the Orbelin window opens it in " +
+                          name + " and offers to save it as UTF-8)"});
+}
+
 } // namespace orbelin::check

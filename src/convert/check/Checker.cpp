@@ -47,6 +47,7 @@ void LineCheck::line(const QuestionLine& line)
 
 void LineCheck::text(std::string_view piece)
 {
+    m_codePage.feed(piece);
     m_rules->text(piece);
     m_markup->text(piece);
     if (m_pictures) {
@@ -87,6 +88,7 @@ CheckReport LineCheck::finish()
     }
     if (m_bytes) {
         check::noteByteFacts(*m_bytes, m_language, m_report);
+        check::noteCodePage(*m_bytes, m_codePage.guess(), m_language, m_report);
     }
     check::sortFindings(m_report);
     return std::move(m_report);

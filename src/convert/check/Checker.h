@@ -4,6 +4,7 @@
 #include "convert/check/CheckReport.h"
 #include "convert/files/FileSystem.h"
 #include "convert/read/QuestionFile.h"
+#include "convert/text/Encoding.h"
 
 #include <array>
 #include <cstdint>
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<check::PictureRules> m_pictures;
     std::unique_ptr<check::PlatformRules> m_platforms; // for an export only
     std::optional<ByteFacts> m_bytes;
+    CodePageGuess m_codePage;
 };
 
 // Reads a question file the way the window reads it after opening (the same reading and classifying

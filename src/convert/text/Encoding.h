@@ -83,4 +83,35 @@ std::string utf8ToWindows1251(std::string_view utf8);
 // Whether a byte is a Cyrillic letter in Windows-1251 (А..я, Ё, ё and the other Slavic letters).
 bool isWindows1251Cyrillic(unsigned char byte);
 
+// The 8-bit Cyrillic code pages a teacher's file comes in: Windows-1251, and the older ones that
+// files from other systems and DOS still carry. ASCII is ASCII in each.
+enum class CodePage { Windows1251, Koi8R, Cp866, Iso8859_5 };
+// The name people know it by: "Windows-1251", "KOI8-R", "CP866", "ISO-8859-5".
+std::string_view codePageName(CodePage page);
+// The text in UTF-8; every byte has a character in each of them.
+std::string codePageToUtf8(std::string_view text, CodePage page);
+// The byte of a character in the code page; -1 when it has none.
+int codePageByteOf(char32_t codePoint, CodePage page);
+
+// Which of the code pages 8-bit Russian text is written in, told by what each makes of its bytes:
+// the right one gives lower-case letters, most of them common ones, and capitals at the start of
+// words; a wrong one gives capitals inside words and box-drawing or control characters. Fed in
+// pieces of any size. Windows-1251 unless another is plainly better, so a text with few letters
+// stays Windows-1251, and so do bytes that read as text in none of them and a file partly in UTF-8.
+class CodePageGuess
+{
+public:
+    void feed(std::string_view bytes);
+    CodePage guess() const;
+
+private:
+    static constexpr int Pages = 4;
+    long m_score[Pages] = {};
+    unsigned long m_highBytes = 0;
+    unsigned long m_utf8Letters = 0; // pairs that read as a Cyrillic letter in UTF-8
+    bool m_afterUtf8Lead = false;
+    bool m_afterLetter[Pages] = {};
+    bool m_afterLower[Pages] = {};
+};
+
 } // namespace orbelin
