@@ -132,10 +132,10 @@ private slots:
     void classResultsMarkTheCodesAndOpenTheReport()
     {
         Tmainform window;
-        QStringList started;
-        window.setProgramStarter([&](const std::string& commandLine) {
-            started << QString::fromStdString(commandLine);
-            return ProgramStarted;
+        QStringList started; // Internet Explorer is no Linux browser: the desktop's opens the report
+        window.setPageOpener([&](const QString& page) {
+            started << page;
+            return true;
         });
         const QString question = m_dir.filePath("class.txt");
         writeBytes(question, "Capitals\r\n?France\r\nLyon\r\n+Paris\r\n");
@@ -155,7 +155,7 @@ private slots:
             QCOMPARE(closer.boxes().size(), 1);
             QCOMPARE(closer.boxes()[0].text, written + "\r\n\r\nПроверьте эти строки:\r\n"
                                                        "codes.txt:2: нет кода после имени (пишите: Имя: КОД)");
-            QCOMPARE(started, QStringList{QString::fromUtf8(BrowserPath) + m_dir.filePath("class-results.htm")});
+            QCOMPARE(started, QStringList{m_dir.filePath("class-results.htm")});
             QVERIFY(readBytes(m_dir.filePath("class-results.csv")).contains("\"Ann\",1,1,100,"));
         }
         QFile::remove(m_dir.filePath("class-results.csv"));
