@@ -82,6 +82,10 @@ std::string_view answerCaption(Answer answer)
         return w.codesFile;
     case Answer::PasteCodes:
         return w.pasteCodes;
+    case Answer::DropText:
+        return w.dropText;
+    case Answer::KeepText:
+        return w.keepText;
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "commands/Notices.h"
+#include "commands/Words.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -131,15 +132,36 @@ void showErrorBox(const QString& message)
     box.exec();
 }
 
+namespace {
+
+// Esc or Cancel over pasted text asks first: a class's codes are not pasted twice lightly.
+class PasteBox : public QDialog
+{
+public:
+    using QDialog::QDialog;
+    QPlainTextEdit* text = nullptr;
+
+    void reject() override
+    {
+        if (text->toPlainText().trimmed().isEmpty() ||
+            askQuestion(QString::fromUtf8(words().dropPastedText), {Answer::DropText, Answer::KeepText},
+                        Answer::KeepText) == Answer::DropText)
+            QDialog::reject();
+    }
+};
+
+} // namespace
+
 std::optional<QString> askForText(const QString& prompt)
 {
-    QDialog box(boxParent());
+    PasteBox box(boxParent());
     box.setWindowTitle(QGuiApplication::applicationDisplayName());
     box.setWindowModality(Qt::ApplicationModal);
     auto* label = new QLabel(prompt, &box);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     auto* text = new QPlainTextEdit(&box);
+    box.text = text;
     text->setTabChangesFocus(false);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     label->setBuddy(text);

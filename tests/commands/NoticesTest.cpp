@@ -24,7 +24,7 @@ TEST(Notices, FixedTextsReadExactly)
     const Case cases[] = {
         {"help, its first part",
          [] {
-             const std::string help = helpNotice("/usr/share/orbelin/examples");
+             const std::string help = helpNotice("/usr/share/orbelin/examples/");
              return help.substr(0, help.find("\r\n\r\nПустая строка"));
          }(),
          "Преобразование текстового файла\r\n"
@@ -84,7 +84,7 @@ TEST(Notices, FixedTextsReadExactly)
 // names a real example of every kind.
 TEST(Notices, HelpTeachesEveryKindAndNamesTheExamples)
 {
-    const std::string help = helpNotice("/usr/share/orbelin/examples");
+    const std::string help = helpNotice("/usr/share/orbelin/examples/");
     for (const char* part : {"\r\n\r\nПустая строка ставится после ответов каждого вопроса", "??Какие реки",
                              "+Париж|Paris", "+3,14 ± 0,01", "+1682..1725", "<img src=", "«Современная страница»",
                              "Пример со всеми видами вопросов: /usr/share/orbelin/examples/question-kinds.txt"}) {

@@ -325,6 +325,26 @@ private slots:
 
     void focusStartsOnCreateButton() { QCOMPARE(focusName(), "Txt2HtmButton"); }
 
+    // Esc in the paste box over pasted text asks first; "keep" leaves the box open with its text.
+    void escInThePasteBoxAsksBeforeThrowingTextAway()
+    {
+        setNextAnswer(Answer::KeepText);
+        setNextAnswer(Answer::DropText);
+        bool keptOpen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            auto* edit = box->findChild<QPlainTextEdit*>();
+            edit->insertPlainText("Ann: 2T5K-8QXM");
+            QTest::keyClick(edit, Qt::Key_Escape);
+            keptOpen = box->isVisible() && edit->toPlainText() == "Ann: 2T5K-8QXM";
+            QTest::keyClick(edit, Qt::Key_Escape);
+        });
+        QVERIFY(!askForText("Paste").has_value());
+        QVERIFY(keptOpen);
+        QCOMPARE(pendingAnswers(), 0);
+        clearNextAnswers();
+    }
+
     // The menu bar is the commands' table: its menus in order, each item's shortcut.
     void menuBarIsTheCommandsTable()
     {

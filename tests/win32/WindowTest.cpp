@@ -318,9 +318,10 @@ TEST_F(Win32WindowTest, TheFrameGrowsWithTheControlsWithinTheWorkArea)
 
 TEST_F(Win32WindowTest, TabRunsInTheTablesOrderAndRoundAgain)
 {
-    const HWND order[] = {window.Txt2HtmButton, window.HtmText,    window.OpenFileButton,
-                          window.SrcText,       window.ExecButton, window.CloseButton,
-                          window.spravka,       window.BitBtn1,    window.Txt2HtmButton};
+    // Top to bottom, left to right.
+    const HWND order[] = {window.spravka,    window.BitBtn1,       window.OpenFileButton,
+                          window.SrcText,    window.Txt2HtmButton, window.HtmText,
+                          window.ExecButton, window.CloseButton,   window.spravka};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         EXPECT_EQ(GetNextDlgTabItem(window.handle(), order[i], FALSE), order[i + 1]) << i;
     }
@@ -507,6 +508,12 @@ TEST_F(Win32WindowTest, ClassResultsFromPastedCodesOpenTheReport)
         started.push_back(commandLine);
         return ProgramStarted;
     });
+    std::vector<std::string> opened; // where Internet Explorer is not, the default browser
+    window.setPageOpener([&](const std::string& page) {
+        opened.push_back(page);
+        return true;
+    });
+    const bool explorer = GetFileAttributesW(L"c:\\progra~1\\intern~1\\iexplore.exe") != INVALID_FILE_ATTRIBUTES;
     const std::u16string typed = utf8ToUtf16("Ann\t" + code + "\r\nBo\r\n");
     BoxCloser closer(IDNO, std::wstring(typed.begin(), typed.end())); // the second answer: paste
     MenuPicker picker(8); // the page style, shuffling (grayed), the language, the four exports, the results
@@ -524,7 +531,10 @@ TEST_F(Win32WindowTest, ClassResultsFromPastedCodesOpenTheReport)
                                  "\r\n\r\nПринято кодов: 1.\r\n\r\nПроверьте эти строки:\r\n"
                                  "строка 2: нет кода после имени (пишите: Имя: КОД)");
     EXPECT_TRUE(test::readBytes(dir.path("capitals-results.csv")).find("\"Ann\",0,") != std::string::npos);
-    EXPECT_EQ(started, std::vector<std::string>{std::string(BrowserPath) + dir.path("capitals-results.htm")});
+    const std::string report = dir.path("capitals-results.htm");
+    EXPECT_EQ(started,
+              explorer ? std::vector<std::string>{std::string(BrowserPath) + report} : std::vector<std::string>{});
+    EXPECT_EQ(opened, explorer ? std::vector<std::string>{} : std::vector<std::string>{report});
 }
 
 // The source pane's context menu: the edit control's items, then the picture, which a new test
@@ -620,7 +630,118 @@ TEST_F(Win32WindowTest, AClientAreaSmallerThanTheControlsScrollsToThemAll)
     EXPECT_EQ(back.top, designPlace.top);
     ShowWindow(window.handle(), SW_MAXIMIZE);
     EXPECT_EQ(bars(), 0);
-    EXPECT_EQ(clientRect(window.Txt2HtmButton).top, designPlace.top);
+    EXPECT_EQ(clientRect(window.Txt2HtmButton).left, designPlace.left);
+    EXPECT_GE(clientRect(window.Txt2HtmButton).top, designPlace.top); // below a source pane grown taller
+}
+
+// A larger window gives its panes the room: the source pane half of the new height, the result pane
+// the rest, both the new width; the bottom row moves down.
+TEST_F(Win32WindowTest, PanesGrowWithTheWindow)
+{
+    const RECT source = clientRect(window.SrcText);
+    const RECT result = clientRect(window.HtmText);
+    const RECT close = clientRect(window.CloseButton);
+    RECT frame = {};
+    GetWindowRect(window.handle(), &frame);
+    SetWindowPos(window.handle(), nullptr, 0, 0, frame.right - frame.left + 200, frame.bottom - frame.top + 300,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    const auto closeTo = [](LONG got, LONG wanted) { return std::abs(got - wanted) <= 2; };
+    const RECT grownSource = clientRect(window.SrcText);
+    const RECT grownResult = clientRect(window.HtmText);
+    EXPECT_TRUE(closeTo(grownSource.right - grownSource.left, source.right - source.left + 200));
+    EXPECT_TRUE(closeTo(grownSource.bottom - grownSource.top, source.bottom - source.top + 150));
+    EXPECT_TRUE(closeTo(grownResult.top, result.top + 150));
+    EXPECT_TRUE(closeTo(grownResult.bottom, result.bottom + 300));
+    EXPECT_TRUE(closeTo(clientRect(window.CloseButton).top, close.top + 300));
+    EXPECT_EQ(clientRect(window.CloseButton).left, close.left);
+    EXPECT_EQ(GetWindowLongW(window.handle(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+    EXPECT_TRUE(GetWindowLongW(window.SrcText, GWL_STYLE) & WS_VSCROLL);
+}
+
+// The menu bar is the commands' table; each menu is filled afresh as it opens, and its items run
+// their commands.
+TEST_F(Win32WindowTest, MenuBarIsTheCommandsTableAndItsItemsRunTheirCommands)
+{
+    const std::vector<Menu> menus = window.commands().menus();
+    const HMENU bar = window.menuBar();
+    ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(menus.size()));
+    const auto textOfItem = [](HMENU menu, UINT item, UINT by) {
+        wchar_t text[256] = {};
+        GetMenuStringW(menu, item, text, 256, by);
+        return utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text)));
+    };
+    for (std::size_t i = 0; i < menus.size(); ++i) {
+        EXPECT_EQ(textOfItem(bar, static_cast<UINT>(i), MF_BYPOSITION), menus[i].caption);
+    }
+    const HMENU file = GetSubMenu(bar, 0);
+    EXPECT_EQ(textOfItem(file, Tmainform::menuItemId(MenuCommand::SaveAs, 0), MF_BYCOMMAND),
+              std::string(words().saveAsItem) + "\tCtrl+Shift+S");
+    const HMENU test = GetSubMenu(bar, 1);
+    const UINT shuffle = Tmainform::menuItemId(MenuCommand::Shuffle, 0);
+    EXPECT_TRUE(GetMenuState(test, shuffle, MF_BYCOMMAND) & MF_GRAYED);
+    window.setModernPage(true);
+    SendMessageW(window.handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(test), 1);
+    EXPECT_FALSE(GetMenuState(test, shuffle, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(test, Tmainform::menuItemId(MenuCommand::ModernPage, 0), MF_BYCOMMAND) & MF_CHECKED);
+    SendMessageW(window.handle(), WM_COMMAND, Tmainform::menuItemId(MenuCommand::ModernPage, 0), 0);
+    EXPECT_FALSE(window.modernPage());
+    BoxCloser closer(IDOK);
+    SendMessageW(window.handle(), WM_COMMAND, Tmainform::menuItemId(MenuCommand::Licence, 0), 0);
+    ASSERT_EQ(closer.boxes().size(), 1u);
+    EXPECT_EQ(closer.boxes()[0].text, licenceNotice());
+}
+
+// F1 shows the help; Alt with the key of С or Л presses Справка or Лицензия in any layout (letter
+// keys have the same virtual key in each); Ctrl+A selects the whole pane.
+TEST_F(Win32WindowTest, ShortcutsAltKeysByKeyAndSelectAll)
+{
+    SetFocus(window.SrcText);
+    const struct
+    {
+        UINT message;
+        WPARAM key;
+        std::string notice;
+    } cases[] = {
+        {WM_KEYDOWN, VK_F1, helpNotice("")},
+        {WM_SYSKEYDOWN, 'C', helpNotice("")},
+        {WM_SYSKEYDOWN, 'K', licenceNotice()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        BoxCloser closer(IDOK);
+        MSG message = {window.SrcText, c.message, c.key, 0, 0, {}};
+        EXPECT_TRUE(window.preTranslate(message));
+        ASSERT_EQ(closer.boxes().size(), 1u);
+        EXPECT_EQ(closer.boxes()[0].text, c.notice);
+    }
+    MSG typed = {window.SrcText, WM_SYSKEYDOWN, 'Q', 0, 0, {}};
+    EXPECT_FALSE(window.preTranslate(typed));
+
+    SetWindowTextW(window.SrcText, L"Title\r\n?Question");
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(window.SrcText, WM_KEYDOWN, 'A', 0);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    DWORD start = 1;
+    DWORD end = 0;
+    SendMessageW(window.SrcText, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 16u);
+}
+
+// The title names the file after the caption, with a mark for unsaved edits.
+TEST_F(Win32WindowTest, TitleNamesTheFileAndMarksEdits)
+{
+    test::TempDir dir;
+    test::writeBytes(dir.path("geo.txt"), "Geo\r\n");
+    const std::string path = dir.path("geo.txt");
+    window.openGivenFile(std::wstring(path.begin(), path.end()));
+    EXPECT_EQ(textOf(window.handle()), "Orbelin ver 1.00 — geo.txt");
+    SendMessageW(window.SrcText, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"x"));
+    EXPECT_EQ(textOf(window.handle()), "Orbelin ver 1.00 — geo.txt *");
 }
 
 TEST_F(Win32WindowTest, CreateWithoutAFileThatIsCancelledDoesNothing)
