@@ -17,7 +17,20 @@ enum class Pane { Source, Result }; // SrcText, HtmText
 
 // The answers a question box offers, each a button with its own caption (answerCaption, from the
 // words of the same names).
-enum class Answer { Save, DontSave, Cancel, Replace, Keep, Reload, Overwrite, Copy, CodesFile, PasteCodes, DropText, KeepText };
+enum class Answer {
+    Save,
+    DontSave,
+    Cancel,
+    Replace,
+    Keep,
+    Reload,
+    Overwrite,
+    Copy,
+    CodesFile,
+    PasteCodes,
+    DropText,
+    KeepText
+};
 std::string_view answerCaption(Answer answer);
 
 // The open-file dialog's settings. FileName is the current file name: empty at start, set by the
