@@ -284,9 +284,13 @@ void Tmainform::placeOnScreen()
 bool Tmainform::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_shownBefore && !m_placedWithFrame &&
-        windowHandle() && !windowHandle()->frameMargins().isNull() && windowHandle()->frameMargins() != m_frameUsed &&
-        !isMaximized()) {
+    // The window manager's frame is known once it has framed the window: by the time it is moved,
+    // activated or painted there.
+    const QEvent::Type type = event->type();
+    const bool placeChange = type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate ||
+                             type == QEvent::Paint || type == QEvent::UpdateRequest;
+    if (placeChange && m_shownBefore && !m_placedWithFrame && windowHandle() &&
+        !windowHandle()->frameMargins().isNull() && windowHandle()->frameMargins() != m_frameUsed && !isMaximized()) {
         m_placedWithFrame = true;
         placeOnScreen();
     }

@@ -308,3 +308,31 @@ TEST(MenuShortcuts, TheSameKeyInTheOtherLayout)
 }
 
 } // namespace
+
+namespace {
+
+// The window's place is kept as its frame, and comes back within the screen's free area at any scale:
+// moved in first, made smaller only where the area is smaller.
+TEST(WindowPlaceSetting, ComesBackWithinTheFreeArea)
+{
+    FakeWindow window;
+    EXPECT_FALSE(rememberedWindowPlace(window).has_value());
+    rememberWindowPlace(window, {100, -20, 900, 700, true});
+    EXPECT_EQ(window.kept["window/place"], "100,-20,900,700,max");
+    EXPECT_EQ(rememberedWindowPlace(window), (WindowPlace{100, -20, 900, 700, true}));
+    window.kept["window/place"] = "garbage";
+    EXPECT_FALSE(rememberedWindowPlace(window).has_value());
+
+    const WindowPlace area{0, 30, 640, 420}; // 1280 x 900 at twice the pixels, a panel at the top
+    const std::pair<WindowPlace, WindowPlace> cases[] = {
+        {{10, 40, 592, 300}, {10, 40, 592, 300}},   // inside: as it was
+        {{100, -20, 592, 457}, {48, 30, 592, 420}}, // the caption bar above the screen: moved down, shortened
+        {{600, 300, 200, 200}, {440, 250, 200, 200}},
+        {{-50, 100, 900, 100}, {0, 100, 640, 100}},
+    };
+    for (const auto& [kept, fitted] : cases) {
+        EXPECT_EQ(fittedPlace(kept, area), fitted);
+    }
+}
+
+} // namespace

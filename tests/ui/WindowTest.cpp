@@ -325,6 +325,22 @@ private slots:
 
     void focusStartsOnCreateButton() { QCOMPARE(focusName(), "Txt2HtmButton"); }
 
+    // Under a window manager the frame is known only once the window is framed: then the window is
+    // placed again, so the caption bar stays on the screen (run by ui_window_tests_window_manager).
+    void frameStaysOnTheScreenUnderAWindowManager()
+    {
+        if (QGuiApplication::platformName() != "xcb")
+            QSKIP("needs X and a window manager");
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QTRY_VERIFY(m_window->isActiveWindow() && m_window->windowHandle()->frameMargins().top() > 0);
+        QTRY_VERIFY2(available.contains(m_window->frameGeometry()),
+                     qPrintable(QString("frame %1,%2 %3x%4")
+                                    .arg(m_window->frameGeometry().x())
+                                    .arg(m_window->frameGeometry().y())
+                                    .arg(m_window->frameGeometry().width())
+                                    .arg(m_window->frameGeometry().height())));
+    }
+
     // Esc in the paste box over pasted text asks first; "keep" leaves the box open with its text.
     void escInThePasteBoxAsksBeforeThrowingTextAway()
     {
