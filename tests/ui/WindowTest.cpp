@@ -408,6 +408,26 @@ private slots:
         QCOMPARE(m_window->SrcText->text(), test::EmptyPane);
     }
 
+    // F5 and Ctrl+Enter make the test from the pane: a new text first asks where to save it.
+    void makeTestKeysWorkFromThePane_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+    }
+
+    void makeTestKeysWorkFromThePane()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        m_window->SrcText->setFocus();
+        BoxCloser closer;
+        QTest::keyClick(m_window->SrcText, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(closer.sawFileDialog());
+        QCOMPARE(m_window->SrcText->text(), test::EmptyPane); // no line break typed
+    }
+
     // A larger window gives its panes the room, with no scroll bars; a smaller one scrolls.
     void panesGrowWithTheWindow()
     {

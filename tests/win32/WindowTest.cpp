@@ -37,8 +37,35 @@ struct Box
 {
     std::string title;
     std::string text;
-    RECT frame; // where the box stood when it was answered
+    RECT frame;             // where the box stood when it was answered
+    bool buttonsFit = true; // each button's caption, measured in its font, fits within it
 };
+
+// Whether every button of a box is wide enough for its caption and a margin on each side.
+bool buttonsFitTheirCaptions(HWND box)
+{
+    for (const int id : {IDOK, IDYES, IDNO, IDCANCEL}) {
+        const HWND button = GetDlgItem(box, id);
+        if (!button || !IsWindowVisible(button)) {
+            continue;
+        }
+        std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(button)) + 1, L'\0');
+        caption.resize(
+            static_cast<std::size_t>(GetWindowTextW(button, caption.data(), static_cast<int>(caption.size()))));
+        HDC dc = GetDC(button);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(button, dc);
+        RECT client = {};
+        GetClientRect(button, &client);
+        if (size.cx + 4 > client.right) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // Watches the test's thread for message boxes and presses one button of each: `button` (IDOK for
 // notices, IDYES/IDNO/IDCANCEL for the questions' first, second and third answer).
@@ -94,7 +121,8 @@ private:
         GetWindowRect(window, &frame);
         {
             const std::lock_guard lock(closer->m_mutex);
-            closer->m_boxes.push_back({textOf(window), textOf(GetDlgItem(window, 0xFFFF)), frame});
+            closer->m_boxes.push_back(
+                {textOf(window), textOf(GetDlgItem(window, 0xFFFF)), frame, buttonsFitTheirCaptions(window)});
         }
         if (const HWND text = GetDlgItem(window, win32::TextBoxEdit)) {
             SetWindowTextW(text, closer->m_typed.c_str());
@@ -525,6 +553,7 @@ TEST_F(Win32WindowTest, ClassResultsFromPastedCodesOpenTheReport)
     const std::vector<Box> boxes = closer.boxes();
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_TRUE(boxes[0].text.starts_with("Откуда взять коды результатов учеников?")) << boxes[0].text;
+    EXPECT_TRUE(boxes[0].buttonsFit) << "«Файл с кодами…», «Вставить коды…» and «Отмена» whole";
     EXPECT_EQ(boxes[1].text, "Вставьте коды учеников, по строке на ученика: «Имя: КОД».");
     EXPECT_EQ(boxes[2].text, "Результаты класса записаны в файлы\r\n" + dir.path("capitals-results.csv") + "\r\n" +
                                  dir.path("capitals-results.htm") +
@@ -1042,6 +1071,38 @@ TEST_F(Win32WindowTest, CloseAsksAboutEditsThenEndsTheLoopWithStatusZero)
     click(window, window.CloseButton);
     EXPECT_FALSE(IsWindow(window.handle()));
     EXPECT_EQ(window.run(), 0);
+}
+
+// Closed, the window keeps where it stood; the next one opens there, within the work area.
+TEST_F(Win32WindowTest, TheNextWindowOpensWhereTheLastOneWasClosed)
+{
+    SetWindowPos(window.handle(), nullptr, 40, 30, 700, 500, SWP_NOZORDER);
+    click(window, window.CloseButton);
+    ASSERT_FALSE(IsWindow(window.handle()));
+    EXPECT_EQ(rememberedWindowPlace(win32::Registry()), (WindowPlace{40, 30, 700, 500, false}));
+    dropQuitRequests();
+    {
+        Tmainform next(GetModuleHandleW(nullptr));
+        next.show(SW_SHOWNORMAL);
+        RECT frame = {};
+        GetWindowRect(next.handle(), &frame);
+        EXPECT_EQ(frame.left, 40);
+        EXPECT_EQ(frame.top, 30);
+        EXPECT_EQ(frame.right - frame.left, 700);
+        EXPECT_EQ(frame.bottom - frame.top, 500);
+    }
+    dropQuitRequests();
+    // A place off the screen (another monitor, since unplugged) comes back onto it.
+    win32::Registry registry;
+    rememberWindowPlace(registry, {-3000, -500, 592, 457, false});
+    Tmainform moved(GetModuleHandleW(nullptr));
+    moved.show(SW_SHOWNORMAL);
+    RECT frame = {};
+    GetWindowRect(moved.handle(), &frame);
+    RECT workArea = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    EXPECT_EQ(frame.left, workArea.left);
+    EXPECT_EQ(frame.top, workArea.top);
 }
 
 } // namespace
