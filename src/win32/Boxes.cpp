@@ -231,7 +231,10 @@ Answer Tmainform::askQuestion(const std::string& text, std::initializer_list<Ans
 std::optional<std::string> Tmainform::askForText(const std::string& prompt)
 {
     const std::optional<std::wstring> text =
-        win32::askForText(m_window, m_title, wide(prompt), wide(std::string(answerCaption(Answer::Cancel))));
+        win32::askForText(m_window, m_title, wide(prompt), wide(std::string(answerCaption(Answer::Cancel))), [this] {
+            return askQuestion(std::string(words().dropPastedText), {Answer::DropText, Answer::KeepText},
+                               Answer::KeepText) == Answer::DropText;
+        });
     focusSourceAfterBox();
     if (!text) {
         return std::nullopt;

@@ -144,6 +144,71 @@ private:
     std::thread m_watcher;
 };
 
+// Answers the boxes of the test's thread in turn, as a script says: each step types into a text box
+// (when it is one) and presses a button of the box that comes next.
+class ScriptedBoxes
+{
+public:
+    struct Step
+    {
+        bool textBox;
+        std::wstring typed;
+        int button;
+    };
+    explicit ScriptedBoxes(std::vector<Step> steps) : m_steps(std::move(steps)), m_thread(GetCurrentThreadId())
+    {
+        m_watcher = std::thread([this] {
+            while (!m_stop) {
+                EnumThreadWindows(m_thread, &ScriptedBoxes::visit, reinterpret_cast<LPARAM>(this));
+                Sleep(20);
+            }
+        });
+    }
+    ~ScriptedBoxes()
+    {
+        m_stop = true;
+        m_watcher.join();
+    }
+    std::vector<std::string> texts()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_texts;
+    }
+
+private:
+    static BOOL CALLBACK visit(HWND window, LPARAM self)
+    {
+        auto* script = reinterpret_cast<ScriptedBoxes*>(self);
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        const std::lock_guard lock(script->m_mutex);
+        if (std::wstring(name) != L"#32770" || !IsWindowVisible(window) || !IsWindowEnabled(window) ||
+            script->m_next >= script->m_steps.size()) {
+            return TRUE;
+        }
+        const Step& step = script->m_steps[script->m_next];
+        const HWND edit = GetDlgItem(window, win32::TextBoxEdit);
+        if ((edit != nullptr) != step.textBox) {
+            return TRUE;
+        }
+        ++script->m_next;
+        script->m_texts.push_back(textOf(GetDlgItem(window, step.textBox ? win32::TextBoxPrompt : 0xFFFF)));
+        if (edit && !step.typed.empty()) {
+            SetWindowTextW(edit, step.typed.c_str());
+        }
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(step.button, BN_CLICKED), 0);
+        return FALSE;
+    }
+
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    DWORD m_thread;
+    std::atomic<bool> m_stop = false;
+    std::mutex m_mutex;
+    std::vector<std::string> m_texts;
+    std::thread m_watcher;
+};
+
 struct MenuItem
 {
     std::string text;
@@ -1103,6 +1168,27 @@ TEST_F(Win32WindowTest, TheNextWindowOpensWhereTheLastOneWasClosed)
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
     EXPECT_EQ(frame.left, workArea.left);
     EXPECT_EQ(frame.top, workArea.top);
+}
+
+// Esc over pasted codes asks first: "keep" leaves the box open with its text, "throw away" closes it.
+TEST_F(Win32WindowTest, EscInThePasteBoxAsksBeforeThrowingTextAway)
+{
+    test::TempDir dir;
+    test::writeBytes(dir.path("capitals.txt"), "Capitals\r\n?France\r\nLyon\r\n+Paris\r\n");
+    const std::string path = dir.path("capitals.txt");
+    window.openGivenFile(std::wstring(path.begin(), path.end()));
+    ScriptedBoxes script({{false, L"", IDNO},                  // where the codes come from: pasted
+                          {true, L"Ann: 2T5K-8QXM", IDCANCEL}, // Esc over pasted text
+                          {false, L"", IDNO},                  // "Вернуться к тексту"
+                          {true, L"", IDCANCEL},               // Esc again, the text still there
+                          {false, L"", IDYES}});               // "Выбросить"
+    SendMessageW(window.handle(), WM_COMMAND, Tmainform::menuItemId(MenuCommand::ClassResults, 0), 0);
+    const std::vector<std::string> texts = script.texts();
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[2], "Выбросить вставленный текст?");
+    EXPECT_EQ(texts[4], "Выбросить вставленный текст?");
+    EXPECT_EQ(test::readBytes(path), "Capitals\r\n?France\r\nLyon\r\n+Paris\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path("capitals-results.csv")));
 }
 
 } // namespace
