@@ -250,7 +250,9 @@ private:
         wchar_t name[16] = {};
         GetClassNameW(window, name, 16);
         const auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
-        if (picker->m_picked || std::wstring(name) != L"#32768" || !IsWindowVisible(window) || !menu) {
+        // A menu window without items is none of ours yet (Wine's menu windows come and go).
+        if (picker->m_picked || std::wstring(name) != L"#32768" || !IsWindowVisible(window) || !menu ||
+            GetMenuItemCount(menu) <= 0) {
             return TRUE;
         }
         {
