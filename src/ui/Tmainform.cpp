@@ -289,10 +289,20 @@ bool Tmainform::event(QEvent* event)
     const QEvent::Type type = event->type();
     const bool placeChange = type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate ||
                              type == QEvent::Paint || type == QEvent::UpdateRequest;
-    if (placeChange && m_shownBefore && !m_placedWithFrame && windowHandle() &&
-        !windowHandle()->frameMargins().isNull() && windowHandle()->frameMargins() != m_frameUsed && !isMaximized()) {
+    if (!placeChange || !m_shownBefore || !windowHandle() || windowHandle()->frameMargins().isNull() || isMaximized())
+        return handled;
+    if (!m_placedWithFrame && windowHandle()->frameMargins() != m_frameUsed) {
         m_placedWithFrame = true;
         placeOnScreen();
+        return handled;
+    }
+    // A window manager may apply the place it was first asked for after the window was placed again,
+    // and put the caption bar above the screen once more: the window moves back down, a few times at
+    // most, so that nothing fights.
+    const int top = QGuiApplication::primaryScreen()->availableGeometry().top();
+    if (m_placedWithFrame && frameGeometry().top() < top && m_captionFixes < 3) {
+        ++m_captionFixes;
+        move(frameGeometry().left(), top);
     }
     return handled;
 }

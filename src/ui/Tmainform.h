@@ -170,6 +170,7 @@ private:
     QList<QMenu*> m_menus; // the menu bar's, in the table's order
     QMargins m_frameUsed;  // the frame the window was placed with: placed again once the real one is known
     bool m_placedWithFrame = false;
+    int m_captionFixes = 0; // moves back onto the screen after the window manager placed the frame
     std::vector<std::pair<QWidget*, const ControlLayout*>> m_rows; // each control and its row, to grow them
     QRect m_extent;                                                // of the controls placed so far
     std::vector<std::pair<int, QWidget*>> m_tabOrder;              // tab position, control
