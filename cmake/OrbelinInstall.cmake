@@ -47,6 +47,10 @@ if(UNIX AND NOT APPLE)
     orbelin_install_compressed(${doc}/changelog ${CMAKE_INSTALL_DATADIR}/doc/orbelin)
     add_custom_target(orbelin_documents ALL DEPENDS ${documents})
 
+    # The examples the window's help names (share/orbelin/examples, which it looks for beside itself).
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/orbelin/examples
+            FILES_MATCHING PATTERN "*.txt")
+
     # The menu entry, the icon and the software centre's description speak of the window
     # program, so they come only with it.
     if(TARGET Orbelin)

@@ -1,6 +1,7 @@
 #include "commands/Commands.h"
 
 #include "commands/BusyCursor.h"
+#include "commands/FormLayout.h"
 #include "commands/Launcher.h"
 #include "commands/Notices.h"
 #include "commands/PaneFile.h"
@@ -98,6 +99,10 @@ std::string_view answerCaption(Answer answer)
         return w.saveAs;
     case Answer::SaveAsUtf8:
         return w.saveAsUtf8;
+    case Answer::DropText:
+        return w.dropText;
+    case Answer::KeepText:
+        return w.keepText;
     }
     return {};
 }
@@ -120,8 +125,13 @@ bool Commands::run(const std::function<void()>& command)
     struct Running
     {
         int& depth;
-        ~Running() { --depth; }
-    } running{++m_running};
+        Toolkit& toolkit;
+        ~Running()
+        {
+            --depth;
+            toolkit.commandEnded();
+        }
+    } running{++m_running, m_toolkit};
     m_failedSave.clear();
     try {
         command();
@@ -429,22 +439,38 @@ void Commands::preview()
         m_toolkit.showNotice(noPageNotice());
         return;
     }
-    const std::string commandLine = browserCommandLine(fileName());
-    m_toolkit.showNotice(previewNotice(commandLine));
+    // The browser's command is shown only where it is the browser that starts.
+    if (internetExplorerThere()) {
+        m_toolkit.showNotice(previewNotice(browserCommandLine(fileName())));
+    }
     startBrowser(page);
 }
 
-// The browser's program with the page, or else the default browser; the user told when neither starts.
+// Whether Internet Explorer's program is at its fixed path.
+bool Commands::internetExplorerThere() const
+{
+    try {
+        return m_fs.status(std::string(BrowserPath.substr(0, BrowserPath.size() - 1))).kind == FileKind::Regular;
+    } catch (const TextFileError&) {
+        return false; // a path that cannot even be looked at starts nothing
+    }
+}
+
+// Internet Explorer with the page where it is there, else the default browser; the user told, with
+// the page's name, when neither starts.
 void Commands::startBrowser(const std::string& page)
 {
-    if (m_toolkit.startProgram(std::string(BrowserPath) + page) < 32 && !m_toolkit.openInDefaultBrowser(page)) {
-        m_toolkit.showNotice(browserFailureNotice());
+    if (internetExplorerThere() && m_toolkit.startProgram(std::string(BrowserPath) + page) >= 32) {
+        return;
+    }
+    if (!m_toolkit.openInDefaultBrowser(page)) {
+        m_toolkit.showNotice(browserFailureNotice(page));
     }
 }
 
 void Commands::help()
 {
-    m_toolkit.showNotice(helpNotice());
+    m_toolkit.showNotice(helpNotice(m_toolkit.examplesFolder()));
 }
 
 void Commands::licence()
@@ -560,6 +586,9 @@ void Commands::writeSource(const std::string& path)
     savePaneFile(path, bytes, m_fs);
     m_toolkit.setPaneUnchanged(Pane::Source);
     remember(path, std::hash<std::string_view>{}(bytes));
+    if (path != fileName()) {
+        rememberRecent(path);
+    }
     OpenDialog1.FileName = path;
 }
 
@@ -576,6 +605,7 @@ void Commands::openFile(const std::string& path)
     // of the file before is no longer the current file's.
     OpenDialog1.FileName = path;
     rememberFolderOf(path);
+    rememberRecent(path);
     m_toolkit.setPaneText(Pane::Result, "");
     m_forms[index(Pane::Result)] = {};
 }
@@ -673,14 +703,15 @@ bool Commands::changedElsewhere(const std::string& path)
 }
 
 // Before a save over the current file: another program's change is overwritten only when the
-// user says so. Enter keeps the disk's version, loaded into the pane.
+// user says so, and loaded into the pane only when asked for.
 bool Commands::mayOverwrite(const std::string& path)
 {
     if (!changedElsewhere(path)) {
         return true;
     }
+    // Enter and Esc keep the window's text: the one choice that loses nothing.
     const Answer answer = m_toolkit.askQuestion(changedElsewhereQuestion(path),
-                                                {Answer::Reload, Answer::Overwrite, Answer::Cancel}, Answer::Reload);
+                                                {Answer::Reload, Answer::Overwrite, Answer::Cancel}, Answer::Cancel);
     if (answer == Answer::Reload) {
         loadSource(path);
     }
@@ -723,6 +754,136 @@ CheckReport Commands::checkFor(PageStyle style)
         m_toolkit.moveCaretToLine(Pane::Source, first->line);
     }
     return report;
+}
+
+// The menu bar's commands.
+
+void Commands::save()
+{
+    saveSource();
+}
+
+void Commands::check()
+{
+    if (!saveSource()) {
+        return;
+    }
+    std::string notice;
+    {
+        const BusyCursor busy(m_toolkit);
+        notice = checkOnlyNotice(checkFor(m_toolkit.pageStyle()));
+    }
+    m_toolkit.showNotice(notice);
+}
+
+std::vector<std::string> Commands::recentFiles() const
+{
+    return recentFileList(m_toolkit.remembered(setting::RecentFiles));
+}
+
+void Commands::rememberRecent(const std::string& path)
+{
+    m_toolkit.remember(setting::RecentFiles, withRecentFile(m_toolkit.remembered(setting::RecentFiles), path));
+}
+
+void Commands::openRecent(std::size_t index)
+{
+    const std::vector<std::string> files = recentFiles();
+    if (index >= files.size()) {
+        return;
+    }
+    const std::string path = files[index];
+    if (m_fs.status(path).kind == FileKind::Missing) {
+        m_toolkit.remember(setting::RecentFiles, withoutRecentFile(m_toolkit.remembered(setting::RecentFiles), path));
+        m_toolkit.showNotice(noticeText(words().recentFileGone, {path}));
+        return;
+    }
+    openGivenFile(path);
+}
+
+void Commands::chooseWindowLanguage(std::optional<Language> language)
+{
+    rememberLanguage(m_toolkit, language);
+    m_toolkit.showNotice(std::string(wordsFor(language.value_or(m_toolkit.systemLanguage())).languageChosenNotice));
+}
+
+std::vector<Menu> Commands::menus() const
+{
+    return menuBar({.style = m_toolkit.pageStyle(),
+                    .shuffled = shuffledAnswers(),
+                    .language = rememberedLanguage(m_toolkit),
+                    .recentFiles = recentFiles()});
+}
+
+void Commands::choose(MenuCommand command, int argument)
+{
+    switch (command) {
+    case MenuCommand::Open:
+        open();
+        break;
+    case MenuCommand::Save:
+        save();
+        break;
+    case MenuCommand::SaveAs:
+        saveAs();
+        break;
+    case MenuCommand::RecentFile:
+        openRecent(static_cast<std::size_t>(argument));
+        break;
+    case MenuCommand::MakeTest:
+        create();
+        break;
+    case MenuCommand::ModernPage:
+        m_toolkit.setPageStyle(m_toolkit.pageStyle() == PageStyle::Modern ? PageStyle::Classic : PageStyle::Modern);
+        break;
+    case MenuCommand::Shuffle:
+        if (m_toolkit.pageStyle() == PageStyle::Modern) {
+            setShuffledAnswers(!shuffledAnswers());
+        }
+        break;
+    case MenuCommand::Preview:
+        preview();
+        break;
+    case MenuCommand::Check:
+        check();
+        break;
+    case MenuCommand::Export:
+        if (argument >= 0 && static_cast<std::size_t>(argument) < exportChoices().size()) {
+            exportTo(exportChoices()[static_cast<std::size_t>(argument)].format);
+        }
+        break;
+    case MenuCommand::ClassResults:
+        classResults();
+        break;
+    case MenuCommand::Help:
+        help();
+        break;
+    case MenuCommand::Licence:
+        licence();
+        break;
+    case MenuCommand::Language:
+        if (argument == 0) {
+            chooseWindowLanguage(std::nullopt);
+        } else if (static_cast<std::size_t>(argument) <= std::size(Languages)) {
+            chooseWindowLanguage(Languages[static_cast<std::size_t>(argument - 1)]);
+        }
+        break;
+    case MenuCommand::Separator:
+    case MenuCommand::Exit: // the window's own
+        break;
+    }
+}
+
+std::string Commands::windowTitle() const
+{
+    std::string title = form::Caption;
+    if (!fileName().empty()) {
+        title += " — " + fileName().substr(nameStart(fileName()));
+    }
+    if (m_toolkit.paneChanged(Pane::Source)) {
+        title += " *";
+    }
+    return title;
 }
 
 } // namespace orbelin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/MenuBar.h"
 #include "commands/PaneText.h"
 #include "commands/Toolkit.h"
 #include "convert/files/FileSystem.h"
@@ -42,8 +43,9 @@ public:
     void preview(); // ExecButton
     void help();    // spravka
     void licence(); // BitBtn1
-    // "Сохранить как…": the source pane into a file chosen in the save dialog (the current one
-    // proposed), which becomes the current file. Also offered when a save fails.
+    // "Сохранить как…" (the file menu's, and offered when a save fails): the source pane into a
+    // file chosen in the save dialog (the current one proposed), in the current file's encoding and
+    // line ends, which becomes the current file. No page is written.
     void saveAs();
     // The export items of Txt2HtmButton's menu (exportChoices()): saves the file as create does,
     // writes the export beside it and says where, with what the platform will not get.
@@ -56,6 +58,26 @@ public:
     // <img src="PATH" alt="">, PATH relative to the question file; a picture from elsewhere is
     // first copied beside the file, when the user agrees.
     void insertPicture();
+
+    // The file menu's save: the pane into the current file, as create saves it, without the page.
+    void save();
+    // The test menu's check: saves as create does, then says what the checker finds for the page
+    // style chosen, or that there is nothing to fix. No page is written.
+    void check();
+    // A file of the recent files' list (0 the latest), opened as a given file; one that is gone is
+    // taken off the list.
+    void openRecent(std::size_t index);
+    // The window language item: kept for the next start, said in the chosen language.
+    void chooseWindowLanguage(std::optional<Language> language);
+
+    // The menu bar with its items' states now; the window builds its menus from it and hands the
+    // chosen item to choose(), through run(). Exit is the window's own.
+    std::vector<Menu> menus() const;
+    void choose(MenuCommand command, int argument = 0);
+    std::vector<std::string> recentFiles() const;
+    // The window's title: its caption, then the current file's name, then "*" while the source pane
+    // holds edits not yet saved.
+    std::string windowTitle() const;
 
     // The "shuffle answers" item beside the page style: the modern page's answers in a new order
     // for each pupil. Kept between runs.
@@ -105,6 +127,7 @@ private:
     bool goneElsewhere(const std::string& path) const;
     bool pageReadable();
     std::string fileErrorText(const TextFileError& error) const;
+    void rememberRecent(const std::string& path);
     void openFile(const std::string& path);
     void loadSource(const std::string& path, const std::string& firstNotice = {});
     void remember(const std::string& path, std::size_t hash);
@@ -121,6 +144,7 @@ private:
     std::string copyBeside(const std::string& picture, const std::string& bytes);
     void showPage(const std::string& page);
     void startBrowser(const std::string& page);
+    bool internetExplorerThere() const;
 
     Toolkit& m_toolkit;
     FileSystem& m_fs;

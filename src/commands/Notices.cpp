@@ -63,14 +63,24 @@ std::string pageBeginningNotice(std::string_view page, std::uint64_t size)
     return notice(words().pageBeginningNotice, {std::to_string(size), page});
 }
 
-std::string browserFailureNotice()
+std::string browserFailureNotice(std::string_view page)
 {
-    return notice(words().browserFailureNotice);
+    return notice(words().browserFailureNotice, {page});
 }
 
-std::string helpNotice()
+std::string helpNotice(std::string_view examples)
 {
-    return notice(words().helpNotice, {fill(words().contactLine, {maker::Name, maker::Email})});
+    // A sample in the window's language that the teacher can open, and the one of every kind.
+    const auto example = [&](std::string_view name) {
+        if (examples.empty()) {
+            return std::string(name);
+        }
+        const bool separated = examples.back() == '/' || examples.back() == PathSeparator;
+        return std::string(examples) + (separated ? "" : std::string(1, PathSeparator)) + std::string(name);
+    };
+    const std::string sample = example(interfaceLanguage() == Language::Russian ? "russian-utf8.txt" : "capitals.txt");
+    return notice(words().helpNotice, {sample, fill(words().contactLine, {maker::Name, maker::Email})}) + "\r\n\r\n" +
+           notice(words().helpMore, {fill(words().helpExample, {example("question-kinds.txt")})});
 }
 
 std::string licenceNotice()
@@ -107,6 +117,16 @@ std::string checkNotice(const CheckReport& report, std::size_t shown)
         return {};
     }
     std::string text(words().checkHeading);
+    appendFindings(text, report, shown);
+    return text;
+}
+
+std::string checkOnlyNotice(const CheckReport& report, std::size_t shown)
+{
+    if (report.count(Severity::Error) + report.count(Severity::Warning) == 0) {
+        return std::string(words().checkClean);
+    }
+    std::string text(words().checkFoundHeading);
     appendFindings(text, report, shown);
     return text;
 }

@@ -30,11 +30,16 @@ std::string noPageNotice();
 // The last line of the result pane when it shows only the beginning of a large page.
 std::string pageBeginningNotice(std::string_view page, std::uint64_t size);
 
-// When the browser could not be started.
-std::string browserFailureNotice();
+// When the browser could not be started on `page`.
+std::string browserFailureNotice(std::string_view page);
 
-// How a question file is laid out, with a sample, and whom to write to.
-std::string helpNotice();
+// How a question file is laid out, with a sample, and whom to write to; then every kind of question,
+// pictures and the two page styles. `examples` is the folder of the installed examples, empty when
+// there is none.
+std::string helpNotice(std::string_view examples = {});
+
+// "Проверить": what the checker found, or that there is nothing to fix.
+std::string checkOnlyNotice(const CheckReport& report, std::size_t shown = 10);
 
 // A request for voluntary support, and how to reach the makers.
 std::string licenceNotice();

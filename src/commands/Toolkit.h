@@ -29,7 +29,9 @@ enum class Answer {
     CodesFile,
     PasteCodes,
     SaveAs,
-    SaveAsUtf8
+    SaveAsUtf8,
+    DropText,
+    KeepText
 };
 std::string_view answerCaption(Answer answer);
 
@@ -101,6 +103,15 @@ public:
 
     // The page style create writes; the Linux window lets the user choose.
     virtual PageStyle pageStyle() const { return PageStyle::Classic; }
+    // The menu bar's choice of it: the window shows and remembers it.
+    virtual void setPageStyle(PageStyle) {}
+    // The folder of the examples installed with the program; empty when there is none.
+    virtual std::string examplesFolder() const { return {}; }
+    // After each command run() ran: the window brings what shows the commands' state up to date (its
+    // title).
+    virtual void commandEnded() {}
+    // The language the window would speak without a choice of the user's.
+    virtual Language systemLanguage() const { return Language::English; }
 };
 
 } // namespace orbelin

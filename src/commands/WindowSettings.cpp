@@ -2,6 +2,9 @@
 
 #include "commands/Words.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace orbelin {
 
 PageStyle rememberedPageStyle(const SettingsStore& store)
@@ -12,6 +15,36 @@ PageStyle rememberedPageStyle(const SettingsStore& store)
 void rememberPageStyle(SettingsStore& store, PageStyle style)
 {
     store.remember(setting::ModernPage, style == PageStyle::Modern ? "true" : "false");
+}
+
+std::optional<WindowPlace> rememberedWindowPlace(const SettingsStore& store)
+{
+    const std::string kept = store.remembered(setting::WindowPlace);
+    WindowPlace place;
+    char rest[8] = {};
+    const int read =
+        std::sscanf(kept.c_str(), "%d,%d,%d,%d,%7s", &place.left, &place.top, &place.width, &place.height, rest);
+    if (read < 4 || place.width <= 0 || place.height <= 0) {
+        return std::nullopt;
+    }
+    place.maximised = read == 5 && std::string_view(rest) == "max";
+    return place;
+}
+
+void rememberWindowPlace(SettingsStore& store, const WindowPlace& place)
+{
+    store.remember(setting::WindowPlace, std::to_string(place.left) + "," + std::to_string(place.top) + "," +
+                                             std::to_string(place.width) + "," + std::to_string(place.height) +
+                                             (place.maximised ? ",max" : ""));
+}
+
+WindowPlace fittedPlace(WindowPlace place, const WindowPlace& area)
+{
+    place.width = std::min(place.width, area.width);
+    place.height = std::min(place.height, area.height);
+    place.left = std::clamp(place.left, area.left, area.left + area.width - place.width);
+    place.top = std::clamp(place.top, area.top, area.top + area.height - place.height);
+    return place;
 }
 
 std::optional<Language> rememberedLanguage(const SettingsStore& store)

@@ -28,11 +28,30 @@ inline const std::string LastFolder = "files/folder";      // the folder last us
 inline const std::string ModernPage = "page/modern";       // "true": create writes the modern page
 inline const std::string ShuffledAnswers = "page/shuffle"; // "true": the modern page shuffles its answers
 inline const std::string Language = "window/language";     // "ru", "en"; empty: the system's
+inline const std::string RecentFiles = "files/recent";     // the files opened or saved last, newest first, one a line
+inline const std::string WindowPlace =
+    "window/place"; // "left,top,width,height" of the outer frame; "max" after it when maximised
 } // namespace setting
 
 // The page style create writes, as last chosen in the window.
 PageStyle rememberedPageStyle(const SettingsStore& store);
 void rememberPageStyle(SettingsStore& store, PageStyle style);
+
+// The window's outer frame, caption bar included, as it stood when it was last closed.
+struct WindowPlace
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool maximised = false;
+    bool operator==(const WindowPlace&) const = default;
+};
+std::optional<WindowPlace> rememberedWindowPlace(const SettingsStore& store);
+void rememberWindowPlace(SettingsStore& store, const WindowPlace& place);
+// The place moved, and shrunk where it must, as little as it takes to lie wholly within `area` (the
+// screen's free area), so the caption bar can always be reached.
+WindowPlace fittedPlace(WindowPlace place, const WindowPlace& area);
 
 // The window's language as chosen in its menu; nothing: the system's.
 std::optional<Language> rememberedLanguage(const SettingsStore& store);

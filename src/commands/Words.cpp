@@ -129,7 +129,7 @@ constexpr Words Russian{
                     "Сначала нажмите кнопку \"Создать тест\".",
     .pageBeginningNotice = "[Здесь только начало страницы. Она записана целиком, {} байт, в файл {}]",
     .browserFailureNotice = "Да у Вас батенька, Интернет Explorer найти на компе низя:-(\n"
-                            "Выйдите из программы и откройте Проводником файл имя_текста.htm",
+                            "Выйдите из программы и откройте Проводником файл {}",
     .helpNotice = "Преобразование текстового файла\n"
                   "в тест в формате HTML\n"
                   "Формат исходного текста:\n"
@@ -142,7 +142,7 @@ constexpr Words Russian{
                   "и т.д.\n"
                   "=Баллы 1 Вывод 1\n"
                   "\n"
-                  "Пример см. в файле test.txt\n"
+                  "Пример см. в файле {}\n"
                   "{}",
     .contactLine = "Автор: {}, e-mail: {}",
     .licenceNotice = "Orbelin {} распространяется бесплатно.\n"
@@ -323,7 +323,6 @@ constexpr Words Russian{
     .codesFile = "Файл с кодами…",
     .pasteCodes = "Вставить коды…",
     .pasteCodesPrompt = "Вставьте коды учеников, по строке на ученика: «Имя: КОД».",
-    .dropPastedText = "Закрыть окно? Вставленный текст пропадёт.",
     .resultsNoFile = "Сначала откройте файл вопросов, из которого сделаны страницы учеников (кнопка «Открыть»), "
                      "затем выберите «Результаты класса…».",
     .noCodes = "Кодов нет: ни одной строки «Имя: КОД». Файлы результатов не записаны.",
@@ -335,6 +334,54 @@ constexpr Words Russian{
     .codesFileLine = "{}:{}: {}",
     .pastedCodesLine = "строка {}: {}",
     .moreCodesLines = "… и ещё строк: {}",
+
+    .fileMenu = "&Файл",
+    .openItem = "&Открыть…",
+    .saveItem = "&Сохранить",
+    .saveAsItem = "Сохранить &как…",
+    .recentMenu = "&Последние файлы",
+    .noRecentFiles = "(пока нет)",
+    .exitItem = "&Выход",
+    .testMenu = "&Тест",
+    .makeTestItem = "&Создать тест",
+    .previewItem = "&Просмотр",
+    .checkItem = "Про&верить",
+    .exportMenu = "&Экспорт",
+    .classMenu = "&Класс",
+    .helpMenu = "&Помощь",
+    .helpItem = "&Справка",
+    .licenceItem = "&Лицензия",
+    .checkFoundHeading = "В тесте есть что исправить:",
+    .checkClean = "Тест проверен: исправлять нечего.",
+    .untitled = "новый тест",
+    .recentFileGone = "Файла {} больше нет, он убран из списка последних файлов.",
+    .helpMore = "Пустая строка ставится после ответов каждого вопроса:\n"
+                "ответы считаются от неё.\n"
+                "\n"
+                "Виды вопросов (для всех, кроме первого, нужна\n"
+                "современная страница):\n"
+                "- один ответ: ?Вопрос, ответы, верный с +\n"
+                "- несколько верных: ??Какие реки впадают в Каспий?\n"
+                "  +Волга  Днепр  +Урал  (каждый ответ на своей строке)\n"
+                "- ответ вводится: ?Столица Франции  +Париж|Paris\n"
+                "  (один ответ с +, варианты через |)\n"
+                "- число: ?Число пи  +3,14 ± 0,01, или диапазон: +1682..1725\n"
+                "\n"
+                "Рисунок: <img src=\"map.png\" alt=\"Карта\"> в строке вопроса\n"
+                "или ответа; файл рядом с файлом вопросов (правый щелчок\n"
+                "в верхнем поле: «Вставить рисунок…»).\n"
+                "\n"
+                "Два вида страницы: классическая (как всегда) и современная\n"
+                "(для телефонов, все виды вопросов, рисунки внутри).\n"
+                "Выбор: меню «Тест» → «Современная страница»\n"
+                "(или правый щелчок по кнопке \"Создать тест\").\n"
+                "Меню «Тест» → «Проверить» показывает, что исправить.\n"
+                "\n"
+                "{}",
+    .helpExample = "Пример со всеми видами вопросов: {}",
+    .dropPastedText = "Выбросить вставленный текст?",
+    .dropText = "Выбросить",
+    .keepText = "Вернуться к тексту",
 };
 
 constexpr Words English{
@@ -386,7 +433,7 @@ constexpr Words English{
                     "Press \"Make test\" first.",
     .pageBeginningNotice = "[This is only the beginning of the page. The whole page, {} bytes, is written to {}]",
     .browserFailureNotice = "Sorry, Internet Explorer could not be found on this computer :-(\n"
-                            "Close the program and open your_test.htm from File Explorer.",
+                            "Close the program and open {} from File Explorer.",
     .helpNotice = "Turns a plain text file\n"
                   "into a test in HTML\n"
                   "Layout of the question file:\n"
@@ -399,7 +446,7 @@ constexpr Words English{
                   "and so on\n"
                   "=Score 1 Verdict 1\n"
                   "\n"
-                  "See the sample in test.txt\n"
+                  "See the sample in {}\n"
                   "{}",
     .contactLine = "Author: {}, e-mail: {}",
     .licenceNotice = "Orbelin {} is free of charge.\n"
@@ -581,7 +628,6 @@ constexpr Words English{
     .codesFile = "Codes file…",
     .pasteCodes = "Paste codes…",
     .pasteCodesPrompt = "Paste the pupils' codes, one pupil a line: \"Name: CODE\".",
-    .dropPastedText = "Close the box? The pasted text will be lost.",
     .resultsNoFile = "First open the question file the pupils' pages were made from (the Open button), then "
                      "choose \"Class results…\".",
     .noCodes = "No codes: not one line \"Name: CODE\". No results were written.",
@@ -593,6 +639,54 @@ constexpr Words English{
     .codesFileLine = "{}:{}: {}",
     .pastedCodesLine = "line {}: {}",
     .moreCodesLines = "… and {} more lines",
+
+    .fileMenu = "&File",
+    .openItem = "&Open…",
+    .saveItem = "&Save",
+    .saveAsItem = "Save &As…",
+    .recentMenu = "&Recent Files",
+    .noRecentFiles = "(none yet)",
+    .exitItem = "E&xit",
+    .testMenu = "&Test",
+    .makeTestItem = "&Make Test",
+    .previewItem = "&Preview",
+    .checkItem = "&Check",
+    .exportMenu = "&Export",
+    .classMenu = "Cl&ass",
+    .helpMenu = "Hel&p",
+    .helpItem = "&Help",
+    .licenceItem = "&Licence",
+    .checkFoundHeading = "Something in the test needs fixing:",
+    .checkClean = "The test is checked: nothing to fix.",
+    .untitled = "new test",
+    .recentFileGone = "{} is gone; it has been taken off the recent files.",
+    .helpMore = "Leave an empty line after the answers of each question:\n"
+                "answers are counted from it.\n"
+                "\n"
+                "Kinds of question (all but the first need\n"
+                "the modern page):\n"
+                "- one answer: ?Question, the answers, the right one with +\n"
+                "- several right: ??Which rivers flow into the Caspian?\n"
+                "  +Volga  Dnieper  +Ural  (each answer on its own line)\n"
+                "- typed answer: ?Capital of Russia  +Moscow|Moskva\n"
+                "  (one answer with +, variants between |)\n"
+                "- number: ?Pi to two places  +3.14 ± 0.01, or a range: +1682..1725\n"
+                "\n"
+                "Picture: <img src=\"map.png\" alt=\"Map\"> in a question\n"
+                "or answer line; the file beside the question file (right-click\n"
+                "the upper pane: \"Insert Picture…\").\n"
+                "\n"
+                "Two page styles: classic (as always) and modern\n"
+                "(for phones, every kind of question, pictures inside).\n"
+                "To choose: menu \"Test\" → \"Modern page\"\n"
+                "(or right-click the \"Make test\" button).\n"
+                "Menu \"Test\" → \"Check\" shows what to fix.\n"
+                "\n"
+                "{}",
+    .helpExample = "An example of every kind: {}",
+    .dropPastedText = "Throw the pasted text away?",
+    .dropText = "Throw away",
+    .keepText = "Back to the text",
 };
 
 Language chosen = Language::Russian;

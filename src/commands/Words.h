@@ -65,11 +65,11 @@ struct Words
     std::string_view cancelNotice;
     std::string_view previewNotice; // {} the browser's command line
     std::string_view noPageNotice;
-    std::string_view pageBeginningNotice; // {} the page's size in bytes, {} the page
-    std::string_view browserFailureNotice;
-    std::string_view helpNotice;    // {} the contact line
-    std::string_view contactLine;   // {} the maker's name, {} e-mail
-    std::string_view licenceNotice; // {} version, {} project page, {} name, {} e-mail
+    std::string_view pageBeginningNotice;  // {} the page's size in bytes, {} the page
+    std::string_view browserFailureNotice; // {} the page
+    std::string_view helpNotice;           // {} a sample file, {} the contact line
+    std::string_view contactLine;          // {} the maker's name, {} e-mail
+    std::string_view licenceNotice;        // {} version, {} project page, {} name, {} e-mail
     std::string_view checkHeading;
     std::string_view checkLine; // {} line, {} what kind, {} the finding
     std::string_view errorKind;
@@ -209,7 +209,6 @@ struct Words
     std::string_view codesFile;
     std::string_view pasteCodes;
     std::string_view pasteCodesPrompt;
-    std::string_view dropPastedText; // Esc in the text box with text in it: answered DontSave or Cancel
     std::string_view resultsNoFile;
     std::string_view noCodes;
     std::string_view codesTooLarge; // {} the codes file, or pastedCodes
@@ -220,6 +219,37 @@ struct Words
     std::string_view codesFileLine;   // {} the codes file's name, {} line, {} what became of it
     std::string_view pastedCodesLine; // {} line, {} what became of it
     std::string_view moreCodesLines;  // {} how many more
+
+    // The menu bar (MenuBar.h): its menus and the items that are not the create button's; "&" marks
+    // the access letter, none of them the buttons' letters.
+    std::string_view fileMenu;
+    std::string_view openItem;
+    std::string_view saveItem;
+    std::string_view saveAsItem;
+    std::string_view recentMenu;
+    std::string_view noRecentFiles;
+    std::string_view exitItem;
+    std::string_view testMenu;
+    std::string_view makeTestItem;
+    std::string_view previewItem;
+    std::string_view checkItem;
+    std::string_view exportMenu;
+    std::string_view classMenu;
+    std::string_view helpMenu;
+    std::string_view helpItem;
+    std::string_view licenceItem;
+    std::string_view checkFoundHeading; // "Проверить": before the findings
+    std::string_view checkClean;        // "Проверить": nothing found
+    std::string_view untitled;          // the window's title before the text has a file
+    std::string_view recentFileGone;    // {} the file: left out of the list
+    // The help notice after its first part: every kind of question, the empty line, pictures, the
+    // two page styles. {} an example that shows every kind.
+    std::string_view helpMore;
+    std::string_view helpExample; // {} the example's file
+    // The paste box's question before Esc throws pasted text away.
+    std::string_view dropPastedText;
+    std::string_view dropText; // its button
+    std::string_view keepText; // likewise
 };
 
 // The platform's own messages, which the error box shows as the platform words them whatever the

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "commands/Notices.h"
+#include "commands/Words.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -134,8 +135,8 @@ void showErrorBox(const QString& message)
 
 namespace {
 
-// Esc, Cancel or the frame's close with text in the box ask first: the pasted text would be lost.
-class TextBox : public QDialog
+// Esc, Cancel or the frame's close over pasted text ask first: a class's codes are not pasted twice lightly.
+class PasteBox : public QDialog
 {
 public:
     using QDialog::QDialog;
@@ -143,11 +144,10 @@ public:
 
     void reject() override
     {
-        if (text && !text->document()->isEmpty() &&
-            askQuestion(QString::fromStdString(noticeText(words().dropPastedText)), {Answer::DontSave, Answer::Cancel},
-                        Answer::Cancel) != Answer::DontSave)
-            return;
-        QDialog::reject();
+        if (text->toPlainText().trimmed().isEmpty() ||
+            askQuestion(QString::fromUtf8(words().dropPastedText), {Answer::DropText, Answer::KeepText},
+                        Answer::KeepText) == Answer::DropText)
+            QDialog::reject();
     }
 };
 
@@ -155,7 +155,7 @@ public:
 
 std::optional<QString> askForText(const QString& prompt)
 {
-    TextBox box(boxParent());
+    PasteBox box(boxParent());
     box.setWindowTitle(QGuiApplication::applicationDisplayName());
     box.setWindowModality(Qt::ApplicationModal);
     auto* label = new QLabel(prompt, &box);

@@ -27,7 +27,7 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent)
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     setBackgroundVisible(false);

@@ -5,8 +5,8 @@
 
 namespace orbelin {
 
-// A multi-line plain-text pane: long lines wrap at its width, no scroll bars (the caret reaches
-// what is hidden), Enter breaks the line, Tab moves the focus on, the selection is hidden while
+// A multi-line plain-text pane: long lines wrap at its width, a vertical scroll bar when the text is
+// longer than the pane, Enter breaks the line, Tab moves the focus on, the selection is hidden while
 // the pane does not have the focus. Its text has CR LF line breaks; at start it is empty.
 class Memo : public QPlainTextEdit
 {

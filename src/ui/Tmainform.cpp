@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
@@ -91,6 +92,9 @@ Tmainform::Tmainform(QWidget* parent) : QWidget(parent), m_startProgram(&orbelin
     m_client->setObjectName("client");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_menuBar = new QMenuBar(this);
+    layout->setMenuBar(m_menuBar);
     layout->addWidget(m_scroll);
 
     createControls();
@@ -98,8 +102,11 @@ Tmainform::Tmainform(QWidget* parent) : QWidget(parent), m_startProgram(&orbelin
     createLanguageChoice();
     createExportChoices();
     createPictureItem();
+    createMenuBar();
     m_scroll->setWidget(m_client);
+    m_scroll->setWidgetResizable(false);
     resize(OuterSize);
+    connect(SrcText, &QPlainTextEdit::modificationChanged, this, [this] { updateTitle(); });
     Txt2HtmButton->setFocus();
     acceptFileDrops();
 }
@@ -113,6 +120,7 @@ Tmainform::~Tmainform()
 template <class T> T* Tmainform::place(T* control, const ControlLayout& row)
 {
     applyLayout(control, row);
+    m_rows.emplace_back(control, &row);
     m_extent |= control->geometry();
     if (row.tabOrder >= 0)
         m_tabOrder.emplace_back(row.tabOrder, control);
@@ -247,13 +255,81 @@ void Tmainform::showEvent(QShowEvent* event)
     if (m_shownBefore)
         return;
     m_shownBefore = true;
-    // The outer frame, caption bar included, is 592 x 457 where the window system tells its size,
-    // and the screen has room for it; the scroll bars show what a smaller one leaves out.
+    placeOnScreen();
+}
+
+// The outer frame, caption bar included, is 592 x 457 where the window system tells its size, or
+// where the window last stood, and lies within the screen's free area; the scroll bars show what a
+// smaller one leaves out. The frame may be known only once the window manager has framed the window:
+// then the window is placed again.
+void Tmainform::placeOnScreen()
+{
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    m_frameUsed = frame;
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect place = firstPlace(screen->geometry(), screen->availableGeometry(), OuterSize);
+    const QRect available = screen->availableGeometry();
+    QRect place = firstPlace(screen->geometry(), available, OuterSize);
+    const std::optional<WindowPlace> kept = rememberedWindowPlace(*this);
+    if (kept) {
+        const WindowPlace fitted =
+            fittedPlace(*kept, {available.left(), available.top(), available.width(), available.height()});
+        place = QRect(fitted.left, fitted.top, fitted.width, fitted.height);
+    }
     resize(place.size().shrunkBy(frame));
     move(place.topLeft());
+    if (kept && kept->maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+bool Tmainform::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // The window manager's frame is known once it has framed the window: by the time it is moved,
+    // activated or painted there.
+    const QEvent::Type type = event->type();
+    const bool placeChange = type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate ||
+                             type == QEvent::Paint || type == QEvent::UpdateRequest;
+    if (!placeChange || !m_shownBefore || !windowHandle() || windowHandle()->frameMargins().isNull() || isMaximized())
+        return handled;
+    if (!m_placedWithFrame && windowHandle()->frameMargins() != m_frameUsed) {
+        m_placedWithFrame = true;
+        placeOnScreen();
+        return handled;
+    }
+    // A window manager may apply the place it was first asked for after the window was placed again,
+    // and put the caption bar above the screen once more: the window moves back down, a few times at
+    // most, so that nothing fights.
+    const int top = QGuiApplication::primaryScreen()->availableGeometry().top();
+    if (m_placedWithFrame && frameGeometry().top() < top && m_captionFixes < 3) {
+        ++m_captionFixes;
+        move(frameGeometry().left(), top);
+    }
+    return handled;
+}
+
+void Tmainform::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOutControls();
+}
+
+// The panes take the room of a window larger than the layout (grownPlace); a smaller one scrolls.
+void Tmainform::layOutControls()
+{
+    // The room the window has at the layout's own size, frame and menu bar taken off.
+    const QSize designRoom = OuterSize.shrunkBy(m_frameUsed) - QSize(0, m_menuBar->sizeHint().height());
+    const QSize room = m_scroll->size();
+    const int extraWidth = room.width() - designRoom.width();
+    const int extraHeight = room.height() - designRoom.height();
+    QRect extent;
+    for (const auto& [control, row] : m_rows) {
+        const ControlPlace place = grownPlace(*row, extraWidth, extraHeight);
+        control->move(place.left, place.top);
+        if (row->kind != ControlKind::Label)
+            control->resize(place.width, place.height);
+        extent |= control->geometry();
+    }
+    m_client->resize(extent.right() + 1, extent.bottom() + 1);
 }
 
 void Tmainform::changeEvent(QEvent* event)
@@ -266,8 +342,29 @@ void Tmainform::changeEvent(QEvent* event)
             this, [this] { m_commands.run([&] { m_commands.reloadIfChangedElsewhere(); }); }, Qt::QueuedConnection);
 }
 
+// Alt with a bitmap button's access letter clicks it, the letter's key in either keyboard layout:
+// with a Latin layout, Alt and the key of С is Alt+C. Qt's own shortcut takes the layout's letter only.
+bool Tmainform::clickByAccessKey(const QKeyEvent* event)
+{
+    if ((event->modifiers() & ~Qt::ShiftModifier) != Qt::AltModifier)
+        return false;
+    QString letter = event->text().toLower();
+    if (letter.isEmpty() && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+        letter = QChar(u'a' + (event->key() - Qt::Key_A));
+    const QString other = QString::fromStdString(sameKeyLetter(letter.toStdString()));
+    for (BitBtn* button : {spravka, BitBtn1}) {
+        if (button->isEnabled() && (button->isAccessKey(letter) || (!other.isEmpty() && button->isAccessKey(other)))) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 void Tmainform::keyPressEvent(QKeyEvent* event)
 {
+    if (clickByAccessKey(event))
+        return;
     // A key no focused button used: its access letter clicks a bitmap button (panes keep their letters).
     const bool plain = (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier;
     if (plain && qobject_cast<QAbstractButton*>(focusWidget())) {
@@ -449,6 +546,9 @@ void Tmainform::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Where the window stood, for the next start; its normal place when it is maximised.
+    const QRect frame = isMaximized() ? normalGeometry().marginsAdded(m_frameUsed) : frameGeometry();
+    rememberWindowPlace(*this, {frame.left(), frame.top(), frame.width(), frame.height(), isMaximized()});
     QWidget::closeEvent(event);
 }
 
@@ -469,8 +569,11 @@ void Tmainform::acceptFileDrops()
 {
     setAcceptDrops(true);
     // The panes take dropped text themselves; a file dropped there opens instead of being typed in.
-    for (Memo* pane : {SrcText, HtmText})
+    // They would type an access key's letter too.
+    for (Memo* pane : {SrcText, HtmText}) {
         pane->viewport()->installEventFilter(this);
+        pane->installEventFilter(this);
+    }
 }
 
 bool Tmainform::takeFileDrop(QEvent* event)
@@ -497,7 +600,112 @@ bool Tmainform::takeFileDrop(QEvent* event)
 
 bool Tmainform::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && clickByAccessKey(static_cast<QKeyEvent*>(event)))
+        return true;
     return takeFileDrop(event) || QWidget::eventFilter(watched, event);
+}
+
+// The menu bar.
+
+void Tmainform::createMenuBar()
+{
+    const std::vector<Menu> menus = m_commands.menus();
+    for (std::size_t i = 0; i < menus.size(); ++i) {
+        QMenu* menu = m_menuBar->addMenu(fromWords(menus[i].caption));
+        m_menus.append(menu);
+        fillMenu(menu, menus[i].items);
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, i] { refreshMenu(menu, i); });
+    }
+}
+
+void Tmainform::fillMenu(QMenu* menu, const std::vector<MenuItem>& items)
+{
+    for (const MenuItem& item : items) {
+        if (item.command == MenuCommand::Separator) {
+            menu->addSeparator();
+            continue;
+        }
+        if (!item.submenu.empty()) {
+            fillMenu(menu->addMenu(fromWords(item.caption)), item.submenu);
+            continue;
+        }
+        QAction* action = menu->addAction(fromWords(item.caption));
+        action->setCheckable(item.checkable);
+        action->setChecked(item.checked);
+        action->setEnabled(item.enabled);
+        action->setData(QPoint(int(item.command), item.argument));
+        QList<QKeySequence> keys;
+        for (const std::string_view shortcut : {item.shortcut, item.otherShortcut}) {
+            if (!shortcut.empty())
+                keys.append(QKeySequence(fromWords(shortcut), QKeySequence::PortableText));
+        }
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this,
+                [this, command = item.command, argument = item.argument] { chooseItem(command, argument); });
+    }
+}
+
+// Each time a menu opens: its items as the table gives them now (the page style, the recent files).
+void Tmainform::refreshMenu(QMenu* menu, std::size_t which)
+{
+    const std::vector<Menu> menus = m_commands.menus();
+    if (which >= menus.size())
+        return;
+    menu->clear();
+    fillMenu(menu, menus[which].items);
+}
+
+void Tmainform::chooseItem(MenuCommand command, int argument)
+{
+    if (command == MenuCommand::Exit) {
+        close();
+        return;
+    }
+    m_commands.run([&] { m_commands.choose(command, argument); });
+}
+
+QAction* Tmainform::menuAction(MenuCommand command, int argument) const
+{
+    for (QMenu* top : m_menus) {
+        for (QAction* action : top->findChildren<QAction*>()) {
+            if (action->data() == QVariant(QPoint(int(command), argument)) && !action->menu())
+                return action;
+        }
+    }
+    return nullptr;
+}
+
+void Tmainform::updateTitle()
+{
+    setWindowTitle(QString::fromStdString(m_commands.windowTitle()));
+}
+
+void Tmainform::commandEnded()
+{
+    updateTitle();
+}
+
+void Tmainform::setPageStyle(PageStyle style)
+{
+    m_modernPage->setChecked(style == PageStyle::Modern);
+}
+
+std::string Tmainform::examplesFolder() const
+{
+    // Installed beside the program's share folder; in a build, the sources' own.
+    const QString installed = QCoreApplication::applicationDirPath() + "/../share/orbelin/examples";
+    if (QFileInfo(installed).isDir())
+        return QFileInfo(installed).canonicalFilePath().toStdString();
+#ifdef ORBELIN_SOURCE_EXAMPLES
+    if (QFileInfo(QStringLiteral(ORBELIN_SOURCE_EXAMPLES)).isDir())
+        return ORBELIN_SOURCE_EXAMPLES;
+#endif
+    return {};
+}
+
+Language Tmainform::systemLanguage() const
+{
+    return systemWindowLanguage();
 }
 
 void Tmainform::dragEnterEvent(QDragEnterEvent* event)

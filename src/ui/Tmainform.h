@@ -15,6 +15,8 @@
 #include <vector>
 
 class QAction;
+class QMenu;
+class QMenuBar;
 class QScrollArea;
 
 namespace orbelin {
@@ -87,12 +89,19 @@ public:
     QAction* shuffleAction() const { return m_shuffle; }
     // The picture item in the source pane's context menu.
     QAction* insertPictureAction() const { return m_insertPicture; }
+    // The menu bar, built from the commands' table (menuBar in MenuBar.h); its items' states are
+    // brought up to date each time a menu opens.
+    QMenuBar* menuBar() const { return m_menuBar; }
+    // The item of the menu bar for a command, as it stands now; null when there is none.
+    QAction* menuAction(MenuCommand command, int argument = 0) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,6 +127,19 @@ private:
     PageStyle pageStyle() const override;
     std::string remembered(const std::string& name) const override;
     void remember(const std::string& name, const std::string& value) override;
+    void setPageStyle(PageStyle style) override;
+    std::string examplesFolder() const override;
+    Language systemLanguage() const override;
+    void commandEnded() override;
+
+    void createMenuBar();
+    void fillMenu(QMenu* menu, const std::vector<MenuItem>& items);
+    void refreshMenu(QMenu* menu, std::size_t which);
+    void chooseItem(MenuCommand command, int argument);
+    void updateTitle();
+    void layOutControls();
+    void placeOnScreen();
+    bool clickByAccessKey(const QKeyEvent* event);
 
     Memo* memo(Pane pane) const { return pane == Pane::Source ? SrcText : HtmText; }
     void acceptFileDrops();
@@ -144,8 +166,14 @@ private:
     QAction* m_shuffle = nullptr;
     QAction* m_insertPicture = nullptr;
     PageOpener m_openPage = &Tmainform::openWithDesktopServices;
-    QRect m_extent;                                   // of the controls placed so far
-    std::vector<std::pair<int, QWidget*>> m_tabOrder; // tab position, control
+    QMenuBar* m_menuBar = nullptr;
+    QList<QMenu*> m_menus; // the menu bar's, in the table's order
+    QMargins m_frameUsed;  // the frame the window was placed with: placed again once the real one is known
+    bool m_placedWithFrame = false;
+    int m_captionFixes = 0; // moves back onto the screen after the window manager placed the frame
+    std::vector<std::pair<QWidget*, const ControlLayout*>> m_rows; // each control and its row, to grow them
+    QRect m_extent;                                                // of the controls placed so far
+    std::vector<std::pair<int, QWidget*>> m_tabOrder;              // tab position, control
 };
 
 // The one main window, from its construction to its destruction.

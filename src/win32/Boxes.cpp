@@ -116,12 +116,81 @@ void placeOnOwnersMonitor(HWND window, HWND owner)
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A box moved after it was first drawn is drawn again whole, and has the focus, so it never shows as a
+// blank inactive frame.
+void showActive(HWND box)
+{
+    SetForegroundWindow(box);
+    SetActiveWindow(box);
+    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+// The system box sized its buttons for its own captions: each button is made as wide as the widest
+// of ours needs, measured in its font, and the box wider where the row would not fit.
+void fitButtonsToCaptions(HWND box, std::size_t count)
+{
+    std::vector<HWND> buttons;
+    LONG widest = 0;
+    HDC dc = GetDC(box);
+    for (std::size_t i = 0; i < count; ++i) {
+        const HWND button = GetDlgItem(box, ButtonIds[i]);
+        if (!button) {
+            continue;
+        }
+        buttons.push_back(button);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
+        const std::wstring caption = windowText(button);
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+        SelectObject(dc, old);
+        widest = std::max(widest, size.cx + 4 * GetSystemMetrics(SM_CXEDGE) + 8);
+    }
+    ReleaseDC(box, dc);
+    if (buttons.empty()) {
+        return;
+    }
+    const auto placeOf = [box](HWND control) {
+        RECT rect = {};
+        GetWindowRect(control, &rect);
+        MapWindowPoints(HWND_DESKTOP, box, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    };
+    const RECT first = placeOf(buttons.front());
+    const RECT last = placeOf(buttons.back());
+    if (widest <= first.right - first.left) {
+        return;
+    }
+    const LONG gap = buttons.size() > 1 ? placeOf(buttons[1]).left - first.right : 0;
+    const LONG row = widest * static_cast<LONG>(buttons.size()) + gap * static_cast<LONG>(buttons.size() - 1);
+    RECT client = {};
+    GetClientRect(box, &client);
+    const LONG margin = std::max(0L, client.right - last.right);
+    const LONG wanted = row + 2 * margin;
+    if (wanted > client.right) {
+        RECT frame = {};
+        GetWindowRect(box, &frame);
+        const LONG grow = wanted - client.right;
+        SetWindowPos(box, nullptr, frame.left - grow / 2, frame.top, frame.right - frame.left + grow,
+                     frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        GetClientRect(box, &client);
+    }
+    LONG left = client.right - margin - row;
+    for (HWND button : buttons) {
+        const RECT place = placeOf(button);
+        MoveWindow(button, left, place.top, widest, place.bottom - place.top, TRUE);
+        left += widest + gap;
+    }
+}
+
 } // namespace
 
 void Tmainform::showNotice(const std::string& text)
 {
     {
-        const WhenShown centred(&centreOnScreen);
+        const WhenShown centred([](HWND box) {
+            centreOnScreen(box);
+            showActive(box);
+        });
         MessageBoxW(m_window, wide(text).c_str(), m_title.c_str(), MB_OK | MB_TASKMODAL);
     }
     focusSourceAfterBox();
@@ -143,6 +212,8 @@ Answer Tmainform::askQuestion(const std::string& text, std::initializer_list<Ans
         for (std::size_t i = 0; i < offered.size(); ++i) {
             SetDlgItemTextW(box, ButtonIds[i], wide(std::string(answerCaption(offered[i]))).c_str());
         }
+        fitButtonsToCaptions(box, offered.size());
+        showActive(box);
     });
     const int pressed =
         MessageBoxW(m_window, wide(text).c_str(), m_title.c_str(),
@@ -160,7 +231,10 @@ Answer Tmainform::askQuestion(const std::string& text, std::initializer_list<Ans
 std::optional<std::string> Tmainform::askForText(const std::string& prompt)
 {
     const std::optional<std::wstring> text =
-        win32::askForText(m_window, m_title, wide(prompt), wide(std::string(answerCaption(Answer::Cancel))));
+        win32::askForText(m_window, m_title, wide(prompt), wide(std::string(answerCaption(Answer::Cancel))), [this] {
+            return askQuestion(std::string(words().dropPastedText), {Answer::DropText, Answer::KeepText},
+                               Answer::KeepText) == Answer::DropText;
+        });
     focusSourceAfterBox();
     if (!text) {
         return std::nullopt;

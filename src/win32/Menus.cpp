@@ -3,8 +3,13 @@
 #include "Settings.h"
 #include "Tmainform.h"
 #include "WinText.h"
+#include "commands/MenuBar.h"
 #include "commands/Words.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 #include <windowsx.h>
 
 namespace orbelin::win32 {
@@ -124,6 +129,171 @@ void Tmainform::showSourceMenu(LPARAM where)
     } else if (chosen != 0) {
         SendMessageW(SrcText, chosen, 0, 0);
     }
+}
+
+// The menu bar.
+
+namespace {
+
+// A shortcut of the table as the window's key table takes it; nothing for a key it does not know.
+std::optional<ACCEL> accelerator(std::string_view text, WORD id)
+{
+    const Shortcut shortcut = parseShortcut(text);
+    ACCEL key = {};
+    key.fVirt = static_cast<BYTE>(FVIRTKEY | (shortcut.ctrl ? FCONTROL : 0) | (shortcut.shift ? FSHIFT : 0) |
+                                  (shortcut.alt ? FALT : 0));
+    key.cmd = id;
+    if (shortcut.key.size() == 1 && shortcut.key[0] >= 'A' && shortcut.key[0] <= 'Z') {
+        key.key = static_cast<WORD>(shortcut.key[0]);
+    } else if (shortcut.key == "Return") {
+        key.key = VK_RETURN;
+    } else if (shortcut.key.size() >= 2 && shortcut.key[0] == 'F') {
+        key.key = static_cast<WORD>(VK_F1 + std::stoi(shortcut.key.substr(1)) - 1);
+    } else {
+        return std::nullopt;
+    }
+    return key;
+}
+
+void collectShortcuts(const std::vector<MenuItem>& items, std::vector<ACCEL>& keys)
+{
+    for (const MenuItem& item : items) {
+        collectShortcuts(item.submenu, keys);
+        for (const std::string_view shortcut : {item.shortcut, item.otherShortcut}) {
+            if (shortcut.empty()) {
+                continue;
+            }
+            const auto id = static_cast<WORD>(Tmainform::menuItemId(item.command, item.argument));
+            if (const std::optional<ACCEL> key = accelerator(shortcut, id)) {
+                keys.push_back(*key);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void Tmainform::createMenuBar()
+{
+    m_menuBar = CreateMenu();
+    std::vector<ACCEL> keys;
+    for (const Menu& menu : m_commands.menus()) {
+        const HMENU popup = CreatePopupMenu();
+        fillMenu(popup, menu.items);
+        appendItem(m_menuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), menu.caption);
+        collectShortcuts(menu.items, keys);
+    }
+    SetMenu(m_window, m_menuBar);
+    m_shortcuts = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+}
+
+void Tmainform::fillMenu(HMENU menu, const std::vector<MenuItem>& items)
+{
+    for (const MenuItem& item : items) {
+        if (item.command == MenuCommand::Separator) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        if (!item.submenu.empty()) {
+            const HMENU submenu = CreatePopupMenu();
+            fillMenu(submenu, item.submenu);
+            appendItem(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), item.caption);
+            continue;
+        }
+        const UINT flags = MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED) | (item.enabled ? 0 : MF_GRAYED);
+        const std::string text =
+            item.shortcut.empty() ? item.caption : item.caption + "\t" + std::string(item.shortcut);
+        appendItem(menu, flags, menuItemId(item.command, item.argument), text);
+    }
+}
+
+// A menu of the bar as it opens: its items as the table gives them now (the page style, the files).
+void Tmainform::refreshMenu(HMENU menu)
+{
+    const std::vector<Menu> menus = m_commands.menus();
+    for (int i = 0; i < GetMenuItemCount(m_menuBar) && static_cast<std::size_t>(i) < menus.size(); ++i) {
+        if (GetSubMenu(m_menuBar, i) != menu) {
+            continue;
+        }
+        while (GetMenuItemCount(menu) > 0) {
+            DeleteMenu(menu, 0, MF_BYPOSITION); // and a submenu with it
+        }
+        fillMenu(menu, menus[static_cast<std::size_t>(i)].items);
+    }
+}
+
+bool Tmainform::chooseMenuItem(UINT id)
+{
+    if (id < 0x2000 || id >= 0x2000 + 64 * (static_cast<UINT>(MenuCommand::Language) + 1)) {
+        return false;
+    }
+    const auto command = static_cast<MenuCommand>((id - 0x2000) / 64);
+    const int argument = static_cast<int>((id - 0x2000) % 64);
+    if (command == MenuCommand::Exit) {
+        close();
+    } else {
+        m_commands.run([&] { m_commands.choose(command, argument); });
+    }
+    return true;
+}
+
+// Alt with a bitmap button's access letter clicks it by the letter's key, whichever keyboard layout
+// is on: the dialog manager compares the layout's letter only. Letter keys have the same virtual key
+// in every layout.
+bool Tmainform::clickByAccessKey(const MSG& message)
+{
+    if (message.message != WM_SYSKEYDOWN || message.wParam < 'A' || message.wParam > 'Z' ||
+        GetKeyState(VK_CONTROL) < 0 || (!IsChild(m_window, message.hwnd) && message.hwnd != m_window)) {
+        return false;
+    }
+    const std::string latin(1, static_cast<char>(message.wParam - 'A' + 'a'));
+    const std::string russian = sameKeyLetter(latin);
+    for (HWND button : {spravka, BitBtn1}) {
+        const std::string caption = utf8(windowText(button));
+        const std::size_t amp = caption.find('&');
+        if (amp == std::string::npos || amp + 1 >= caption.size()) {
+            continue;
+        }
+        const std::string letter = caption.substr(amp + 1, static_cast<unsigned char>(caption[amp + 1]) < 0x80 ? 1 : 2);
+        // Both layouts' letters in small case: through the other layout and back.
+        const std::string other = sameKeyLetter(letter);
+        const std::string small = other.empty() ? letter : sameKeyLetter(other);
+        if (small == latin || small == russian) {
+            command(button);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Tmainform::updateTitle()
+{
+    SetWindowTextW(m_window, wide(m_commands.windowTitle()).c_str());
+}
+
+void Tmainform::commandEnded()
+{
+    if (IsWindow(m_window)) {
+        updateTitle();
+    }
+}
+
+std::string Tmainform::examplesFolder() const
+{
+    // Installed beside the program.
+    wchar_t program[MAX_PATH * 4] = {};
+    GetModuleFileNameW(nullptr, program, static_cast<DWORD>(std::size(program)));
+    std::wstring folder = program;
+    folder.erase(std::min(folder.size(), folder.find_last_of(L'\\')));
+    folder += L"\\examples";
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? utf8(folder)
+                                                                                            : std::string();
+}
+
+Language Tmainform::systemLanguage() const
+{
+    return systemWindowLanguage();
 }
 
 void Tmainform::insertPictureClick()

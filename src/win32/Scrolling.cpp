@@ -66,6 +66,8 @@ void Tmainform::scrollTo(int bar, int position)
         scrolled = position;
         ScrollWindowEx(m_window, bar == SB_HORZ ? by : 0, bar == SB_VERT ? by : 0, nullptr, nullptr, nullptr, nullptr,
                        SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+        // The moved controls are drawn again whole: a pane kept bits of the labels it slid under.
+        RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
 }
 

@@ -64,6 +64,13 @@ constexpr WORD ButtonAtom = 0x0080;
 constexpr WORD EditAtom = 0x0081;
 constexpr WORD StaticAtom = 0x0082;
 
+// What the box hands back, and whom it asks before pasted text is thrown away.
+struct TextBoxState
+{
+    std::wstring text;
+    const std::function<bool()>* mayDrop;
+};
+
 INT_PTR CALLBACK textBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
@@ -73,11 +80,16 @@ INT_PTR CALLBACK textBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPara
         return TRUE; // the focus to the edit control, the first to take it
     }
     if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        auto* state = reinterpret_cast<TextBoxState*>(GetWindowLongPtrW(box, DWLP_USER));
+        const HWND edit = GetDlgItem(box, TextBoxEdit);
+        if (LOWORD(wParam) == IDCANCEL && GetWindowTextLengthW(edit) > 0 && *state->mayDrop && !(*state->mayDrop)()) {
+            SetFocus(edit);
+            return TRUE; // the teacher goes on with the text
+        }
         if (LOWORD(wParam) == IDOK) {
-            const HWND edit = GetDlgItem(box, TextBoxEdit);
             std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
             text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-            *reinterpret_cast<std::wstring*>(GetWindowLongPtrW(box, DWLP_USER)) = std::move(text);
+            state->text = std::move(text);
         }
         EndDialog(box, LOWORD(wParam));
         return TRUE;
@@ -88,7 +100,7 @@ INT_PTR CALLBACK textBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPara
 } // namespace
 
 std::optional<std::wstring> askForText(HWND owner, const std::wstring& title, const std::wstring& prompt,
-                                       const std::wstring& cancelCaption)
+                                       const std::wstring& cancelCaption, const std::function<bool()>& mayDrop)
 {
     // In dialog units: a prompt of two lines, a box of about fifteen, the buttons at the bottom right.
     DialogTemplate dialog(300, 200, title, 4);
@@ -98,16 +110,16 @@ std::optional<std::wstring> askForText(HWND owner, const std::wstring& title, co
                    7, 28, 286, 145, TextBoxEdit, EditAtom, L"");
     dialog.control(BS_DEFPUSHBUTTON | WS_TABSTOP, 179, 179, 55, 14, IDOK, ButtonAtom, L"OK");
     dialog.control(BS_PUSHBUTTON | WS_TABSTOP, 238, 179, 55, 14, IDCANCEL, ButtonAtom, cancelCaption);
-    std::wstring text;
+    TextBoxState state{{}, &mayDrop};
     const INT_PTR answer = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.get(), owner, &textBoxProc,
-                                                   reinterpret_cast<LPARAM>(&text));
+                                                   reinterpret_cast<LPARAM>(&state));
     if (answer == -1) {
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category());
     }
     if (answer != IDOK) {
         return std::nullopt;
     }
-    return text;
+    return state.text;
 }
 
 } // namespace orbelin::win32

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <windows.h>
@@ -11,9 +12,9 @@ constexpr int TextBoxEdit = 100;
 constexpr int TextBoxPrompt = 0xFFFF;
 
 // The text box: `prompt` above a multi-line edit control (Enter starts a new line, a pasted tab
-// stays), with OK and `cancelCaption`; Esc cancels. Modal to `owner`, centred on it. The text with
-// CR LF line breaks, or nothing when cancelled.
+// stays), with OK and `cancelCaption`; Esc cancels, once `mayDrop` agrees when the control holds
+// text. Modal to `owner`, centred on it. The text with CR LF line breaks, or nothing when cancelled.
 std::optional<std::wstring> askForText(HWND owner, const std::wstring& title, const std::wstring& prompt,
-                                       const std::wstring& cancelCaption);
+                                       const std::wstring& cancelCaption, const std::function<bool()>& mayDrop = {});
 
 } // namespace orbelin::win32

@@ -67,6 +67,14 @@ LRESULT CALLBACK paneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam,
     if (message == WM_CONTEXTMENU && ownMenu) {
         return SendMessageW(GetParent(pane), WM_CONTEXTMENU, wParam, lParam);
     }
+    // Ctrl+A selects the whole text, as in every other editor (the control would only beep).
+    if (message == WM_KEYDOWN && wParam == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+        SendMessageW(pane, EM_SETSEL, 0, -1);
+        return 0;
+    }
+    if (message == WM_CHAR && wParam == 1) { // Ctrl+A's character
+        return 0;
+    }
     if (message == WM_GETDLGCODE) {
         LRESULT code = DefSubclassProc(pane, message, wParam, lParam);
         const auto* msg = reinterpret_cast<const MSG*>(lParam);
@@ -111,14 +119,18 @@ Tmainform::Tmainform(HINSTANCE instance) : m_instance(instance)
     m_window = CreateWindowExW(WS_EX_ACCEPTFILES, ClassName, wide(form::Caption).c_str(),
                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, form::OuterWidth,
                                form::OuterHeight, nullptr, nullptr, instance, this);
-    createControls();
     m_modernPage = rememberedPageStyle(*this) == PageStyle::Modern;
+    createMenuBar();
+    createControls();
 }
 
 Tmainform::~Tmainform()
 {
     if (IsWindow(m_window)) {
         DestroyWindow(m_window);
+    }
+    if (m_shortcuts) {
+        DestroyAcceleratorTable(m_shortcuts);
     }
     for (HFONT font : {m_windowFont, m_ownFonts[0], m_ownFonts[1], m_ownFonts[2]}) {
         DeleteObject(font);
@@ -197,6 +209,7 @@ void Tmainform::createControls()
     CloseButton = place(form::CloseButton);
     spravka = place(form::spravka);
     BitBtn1 = place(form::BitBtn1);
+    orderTabStops();
     for (HWND control : {Label1, Label3, Label2, Txt2HtmButton, HtmText, OpenFileButton, SrcText, ExecButton,
                          CloseButton, spravka, BitBtn1}) {
         const RECT rect = clientRect(control);
@@ -241,7 +254,7 @@ HWND Tmainform::place(const ControlLayout& row)
         break;
     case ControlKind::Memo:
         windowClass = L"EDIT";
-        style |= WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_LEFT;
+        style |= WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_LEFT;
         exStyle = WS_EX_CLIENTEDGE;
         break;
     }
@@ -263,7 +276,58 @@ HWND Tmainform::place(const ControlLayout& row)
         CreateWindowExW(exStyle, windowClass, caption.c_str(), style, scaled(row.left, m_scale),
                         scaled(row.top, m_scale), width, height, m_window, nullptr, m_instance, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    m_rows.emplace_back(control, &row);
     return control;
+}
+
+// Tab runs top to bottom, left to right: the dialog manager follows the children's order.
+void Tmainform::orderTabStops()
+{
+    std::vector<std::pair<int, HWND>> order;
+    for (const auto& [control, row] : m_rows) {
+        if (row->tabOrder >= 0) {
+            order.emplace_back(row->tabOrder, control);
+        }
+    }
+    std::ranges::sort(order);
+    HWND after = HWND_TOP;
+    for (const auto& [position, control] : order) {
+        SetWindowPos(control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = control;
+    }
+}
+
+// The panes take the room of a client area larger than the layout's (grownPlace); a smaller one scrolls.
+void Tmainform::layOutControls()
+{
+    RECT design = {0, 0, scaled(form::OuterWidth, m_scale), scaled(form::OuterHeight, m_scale)};
+    RECT overhead = {};
+    AdjustWindowRectEx(&overhead, WS_OVERLAPPEDWINDOW, m_menuBar != nullptr, 0);
+    RECT client = {};
+    GetClientRect(m_window, &client);
+    // Beyond what the window has at its layout's size, scroll bars not counted.
+    const int roomWidth =
+        client.right + ((GetWindowLongW(m_window, GWL_STYLE) & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    const int roomHeight =
+        client.bottom + ((GetWindowLongW(m_window, GWL_STYLE) & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    const int extraWidth = roomWidth - (design.right - (overhead.right - overhead.left));
+    const int extraHeight = roomHeight - (design.bottom - (overhead.bottom - overhead.top));
+    SIZE extent = {};
+    for (const auto& [control, row] : m_rows) {
+        const ControlPlace place =
+            grownPlace(*row, static_cast<int>(extraWidth / m_scale), static_cast<int>(extraHeight / m_scale));
+        const RECT now = clientRect(control);
+        const int width = row->kind == ControlKind::Label ? now.right - now.left : scaled(place.width, m_scale);
+        const int height = row->kind == ControlKind::Label ? now.bottom - now.top : scaled(place.height, m_scale);
+        const int left = scaled(place.left, m_scale);
+        const int top = scaled(place.top, m_scale);
+        if (now.left != left - m_scrolled.x || now.top != top - m_scrolled.y || now.right - now.left != width ||
+            now.bottom - now.top != height) {
+            MoveWindow(control, left - m_scrolled.x, top - m_scrolled.y, width, height, TRUE);
+        }
+        extent = {std::max<LONG>(extent.cx, left + width), std::max<LONG>(extent.cy, top + height)};
+    }
+    m_extent = extent;
 }
 
 RECT Tmainform::firstPlace(double scale, SIZE screen, RECT workArea)
@@ -279,11 +343,20 @@ void Tmainform::show(int showCommand)
 {
     RECT workArea = {};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
-    const RECT place = firstPlace(m_scale, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, workArea);
+    RECT place = firstPlace(m_scale, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, workArea);
+    // Where it stood when last closed, within today's work area.
+    const std::optional<WindowPlace> kept = rememberedWindowPlace(*this);
+    if (kept) {
+        const WindowPlace fitted = fittedPlace(
+            *kept, {workArea.left, workArea.top, workArea.right - workArea.left, workArea.bottom - workArea.top});
+        place = {fitted.left, fitted.top, fitted.left + fitted.width, fitted.top + fitted.height};
+    }
     SetWindowPos(m_window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    const int state =
-        showCommand == SW_SHOWMAXIMIZED || showCommand == SW_SHOWMINNOACTIVE ? showCommand : SW_SHOWNORMAL;
+    int state = showCommand == SW_SHOWMAXIMIZED || showCommand == SW_SHOWMINNOACTIVE ? showCommand : SW_SHOWNORMAL;
+    if (kept && kept->maximised && state == SW_SHOWNORMAL) {
+        state = SW_SHOWMAXIMIZED;
+    }
     ShowWindow(m_window, state);
     UpdateWindow(m_window);
     SetFocus(Txt2HtmButton);
@@ -293,12 +366,20 @@ int Tmainform::run()
 {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (preTranslate(message)) {
+            continue;
+        }
         if (!IsDialogMessageW(m_window, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
     }
     return 0;
+}
+
+bool Tmainform::preTranslate(MSG& message)
+{
+    return clickByAccessKey(message) || (m_shortcuts && TranslateAcceleratorW(m_window, m_shortcuts, &message));
 }
 
 LRESULT CALLBACK Tmainform::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -320,12 +401,25 @@ LRESULT Tmainform::handle(UINT message, WPARAM wParam, LPARAM lParam)
             command(reinterpret_cast<HWND>(lParam));
             return 0;
         }
+        if (HIWORD(wParam) == EN_CHANGE && reinterpret_cast<HWND>(lParam) == SrcText) {
+            updateTitle();
+            return 0;
+        }
+        if (!lParam && chooseMenuItem(LOWORD(wParam))) { // a menu item or its shortcut
+            return 0;
+        }
         break;
+    case WM_INITMENUPOPUP:
+        if (!HIWORD(lParam)) {
+            refreshMenu(reinterpret_cast<HMENU>(wParam));
+        }
+        return 0;
     case WM_DRAWITEM:
         drawBitmapButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
     case WM_SIZE:
-        if (wParam != SIZE_MINIMIZED) {
+        if (wParam != SIZE_MINIMIZED && !m_rows.empty()) {
+            layOutControls();
             updateScrollBars();
         }
         return 0;
@@ -444,6 +538,14 @@ void Tmainform::close()
         m_commands.run([&] { mayClose = m_commands.settleChanges(); });
     }
     if (mayClose) {
+        // Where the window stood, for the next start; its normal place when it is maximised.
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        if (!m_endingFromOutside && GetWindowPlacement(m_window, &placement)) {
+            const RECT normal = placement.rcNormalPosition;
+            rememberWindowPlace(*this, {normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top,
+                                        placement.showCmd == SW_SHOWMAXIMIZED});
+        }
         DestroyWindow(m_window);
     }
 }
@@ -652,6 +754,9 @@ PageStyle Tmainform::pageStyle() const
 
 bool Tmainform::openInDefaultBrowser(const std::string& page)
 {
+    if (m_openPage) {
+        return m_openPage(page);
+    }
     wchar_t full[MAX_PATH * 4] = {};
     const std::wstring name = wide(page);
     const DWORD length = GetFullPathNameW(name.c_str(), static_cast<DWORD>(std::size(full)), full, nullptr);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 #include <windows.h>
 
 namespace orbelin::win32 {
@@ -27,6 +29,9 @@ public:
     void show(int showCommand);
     // The message loop; returns when the window has closed.
     int run();
+    // What the loop does with a message before the dialog manager: the menu bar's shortcuts, and Alt
+    // with a bitmap button's access letter by its key in any layout. True when it was taken.
+    bool preTranslate(MSG& message);
 
     // Opens a file given from outside (the command line, a drop) as OpenFileButton does.
     void openGivenFile(const std::wstring& path);
@@ -46,11 +51,21 @@ public:
     // below 32 means it did not start.
     using ProgramStarter = std::function<int(const std::string& commandLine)>;
     void setProgramStarter(ProgramStarter starter) { m_startProgram = std::move(starter); }
+    // Opens a page in the default browser (ShellExecuteW unless a test puts its own in place).
+    using PageOpener = std::function<bool(const std::string& page)>;
+    void setPageOpener(PageOpener opener) { m_openPage = std::move(opener); }
     // The window language submenu beside it: remembers the choice (nothing: the system's) and tells
     // in that language that it speaks from the next start.
     void setWindowLanguage(std::optional<Language> language);
     // The picture item, the last of the source pane's context menu.
     void insertPictureClick();
+    // The menu bar, built from the commands' table (menuBar in MenuBar.h), each menu filled afresh as
+    // it opens; its shortcuts are the window's key table. An item's command identifier:
+    static UINT menuItemId(MenuCommand command, int argument)
+    {
+        return 0x2000 + static_cast<UINT>(command) * 64 + argument;
+    }
+    HMENU menuBar() const { return m_menuBar; }
     // The scaling rule's factor: the height of "0" in the window font against the design's 13.
     double layoutScale() const { return m_scale; }
     // Where the window's outer frame stands when first shown: 592 x 457 grown by the controls' scale
@@ -91,6 +106,10 @@ public:
 
 private:
     // Toolkit
+    void setPageStyle(PageStyle style) override { setModernPage(style == PageStyle::Modern); }
+    std::string examplesFolder() const override;
+    Language systemLanguage() const override;
+    void commandEnded() override;
     std::string paneText(Pane pane) const override;
     void setPaneText(Pane pane, const std::string& text) override;
     bool paneChanged(Pane pane) const override;
@@ -120,6 +139,14 @@ private:
     void command(HWND control);
     void drawBitmapButton(const DRAWITEMSTRUCT& item);
     void showPageStyleMenu(LPARAM where);
+    void createMenuBar();
+    void fillMenu(HMENU menu, const std::vector<MenuItem>& items);
+    void refreshMenu(HMENU menu);
+    bool chooseMenuItem(UINT id);
+    bool clickByAccessKey(const MSG& message);
+    void updateTitle();
+    void layOutControls();
+    void orderTabStops();
     void showSourceMenu(LPARAM where);
     void updateScrollBars();
     void setScrollRange(int bar, int extent, int page);
@@ -134,6 +161,9 @@ private:
     void fillMore(UINT_PTR timer);
     void finishFill(Pane which);
 
+    HMENU m_menuBar = nullptr;
+    HACCEL m_shortcuts = nullptr;
+    std::vector<std::pair<HWND, const ControlLayout*>> m_rows; // each control and its row, to grow them
     HINSTANCE m_instance;
     HWND m_window = nullptr;
     std::wstring m_title;
@@ -151,6 +181,7 @@ private:
     HCURSOR m_cursorBeforeBusy = nullptr;
     PaneFill m_fills[2]; // of SrcText and HtmText, in the order of Pane
     ProgramStarter m_startProgram;
+    PageOpener m_openPage;
 };
 
 } // namespace orbelin::win32

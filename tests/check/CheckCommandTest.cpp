@@ -107,7 +107,8 @@ TEST(CheckCommand, AnErrorAfterAThousandWarningsIsShownInEveryMode)
     }
     text += "?Only one answer\r\n+yes\r\n\r\n=0-1: ok\r\n";
     writeBytes(file, text);
-    const std::string error = file + ":1103: error: это единственный ответ вопроса";
+    const std::string error =
+        file + ":1103: error: это вопрос с вводом ответа, а такие вопросы задаёт только современная страница";
 
     const CommandOutcome check = runConvertInProcess({"--check", file});
     EXPECT_EQ(check.status, 1);
@@ -246,7 +247,8 @@ TEST(CheckCommand, FindingsShowInEveryRunForThePageStylesTheyConcern)
     } cases[] = {
         {"title-on-line-2.txt", "classic", "1: error: первая строка пуста", true},
         {"title-on-line-2.txt", "modern", "1: error: первая строка пуста", true},
-        {"one-answer-left.txt", "classic", "4: error: это единственный ответ вопроса", true},
+        {"one-answer-left.txt", "classic",
+         "4: error: это вопрос с ответом-числом, а такие вопросы задаёт только современная страница", true},
         {"one-answer-left.txt", "modern", "2: note: на современной странице у вопроса один ответ с «+», и это число",
          false},
         {"tag-left-open.txt", "classic", "3: warning: тег <b> не закрыт", false},

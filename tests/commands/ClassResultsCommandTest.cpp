@@ -22,6 +22,16 @@ const std::string Quiz =
 const std::string Missing = "<missing>";
 using enum Answer;
 
+// The real files, with a count of what is left open, on a computer with Internet Explorer.
+class WithExplorer : public FaultyFileSystem
+{
+public:
+    FileStatus status(const std::string& path) override
+    {
+        return path + " " == BrowserPath ? FileStatus{.kind = FileKind::Regular} : FaultyFileSystem::status(path);
+    }
+};
+
 class ClassResultsTest : public ::testing::Test
 {
 protected:
@@ -66,7 +76,7 @@ protected:
 
     TempDir dir;
     FakeWindow window;
-    FaultyFileSystem fs; // the real files, with a count of what is left open
+    WithExplorer fs;
     Commands commands{window, fs};
 };
 
@@ -355,7 +365,7 @@ TEST_F(ClassResultsTest, TheReportOpensAsThePreviewDoes)
         EXPECT_EQ(window.opened, std::vector<std::string>{path("quiz-results.htm")});
         ASSERT_EQ(window.notices.size(), defaultOpens ? 1u : 2u);
         if (!defaultOpens) {
-            EXPECT_EQ(window.notices[1], browserFailureNotice());
+            EXPECT_EQ(window.notices[1], browserFailureNotice(path("quiz-results.htm")));
         }
     }
 }

@@ -1220,7 +1220,7 @@ TEST_F(CommandsTest, AFileChangedElsewhereIsNotOverwrittenWithoutTheAnswer)
         std::string file;
         bool page; // the create wrote the page
     } cases[] = {
-        {"Enter reloads the disk's version", theirs, Reload, theirs, theirs, false},
+        {"reload loads the disk's version", theirs, Reload, theirs, theirs, false},
         {"overwrite writes the pane", theirs, Overwrite, mine, mine, true},
         {"cancel changes nothing", theirs, Cancel, mine, theirs, false},
         {"a change of the same size is seen", sameSize, Reload, sameSize, sameSize, false},
@@ -1242,6 +1242,8 @@ TEST_F(CommandsTest, AFileChangedElsewhereIsNotOverwrittenWithoutTheAnswer)
         EXPECT_EQ(window.questions, std::vector<std::string>{"Файл quiz.txt изменён другой программой.\r\nЗагрузить "
                                                              "его заново (текст в окне заменится текстом из файла) "
                                                              "или записать поверх текст из окна?"});
+        EXPECT_EQ(window.defaults, std::vector<Answer>{Cancel}); // Enter and Esc keep the window's text
+        window.defaults.clear();
         EXPECT_EQ(window.source(), c.pane);
         EXPECT_EQ(read("quiz.txt"), c.file);
         EXPECT_EQ(read("quiz.htm") != Missing, c.page);
@@ -1316,7 +1318,8 @@ class EveryPageExists : public FaultyFileSystem
 public:
     FileStatus status(const std::string& path) override
     {
-        return path.ends_with("htm") ? FileStatus{.kind = FileKind::Regular} : FaultyFileSystem::status(path);
+        const bool there = path.ends_with("htm") || path == "c:\\progra~1\\intern~1\\iexplore.exe";
+        return there ? FileStatus{.kind = FileKind::Regular} : FaultyFileSystem::status(path);
     }
 };
 
@@ -1370,25 +1373,36 @@ TEST_F(CommandsTest, PreviewWithoutAPageSaysToCreateItFirst)
     }
 }
 
+// Internet Explorer's command is shown and run only where its program is; otherwise, or when it does
+// not start, the default browser opens the page, and when that fails too the user is told its name.
 TEST_F(CommandsTest, PreviewFallsBackToTheDefaultBrowserThenTellsTheUser)
 {
     writeBytes(path("quiz.htm"), Capitals);
-    for (const bool defaultOpens : {true, false}) {
-        SCOPED_TRACE(defaultOpens);
-        FakeWindow fresh;
-        Commands rowCommands(fresh, fs);
-        fresh.startResult = 2;
-        fresh.browserOpens = defaultOpens;
-        rowCommands.OpenDialog1.FileName = path("quiz.txt");
-        rowCommands.run([&] { rowCommands.preview(); });
-        EXPECT_EQ(fresh.opened, std::vector<std::string>{path("quiz.htm")});
-        ASSERT_EQ(fresh.notices.size(), defaultOpens ? 1u : 2u);
-        EXPECT_TRUE(fresh.notices[0].starts_with("Просмотр Internet Explorer\r\n"));
-        if (!defaultOpens) {
-            EXPECT_EQ(fresh.notices[1], "Да у Вас батенька, Интернет Explorer найти на компе низя:-(\r\n"
-                                        "Выйдите из программы и откройте Проводником файл имя_текста.htm");
+    EveryPageExists withExplorer;
+    for (const bool explorerThere : {true, false}) {
+        for (const bool defaultOpens : {true, false}) {
+            SCOPED_TRACE(std::to_string(explorerThere) + std::to_string(defaultOpens));
+            FakeWindow fresh;
+            Commands rowCommands(fresh, explorerThere ? static_cast<FileSystem&>(withExplorer) : fs);
+            fresh.startResult = 2;
+            fresh.browserOpens = defaultOpens;
+            rowCommands.OpenDialog1.FileName = path("quiz.txt");
+            rowCommands.run([&] { rowCommands.preview(); });
+            EXPECT_EQ(fresh.started.size(), explorerThere ? 1u : 0u);
+            EXPECT_EQ(fresh.opened, std::vector<std::string>{path("quiz.htm")});
+            std::vector<std::string> notices;
+            if (explorerThere) {
+                notices.push_back("Просмотр Internet Explorer\r\nc:\\progra~1\\intern~1\\iexplore.exe " +
+                                  path("quiz.htm"));
+            }
+            if (!defaultOpens) {
+                notices.push_back("Да у Вас батенька, Интернет Explorer найти на компе низя:-(\r\n"
+                                  "Выйдите из программы и откройте Проводником файл " +
+                                  path("quiz.htm"));
+            }
+            EXPECT_EQ(fresh.notices, notices);
+            EXPECT_TRUE(fresh.errors.empty());
         }
-        EXPECT_TRUE(fresh.errors.empty());
     }
 }
 

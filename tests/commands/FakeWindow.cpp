@@ -62,6 +62,7 @@ Answer FakeWindow::askQuestion(const std::string& text, std::initializer_list<An
 {
     EXPECT_EQ(busy, 0) << "no box under the busy cursor: " << text;
     questions.push_back(text);
+    defaults.push_back(defaultAnswer);
     if (answers.empty()) {
         ADD_FAILURE() << "asked without an answer: " << text;
         return defaultAnswer;

@@ -29,6 +29,7 @@ public:
     std::vector<std::string> errors;
     std::vector<std::string> questions;
     std::deque<Answer> answers;
+    std::vector<Answer> defaults; // each question's answer for Enter
 
     std::optional<std::string> openChoice; // the open dialog's answer; nothing: cancelled
     int openDialogs = 0;
@@ -70,6 +71,8 @@ public:
     int startProgram(const std::string& commandLine) override;
     bool openInDefaultBrowser(const std::string& page) override;
     PageStyle pageStyle() const override { return style; }
+    void setPageStyle(PageStyle chosen) override { style = chosen; }
+    Language systemLanguage() const override { return Language::Russian; }
     std::string remembered(const std::string& name) const override;
     void remember(const std::string& name, const std::string& value) override { kept[name] = value; }
 

@@ -2,6 +2,7 @@
 #include "commands/Notices.h"
 
 #include "TestSupport.h"
+#include "commands/Words.h"
 #include "convert/check/Checker.h"
 #include "convert/output/Maker.h"
 
@@ -21,7 +22,11 @@ TEST(Notices, FixedTextsReadExactly)
         const char* utf8;
     };
     const Case cases[] = {
-        {"help", helpNotice(),
+        {"help, its first part",
+         [] {
+             const std::string help = helpNotice("/usr/share/orbelin/examples/");
+             return help.substr(0, help.find("\r\n\r\nПустая строка"));
+         }(),
          "Преобразование текстового файла\r\n"
          "в тест в формате HTML\r\n"
          "Формат исходного текста:\r\n"
@@ -34,15 +39,15 @@ TEST(Notices, FixedTextsReadExactly)
          "и т.д.\r\n"
          "=Баллы 1 Вывод 1\r\n"
          "\r\n"
-         "Пример см. в файле test.txt\r\n"
+         "Пример см. в файле /usr/share/orbelin/examples/russian-utf8.txt\r\n"
          "Автор: Orbelin Project, e-mail: orbelin@example.org"},
         {"cancel", cancelNotice(),
          "Текстовый файл с вопросами не найден.\r\n"
          "Создаем файл test.txt, откройте его, пожалуйста!\r\n"
          "И потом редактируйте уже его."},
-        {"browser failure", browserFailureNotice(),
+        {"browser failure", browserFailureNotice("C:\\tests\\quiz.htm"),
          "Да у Вас батенька, Интернет Explorer найти на компе низя:-(\r\n"
-         "Выйдите из программы и откройте Проводником файл имя_текста.htm"},
+         "Выйдите из программы и откройте Проводником файл C:\\tests\\quiz.htm"},
         {"unsaved edits of a file", unsavedChangesQuestion("/home/учитель/тест.txt"),
          "Текст вопросов изменён и не сохранён.\r\n"
          "Сохранить изменения в файле тест.txt?"},
@@ -77,6 +82,24 @@ TEST(Notices, FixedTextsReadExactly)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(visible(c.notice), visible(c.utf8));
     }
+}
+
+// After the first part the help teaches every kind, the empty line, pictures and the page styles, and
+// names a real example of every kind.
+TEST(Notices, HelpTeachesEveryKindAndNamesTheExamples)
+{
+    const std::string help = helpNotice("/usr/share/orbelin/examples/");
+    for (const char* part : {"\r\n\r\nПустая строка ставится после ответов каждого вопроса", "??Какие реки",
+                             "+Париж|Paris", "+3,14 ± 0,01", "+1682..1725", "<img src=", "«Современная страница»",
+                             "Пример со всеми видами вопросов: /usr/share/orbelin/examples/question-kinds.txt"}) {
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(help.find('\n'), help.find("\r\n") + 1);
+    chooseLanguage(Language::English);
+    const std::string english = helpNotice("C:\\Program Files\\Orbelin\\examples");
+    chooseLanguage(Language::Russian);
+    EXPECT_NE(english.find("See the sample in C:\\Program Files\\Orbelin\\examples"), std::string::npos);
+    EXPECT_NE(english.find("+Moscow|Moskva"), std::string::npos);
 }
 
 TEST(Notices, LicenceNamesTheMakersAndTheMitLicenceInCrLfLines)

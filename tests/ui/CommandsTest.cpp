@@ -507,14 +507,14 @@ private slots:
         QCOMPARE(m_window->isVisible(), !closed);
     }
 
-    // Create over a file another program changed asks first: Enter keeps the disk's version, Esc
-    // changes nothing.
+    // Create over a file another program changed asks first: Enter and Esc keep the window's text and
+    // write nothing.
     void aFileChangedElsewhereIsNotOverwrittenWithoutTheAnswer_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("pane"); // afterwards
-        QTest::newRow("Enter reloads") << int(Qt::Key_Return) << QString("Theirs\r\n");
-        QTest::newRow("Esc cancels") << int(Qt::Key_Escape) << QString("Mine Quiz\r\n");
+        QTest::newRow("Enter keeps the window's text") << int(Qt::Key_Return) << QString("Mine Quiz\r\n");
+        QTest::newRow("Esc likewise") << int(Qt::Key_Escape) << QString("Mine Quiz\r\n");
     }
 
     void aFileChangedElsewhereIsNotOverwrittenWithoutTheAnswer()
@@ -902,9 +902,10 @@ private slots:
 
     // Preview and notices.
 
-    // The page-name rule is the commands' (tests/commands); here the command line reaches the
-    // program starter as the system's file names spell it.
-    void previewShowsAndStartsTheCommandLine_data()
+    // The page-name rule is the commands' (tests/commands); here the page reaches the default browser
+    // as the system's file names spell it. Internet Explorer's command is neither shown nor run where
+    // its program is not.
+    void previewOpensThePageInTheDefaultBrowser_data()
     {
         // clang-format off
         QTest::addColumn<QString>("fileName");
@@ -916,20 +917,19 @@ private slots:
         // clang-format on
     }
 
-    void previewShowsAndStartsTheCommandLine()
+    void previewOpensThePageInTheDefaultBrowser()
     {
         QFETCH(QString, fileName);
         QFETCH(QString, pageName);
         QDir(m_dir->path()).mkdir("my tests");
         writeBytes(path(pageName), "<HTML>");
         m_window->OpenDialog1->setFileName(path(fileName));
+        m_defaultBrowserOpens = true;
         BoxCloser closer;
         m_window->ExecButton->click();
-        const QString commandLine = "c:\\progra~1\\intern~1\\iexplore.exe " + path(pageName);
-        QCOMPARE(closer.boxes().size(), 1);
-        QCOMPARE(closer.boxes()[0].text, "Просмотр Internet Explorer\r\n" + commandLine);
-        QCOMPARE(m_started, QList<std::string>{QFile::encodeName(commandLine).toStdString()});
-        QVERIFY(m_opened.isEmpty()); // the browser started: the default one is not asked
+        QCOMPARE(closer.boxes().size(), 0);
+        QVERIFY(m_started.isEmpty());
+        QCOMPARE(m_opened, QStringList{path(pageName)});
     }
 
     void previewWithoutAPageSaysToCreateItFirst_data()
@@ -960,26 +960,12 @@ private slots:
         m_window->OpenDialog1->setFileName(path("quiz.txt"));
         BoxCloser closer;
         m_window->ExecButton->click();
-        QCOMPARE(closer.boxes().size(), 2);
-        QVERIFY(closer.boxes()[0].text.startsWith("Просмотр Internet Explorer\r\n"));
-        QCOMPARE(closer.boxes()[1].text, "Да у Вас батенька, Интернет Explorer найти на компе низя:-(\r\n"
-                                         "Выйдите из программы и откройте Проводником файл имя_текста.htm");
-        QVERIFY(!closer.boxes()[1].error);
+        QCOMPARE(closer.boxes().size(), 1);
+        QCOMPARE(closer.boxes()[0].text, "Да у Вас батенька, Интернет Explorer найти на компе низя:-(\r\n"
+                                         "Выйдите из программы и откройте Проводником файл " +
+                                             path("quiz.htm"));
+        QVERIFY(!closer.boxes()[0].error);
         QCOMPARE(m_opened, QStringList{path("quiz.htm")}); // the default browser was tried first, and failed
-    }
-
-    void previewFallsBackToTheDefaultBrowser()
-    {
-        m_window->setProgramStarter([](const std::string&) { return 2; });
-        m_defaultBrowserOpens = true;
-        QDir(m_dir->path()).mkdir("my tests");
-        writeBytes(path("my tests/quiz.htm"), "<HTML>");
-        m_window->OpenDialog1->setFileName(path("my tests/quiz.txt"));
-        BoxCloser closer;
-        m_window->ExecButton->click();
-        QCOMPARE(closer.boxes().size(), 1); // the command line; no failure notice
-        QVERIFY(closer.boxes()[0].text.startsWith("Просмотр Internet Explorer\r\n"));
-        QCOMPARE(m_opened, QStringList{path("my tests/quiz.htm")});
     }
 
     void previewHandsThePageToXdgOpen()
@@ -1004,7 +990,7 @@ private slots:
         BoxCloser closer;
         m_window->ExecButton->click();
         qputenv("PATH", pathBefore);
-        QCOMPARE(closer.boxes().size(), 1); // no failure notice
+        QCOMPARE(closer.boxes().size(), 0); // no command line, no failure notice
         QTRY_VERIFY(QFile::exists(record)); // xdg-open runs on its own, detached
         const QUrl received(QString::fromUtf8(readBytes(record).trimmed()));
         QCOMPARE(received.toLocalFile(), path("my quiz.htm"));
@@ -1027,8 +1013,7 @@ private slots:
                                              "Ответ 3",
                                              "и т.д.",
                                              "=Баллы 1 Вывод 1",
-                                             "",
-                                             "Пример см. в файле test.txt"};
+                                             ""};
         QTest::newRow("licence") << "BitBtn1" << QStringList{};
         // clang-format on
     }
@@ -1046,8 +1031,13 @@ private slots:
         QCOMPARE(shown.mid(0, lines.size()), lines);
         // Both end with whom to write to, and name no one but the project.
         QVERIFY(shown.join(' ').contains(QString::fromUtf8(maker::Email.data(), qsizetype(maker::Email.size()))));
-        if (!lines.isEmpty())
-            QCOMPARE(shown.size(), lines.size() + 1);
+        // The help names a sample the teacher can open, then teaches every kind of question.
+        if (!lines.isEmpty()) {
+            QVERIFY(shown[lines.size()].startsWith("Пример см. в файле "));
+            QVERIFY(shown[lines.size()].endsWith("russian-utf8.txt"));
+            QVERIFY(QFile::exists(shown[lines.size()].mid(19)));
+            QVERIFY(shown.contains("Виды вопросов (для всех, кроме первого, нужна"));
+        }
         QCOMPARE(closer.boxes()[0].title, QGuiApplication::applicationDisplayName());
         QCOMPARE(m_window->SrcText->text(), "source");
         QCOMPARE(m_window->HtmText->text(), test::EmptyPane);

@@ -51,7 +51,9 @@ private slots:
         BoxCloser closer;
         window.spravka->click();
         QCOMPARE(closer.boxes().size(), 1);
-        QCOMPARE(closer.boxes()[0].text, QString::fromStdString(helpNotice()));
+        // The sources' examples, as a window run from the build names them.
+        QCOMPARE(closer.boxes()[0].text, QString::fromStdString(helpNotice(ORBELIN_SOURCE_EXAMPLES)));
+        QVERIFY(closer.boxes()[0].text.contains(language == Language::Russian ? "Виды вопросов" : "Kinds of question"));
         QVERIFY(closer.boxes()[0].text.startsWith(language == Language::Russian ? "Преобразование" : "Turns a"));
     }
 

@@ -133,10 +133,10 @@ private slots:
     void classResultsMarkTheCodesAndOpenTheReport()
     {
         Tmainform window;
-        QStringList started;
-        window.setProgramStarter([&](const std::string& commandLine) {
-            started << QString::fromStdString(commandLine);
-            return ProgramStarted;
+        QStringList started; // Internet Explorer is no Linux browser: the desktop's opens the report
+        window.setPageOpener([&](const QString& page) {
+            started << page;
+            return true;
         });
         const QString question = m_dir.filePath("class.txt");
         writeBytes(question, "Capitals\r\n?France\r\nLyon\r\n+Paris\r\n");
@@ -161,7 +161,7 @@ private slots:
             QCOMPARE(closer.boxes().size(), 1);
             QCOMPARE(closer.boxes()[0].text, written(1, 0) + "\r\n\r\nПроверьте эти строки:\r\n"
                                                              "codes.txt:2: нет кода после имени (пишите: Имя: КОД)");
-            QCOMPARE(started, QStringList{QString::fromUtf8(BrowserPath) + m_dir.filePath("class-results.htm")});
+            QCOMPARE(started, QStringList{m_dir.filePath("class-results.htm")});
             QVERIFY(readBytes(m_dir.filePath("class-results.csv")).contains("\"Ann\",1,1,100,"));
         }
         QFile::remove(m_dir.filePath("class-results.csv"));
@@ -211,12 +211,12 @@ private slots:
         QVERIFY(table.contains("\"Bo\u2028Ray\",1,1,100,"));
     }
 
-    // Esc in the paste box with text in it asks first: "Отмена" keeps the box and its text, "Не
-    // сохранять" closes it. An empty box closes at once.
+    // Esc in the paste box with text in it asks first: "Вернуться к тексту" keeps the box and its
+    // text, "Выбросить" closes it. An empty box closes at once.
     void escapeInThePasteBoxAsksBeforeTheTextIsLost()
     {
-        setNextAnswer(Answer::Cancel);
-        setNextAnswer(Answer::DontSave);
+        setNextAnswer(Answer::KeepText);
+        setNextAnswer(Answer::DropText);
         {
             test::BoxCloser closer;
             closer.typeInTextBoxThenEscape("Ann: 7KQ4");

@@ -1,9 +1,12 @@
 // The main window as the user meets it: its controls, keys, boxes and closing.
 #include "Boxes.h"
+#include "Settings.h"
 #include "Tmainform.h"
 #include "UiTestSupport.h"
 
 #include <QFontInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -27,6 +30,7 @@ private:
 private slots:
     void init()
     {
+        Settings().remember(setting::WindowPlace, ""); // each test's window opens at its first place
         m_window = std::make_unique<Tmainform>();
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
@@ -242,7 +246,7 @@ private slots:
         for (Memo* pane : {m_window->SrcText, m_window->HtmText}) {
             QCOMPARE(pane->text(), test::EmptyPane);
             QCOMPARE(pane->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-            QCOMPARE(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+            QCOMPARE(pane->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
             QCOMPARE(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         }
         QVERIFY(!m_window->SrcText->isReadOnly());
@@ -321,10 +325,156 @@ private slots:
 
     void focusStartsOnCreateButton() { QCOMPARE(focusName(), "Txt2HtmButton"); }
 
+    // Under a window manager the frame is known only once the window is framed: then the window is
+    // placed again, so the caption bar stays on the screen (run by ui_window_tests_window_manager).
+    void frameStaysOnTheScreenUnderAWindowManager()
+    {
+        if (QGuiApplication::platformName() != "xcb")
+            QSKIP("needs X and a window manager");
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QTRY_VERIFY(m_window->isActiveWindow() && m_window->windowHandle()->frameMargins().top() > 0);
+        QTRY_VERIFY2(available.contains(m_window->frameGeometry()),
+                     qPrintable(QString("frame %1,%2 %3x%4")
+                                    .arg(m_window->frameGeometry().x())
+                                    .arg(m_window->frameGeometry().y())
+                                    .arg(m_window->frameGeometry().width())
+                                    .arg(m_window->frameGeometry().height())));
+    }
+
+    // Esc in the paste box over pasted text asks first; "keep" leaves the box open with its text.
+    void escInThePasteBoxAsksBeforeThrowingTextAway()
+    {
+        setNextAnswer(Answer::KeepText);
+        setNextAnswer(Answer::DropText);
+        bool keptOpen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            auto* edit = box->findChild<QPlainTextEdit*>();
+            edit->insertPlainText("Ann: 2T5K-8QXM");
+            QTest::keyClick(edit, Qt::Key_Escape);
+            keptOpen = box->isVisible() && edit->toPlainText() == "Ann: 2T5K-8QXM";
+            QTest::keyClick(edit, Qt::Key_Escape);
+        });
+        QVERIFY(!askForText("Paste").has_value());
+        QVERIFY(keptOpen);
+        QCOMPARE(pendingAnswers(), 0);
+        clearNextAnswers();
+    }
+
+    // The menu bar is the commands' table: its menus in order, each item's shortcut.
+    void menuBarIsTheCommandsTable()
+    {
+        const std::vector<Menu> menus = m_window->commands().menus();
+        const QList<QAction*> tops = m_window->menuBar()->actions();
+        QCOMPARE(tops.size(), qsizetype(menus.size()));
+        for (std::size_t i = 0; i < menus.size(); ++i)
+            QCOMPARE(tops[qsizetype(i)]->text(), QString::fromStdString(menus[i].caption));
+        QCOMPARE(m_window->menuAction(MenuCommand::SaveAs)->shortcut(), QKeySequence("Ctrl+Shift+S"));
+        QCOMPARE(m_window->menuAction(MenuCommand::MakeTest)->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(Qt::Key_F5), QKeySequence("Ctrl+Return")}));
+        QCOMPARE(m_window->menuAction(MenuCommand::Help)->shortcut(), QKeySequence(Qt::Key_F1));
+        QVERIFY(!m_window->menuAction(MenuCommand::Shuffle)->isEnabled()); // the classic page is chosen
+        m_window->modernPageAction()->setChecked(true);
+        emit m_window->menuBar()->actions()[1]->menu()->aboutToShow();
+        QVERIFY(m_window->menuAction(MenuCommand::ModernPage)->isChecked());
+        QVERIFY(m_window->menuAction(MenuCommand::Shuffle)->isEnabled());
+        m_window->menuAction(MenuCommand::ModernPage)->trigger();
+        QVERIFY(!m_window->modernPageAction()->isChecked());
+    }
+
+    // F1 from the pane shows the help; Alt and the key of С or Л press Справка and Лицензия whatever
+    // the layout (a Latin one sends C and K), and type nothing.
+    void shortcutsWorkFromThePaneInALatinLayout_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("starts");
+        QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << "Преобразование текстового файла";
+        QTest::newRow("Alt+C, the key of С")
+            << int(Qt::Key_C) << int(Qt::AltModifier) << "Преобразование текстового файла";
+        QTest::newRow("Alt+K, the key of Л") << int(Qt::Key_K) << int(Qt::AltModifier) << "Orbelin";
+    }
+
+    void shortcutsWorkFromThePaneInALatinLayout()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, starts);
+        m_window->SrcText->setFocus();
+        BoxCloser closer;
+        QTest::keyClick(m_window->SrcText, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(closer.boxes().size(), 1);
+        QVERIFY2(closer.boxes()[0].text.startsWith(starts), qPrintable(closer.boxes()[0].text));
+        QCOMPARE(m_window->SrcText->text(), test::EmptyPane);
+    }
+
+    // F5 and Ctrl+Enter make the test from the pane: a new text first asks where to save it.
+    void makeTestKeysWorkFromThePane_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+    }
+
+    void makeTestKeysWorkFromThePane()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        m_window->SrcText->setFocus();
+        BoxCloser closer;
+        QTest::keyClick(m_window->SrcText, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(closer.sawFileDialog());
+        QCOMPARE(m_window->SrcText->text(), test::EmptyPane); // no line break typed
+    }
+
+    // A larger window gives its panes the room, with no scroll bars; a smaller one scrolls.
+    void panesGrowWithTheWindow()
+    {
+        const QRect source = m_window->SrcText->geometry();
+        const QRect result = m_window->HtmText->geometry();
+        const QPoint close = m_window->CloseButton->pos();
+        const QSize before = m_window->size();
+        m_window->resize(before + QSize(200, 300));
+        const QSize grown = m_window->size() - before; // a small screen may not give it all
+        QVERIFY(grown.width() > 100 && grown.height() > 100);
+        if (m_window->frameGeometry().size() - grown != QSize(592, 457))
+            QSKIP("the screen is smaller than the layout: the window opened smaller and grows into it first");
+        // The layout's own size may leave a pixel or so of slack to take first.
+        const auto near = [](int got, int wanted) { return std::abs(got - wanted) <= 1; };
+        QVERIFY(near(m_window->SrcText->width(), source.width() + grown.width()));
+        QVERIFY(near(m_window->SrcText->height(), source.height() + grown.height() / 2));
+        QVERIFY(near(m_window->HtmText->y(), result.y() + grown.height() / 2));
+        QVERIFY(near(m_window->HtmText->height(), result.height() + grown.height() - grown.height() / 2));
+        QVERIFY(near(m_window->CloseButton->y(), close.y() + grown.height()));
+        QCOMPARE(m_window->CloseButton->x(), close.x());
+        const auto* scroll = m_window->findChild<QScrollArea*>();
+        QVERIFY(!scroll->verticalScrollBar()->isVisible() && !scroll->horizontalScrollBar()->isVisible());
+        m_window->resize(300, 200);
+        QCOMPARE(m_window->SrcText->geometry(), source);
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    }
+
+    // The title names the file after the caption, with a mark for unsaved edits.
+    void titleNamesTheFileAndMarksEdits()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("geo.txt");
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("Geo\r\n");
+        out.close();
+        m_window->openGivenFile(file);
+        QCOMPARE(m_window->windowTitle(), "Orbelin ver 1.00 — geo.txt");
+        QTest::keyClicks(m_window->SrcText, "x");
+        QCOMPARE(m_window->windowTitle(), "Orbelin ver 1.00 — geo.txt *");
+    }
+
     void tabCyclesThroughTheTabOrder()
     {
-        const QStringList order = {"HtmText",     "OpenFileButton", "SrcText", "ExecButton",
-                                   "CloseButton", "spravka",        "BitBtn1", "Txt2HtmButton"};
+        // Top to bottom, left to right.
+        const QStringList order = {"HtmText", "ExecButton",     "CloseButton", "spravka",
+                                   "BitBtn1", "OpenFileButton", "SrcText",     "Txt2HtmButton"};
         QStringList forward;
         for (int i = 0; i < order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -359,7 +509,7 @@ private slots:
         QTest::newRow("с alone on a button") << "ExecButton" << 0x0421 << none << "spravka" << "";
         QTest::newRow("С alone in a pane is typed") << "SrcText" << 0x0421 << none << "" << "С";
         QTest::newRow("Esc does nothing") << "Txt2HtmButton" << int(Qt::Key_Escape) << none << "" << "";
-        QTest::newRow("F1 does nothing") << "SrcText" << int(Qt::Key_F1) << none << "" << "";
+        QTest::newRow("Alt+C, the key of С, in a pane") << "SrcText" << int(Qt::Key_C) << int(Qt::AltModifier) << "spravka" << "";
         // clang-format on
     }
 

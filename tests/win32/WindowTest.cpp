@@ -38,8 +38,35 @@ struct Box
 {
     std::string title;
     std::string text;
-    RECT frame; // where the box stood when it was answered
+    RECT frame;             // where the box stood when it was answered
+    bool buttonsFit = true; // each button's caption, measured in its font, fits within it
 };
+
+// Whether every button of a box is wide enough for its caption and a margin on each side.
+bool buttonsFitTheirCaptions(HWND box)
+{
+    for (const int id : {IDOK, IDYES, IDNO, IDCANCEL}) {
+        const HWND button = GetDlgItem(box, id);
+        if (!button || !IsWindowVisible(button)) {
+            continue;
+        }
+        std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(button)) + 1, L'\0');
+        caption.resize(
+            static_cast<std::size_t>(GetWindowTextW(button, caption.data(), static_cast<int>(caption.size()))));
+        HDC dc = GetDC(button);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)));
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(button, dc);
+        RECT client = {};
+        GetClientRect(button, &client);
+        if (size.cx + 4 > client.right) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // Watches the test's thread for message boxes and presses one button of each: `button` (IDOK for
 // notices, IDYES/IDNO/IDCANCEL for the questions' first, second and third answer).
@@ -95,7 +122,8 @@ private:
         GetWindowRect(window, &frame);
         {
             const std::lock_guard lock(closer->m_mutex);
-            closer->m_boxes.push_back({textOf(window), textOf(GetDlgItem(window, 0xFFFF)), frame});
+            closer->m_boxes.push_back(
+                {textOf(window), textOf(GetDlgItem(window, 0xFFFF)), frame, buttonsFitTheirCaptions(window)});
         }
         if (const HWND text = GetDlgItem(window, win32::TextBoxEdit)) {
             SetWindowTextW(text, closer->m_typed.c_str());
@@ -114,6 +142,71 @@ private:
     std::mutex m_mutex;
     std::vector<Box> m_boxes;
     std::map<HWND, ULONGLONG> m_seen; // boxes shown but not yet active, with when they were first seen
+    std::thread m_watcher;
+};
+
+// Answers the boxes of the test's thread in turn, as a script says: each step types into a text box
+// (when it is one) and presses a button of the box that comes next.
+class ScriptedBoxes
+{
+public:
+    struct Step
+    {
+        bool textBox;
+        std::wstring typed;
+        int button;
+    };
+    explicit ScriptedBoxes(std::vector<Step> steps) : m_steps(std::move(steps)), m_thread(GetCurrentThreadId())
+    {
+        m_watcher = std::thread([this] {
+            while (!m_stop) {
+                EnumThreadWindows(m_thread, &ScriptedBoxes::visit, reinterpret_cast<LPARAM>(this));
+                Sleep(20);
+            }
+        });
+    }
+    ~ScriptedBoxes()
+    {
+        m_stop = true;
+        m_watcher.join();
+    }
+    std::vector<std::string> texts()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_texts;
+    }
+
+private:
+    static BOOL CALLBACK visit(HWND window, LPARAM self)
+    {
+        auto* script = reinterpret_cast<ScriptedBoxes*>(self);
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        const std::lock_guard lock(script->m_mutex);
+        if (std::wstring(name) != L"#32770" || !IsWindowVisible(window) || !IsWindowEnabled(window) ||
+            script->m_next >= script->m_steps.size()) {
+            return TRUE;
+        }
+        const Step& step = script->m_steps[script->m_next];
+        const HWND edit = GetDlgItem(window, win32::TextBoxEdit);
+        if ((edit != nullptr) != step.textBox) {
+            return TRUE;
+        }
+        ++script->m_next;
+        script->m_texts.push_back(textOf(GetDlgItem(window, step.textBox ? win32::TextBoxPrompt : 0xFFFF)));
+        if (edit && !step.typed.empty()) {
+            SetWindowTextW(edit, step.typed.c_str());
+        }
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(step.button, BN_CLICKED), 0);
+        return FALSE;
+    }
+
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    DWORD m_thread;
+    std::atomic<bool> m_stop = false;
+    std::mutex m_mutex;
+    std::vector<std::string> m_texts;
     std::thread m_watcher;
 };
 
@@ -154,9 +247,13 @@ private:
     }
     void pick(HWND popup)
     {
-        m_picked = true;
         const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
-        for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+        // A menu window without items is none of ours yet (Wine's menu windows come and go).
+        if (!menu || GetMenuItemCount(menu) <= 0) {
+            return;
+        }
+        m_picked = true;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
             wchar_t text[64] = {};
             GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
             const std::u16string_view utf16(reinterpret_cast<const char16_t*>(text), wcslen(text));
@@ -307,9 +404,10 @@ TEST_F(Win32WindowTest, TheFrameGrowsWithTheControlsWithinTheWorkArea)
 
 TEST_F(Win32WindowTest, TabRunsInTheTablesOrderAndRoundAgain)
 {
-    const HWND order[] = {window.Txt2HtmButton, window.HtmText,    window.OpenFileButton,
-                          window.SrcText,       window.ExecButton, window.CloseButton,
-                          window.spravka,       window.BitBtn1,    window.Txt2HtmButton};
+    // Top to bottom, left to right.
+    const HWND order[] = {window.spravka,    window.BitBtn1,       window.OpenFileButton,
+                          window.SrcText,    window.Txt2HtmButton, window.HtmText,
+                          window.ExecButton, window.CloseButton,   window.spravka};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         EXPECT_EQ(GetNextDlgTabItem(window.handle(), order[i], FALSE), order[i + 1]) << i;
     }
@@ -530,6 +628,12 @@ TEST_F(Win32WindowTest, ClassResultsFromPastedCodesOpenTheReport)
         started.push_back(commandLine);
         return ProgramStarted;
     });
+    std::vector<std::string> opened; // where Internet Explorer is not, the default browser
+    window.setPageOpener([&](const std::string& page) {
+        opened.push_back(page);
+        return true;
+    });
+    const bool explorer = GetFileAttributesW(L"c:\\progra~1\\intern~1\\iexplore.exe") != INVALID_FILE_ATTRIBUTES;
     const std::u16string typed = utf8ToUtf16("Ann\t" + code + "\r\nBo\r\n");
     BoxCloser closer(IDNO, std::wstring(typed.begin(), typed.end())); // the second answer: paste
     MenuPicker picker(8); // the page style, shuffling (grayed), the language, the four exports, the results
@@ -541,6 +645,7 @@ TEST_F(Win32WindowTest, ClassResultsFromPastedCodesOpenTheReport)
     const std::vector<Box> boxes = closer.boxes();
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_TRUE(boxes[0].text.starts_with("Откуда взять коды результатов учеников?")) << boxes[0].text;
+    EXPECT_TRUE(boxes[0].buttonsFit) << "«Файл с кодами…», «Вставить коды…» and «Отмена» whole";
     EXPECT_EQ(boxes[1].text, "Вставьте коды учеников, по строке на ученика: «Имя: КОД».");
     EXPECT_EQ(boxes[2].text, "Результаты класса записаны в файлы\r\n" + dir.path("capitals-results.csv") + "\r\n" +
                                  dir.path("capitals-results.htm") +
@@ -550,7 +655,10 @@ TEST_F(Win32WindowTest, ClassResultsFromPastedCodesOpenTheReport)
                                  "\r\n\r\nПроверьте эти строки:\r\n"
                                  "строка 2: нет кода после имени (пишите: Имя: КОД)");
     EXPECT_TRUE(test::readBytes(dir.path("capitals-results.csv")).find("\"Ann\",0,") != std::string::npos);
-    EXPECT_EQ(started, std::vector<std::string>{std::string(BrowserPath) + dir.path("capitals-results.htm")});
+    const std::string report = dir.path("capitals-results.htm");
+    EXPECT_EQ(started,
+              explorer ? std::vector<std::string>{std::string(BrowserPath) + report} : std::vector<std::string>{});
+    EXPECT_EQ(opened, explorer ? std::vector<std::string>{} : std::vector<std::string>{report});
 }
 
 // The line-end table's row for this window, once: a file whose lines end in LF gives the command
@@ -682,7 +790,118 @@ TEST_F(Win32WindowTest, AClientAreaSmallerThanTheControlsScrollsToThemAll)
     EXPECT_EQ(back.top, designPlace.top);
     ShowWindow(window.handle(), SW_MAXIMIZE);
     EXPECT_EQ(bars(), 0);
-    EXPECT_EQ(clientRect(window.Txt2HtmButton).top, designPlace.top);
+    EXPECT_EQ(clientRect(window.Txt2HtmButton).left, designPlace.left);
+    EXPECT_GE(clientRect(window.Txt2HtmButton).top, designPlace.top); // below a source pane grown taller
+}
+
+// A larger window gives its panes the room: the source pane half of the new height, the result pane
+// the rest, both the new width; the bottom row moves down.
+TEST_F(Win32WindowTest, PanesGrowWithTheWindow)
+{
+    const RECT source = clientRect(window.SrcText);
+    const RECT result = clientRect(window.HtmText);
+    const RECT close = clientRect(window.CloseButton);
+    RECT frame = {};
+    GetWindowRect(window.handle(), &frame);
+    SetWindowPos(window.handle(), nullptr, 0, 0, frame.right - frame.left + 200, frame.bottom - frame.top + 300,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    const auto closeTo = [](LONG got, LONG wanted) { return std::abs(got - wanted) <= 2; };
+    const RECT grownSource = clientRect(window.SrcText);
+    const RECT grownResult = clientRect(window.HtmText);
+    EXPECT_TRUE(closeTo(grownSource.right - grownSource.left, source.right - source.left + 200));
+    EXPECT_TRUE(closeTo(grownSource.bottom - grownSource.top, source.bottom - source.top + 150));
+    EXPECT_TRUE(closeTo(grownResult.top, result.top + 150));
+    EXPECT_TRUE(closeTo(grownResult.bottom, result.bottom + 300));
+    EXPECT_TRUE(closeTo(clientRect(window.CloseButton).top, close.top + 300));
+    EXPECT_EQ(clientRect(window.CloseButton).left, close.left);
+    EXPECT_EQ(GetWindowLongW(window.handle(), GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+    EXPECT_TRUE(GetWindowLongW(window.SrcText, GWL_STYLE) & WS_VSCROLL);
+}
+
+// The menu bar is the commands' table; each menu is filled afresh as it opens, and its items run
+// their commands.
+TEST_F(Win32WindowTest, MenuBarIsTheCommandsTableAndItsItemsRunTheirCommands)
+{
+    const std::vector<Menu> menus = window.commands().menus();
+    const HMENU bar = window.menuBar();
+    ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(menus.size()));
+    const auto textOfItem = [](HMENU menu, UINT item, UINT by) {
+        wchar_t text[256] = {};
+        GetMenuStringW(menu, item, text, 256, by);
+        return utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text)));
+    };
+    for (std::size_t i = 0; i < menus.size(); ++i) {
+        EXPECT_EQ(textOfItem(bar, static_cast<UINT>(i), MF_BYPOSITION), menus[i].caption);
+    }
+    const HMENU file = GetSubMenu(bar, 0);
+    EXPECT_EQ(textOfItem(file, Tmainform::menuItemId(MenuCommand::SaveAs, 0), MF_BYCOMMAND),
+              std::string(words().saveAsItem) + "\tCtrl+Shift+S");
+    const HMENU test = GetSubMenu(bar, 1);
+    const UINT shuffle = Tmainform::menuItemId(MenuCommand::Shuffle, 0);
+    EXPECT_TRUE(GetMenuState(test, shuffle, MF_BYCOMMAND) & MF_GRAYED);
+    window.setModernPage(true);
+    SendMessageW(window.handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(test), 1);
+    EXPECT_FALSE(GetMenuState(test, shuffle, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(test, Tmainform::menuItemId(MenuCommand::ModernPage, 0), MF_BYCOMMAND) & MF_CHECKED);
+    SendMessageW(window.handle(), WM_COMMAND, Tmainform::menuItemId(MenuCommand::ModernPage, 0), 0);
+    EXPECT_FALSE(window.modernPage());
+    BoxCloser closer(IDOK);
+    SendMessageW(window.handle(), WM_COMMAND, Tmainform::menuItemId(MenuCommand::Licence, 0), 0);
+    ASSERT_EQ(closer.boxes().size(), 1u);
+    EXPECT_EQ(closer.boxes()[0].text, licenceNotice());
+}
+
+// F1 shows the help; Alt with the key of С or Л presses Справка or Лицензия in any layout (letter
+// keys have the same virtual key in each); Ctrl+A selects the whole pane.
+TEST_F(Win32WindowTest, ShortcutsAltKeysByKeyAndSelectAll)
+{
+    SetFocus(window.SrcText);
+    const struct
+    {
+        UINT message;
+        WPARAM key;
+        std::string notice;
+    } cases[] = {
+        {WM_KEYDOWN, VK_F1, helpNotice("")},
+        {WM_SYSKEYDOWN, 'C', helpNotice("")},
+        {WM_SYSKEYDOWN, 'K', licenceNotice()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        BoxCloser closer(IDOK);
+        MSG message = {window.SrcText, c.message, c.key, 0, 0, {}};
+        EXPECT_TRUE(window.preTranslate(message));
+        ASSERT_EQ(closer.boxes().size(), 1u);
+        EXPECT_EQ(closer.boxes()[0].text, c.notice);
+    }
+    MSG typed = {window.SrcText, WM_SYSKEYDOWN, 'Q', 0, 0, {}};
+    EXPECT_FALSE(window.preTranslate(typed));
+
+    SetWindowTextW(window.SrcText, L"Title\r\n?Question");
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(window.SrcText, WM_KEYDOWN, 'A', 0);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    DWORD start = 1;
+    DWORD end = 0;
+    SendMessageW(window.SrcText, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 16u);
+}
+
+// The title names the file after the caption, with a mark for unsaved edits.
+TEST_F(Win32WindowTest, TitleNamesTheFileAndMarksEdits)
+{
+    test::TempDir dir;
+    test::writeBytes(dir.path("geo.txt"), "Geo\r\n");
+    const std::string path = dir.path("geo.txt");
+    window.openGivenFile(std::wstring(path.begin(), path.end()));
+    EXPECT_EQ(textOf(window.handle()), "Orbelin ver 1.00 — geo.txt");
+    SendMessageW(window.SrcText, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"x"));
+    EXPECT_EQ(textOf(window.handle()), "Orbelin ver 1.00 — geo.txt *");
 }
 
 TEST_F(Win32WindowTest, CreateWithoutAFileThatIsCancelledDoesNothing)
@@ -983,6 +1202,59 @@ TEST_F(Win32WindowTest, CloseAsksAboutEditsThenEndsTheLoopWithStatusZero)
     click(window, window.CloseButton);
     EXPECT_FALSE(IsWindow(window.handle()));
     EXPECT_EQ(window.run(), 0);
+}
+
+// Closed, the window keeps where it stood; the next one opens there, within the work area.
+TEST_F(Win32WindowTest, TheNextWindowOpensWhereTheLastOneWasClosed)
+{
+    SetWindowPos(window.handle(), nullptr, 40, 30, 700, 500, SWP_NOZORDER);
+    click(window, window.CloseButton);
+    ASSERT_FALSE(IsWindow(window.handle()));
+    EXPECT_EQ(rememberedWindowPlace(win32::Registry()), (WindowPlace{40, 30, 700, 500, false}));
+    dropQuitRequests();
+    {
+        Tmainform next(GetModuleHandleW(nullptr));
+        next.show(SW_SHOWNORMAL);
+        RECT frame = {};
+        GetWindowRect(next.handle(), &frame);
+        EXPECT_EQ(frame.left, 40);
+        EXPECT_EQ(frame.top, 30);
+        EXPECT_EQ(frame.right - frame.left, 700);
+        EXPECT_EQ(frame.bottom - frame.top, 500);
+    }
+    dropQuitRequests();
+    // A place off the screen (another monitor, since unplugged) comes back onto it.
+    win32::Registry registry;
+    rememberWindowPlace(registry, {-3000, -500, 592, 457, false});
+    Tmainform moved(GetModuleHandleW(nullptr));
+    moved.show(SW_SHOWNORMAL);
+    RECT frame = {};
+    GetWindowRect(moved.handle(), &frame);
+    RECT workArea = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    EXPECT_EQ(frame.left, workArea.left);
+    EXPECT_EQ(frame.top, workArea.top);
+}
+
+// Esc over pasted codes asks first: "keep" leaves the box open with its text, "throw away" closes it.
+TEST_F(Win32WindowTest, EscInThePasteBoxAsksBeforeThrowingTextAway)
+{
+    test::TempDir dir;
+    test::writeBytes(dir.path("capitals.txt"), "Capitals\r\n?France\r\nLyon\r\n+Paris\r\n");
+    const std::string path = dir.path("capitals.txt");
+    window.openGivenFile(std::wstring(path.begin(), path.end()));
+    ScriptedBoxes script({{false, L"", IDNO},                  // where the codes come from: pasted
+                          {true, L"Ann: 2T5K-8QXM", IDCANCEL}, // Esc over pasted text
+                          {false, L"", IDNO},                  // "Вернуться к тексту"
+                          {true, L"", IDCANCEL},               // Esc again, the text still there
+                          {false, L"", IDYES}});               // "Выбросить"
+    SendMessageW(window.handle(), WM_COMMAND, Tmainform::menuItemId(MenuCommand::ClassResults, 0), 0);
+    const std::vector<std::string> texts = script.texts();
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[2], "Выбросить вставленный текст?");
+    EXPECT_EQ(texts[4], "Выбросить вставленный текст?");
+    EXPECT_EQ(test::readBytes(path), "Capitals\r\n?France\r\nLyon\r\n+Paris\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path("capitals-results.csv")));
 }
 
 } // namespace

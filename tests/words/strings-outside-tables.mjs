@@ -30,6 +30,7 @@ const wordFolders = ['src/commands/', 'src/ui/', 'src/win32/', 'src/app/'];
 const notWords = new Set([
     'MS Sans Serif', 'Microsoft Sans Serif', 'Liberation Sans', 'DejaVu Sans', // fonts
     'Orbelin ver 1.00', // the window's caption, the same in every language
+    'ёйцукенгшщзхъфывапролджэячсмитьбю', // the Russian keyboard's letter keys, for access keys by key
 ]);
 
 function files(folder) {

@@ -292,6 +292,12 @@ void QuestionRules::checkModernKind()
     case QuestionKind::Choice:
         break;
     case QuestionKind::AllThatApply:
+        addClassicWarning(line, say("«??» понимает только современная страница, а на классической это вопрос с одним "
+                                    "ответом, текст которого начинается с «?»; включите современную страницу: в окне "
+                                    "меню «Тест» → «Современная страница», в командной строке --page modern",
+                                    "only the modern page knows \"??\": on the classic page this is a question of one "
+                                    "answer whose text begins with \"?\"; turn the modern page on: in the window "
+                                    "menu \"Test\" → \"Modern page\", on the command line --page modern"));
         if (shape.tally.correct > 0) {
             addModern(line, Severity::Note,
                       say("на современной странице вопрос с «??» просит отметить все подходящие ответы: балл за него, "
@@ -421,12 +427,20 @@ void QuestionRules::checkExportShape()
 void QuestionRules::settleCorrectAnswers()
 {
     if (m_answers == 1 && m_hasCorrect) {
+        // One answer marked "+" is a typed or number question, which only the modern page asks.
+        const bool number = m_shape.shape().kind() == QuestionKind::Number;
+        const std::string kind =
+            number ? say("это вопрос с ответом-числом", "this is a question with a number for its answer")
+                   : say("это вопрос с вводом ответа", "this is a question with a typed answer");
         addClassicError(
             m_runs.front().firstLine,
-            say("это единственный ответ вопроса, а одна кнопка на странице не образует группу, и страница никогда не "
-                "покажет счёт; добавьте к вопросу ещё хотя бы один ответ",
-                "this is the question's only answer, and one button on a page makes no group, so the page never "
-                "shows a score; add at least one more answer to the question"));
+            kind + say(", а такие вопросы задаёт только современная страница; на классической одна кнопка не образует "
+                       "группу, и страница никогда не покажет счёт; включите современную страницу: в окне меню «Тест» "
+                       "→ «Современная страница», в командной строке --page modern; или добавьте к вопросу ещё хотя бы "
+                       "один ответ",
+                       ", which only the modern page asks; on the classic page one button makes no group, so the page "
+                       "never shows a score; turn the modern page on: in the window menu \"Test\" → \"Modern page\", "
+                       "on the command line --page modern; or add at least one more answer to the question"));
         return;
     }
     if (m_pending.empty()) {

@@ -59,6 +59,12 @@ private:
         m_report.add({line, Severity::Error, std::move(message), FindingScope::ClassicNumbering});
     }
 
+    // What the classic page makes otherwise than meant of a kind only the modern page knows.
+    void addClassicWarning(Number line, std::string message)
+    {
+        m_report.add({line, Severity::Warning, std::move(message), FindingScope::ClassicNumbering});
+    }
+
     // What an export for a learning platform loses or changes (see FindingScope::ExportLoss).
     void addExportLoss(Number line, std::string message)
     {
