@@ -224,6 +224,7 @@ std::string fileErrorHelp(int code, FileOp operation, std::string_view path, boo
     std::string help;
     switch (code) {
     case oscode::NotAFile:
+    case oscode::IsAFolder:
         help = w.helpNotAFile;
         break;
     case oscode::FileNotFound:

@@ -192,7 +192,7 @@ private slots:
     void pastedCodesKeepEveryCharacter()
     {
         Tmainform window;
-        window.setProgramStarter([&](const std::string&) { return ProgramStarted; });
+        window.setPageOpener([](const QString&) { return true; });
         const QString question = m_dir.filePath("paste.txt");
         writeBytes(question, "Capitals\r\n?France\r\nLyon\r\n+Paris\r\n");
         std::string pasted;
@@ -239,7 +239,7 @@ private slots:
         writeBytes(question, QByteArray::fromStdString(test::lineEndForm("LF").bytes));
         const test::OutputBytes commandLine = test::commandLineOutputs(question.toStdString());
         Tmainform window;
-        window.setProgramStarter([](const std::string&) { return ProgramStarted; });
+        window.setPageOpener([](const QString&) { return true; });
         window.openGivenFile(question);
         int nextExport = 0;
         for (const test::RouteOutput& output : test::routeOutputs()) {

@@ -15,6 +15,8 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <pthread.h>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -230,6 +232,34 @@ private:
     static inline std::atomic<bool> s_taken[Slots];
     static inline std::atomic<bool> s_ready[Slots];
     static inline char s_paths[Slots][PathMax];
+};
+
+// The signals that remove the temporary files, held back while one is created and made known to
+// the handler: one arriving in between would leave the new file behind.
+class SignalsHeld
+{
+public:
+    SignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+            sigaddset(&held, signal);
+        }
+        m_held = ::pthread_sigmask(SIG_BLOCK, &held, &m_before) == 0;
+    }
+    ~SignalsHeld()
+    {
+        if (m_held) {
+            ::pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
+        }
+    }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t m_before{};
+    bool m_held = false;
 };
 
 // The name of a temporary file while it is there, known to the signal handler.
@@ -599,15 +629,18 @@ private:
         const mode_t mode = existing ? (existing->st_mode & 0777) : 0666;
         for (int attempt = 0;; ++attempt) {
             std::string name = temporaryName(file.target);
+            std::optional<SignalsHeld> held(std::in_place);
             Fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
             if (fd.valid()) {
+                file.temporary.assign(std::move(name));
+                held.reset();
                 if (existing) {
                     keepOwnerAndMode(fd.get(), *existing, file.mode);
                 }
                 file.fd = std::move(fd);
-                file.temporary.assign(std::move(name));
                 return;
             }
+            held.reset();
             if (errno == EEXIST && attempt < 100) {
                 continue;
             }
