@@ -173,13 +173,25 @@
     }
     drawGutter(marks);
   }
+  // The gutter numbers the lines in view only, with the findings' marks: a long file keeps typing fast.
+  var gutterMarks = {};
+  var lineCount = 1;
   function drawGutter(marks) {
+    gutterMarks = marks;
+    lineCount = 1;
+    for (var at = text.value.indexOf('\n'); at >= 0; at = text.value.indexOf('\n', at + 1)) lineCount++;
+    scrollGutter();
+  }
+  function scrollGutter() {
     var gutter = $('gutter');
-    var lines = text.value.split('\n').length;
+    var first = Math.floor(text.scrollTop / 20);
+    var last = Math.min(lineCount, first + Math.ceil(text.clientHeight / 20) + 1);
     var html = [];
-    for (var i = 1; i <= lines; i++) html.push(marks[i] ? '<span class="' + marks[i] + '">' + i + '</span>' : String(i));
+    for (var i = first + 1; i <= last; i++) {
+      html.push(gutterMarks[i] ? '<span class="' + gutterMarks[i] + '">' + i + '</span>' : String(i));
+    }
     gutter.innerHTML = html.join('\n');
-    gutter.scrollTop = text.scrollTop;
+    gutter.style.paddingTop = 'calc(.5rem - ' + (text.scrollTop % 20) + 'px)';
   }
   function goToLine(number) {
     var lines = text.value.split('\n');
@@ -222,6 +234,8 @@
   }
   function finished() {
     updates++;
+    // When the page was first ready, for the benchmark: from the start of its loading.
+    if (updates === 1) document.body.dataset.firstReadyMs = String(Math.round(performance.now()));
     document.body.dataset.updates = String(updates);
     document.body.dataset.state = 'ready';
   }
@@ -336,9 +350,14 @@
     list.querySelectorAll('a').forEach(function (a) { URL.revokeObjectURL(a.href); });
     list.textContent = '';
     files.forEach(function (name) {
-      var bytes = mod.FS.readFile(folder + '/' + name);
-      list.appendChild(fileLink(name, bytes));
-      download(name, bytes);
+      var link = fileLink(name, mod.FS.readFile(folder + '/' + name));
+      list.appendChild(link);
+      var now = document.createElement('a');
+      now.href = link.href;
+      now.download = name;
+      document.body.appendChild(now);
+      now.click();
+      now.remove();
     });
     document.body.dataset.files = String(files.length);
     document.body.dataset.made = String(Number(document.body.dataset.made || 0) + 1);
@@ -498,7 +517,7 @@
     $('licence').addEventListener('click', function () { notice(call('orbelin_licence', [], [])); });
     fileName.addEventListener('change', changed);
     text.addEventListener('input', changed);
-    text.addEventListener('scroll', function () { $('gutter').scrollTop = text.scrollTop; });
+    text.addEventListener('scroll', scrollGutter);
     document.querySelectorAll('[data-output]').forEach(function (button) {
       button.addEventListener('click', function () { make(button.dataset.output); });
     });
