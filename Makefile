@@ -58,11 +58,12 @@ web: web-deps
 web-deps:
 	@scripts/install-deps --web
 
-bench: test-deps test-build
+bench: test-deps web test-build
 	bench/convert-bench.sh $(TEST_BUILD)
 	QT_QPA_PLATFORM=offscreen $(TEST_BUILD)/tests/ui/orbelin-window-bench 5 4
 	$(TEST_BUILD)/bench/orbelin-results-bench 20
 	bench/win32-window-bench.sh $(WINDOWS_BUILD) 5 4
+	node bench/web-bench.mjs $(WEB_BUILD) $(TEST_BUILD)/src/app/orbelin-convert 3
 
 # The conversion's fuzz target for FUZZ_SECONDS (10 minutes unless given), one job per core.
 FUZZ_SECONDS ?= 600
