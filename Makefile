@@ -77,7 +77,8 @@ screenshot: test-deps
 	scripts/screenshot $(TEST_BUILD)
 
 # The Debian package, $(BUILD)/orbelin_<version>_<arch>.deb: sudo apt-get install ./$(BUILD)/orbelin_*.deb
-package: deps build
+# (with orbelin.html in /usr/share/orbelin/web)
+package: deps web build
 	cd $(BUILD) && cpack -G DEB
 
 clean:

@@ -47,6 +47,15 @@ if(UNIX AND NOT APPLE)
     orbelin_install_compressed(${doc}/changelog ${CMAKE_INSTALL_DATADIR}/doc/orbelin)
     add_custom_target(orbelin_documents ALL DEPENDS ${documents})
 
+    # orbelin.html, when the browser build is there (make web): teachers copy it from the package to a
+    # stick, a Chromebook or the school's web server, with what installing it from a server needs.
+    set(ORBELIN_WEB_BUILD "${PROJECT_SOURCE_DIR}/build-web" CACHE PATH "The browser build's folder, which holds orbelin.html")
+    if(EXISTS "${ORBELIN_WEB_BUILD}/orbelin.html")
+        install(FILES ${ORBELIN_WEB_BUILD}/orbelin.html ${ORBELIN_WEB_BUILD}/manifest.webmanifest
+                      ${ORBELIN_WEB_BUILD}/sw.js ${ORBELIN_WEB_BUILD}/orbelin.svg
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/orbelin/web)
+    endif()
+
     # The menu entry, the icon and the software centre's description speak of the window
     # program, so they come only with it.
     if(TARGET Orbelin)
