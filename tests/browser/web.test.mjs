@@ -278,6 +278,11 @@ for (const engine of engines) {
     await page.evaluate(() => document.activeElement?.blur());
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'open');
+    // A phone: one column, nothing wider than the screen, and still axe clean.
+    await page.setViewportSize({ width: 320, height: 640 });
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth),
+              'no sideways scrolling at 320 px');
+    await axeClean(page, 'the editor on a phone');
     assert.deepEqual(errors, []);
     await page.close();
   });
