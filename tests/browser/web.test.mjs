@@ -278,6 +278,21 @@ for (const engine of engines) {
     await page.evaluate(() => document.activeElement?.blur());
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'open');
+    // A question file and a picture dropped on the page: the file opens, the picture goes beside it.
+    const loads = await page.evaluate(() => Number(document.body.dataset.loads || 0));
+    await page.evaluate(() => {
+      const dropped = new DataTransfer();
+      dropped.items.add(new File(['Dropped\r\n?Q\r\n+<img src="dot.svg" alt="dot">\r\nno\r\n\r\n'], 'dropped.txt', { type: 'text/plain' }));
+      dropped.items.add(new File(['<svg xmlns="http://www.w3.org/2000/svg" width="1" height="1"/>'], 'dot.svg', { type: 'image/svg+xml' }));
+      document.getElementById('text').dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true, cancelable: true }));
+    });
+    await page.waitForFunction((n) => Number(document.body.dataset.loads || 0) > n, loads);
+    assert.equal(await page.inputValue('#fileName'), 'dropped.txt');
+    await page.waitForFunction(() => /dot\.svg/.test(document.getElementById('pictureList').textContent));
+    await page.selectOption('#language', 'en');
+    const page2 = await downloads(page, 'page');
+    assert.match(page2['dropped.htm'].toString('utf8'), /data:image\/svg\+xml;base64,/);
+
     // A phone: one column, nothing wider than the screen, and still axe clean.
     await page.setViewportSize({ width: 320, height: 640 });
     assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth),
