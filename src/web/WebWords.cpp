@@ -27,8 +27,6 @@ struct BrowserWords
     std::string_view picturesHeld;
     std::string_view fileName;
     std::string_view language;
-    std::string_view working;
-    std::string_view offlineReady;
 };
 
 constexpr BrowserWords russian{
@@ -50,8 +48,6 @@ constexpr BrowserWords russian{
     .picturesHeld = "Рисунки рядом с файлом: {}",
     .fileName = "Имя файла",
     .language = "Язык",
-    .working = "Работаю…",
-    .offlineReady = "Страница сохранена в браузере и откроется без интернета.",
 };
 
 constexpr BrowserWords english{
@@ -73,8 +69,6 @@ constexpr BrowserWords english{
     .picturesHeld = "Pictures beside the file: {}",
     .fileName = "File name",
     .language = "Language",
-    .working = "Working…",
-    .offlineReady = "The page is kept in the browser and opens offline.",
 };
 
 } // namespace
@@ -86,25 +80,17 @@ std::vector<std::pair<std::string_view, std::string_view>> shellWords(Language l
     return {
         // The window's controls and notices, as the window words them.
         {"open", w.openButton},
-        {"create", w.createButton},
         {"preview", w.previewButton},
         {"help", w.helpButton},
         {"licence", w.licenceButton},
-        {"helpNotice", w.helpNotice},
-        {"licenceNotice", w.licenceNotice},
         {"modernPage", w.modernPageItem},
         {"shuffle", w.shuffleItem},
         {"gift", w.giftExportItem},
         {"moodle", w.moodleExportItem},
         {"qti", w.qtiExportItem},
         {"scorm", w.scormExportItem},
-        {"languageMenu", w.languageMenu},
-        {"classResults", w.classResultsItem},
         {"codesFile", w.codesFile},
-        {"pasteCodes", w.pasteCodes},
         {"pasteCodesPrompt", w.pasteCodesPrompt},
-        {"insertPicture", w.insertPictureItem},
-        {"cancel", w.cancel},
         // The browser page's own.
         {"pageTitle", b.pageTitle},
         {"sample", b.sample},
@@ -124,8 +110,6 @@ std::vector<std::pair<std::string_view, std::string_view>> shellWords(Language l
         {"picturesHeld", b.picturesHeld},
         {"fileName", b.fileName},
         {"language", b.language},
-        {"working", b.working},
-        {"offlineReady", b.offlineReady},
     };
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Emscripten 3.1.6 (Debian 12) ships the libc++ of LLVM 14, which has C++20's ranges but not yet
+// Emscripten 3.1.6 (Debian 12) ships the libc++ of LLVM 13, which has C++20's ranges but not yet
 // their algorithms. The browser build includes this header first in every source, so the core
 // compiles there as it stands; the algorithms the sources use are given here over the classic ones.
 // The POSIX window's launcher refers to close_range, which that libc lacks: no program is started
