@@ -50,6 +50,14 @@ if(UNIX AND NOT APPLE)
     # The examples the window's help names (share/orbelin/examples, which it looks for beside itself).
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/orbelin/examples
             FILES_MATCHING PATTERN "*.txt")
+    # orbelin.html, when the browser build is there (make web): teachers copy it from the package to a
+    # stick, a Chromebook or the school's web server, with what installing it from a server needs.
+    set(ORBELIN_WEB_BUILD "${PROJECT_SOURCE_DIR}/build-web" CACHE PATH "The browser build's folder, which holds orbelin.html")
+    if(EXISTS "${ORBELIN_WEB_BUILD}/orbelin.html")
+        install(FILES ${ORBELIN_WEB_BUILD}/orbelin.html ${ORBELIN_WEB_BUILD}/manifest.webmanifest
+                      ${ORBELIN_WEB_BUILD}/sw.js ${ORBELIN_WEB_BUILD}/orbelin.svg
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/orbelin/web)
+    endif()
 
     # The menu entry, the icon and the software centre's description speak of the window
     # program, so they come only with it.

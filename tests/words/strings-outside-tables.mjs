@@ -18,6 +18,7 @@ const tables = new Set([
     'src/convert/output/PagePhrases.cpp',    // the classic page
     'src/convert/output/ModernPhrases.cpp',  // the modern page
     'src/convert/results/ClassResults.cpp',  // the class report and table of --results
+    'src/web/WebWords.cpp',                  // the browser page's own words
     // The exports name an untitled test or question in the question file's own script.
     'src/convert/output/QuestionBankWriter.cpp',
     'src/convert/output/QtiExport.cpp',

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace orbelin {
 
@@ -59,6 +60,67 @@ bool folderExists(const std::string& path)
     throw TextFileError(code, op, path);
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser build's in-memory file system has no locks, and only this program uses it: the
+// locks are kept here, by file, with the same conflicts, so that a page still cannot replace the
+// question file being read. A lock lapses when its descriptor is closed or taken by another file.
+struct HeldLock
+{
+    int fd;
+    dev_t dev;
+    ino_t ino;
+    short type;
+};
+std::vector<HeldLock>& heldLocks()
+{
+    static std::vector<HeldLock> held;
+    return held;
+}
+
+// The other descriptors' locks on the file of `fd`, the lapsed ones dropped.
+std::vector<HeldLock> othersOn(int fd, const struct stat& file)
+{
+    std::vector<HeldLock>& held = heldLocks();
+    std::erase_if(held, [&](const HeldLock& lock) {
+        struct stat st
+        {
+        };
+        return lock.fd == fd || ::fstat(lock.fd, &st) != 0 || st.st_dev != lock.dev || st.st_ino != lock.ino;
+    });
+    std::vector<HeldLock> others;
+    for (const HeldLock& lock : held) {
+        if (lock.dev == file.st_dev && lock.ino == file.st_ino) {
+            others.push_back(lock);
+        }
+    }
+    return others;
+}
+
+bool lockWhole(int fd, short type)
+{
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0) {
+        return false;
+    }
+    for (const HeldLock& lock : othersOn(fd, st)) {
+        if (type == F_WRLCK || lock.type == F_WRLCK) {
+            return false;
+        }
+    }
+    heldLocks().push_back({fd, st.st_dev, st.st_ino, type});
+    return true;
+}
+
+bool lockedElsewhere(int fd)
+{
+    struct stat st
+    {
+    };
+    return ::fstat(fd, &st) == 0 && !othersOn(fd, st).empty();
+}
+#else
 // POSIX has no share modes. Open-file-description locks stand in for them: they conflict between
 // any two opens, within one process too, so a page cannot replace the question file that the
 // conversion holds open, nor a pane save the file another program holds.
@@ -82,6 +144,8 @@ bool lockedElsewhere(int fd)
     lock.l_whence = SEEK_SET;
     return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
+
+#endif
 
 // The folders whose entries stand for files some process holds open: /dev/fd, /proc/PID/fd and
 // /proc/PID/task/TID/fd. Their entries are no names of files: what they give depends on who asks.
