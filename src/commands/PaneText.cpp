@@ -103,22 +103,7 @@ std::string encodeCodePage(std::string_view text, PaneEncoding encoding, std::st
     return bytes;
 }
 
-// UTF-16's code units of the bytes and back; an odd last byte is no unit and becomes U+FFFD.
-std::u16string utf16Units(std::string_view bytes, bool bigEndian)
-{
-    std::u16string units;
-    units.reserve(bytes.size() / 2 + 1);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto first = static_cast<unsigned char>(bytes[i]);
-        const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        units += static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-    }
-    if (bytes.size() % 2 != 0) {
-        units += u'\uFFFD';
-    }
-    return units;
-}
-
+// UTF-16's bytes of the code units, in the given order (utf16Units reads them back).
 std::string utf16Bytes(std::u16string_view units, bool bigEndian)
 {
     std::string bytes;

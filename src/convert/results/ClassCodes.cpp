@@ -18,23 +18,6 @@ std::string_view trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// UTF-16 text, as Notepad saves "Unicode", in UTF-8; an odd byte at the end is a cut-short
-// character and becomes U+FFFD.
-std::string fromUtf16(std::string_view bytes, bool littleEndian)
-{
-    std::u16string units;
-    units.reserve(bytes.size() / 2 + 1);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto first = static_cast<unsigned char>(bytes[i]);
-        const auto second = static_cast<unsigned char>(bytes[i + 1]);
-        units.push_back(static_cast<char16_t>(littleEndian ? first | second << 8 : first << 8 | second));
-    }
-    if (bytes.size() % 2 != 0) {
-        units.push_back(u'\uFFFD');
-    }
-    return utf16ToUtf8(units);
-}
-
 // Calls `each(number, line)` for every line of the text, its end left out.
 template <typename Each> void forEachLine(std::string_view text, Each each)
 {
@@ -116,10 +99,10 @@ ClassCodes readClassCodes(std::string_view text)
     constexpr std::string_view Bom = "\xEF\xBB\xBF";
     std::string wide;
     if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
-        wide = fromUtf16(text.substr(2), text[0] == '\xFF');
+        wide = utf16ToUtf8(utf16Units(text.substr(2), text[0] == '\xFE'));
         text = wide;
     } else if (const Utf16Order order = unmarkedUtf16Order(text); order != Utf16Order::None) {
-        wide = fromUtf16(text, order == Utf16Order::LittleEndian);
+        wide = utf16ToUtf8(utf16Units(text, order == Utf16Order::BigEndian));
         text = wide;
     } else if (text.starts_with(Bom)) {
         text.remove_prefix(Bom.size());

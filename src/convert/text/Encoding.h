@@ -58,6 +58,9 @@ inline bool isSurrogate(char32_t c)
 std::string utf16ToUtf8(std::u16string_view text);
 // Well-formed UTF-8 (and such lone surrogates) to UTF-16; a malformed sequence becomes U+FFFD.
 std::u16string utf8ToUtf16(std::string_view text);
+// The code units of UTF-16 stored as bytes in the given order; an odd last byte is no unit and
+// becomes U+FFFD.
+std::u16string utf16Units(std::string_view bytes, bool bigEndian);
 
 // The byte order of UTF-16 text stored without a byte-order mark, told by where its zero bytes fall.
 // Latin and Cyrillic text in UTF-16 has a high byte of 0x00 or 0x04 in almost every unit, a line
