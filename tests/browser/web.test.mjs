@@ -333,7 +333,10 @@ for (const engine of engines) {
     assert.deepEqual(await page.locator('#codeProblems li').allTextContents(),
                      run.stderr.split('\n').filter(Boolean).map((l) => l.slice(folder.length + 1)));
     const offered = await linkedFiles(page, '#resultFiles a');
-    assert.deepEqual(Object.keys(offered).sort(), ['capitals-results.csv', 'capitals-results.htm']);
+    // Whatever the converter wrote beside the inputs (the results and the kept codes), the page offers.
+    const written = fs.readdirSync(folder).filter((name) => name !== 'capitals.txt' && name !== 'codes.txt');
+    assert.deepEqual(written.sort(), ['capitals-codes.txt', 'capitals-results.csv', 'capitals-results.htm']);
+    assert.deepEqual(Object.keys(offered).sort(), written);
     for (const [name, bytes] of Object.entries(offered)) {
       assert.ok(Buffer.compare(bytes, fs.readFileSync(path.join(folder, name))) === 0, `${name} is the converter's`);
     }

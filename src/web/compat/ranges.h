@@ -53,6 +53,22 @@ struct FindIf
     }
 };
 
+struct AllOf
+{
+    template <class R, class Pred, class Proj = std::identity>
+    constexpr bool operator()(R&& r, Pred pred, Proj proj = {}) const
+    {
+        auto it = std::ranges::begin(r);
+        const auto end = std::ranges::end(r);
+        for (; it != end; ++it) {
+            if (!std::invoke(pred, std::invoke(proj, *it))) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
 struct Equal
 {
     template <class R1, class R2, class Pred = std::ranges::equal_to, class Proj1 = std::identity,
@@ -88,6 +104,7 @@ struct StableSort
 
 inline constexpr web_compat::Find find{};
 inline constexpr web_compat::FindIf find_if{};
+inline constexpr web_compat::AllOf all_of{};
 inline constexpr web_compat::Equal equal{};
 inline constexpr web_compat::StableSort stable_sort{};
 
