@@ -20,7 +20,7 @@ WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FI
 run: deps build
 	@scripts/run-program $(BUILD)
 
-test: test-deps test-build
+test: test-deps web test-build
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 	tests/windows/run-suite $(WINDOWS_BUILD) $(TEST_BUILD)/src/app/orbelin-convert $(JOBS)
 
