@@ -220,6 +220,9 @@ int runResultsCommand(const std::string& questionFile, const std::string& codesF
         run.print(fill(w.codesAdded,
                        {std::to_string(update.added), std::to_string(update.replaced), std::to_string(update.unchanged),
                         std::to_string(update.whole.pupils.size()), files.codes}));
+        if (marking.marked.results.markedWithNewKey > 0) {
+            run.print(fill(w.codesWithNewKey, {std::to_string(marking.marked.results.markedWithNewKey)}));
+        }
         run.print(files.table);
         run.print(files.report);
         if (!marking.marked.refused.empty()) {

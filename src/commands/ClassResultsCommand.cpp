@@ -152,6 +152,9 @@ std::string resultsNotice(const GivenCodes& given, const ResultsFiles& files, co
                        fill(words().codesAdded, {std::to_string(update.added), std::to_string(update.replaced),
                                                  std::to_string(update.unchanged),
                                                  std::to_string(update.whole.pupils.size()), files.codes});
+    if (run.marked.results.markedWithNewKey > 0) {
+        text += "\r\n\r\n" + fill(words().codesWithNewKey, {std::to_string(run.marked.results.markedWithNewKey)});
+    }
     if (!update.keptRefused.empty()) {
         text += "\r\n\r\n" + fill(words().keptCodesRefused, {files.codes, std::to_string(update.keptRefused.size())});
     }

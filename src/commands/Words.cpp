@@ -308,6 +308,8 @@ constexpr Words Russian{
     .codesAdded = "Добавлено в класс: новых учеников {}, заменено кодов {}, уже были {}; в классе учеников: {}, "
                   "их коды хранятся в {}",
     .keptCodesRefused = "{}: кодов класса, которые этот файл вопросов больше не принимает: {} (они хранятся дальше)",
+    .codesWithNewKey = "Кодов, сделанных с другим ключом (правильными были другие ответы): {}; они оценены по ключу, "
+                       "который сейчас в файле вопросов",
     .resultsName = "Имя",
     .resultsHeading = "Баллы  Из    %  Попытка  Оценка",
     .resultsOutOf = "Из",
@@ -613,6 +615,8 @@ constexpr Words English{
     .codesAdded = "Added to the class: {} new pupils, {} codes replaced, {} kept already; the class has {} pupils, "
                   "their codes kept in {}",
     .keptCodesRefused = "{}: codes of the class this question file no longer takes: {} (they are still kept)",
+    .codesWithNewKey = "Codes made with another key (other answers were right): {}; they are marked with the key "
+                       "the question file holds now",
     .resultsName = "Name",
     .resultsHeading = "Score  Out of  %  Attempt  Band",
     .resultsOutOf = "Out of",

@@ -192,6 +192,7 @@ struct Words
     std::string_view noCodeAccepted;   // {} the codes file, or pastedCodes
     std::string_view codesAdded;       // {} new, {} replaced, {} kept already, {} the class, {} the kept file
     std::string_view keptCodesRefused; // {} the kept file, {} how many of its codes the question file refuses
+    std::string_view codesWithNewKey;  // {} how many of the class's codes were made before the key changed
     // The class table and the questions' lines.
     std::string_view resultsName;
     std::string_view resultsHeading; // the columns after the name

@@ -195,6 +195,26 @@ TEST_F(ClassResultsTest, UnsavedEditsAreSavedFirst)
     EXPECT_EQ(window.notices[0].find("строка 1"), std::string::npos) << window.notices[0];
 }
 
+// The right answer changed in the window after the pages went out: saved first, the codes are
+// marked with the new key, and the notice says how many were made with the old one.
+TEST_F(ClassResultsTest, ACodeOfAnotherKeyIsMarkedWithTheNewOneAndSaidToBe)
+{
+    const std::string codes = codeLine("Ann", 2, "rome") + codeLine("Bo", 1, "rome");
+    std::string rekeyed = Quiz;
+    rekeyed.replace(rekeyed.find("Lyon\r\n+Paris"), 12, "+Lyon\r\nParis");
+    window.source() = rekeyed;
+    window.changed[0] = true;
+    window.answers = {PasteCodes};
+    window.texts = {codes};
+    ASSERT_TRUE(classResults()) << window.errors.front();
+    EXPECT_EQ(read("quiz.txt"), rekeyed);
+    EXPECT_EQ(window.notices, std::vector<std::string>{written() + accepted(2, 2, 0, 0, 2) +
+                                                       "\r\n\r\nКодов, сделанных с другим ключом (правильными были "
+                                                       "другие ответы): 2; они оценены по ключу, который сейчас в "
+                                                       "файле вопросов"});
+    EXPECT_TRUE(read("quiz-results.csv").ends_with("\"Ann\",1,2,50,\"again\",1\r\n\"Bo\",2,2,100,\"well done\",1\r\n"));
+}
+
 // A run that takes no code leaves yesterday's results and the kept codes as they were, and says
 // why; a second class's codes are added to the first's, pasted or not.
 TEST_F(ClassResultsTest, NoCodeAcceptedReplacesNothingAndEveryRunAddsToTheClass)

@@ -191,6 +191,42 @@ TEST(ResultsOption, NoCodeAcceptedWritesNothingAndLaterRunsAddToTheClass)
     EXPECT_NE(again.out.find("0 new pupils, 0 codes replaced, 2 kept already"), std::string::npos) << again.out;
 }
 
+// The teacher moves the "+" after the pages went out: the class is marked with the key the file
+// holds now, and the run, the window's notice and the report say how many codes were made before.
+TEST(ResultsOption, SaysHowManyCodesWereMadeWithAnotherKey)
+{
+    TempDir dir;
+    writeBytes(dir.path("quiz.txt"), Quiz);
+    const std::string ann = codeLine(keyOf(dir.path("quiz.txt")), "Ann", 2, "roma");
+    const auto run = [&](const std::string& codes) {
+        writeBytes(dir.path("codes.txt"), codes);
+        return runConvertInProcess({"--results", dir.path("quiz.txt"), dir.path("codes.txt")}, Language::English);
+    };
+    const std::string said = "Codes made with another key (other answers were right): ";
+    const CommandOutcome before = run(ann);
+    ASSERT_EQ(before.status, 0) << before.err;
+    EXPECT_EQ(before.out.find(said), std::string::npos) << before.out;
+    EXPECT_EQ(readBytes(dir.path("quiz-results.htm")).find(said), std::string::npos);
+
+    std::string rekeyed = Quiz;
+    rekeyed.replace(rekeyed.find("Lyon\r\n+Paris"), 12, "+Lyon\r\nParis");
+    writeBytes(dir.path("quiz.txt"), rekeyed);
+    // Ann's kept code is of the old key, Bo's of the new one.
+    const CommandOutcome after = run(codeLine(keyOf(dir.path("quiz.txt")), "Bo", 1, "rome"));
+    ASSERT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.err, "");
+    EXPECT_NE(after.out.find("Ann   1      2       50   1        again\nBo    2"), std::string::npos) << after.out;
+    EXPECT_NE(after.out.find(dir.path("quiz-codes.txt") + "\n" + said +
+                             "1; they are marked with the key the question file holds now\n" +
+                             dir.path("quiz-results.csv") + "\n"),
+              std::string::npos)
+        << after.out;
+    EXPECT_NE(readBytes(dir.path("quiz-results.htm"))
+                  .find("</h1>\r\n<p>" + said + "1; they are marked with the key the question file holds now.</p>"),
+              std::string::npos)
+        << readBytes(dir.path("quiz-results.htm"));
+}
+
 // A name or an answer that holds an escape sequence reaches the terminal without its control bytes.
 TEST(ResultsOption, PrintsNoControlCharacter)
 {

@@ -29,6 +29,8 @@ struct ResultsPhrases
     std::string_view unscored; // a question without a correct answer
     std::string_view refused;  // before the count of codes that gave no result
     std::string_view nobody;   // a class table without a pupil
+    std::string_view newKey;   // before the count of codes made while other answers were right
+    std::string_view newKeyMarked;
 };
 
 const ResultsPhrases& phrases(Language language)
@@ -51,7 +53,9 @@ const ResultsPhrases& phrases(Language language)
                                         "из",
                                         "не оценивается",
                                         "Кодов не принято:",
-                                        "Ни одного принятого кода."};
+                                        "Ни одного принятого кода.",
+                                        "Кодов, сделанных с другим ключом (правильными были другие ответы):",
+                                        "они оценены по ключу, который сейчас в файле вопросов."};
     static const ResultsPhrases english{"en",
                                         "Class results:",
                                         "Pupils",
@@ -70,7 +74,9 @@ const ResultsPhrases& phrases(Language language)
                                         "of",
                                         "not scored",
                                         "Codes not accepted:",
-                                        "No code was accepted."};
+                                        "No code was accepted.",
+                                        "Codes made with another key (other answers were right):",
+                                        "they are marked with the key the question file holds now."};
     return language == Language::Russian ? russian : english;
 }
 
@@ -204,6 +210,11 @@ void writeResultsReport(TextFile& out, const ClassResults& results, Language lan
     out.writeLine("<body>");
     out.writeLine("<main>");
     out.writeLine("<h1>" + heading + "</h1>");
+    // Said before the scores, which it explains.
+    if (results.markedWithNewKey > 0) {
+        out.writeLine("<p>" + std::string(words.newKey) + " " + number(results.markedWithNewKey) + "; " +
+                      std::string(words.newKeyMarked) + "</p>");
+    }
     if (results.pupils.empty()) {
         out.writeLine("<p>" + std::string(words.nobody) + "</p>");
     } else {
