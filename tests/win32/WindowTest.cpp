@@ -905,7 +905,7 @@ TEST_F(Win32WindowTest, MenusOpenByTheirLettersKeyInALatinLayout)
         pumpMessages();
         const std::vector<MenuItem> items = picker.items();
         ASSERT_FALSE(items.empty());
-        EXPECT_EQ(items[0].text, "Справка");
+        EXPECT_EQ(items[0].text, "&Справка\tF1");
         ASSERT_EQ(closer.boxes().size(), 1u);
         EXPECT_EQ(closer.boxes()[0].text, licenceNotice());
     }
