@@ -178,6 +178,26 @@ std::string sameKeyLetter(std::string_view letter)
     return at == std::u16string_view::npos ? std::string() : std::string(1, LatinKeys[at]);
 }
 
+bool onAccessKey(std::string_view caption, std::string_view typed)
+{
+    std::size_t amp = caption.find('&');
+    while (amp != std::string_view::npos && amp + 1 < caption.size() && caption[amp + 1] == '&') {
+        amp = caption.find('&', amp + 2); // "&&" is an "&" shown
+    }
+    if (amp == std::string_view::npos || amp + 1 >= caption.size()) {
+        return false;
+    }
+    const auto lead = static_cast<unsigned char>(caption[amp + 1]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::u16string letter = utf8ToUtf16(caption.substr(amp + 1, length));
+    const std::u16string key = utf8ToUtf16(typed);
+    if (letter.size() != 1 || key.size() != 1) {
+        return false;
+    }
+    return lowerCase(letter[0]) == lowerCase(key[0]) ||
+           utf8ToUtf16(sameKeyLetter(typed)) == std::u16string(1, lowerCase(letter[0]));
+}
+
 std::vector<std::string> recentFileList(const std::string& kept)
 {
     std::vector<std::string> files;

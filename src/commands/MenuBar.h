@@ -77,6 +77,10 @@ Shortcut parseShortcut(std::string_view text);
 // character on no letter key. Both in lower case, UTF-8.
 std::string sameKeyLetter(std::string_view letter);
 
+// Whether the typed letter is on the key of the caption's access letter ("&" before it), in either
+// layout and either case: "&Файл" answers to "ф", "Ф", "a" and "A".
+bool onAccessKey(std::string_view caption, std::string_view typed);
+
 // The file names the file menu lists, newest first, as kept between runs (setting::RecentFiles).
 inline constexpr std::size_t RecentFilesKept = 8;
 std::vector<std::string> recentFileList(const std::string& kept);

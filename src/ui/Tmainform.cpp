@@ -358,7 +358,40 @@ bool Tmainform::clickByAccessKey(const QKeyEvent* event)
             return true;
         }
     }
+    // A menu's letter in the other layout: the menu bar's own shortcut took the layout's letter already.
+    for (QMenu* menu : std::as_const(m_menus)) {
+        if (menu->isEnabled() && onAccessKey(menu->title().toStdString(), letter.toStdString())) {
+            m_menuBar->setActiveAction(menu->menuAction());
+            return true;
+        }
+    }
     return false;
+}
+
+// A letter typed in an open menu chooses the item whose access letter is on its key, in either layout:
+// the menu itself compares the layout's letter only, so it gets that item's own letter instead.
+bool Tmainform::chooseInMenuByKey(QMenu* menu, const QKeyEvent* event)
+{
+    const QString typed = event->text();
+    if ((event->modifiers() & ~(Qt::ShiftModifier | Qt::AltModifier)) != Qt::NoModifier || typed.size() != 1)
+        return false;
+    const std::string letter = typed.toStdString();
+    QString byKey;
+    for (QAction* action : menu->actions()) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
+        if (!action->isVisible() || !action->isEnabled() || mnemonic.isEmpty() ||
+            !onAccessKey(action->text().toStdString(), letter))
+            continue;
+        const QString own = QChar(char16_t(mnemonic[0].key())).toLower();
+        if (own == typed.toLower())
+            return false; // its own letter in this layout: the menu's business
+        byKey = byKey.isEmpty() ? own : byKey;
+    }
+    if (byKey.isEmpty())
+        return false;
+    QKeyEvent again(QEvent::KeyPress, event->key(), event->modifiers(), byKey);
+    QCoreApplication::sendEvent(menu, &again);
+    return true;
 }
 
 void Tmainform::keyPressEvent(QKeyEvent* event)
@@ -600,6 +633,9 @@ bool Tmainform::takeFileDrop(QEvent* event)
 
 bool Tmainform::eventFilter(QObject* watched, QEvent* event)
 {
+    if (auto* menu = qobject_cast<QMenu*>(watched)) {
+        return event->type() == QEvent::KeyPress && chooseInMenuByKey(menu, static_cast<QKeyEvent*>(event));
+    }
     if (event->type() == QEvent::KeyPress && clickByAccessKey(static_cast<QKeyEvent*>(event)))
         return true;
     return takeFileDrop(event) || QWidget::eventFilter(watched, event);
@@ -620,6 +656,7 @@ void Tmainform::createMenuBar()
 
 void Tmainform::fillMenu(QMenu* menu, const std::vector<MenuItem>& items)
 {
+    menu->installEventFilter(this);
     for (const MenuItem& item : items) {
         if (item.command == MenuCommand::Separator) {
             menu->addSeparator();

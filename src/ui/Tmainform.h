@@ -140,6 +140,7 @@ private:
     void layOutControls();
     void placeOnScreen();
     bool clickByAccessKey(const QKeyEvent* event);
+    bool chooseInMenuByKey(QMenu* menu, const QKeyEvent* event);
 
     Memo* memo(Pane pane) const { return pane == Pane::Source ? SrcText : HtmText; }
     void acceptFileDrops();

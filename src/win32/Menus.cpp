@@ -266,6 +266,24 @@ bool Tmainform::clickByAccessKey(const MSG& message)
     return false;
 }
 
+// A letter of no item's in an open menu or the menu bar (Alt and the letter): the item whose access
+// letter is on that key in the other layout, so Alt and the key of Ф opens Файл with a Latin layout.
+LRESULT Tmainform::menuItemByKey(wchar_t typed, HMENU menu) const
+{
+    const std::string letter = utf8(std::wstring(1, typed));
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        wchar_t caption[128] = {};
+        if (GetMenuStringW(menu, static_cast<UINT>(i), caption, static_cast<int>(std::size(caption)), MF_BYPOSITION) >
+                0 &&
+            !(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) &&
+            onAccessKey(utf8(caption), letter)) {
+            return MAKELRESULT(i, MNC_EXECUTE);
+        }
+    }
+    return MAKELRESULT(0, MNC_IGNORE);
+}
+
 void Tmainform::updateTitle()
 {
     SetWindowTextW(m_window, wide(m_commands.windowTitle()).c_str());

@@ -409,6 +409,11 @@ LRESULT Tmainform::handle(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_MENUCHAR:
+        if (!(HIWORD(wParam) & MF_SYSMENU)) {
+            return menuItemByKey(static_cast<wchar_t>(LOWORD(wParam)), reinterpret_cast<HMENU>(lParam));
+        }
+        break;
     case WM_INITMENUPOPUP:
         if (!HIWORD(lParam)) {
             refreshMenu(reinterpret_cast<HMENU>(wParam));

@@ -144,6 +144,7 @@ private:
     void refreshMenu(HMENU menu);
     bool chooseMenuItem(UINT id);
     bool clickByAccessKey(const MSG& message);
+    LRESULT menuItemByKey(wchar_t typed, HMENU menu) const;
     void updateTitle();
     void layOutControls();
     void orderTabStops();

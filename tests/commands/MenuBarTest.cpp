@@ -305,6 +305,20 @@ TEST(MenuShortcuts, TheSameKeyInTheOtherLayout)
     for (const auto& [letter, other] : keys) {
         EXPECT_EQ(sameKeyLetter(letter), other) << letter;
     }
+    const struct
+    {
+        const char* caption;
+        const char* typed;
+        bool answers;
+    } captions[] = {
+        {"&Файл", "ф", true},   {"&Файл", "Ф", true},      {"&Файл", "a", true},       {"&Файл", "A", true},
+        {"&Файл", "s", false},  {"&File", "f", true},      {"&File", "а", true},       {"&File", "А", true},
+        {"По&мощь", "v", true}, {"Q&&A &Help", "h", true}, {"Q&&A &Help", "a", false}, {"Файл", "a", false},
+        {"&Файл", "", false},   {"&Файл", "ab", false},    {"&", "a", false},
+    };
+    for (const auto& c : captions) {
+        EXPECT_EQ(onAccessKey(c.caption, c.typed), c.answers) << c.caption << " " << c.typed;
+    }
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 #include "Tmainform.h"
 #include "UiTestSupport.h"
 #include "commands/FormLayout.h"
+#include "commands/MenuBar.h"
 #include "commands/Notices.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +58,25 @@ private slots:
         QCOMPARE(closer.boxes()[0].text, QString::fromStdString(helpNotice(ORBELIN_SOURCE_EXAMPLES)));
         QVERIFY(closer.boxes()[0].text.contains(language == Language::Russian ? "Виды вопросов" : "Kinds of question"));
         QVERIFY(closer.boxes()[0].text.startsWith(language == Language::Russian ? "Преобразование" : "Turns a"));
+    }
+
+    // Alt and the file menu's letter as the other layout types it (Russian "а" on the key of F, Latin
+    // "a" on the key of Ф) opens the menu, the buttons' keys untouched.
+    void theMenusKeyOpensItInTheOtherLayout()
+    {
+        Tmainform window;
+        window.show();
+        const std::string caption(wordsFor(expectedLanguage()).fileMenu);
+        const std::string letter = caption.substr(1, static_cast<unsigned char>(caption[1]) < 0x80 ? 1 : 2);
+        const QString other = QString::fromStdString(sameKeyLetter(letter));
+        QVERIFY(!other.isEmpty());
+        window.SrcText->setFocus();
+        QTest::sendKeyEvent(QTest::Press, window.SrcText, Qt::Key(other.toUpper()[0].unicode()), other,
+                            Qt::AltModifier);
+        QMenu* file = window.menuBar()->actions()[0]->menu();
+        QVERIFY(file->isVisible());
+        QCOMPARE(window.SrcText->text(), EmptyPane);
+        file->hide();
     }
 
     // Loaded from Debian's qt6-translations-l10n: the file chooser and the standard buttons.

@@ -408,6 +408,38 @@ private slots:
         QCOMPARE(m_window->SrcText->text(), test::EmptyPane);
     }
 
+    // Alt and the key of a menu's letter opens that menu whatever the layout (a Latin one sends A for
+    // Ф, G for П), typing nothing; in the open menu the key of an item's letter chooses it.
+    void menusOpenByTheirLettersKeyInALatinLayout_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("menu"); // in the table's order
+        QTest::newRow("Alt+A, the key of Ф") << int(Qt::Key_A) << 0;
+        QTest::newRow("Alt+N, the key of Т") << int(Qt::Key_N) << 1;
+        QTest::newRow("Alt+', the key of Э") << int(Qt::Key_Apostrophe) << 2;
+        QTest::newRow("Alt+R, the key of К") << int(Qt::Key_R) << 3;
+        QTest::newRow("Alt+G, the key of П") << int(Qt::Key_G) << 4;
+    }
+
+    void menusOpenByTheirLettersKeyInALatinLayout()
+    {
+        QFETCH(int, key);
+        QFETCH(int, menu);
+        m_window->SrcText->setFocus();
+        QTest::keyClick(m_window->SrcText, Qt::Key(key), Qt::AltModifier);
+        QMenu* opened = m_window->menuBar()->actions()[menu]->menu();
+        QVERIFY(opened->isVisible());
+        QCOMPARE(m_window->SrcText->text(), test::EmptyPane);
+        if (menu == 4) {
+            BoxCloser closer;
+            QTest::keyClick(opened, Qt::Key_K); // the key of Л: Лицензия
+            QCOMPARE(closer.boxes().size(), 1);
+            QVERIFY2(closer.boxes()[0].text.startsWith("Orbelin"), qPrintable(closer.boxes()[0].text));
+        }
+        opened->hide();
+        QVERIFY(!opened->isVisible());
+    }
+
     // F5 and Ctrl+Enter make the test from the pane: a new text first asks where to save it.
     void makeTestKeysWorkFromThePane_data()
     {

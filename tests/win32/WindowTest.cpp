@@ -892,6 +892,47 @@ TEST_F(Win32WindowTest, ShortcutsAltKeysByKeyAndSelectAll)
     EXPECT_EQ(end, 16u);
 }
 
+// Alt and the key of a menu's letter opens the menu in any layout (a Latin one sends "g" for П), from
+// the pane and typing nothing; in an open menu the key of an item's letter chooses the item.
+TEST_F(Win32WindowTest, MenusOpenByTheirLettersKeyInALatinLayout)
+{
+    SetWindowTextW(window.SrcText, L"Title");
+    SetFocus(window.SrcText);
+    {
+        BoxCloser closer(IDOK);
+        MenuPicker picker; // the menu opens on its first item: one down is Лицензия
+        SendMessageW(window.SrcText, WM_SYSCHAR, 'g', 1 << 29);
+        pumpMessages();
+        const std::vector<MenuItem> items = picker.items();
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items[0].text, "&Справка\tF1");
+        ASSERT_EQ(closer.boxes().size(), 1u);
+        EXPECT_EQ(closer.boxes()[0].text, licenceNotice());
+    }
+    EXPECT_EQ(textOf(window.SrcText), "Title");
+
+    const HMENU bar = GetMenu(window.handle());
+    const HMENU help = GetSubMenu(bar, GetMenuItemCount(bar) - 1);
+    const struct
+    {
+        HMENU menu;
+        wchar_t typed;
+        LRESULT answer;
+    } cases[] = {
+        {bar, L'a', MAKELRESULT(0, MNC_EXECUTE)},                                             // Файл
+        {bar, L'N', MAKELRESULT(1, MNC_EXECUTE)},                                             // Тест
+        {bar, L'\'', MAKELRESULT(2, MNC_EXECUTE)},                                            // Экспорт
+        {bar, L'q', MAKELRESULT(0, MNC_IGNORE)},   {help, L'k', MAKELRESULT(1, MNC_EXECUTE)}, // Лицензия
+        {help, L'z', MAKELRESULT(0, MNC_IGNORE)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.typed));
+        EXPECT_EQ(
+            SendMessageW(window.handle(), WM_MENUCHAR, MAKEWPARAM(c.typed, MF_POPUP), reinterpret_cast<LPARAM>(c.menu)),
+            c.answer);
+    }
+}
+
 // The title names the file after the caption, with a mark for unsaved edits.
 TEST_F(Win32WindowTest, TitleNamesTheFileAndMarksEdits)
 {
