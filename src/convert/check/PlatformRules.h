@@ -1,9 +1,9 @@
 #pragma once
 
 // What the learning platforms make of the text of a question file's lines, for a check of an export:
-// the characters XML cannot carry, a title Moodle names otherwise in GIFT, and the variants of a typed answer that a
-// platform compares otherwise than the page or that GIFT cannot carry. The exports write by the same rules
-// (read/PlatformText.h).
+// the characters XML cannot carry, a title Moodle names otherwise in GIFT, and the variants of a
+// typed answer that a platform compares otherwise than the page or that GIFT cannot carry. The
+// exports write by the same rules (read/PlatformText.h).
 
 #include "convert/check/CheckSupport.h"
 #include "convert/read/PlatformText.h"

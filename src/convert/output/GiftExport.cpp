@@ -197,7 +197,7 @@ void GiftWriter::closeQuestion()
     if (answers() && kind == QuestionKind::Number) {
         writeNumber(*shape().number);
     } else if (answers() && kind == QuestionKind::Typed && !giftVariants(variants()).empty()) {
-        writeVariants(); // none carried: a text to read
+        writeVariants(); // with no variant GIFT carries, the question is a text to read
     }
     if (m_braces) {
         m_file.writeLine("}");
