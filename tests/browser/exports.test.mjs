@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { assertGrade, assertTextsAreCdata, readGiftAsMoodle, typedAnswerAsTyped } from './moodle-rules.mjs';
+import { assertGrade, assertTextsAreCdata, categoryNames, readGiftAsMoodle, typedAnswerAsTyped } from './moodle-rules.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..', '..');
@@ -57,7 +57,7 @@ const cases = [
   {
     name: 'special-characters',
     text: 'Ratios: 1/2 {a}\r\n?a = b ~ c # d {e} f: g \\ h\r\n+x=1\r\ny~2\r\n#3 {4}: \\5\r\n\r\n=0: again\r\n',
-    title: 'Ratios: 1//2 {a}', // a slash of the title's own is doubled in a category path
+    title: 'Ratios: 1/2 {a}',
     questions: [{ stem: 'a = b ~ c # d {e} f: g \\ h', choices: [['x=1', true], ['y~2', false], ['#3 {4}: \\5', false]] }],
   },
   {
@@ -173,6 +173,29 @@ cases.push({
     },
   ],
 });
+// Titles Moodle's GIFT reader would take otherwise in its "$CATEGORY:" line, which it reads with its
+// escapes and never back: a backslash before "n" or ":", two of them, and a slash, which would begin a
+// category below. Its stand-in for a backslash cannot come through as it is. A typed variant holding one
+// of its stand-ins is left out of GIFT; a question left without a variant is a text to read there.
+cases.push({
+  name: 'category-and-stand-ins',
+  text: 'C:\\new\\ \\: a\\\\b / c // d &&058; e\r\n?Тип\r\n+x&&058;y|z\r\n\r\n?Один\r\n+a&&092;b\r\n\r\n?Ещё\r\n+p->q|r&&010\r\n',
+  title: 'C:\\new\\ \\: a\\\\b / c // d &&058; e',
+  questions: [
+    { stem: 'Тип', kind: 'typed', variants: { gift: ['z'], moodle: ['x&&058;y', 'z'], qti: ['x&&058;y', 'z'] } },
+    { stem: 'Один', choices: null, only: ['gift'] },
+    { stem: 'Один', kind: 'typed', variants: ['a&&092;b'], only: ['moodle', 'qti'] },
+    { stem: 'Ещё', kind: 'typed', variants: { gift: ['p->q'], moodle: ['p->q', 'r&&010'], qti: ['p->q', 'r&&010'] } },
+  ],
+});
+cases.push({
+  name: 'backslash-stand-in-title',
+  text: 'A &&&092; b\r\n?Q\r\n+yes\r\nno\r\n',
+  title: { gift: 'A &092; b', moodle: 'A &&&092; b', qti: 'A &&&092; b' },
+  questions: [{ stem: 'Q', choices: [['yes', true], ['no', false]] }],
+});
+const titleFor = (c, format) => (typeof c.title === 'string' ? c.title : c.title[format]);
+
 const pictures = (c) => (c.pictures ?? []).map((p) => (typeof p === 'string' ? { from: p, name: p, moodle: p, qti: p } : p));
 
 // The questions a format should read back: a picture's text as that format shows it, the questions
@@ -220,7 +243,7 @@ function allThatApply(weighted) {
 
 // What gift-pegjs read, in the cases' own form.
 function readBack(items) {
-  const category = items.filter((item) => item.type === 'Category').map((item) => item.title);
+  const category = items.filter((item) => item.type === 'Category').map((item) => oneCategory(readGiftAsMoodle(`$CATEGORY: ${item.title}`)[0].category));
   const questions = items
     .filter((item) => item.type !== 'Category')
     .map((item) => {
@@ -258,14 +281,21 @@ for (const c of cases) {
     assert.equal(path.basename(exported), `${c.name}.gift.txt`);
     const text = fs.readFileSync(exported);
     assert.equal(new TextDecoder('utf-8', { fatal: true }).decode(text).length > 0, true);
-    assert.deepEqual(readBack(gift.parse(text.toString('utf8'))), { category: [c.title], questions: expected(c, 'gift') });
+    assert.deepEqual(readBack(gift.parse(text.toString('utf8'))), { category: [titleFor(c, 'gift')], questions: expected(c, 'gift') });
   });
+}
+
+// The one category a path names, below the course's top one.
+function oneCategory(path) {
+  const names = categoryNames(path);
+  assert.equal(names.length, 1, `one category in ${path}`);
+  return names[0];
 }
 
 // What Moodle's own GIFT rules make of the file, in the cases' own form.
 function readAsMoodle(text) {
   const read = readGiftAsMoodle(text);
-  const category = read.filter((q) => q.type === 'category').map((q) => q.category);
+  const category = read.filter((q) => q.type === 'category').map((q) => oneCategory(q.category));
   const questions = read
     .filter((q) => q.type !== 'category')
     .map((q) => {
@@ -294,7 +324,7 @@ function readAsMoodle(text) {
 for (const c of cases) {
   test(`GIFT of ${c.name} is read by Moodle's rules as its questions`, () => {
     const text = fs.readFileSync(convert('gift', questionFile(c)), 'utf8');
-    assert.deepEqual(readAsMoodle(text), { category: [c.title], questions: expected(c, 'gift') });
+    assert.deepEqual(readAsMoodle(text), { category: [titleFor(c, 'gift')], questions: expected(c, 'gift') });
   });
 }
 
@@ -313,7 +343,7 @@ function reader(file) {
 // What xmllint reads of a Moodle XML file, in the cases' own form.
 function readMoodle(file) {
   const { value, count } = reader(file);
-  const category = value('/quiz/question[@type="category"]/category/text').replace('$course$/top/', '');
+  const path = value('/quiz/question[@type="category"]/category/text');
   const questions = [];
   for (let q = 1; q <= count('/quiz/question[@type!="category"]'); q++) {
     const at = `/quiz/question[@type!="category"][${q}]`;
@@ -343,7 +373,7 @@ function readMoodle(file) {
       questions.push({ stem, choices: answers.map((answer) => [answer.text, answer.fraction === 100]) });
     }
   }
-  return { category: category ? [category] : [], questions };
+  return { category: path ? [oneCategory(path)] : [], questions };
 }
 
 for (const c of cases) {
@@ -352,7 +382,7 @@ for (const c of cases) {
     assert.equal(path.basename(exported), `${c.name}.moodle.xml`);
     xmllint('--noout', exported);
     assertTextsAreCdata(fs.readFileSync(exported, 'utf8'));
-    assert.deepEqual(readMoodle(exported), { category: [c.title], questions: expected(c, 'moodle') });
+    assert.deepEqual(readMoodle(exported), { category: [titleFor(c, 'moodle')], questions: expected(c, 'moodle') });
     // Each picture inside the file, beside the text that shows it.
     for (const { name, moodle: picture } of pictures(c)) {
       const embedded = reader(exported).value(`//questiontext/file[@name="${picture}"][@encoding="base64"]`);
@@ -439,8 +469,7 @@ for (const c of cases) {
     const resource = reader(manifest).value('//*[local-name()="resource"][@type="imsqti_xmlv1p2"]/@href');
     const assessment = path.join(folder, resource);
     xmllint('--noout', assessment);
-    // The assessment's title is no category path: a slash stays single.
-    assert.deepEqual(readQti(assessment), { title: c.title.replaceAll('//', '/'), questions: expected(c, 'qti') });
+    assert.deepEqual(readQti(assessment), { title: titleFor(c, 'qti'), questions: expected(c, 'qti') });
     // Each picture in the package, named by the manifest.
     for (const { name, qti: picture } of pictures(c)) {
       assert.deepEqual(fs.readFileSync(path.join(folder, 'pictures', picture)), fs.readFileSync(path.join(scratch, name)));

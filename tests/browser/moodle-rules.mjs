@@ -54,6 +54,8 @@ function weighed(answer, otherwise) {
 // Its feedback after "#" is left out.
 const withoutFeedback = (answer, format) => withFormat(phpTrim(answer.split('#')[0]), format);
 
+// The block's text after "$CATEGORY:" is its path, held but never released: "\\\\" is a backslash there,
+// "\\:" and the like stay Moodle's stand-ins.
 function readBlock(lines) {
   const text = phpTrim(lines.map((line) => (phpTrim(line).startsWith('//') ? ' ' : phpTrim(line))).join('\n'));
   if (text === '') return null;
@@ -156,6 +158,20 @@ export function readGiftAsMoodle(text) {
     }
   }
   return questions;
+}
+
+// The names of the categories a path makes, below the course's top one, as question/format.php reads
+// them: split at each lone "/" ("//" is a slash of a name's own), each name trimmed. A first name
+// "$course$" and the like names the context, and Moodle puts a "top" of its own first unless the path
+// begins with "top" and holds two more names; it skips a "top" it then does not find. No names left:
+// the questions go into the category chosen on the import page, and the test's title is lost.
+export function categoryNames(path) {
+  const names = path.split(/(?<!\/)\/(?!\/)/).map((name) => phpTrim(name.replaceAll('//', '/')));
+  if (/^\$[a-z]+\$$/.test(names[0])) names.shift();
+  if (names.length && (names[0] !== 'top' || names.length < 3)) names.unshift('top');
+  const below = names.slice(1).filter((name) => name !== 'top');
+  assert.ok(below.length > 0, `Moodle makes no category of "${path}"`);
+  return below;
 }
 
 // A typed answer Moodle stores, as what a pupil must type: "*" is any text, "\*" the star itself.

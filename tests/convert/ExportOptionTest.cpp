@@ -301,6 +301,16 @@ TEST(ExportOption, CheckNamesWhatThePlatformsReadOtherwiseInTheText)
          {"gift", "moodle", "qti"}},
         {"Quiz\r\n?Q\r\n+a->b|c\r\n", ":3: warning: Moodle reads a GIFT answer with \"->\"", {"gift"}},
         {"Quiz\r\n?Q\r\n+a->b\r\n", "Moodle reads a GIFT answer", {}}, // alone, it is written without "="
+        {"Quiz\r\n?Q\r\n+x&&058;y|z\r\n", ":3: warning: Moodle's GIFT reader turns \"&&058;\"", {"gift"}},
+        {"Quiz\r\n?Q\r\n+a&amp;&amp;010b\r\n",
+         ":3: warning: Moodle's GIFT reader turns",
+         {"gift"}},                                                            // as the pupil reads it
+        {"Quiz\r\n?Q\r\n+p->q|r&&092;\r\n", "Moodle reads a GIFT answer", {}}, // "p->q" is the one written
+        {"Quiz\r\n?Q\r\n+x&&05|8;y\r\n", "Moodle's GIFT reader turns", {}},
+        {"A &&092; b\r\n?Q\r\n+a\r\nb\r\n", ":1: warning: Moodle reads \"&&092;\" in GIFT as a backslash", {"gift"}},
+        {"C:\\new\\: a/b \\\\ &&058;\r\n?Q\r\n+a\r\nb\r\n",
+         "Moodle reads \"&&092;\"",
+         {}}, // written so that it comes through
         {"Quiz\r\n?Q\r\n+\xD1\x91\xD0\xB6\r\n",
          ":3: warning: the answer holds \"\xD1\x91\"",
          {"gift", "moodle", "qti"}},

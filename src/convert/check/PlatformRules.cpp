@@ -3,6 +3,7 @@
 #include "convert/text/Encoding.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orbelin::check {
 
@@ -27,11 +28,13 @@ void PlatformRules::title()
 {
     m_line = 1;
     m_exported = true;
+    m_inTitle = true;
 }
 
 void PlatformRules::line(const QuestionLine& line)
 {
     m_line = line.lineNumber;
+    m_inTitle = false;
     m_exported = line.kind != LineKind::Score && line.kind != LineKind::Separator;
     if (line.kind == LineKind::Question) {
         closeQuestion();
@@ -48,6 +51,13 @@ void PlatformRules::text(std::string_view piece)
     m_shape.text(piece);
     if (m_exported) {
         m_unsafe += m_xml.append(piece, nullptr);
+    }
+    if (m_inTitle && !m_titleStandIn) {
+        // ASCII alone, the same in either encoding; a piece may end inside it.
+        std::string joined = std::exchange(m_titleTail, {});
+        joined += piece;
+        m_titleStandIn = joined.find(GiftBackslashStandIn) != std::string::npos;
+        m_titleTail = joined.substr(joined.size() - std::min(joined.size(), GiftBackslashStandIn.size() - 1));
     }
     if (m_readingAnswer && !m_answerLong) {
         m_answerLong = m_answer.size() + piece.size() > MaxTypedAnswer;
@@ -68,6 +78,15 @@ void PlatformRules::lineEnd(const LineFacts& facts)
                       FindingScope::ExportLoss});
     }
     m_unsafe = 0;
+    if (m_inTitle && m_titleStandIn) {
+        m_report.add({m_line, Severity::Warning,
+                      say("Moodle читает «&&092;» в GIFT как обратную косую черту «\\», поэтому в названии категории "
+                          "в файле GIFT будет «&092;»; измените название теста",
+                          "Moodle reads \"&&092;\" in GIFT as a backslash, \"\\\", so the GIFT file names the category "
+                          "with \"&092;\" in its place; write the title otherwise"),
+                      FindingScope::GiftLoss});
+    }
+    m_inTitle = false;
     if (m_readingAnswer && !facts.utf8Valid) {
         m_answer = windows1251ToUtf8(m_answer);
     }
@@ -89,7 +108,21 @@ void PlatformRules::closeQuestion()
 void PlatformRules::checkVariants()
 {
     const std::vector<std::string> variants = foldedVariants(m_answer, Folding::BlanksOnly);
-    if (giftVariants(variants).size() < variants.size()) {
+    const std::size_t standIns =
+        static_cast<std::size_t>(std::count_if(variants.begin(), variants.end(), holdsGiftStandIn));
+    if (standIns > 0) {
+        m_report.add({m_answerLine, Severity::Warning,
+                      say("Moodle, читая GIFT, заменяет «&&058;», «&&035;», «&&061;», «&&123;», «&&125;», «&&126;», "
+                          "«&&010» и «&&092;» своими знаками, поэтому варианты с ними в файл GIFT не попадут (Moodle "
+                          "XML и QTI их сохранят), а вопрос без других вариантов станет там текстом для чтения; "
+                          "измените эти варианты",
+                          "Moodle's GIFT reader turns \"&&058;\", \"&&035;\", \"&&061;\", \"&&123;\", \"&&125;\", "
+                          "\"&&126;\", \"&&010\" and \"&&092;\" into characters of its own, so the variants holding "
+                          "one are left out of the GIFT file (Moodle XML and QTI keep them), and a question with no "
+                          "other variant is a text to read there; write these variants otherwise"),
+                      FindingScope::GiftLoss});
+    }
+    if (giftVariants(variants).size() + standIns < variants.size()) {
         m_report.add({m_answerLine, Severity::Warning,
                       say("Moodle читает ответ GIFT со знаками «->» как вопрос на соответствие, поэтому варианты "
                           "с «->» в файл GIFT не попадут (Moodle XML и QTI их сохранят); замените «->» другими "

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the learning platforms make of the text of a question file's lines, for a check of an export:
-// the characters XML cannot carry, and the variants of a typed answer that a platform compares
-// otherwise than the page or that GIFT cannot carry. The exports write by the same rules
-// (read/PlatformText.h).
+// the characters XML cannot carry, a title Moodle names otherwise in GIFT, and the variants of a
+// typed answer that a platform compares otherwise than the page or that GIFT cannot carry. The
+// exports write by the same rules (read/PlatformText.h).
 
 #include "convert/check/CheckSupport.h"
 #include "convert/read/PlatformText.h"
@@ -40,6 +40,9 @@ private:
     Language m_language;
     Number m_line = 0;
     bool m_exported = false; // the line's text goes into the exports (no score line)
+    bool m_inTitle = false;
+    std::string m_titleTail;     // the title's last bytes, which may begin a stand-in
+    bool m_titleStandIn = false; // the title holds Moodle's stand-in for a backslash
     XmlCharacters m_xml;
     std::size_t m_unsafe = 0;
     QuestionShapeReader m_shape;

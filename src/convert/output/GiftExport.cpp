@@ -41,6 +41,26 @@ void appendVariant(std::string_view variant, std::string& out)
     appendEscaped(literal, out);
 }
 
+// The title as the "$CATEGORY:" line names it. Moodle reads that line with its escapes but never
+// back from them ("\\" becomes a backslash there, "\:" and the like its stand-ins), and takes a lone
+// "/" for a step down a category path: each backslash and each slash is written twice. Its stand-in
+// for a backslash, which it reads wherever it stands, cannot come out as it is: its "&&" is written "&".
+void appendGiftCategory(std::string_view title, std::string& out)
+{
+    std::string name;
+    for (const char c : title) {
+        name += c;
+        if (c == '\\') {
+            name += c;
+        }
+    }
+    for (std::size_t at = 0; (at = name.find(GiftBackslashStandIn, at)) != std::string::npos;) {
+        name.erase(at, 1);
+        at = at > 0 ? at - 1 : 0; // "&&&092;" holds another
+    }
+    appendCategory(name, out);
+}
+
 // The second pass: the file itself, a line at a time. The title, without its tags, names the
 // category the questions go into. A question's answers open its braces; a question without answers
 // stays text to read, with nothing to answer. GIFT carries no files: a picture is its alt text.
@@ -89,30 +109,31 @@ private:
     bool m_answerStart = false;
     bool m_weighted = false;  // the answer's mark gives its weight, "~%50%"
     bool m_ampersand = false; // the text written last ended with a "&"
+    std::string m_category;   // the title, written whole at its end
 };
 
 void GiftWriter::writeText(std::string_view utf8)
 {
-    m_written.clear();
     if (m_inTitle) {
-        appendCategory(utf8, m_written);
-    } else {
-        // Its text in HTML, marked as such with its first piece (GIFT takes no empty text after the
-        // mark), which Moodle also names it by.
-        if (!m_stem && !m_braces) {
-            m_written = "[html]";
-            m_stem = true;
-        }
-        if (m_answerStart) {
-            utf8.remove_prefix(std::min(utf8.size(), utf8.find_first_not_of(" \t")));
-            if (utf8.empty()) {
-                return;
-            }
-            m_written += answerGuard(utf8, m_weighted);
-            m_answerStart = false;
-        }
-        appendHtml(utf8, m_written);
+        m_category += utf8;
+        return;
     }
+    // Its text in HTML, marked as such with its first piece (GIFT takes no empty text after the mark),
+    // which Moodle also names it by.
+    m_written.clear();
+    if (!m_stem && !m_braces) {
+        m_written = "[html]";
+        m_stem = true;
+    }
+    if (m_answerStart) {
+        utf8.remove_prefix(std::min(utf8.size(), utf8.find_first_not_of(" \t")));
+        if (utf8.empty()) {
+            return;
+        }
+        m_written += answerGuard(utf8, m_weighted);
+        m_answerStart = false;
+    }
+    appendHtml(utf8, m_written);
     m_file.write(m_written);
 }
 
@@ -135,7 +156,9 @@ void GiftWriter::fieldEnd(Field field)
 {
     if (field == Field::Title) {
         if (!facts().titleBlank) {
-            m_file.writeLine("");
+            m_written.clear();
+            appendGiftCategory(m_category, m_written);
+            m_file.writeLine(m_written);
             m_file.writeLine("");
         }
     } else if (field == Field::Answer || (field == Field::Stem && m_stem)) {
@@ -173,8 +196,8 @@ void GiftWriter::closeQuestion()
     const QuestionKind kind = shape().kind();
     if (answers() && kind == QuestionKind::Number) {
         writeNumber(*shape().number);
-    } else if (answers() && kind == QuestionKind::Typed) {
-        writeVariants();
+    } else if (answers() && kind == QuestionKind::Typed && !giftVariants(variants()).empty()) {
+        writeVariants(); // with no variant GIFT carries, the question is a text to read
     }
     if (m_braces) {
         m_file.writeLine("}");

@@ -30,16 +30,37 @@ std::string moodleLiteral(std::string_view variant)
     return literal;
 }
 
+bool holdsGiftStandIn(std::string_view text)
+{
+    static constexpr std::string_view standIns[] = {"&&058;", "&&035;", "&&061;", "&&123;",
+                                                    "&&125;", "&&126;", "&&010",  GiftBackslashStandIn};
+    if (text.find("&&") == std::string_view::npos) {
+        return false;
+    }
+    for (const std::string_view standIn : standIns) {
+        if (text.find(standIn) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::size_t> giftVariants(const std::vector<std::string>& variants)
 {
-    std::vector<std::size_t> carried;
+    std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i < variants.size(); ++i) {
-        if (variants.size() == 1 || variants[i].find("->") == std::string::npos) {
+        if (!holdsGiftStandIn(variants[i])) {
+            candidates.push_back(i);
+        }
+    }
+    std::vector<std::size_t> carried;
+    for (const std::size_t i : candidates) {
+        if (candidates.size() == 1 || variants[i].find("->") == std::string::npos) {
             carried.push_back(i);
         }
     }
-    if (carried.empty() && !variants.empty()) {
-        carried.push_back(0);
+    if (carried.empty() && !candidates.empty()) {
+        carried.push_back(candidates.front());
     }
     return carried;
 }

@@ -25,9 +25,18 @@ bool moodleTakes(const QuestionShape& shape);
 // is escaped ("\*", which Moodle reads as the star itself, a backslash before it included).
 std::string moodleLiteral(std::string_view variant);
 
+// Moodle's GIFT reader stands "&&058;", "&&035;", "&&061;", "&&123;", "&&125;", "&&126;" and "&&010" in
+// for the characters a backslash escapes while it reads a text, and puts those characters back in
+// their place at the end; "&&092;", its stand-in for a backslash, becomes one at once. A text of the
+// teacher's own that holds one comes out changed, whatever GIFT writes.
+constexpr std::string_view GiftBackslashStandIn = "&&092;";
+bool holdsGiftStandIn(std::string_view text);
+
 // Moodle's GIFT reader takes answers with "=" and "->" for a matching question, which a typed answer
-// is not. A lone variant is written without "=", and stays; beside others, a variant with "->" is left
-// out (all but the first, when each has one). The indexes of the variants GIFT carries.
+// is not. A variant holding one of its stand-ins (holdsGiftStandIn) is left out: no text GIFT writes
+// comes out as it. Of the others, a lone variant is written without "=", and stays; beside others, a
+// variant with "->" is left out (all but the first, when each has one). The indexes of the variants
+// GIFT carries: none, when each holds a stand-in.
 std::vector<std::size_t> giftVariants(const std::vector<std::string>& variants);
 
 // Whether a variant holds "ё", which the page takes for "е" and the platforms do not.
