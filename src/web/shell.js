@@ -329,15 +329,31 @@
     clearTimeout(pending);
     update();
   }
-  function make(kind) {
+  // The question file as the editor holds it, for a command the teacher pressed; null when it
+  // cannot be written (the reason is said).
+  function questionFileForCommand() {
     flush();
-    var path;
     try {
-      path = writeQuestionFile();
+      return writeQuestionFile();
     } catch (e) {
       say(e.message);
-      return;
+      return null;
     }
+  }
+  // The files of the last run offered as links in `list`, the earlier links let go.
+  function offerFiles(list, names, label) {
+    list.querySelectorAll('a').forEach(function (a) { URL.revokeObjectURL(a.href); });
+    list.textContent = '';
+    return names.map(function (name) {
+      var link = fileLink(name, mod.FS.readFile(folder + '/' + name));
+      if (label) link.textContent = label + ' ' + name;
+      list.appendChild(link);
+      return link;
+    });
+  }
+  function make(kind) {
+    var path = questionFileForCommand();
+    if (path === null) return;
     var args = outputArgs[kind]();
     var check = run(['--check'].concat(args, [path]));
     showFindings(check.out + check.err, path);
@@ -346,15 +362,10 @@
     say(unlisted(made.err, path));
     var files = outputFiles();
     // Each file is downloaded at once, and stays offered below the buttons until the next one.
-    var list = $('madeFiles');
-    list.querySelectorAll('a').forEach(function (a) { URL.revokeObjectURL(a.href); });
-    list.textContent = '';
-    files.forEach(function (name) {
-      var link = fileLink(name, mod.FS.readFile(folder + '/' + name));
-      list.appendChild(link);
+    offerFiles($('madeFiles'), files).forEach(function (link) {
       var now = document.createElement('a');
       now.href = link.href;
-      now.download = name;
+      now.download = link.download;
       document.body.appendChild(now);
       now.click();
       now.remove();
@@ -364,14 +375,8 @@
   }
 
   function markCodes(name, bytes) {
-    flush();
-    var path;
-    try {
-      path = writeQuestionFile();
-    } catch (e) {
-      say(e.message);
-      return;
-    }
+    var path = questionFileForCommand();
+    if (path === null) return;
     try { mod.FS.mkdir(codesFolder); } catch (e) { /* there */ }
     var codes = codesFolder + '/' + safeName(name, 'codes.txt');
     mod.FS.writeFile(codes, bytes);
@@ -387,14 +392,7 @@
       item.textContent = line.startsWith(codesFolder + '/') ? line.slice(codesFolder.length + 1) : line;
       problems.appendChild(item);
     });
-    var files = $('resultFiles');
-    files.querySelectorAll('a').forEach(function (a) { URL.revokeObjectURL(a.href); });
-    files.textContent = '';
-    outputFiles().forEach(function (file) {
-      var link = fileLink(file, mod.FS.readFile(folder + '/' + file));
-      link.textContent = words.download + ' ' + file;
-      files.appendChild(link);
-    });
+    offerFiles($('resultFiles'), outputFiles(), words.download);
     document.body.dataset.marked = String(Number(document.body.dataset.marked || 0) + 1);
   }
 
