@@ -205,6 +205,30 @@ TEST(Classification, FollowsLengthThenFirstByte)
     }
 }
 
+TEST(Classification, MarksOnlyPlainAnswersByTheirFirstByte)
+{
+    struct Case
+    {
+        std::string line;
+        LineMark mark;
+    };
+    const Case cases[] = {
+        {"!Because", LineMark::Explanation},
+        {"*5", LineMark::Section},
+        {"*Text 1", LineMark::Section},
+        {"!", LineMark::None},
+        {" !a", LineMark::None},
+        {"+!a", LineMark::None},
+        {"?*a", LineMark::None},
+        {"=!a", LineMark::None},
+        {"Paris!", LineMark::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(markOf(classify(c.line), c.line), c.mark);
+    }
+}
+
 TEST(Counting, GoesOnPast255Questions)
 {
     TempDir dir;

@@ -24,6 +24,21 @@ LineKind classify(std::string_view line)
     }
 }
 
+LineMark markOf(LineKind kind, std::string_view line)
+{
+    if (kind != LineKind::PlainAnswer || line.empty()) {
+        return LineMark::None;
+    }
+    switch (line.front()) {
+    case '!':
+        return LineMark::Explanation;
+    case '*':
+        return LineMark::Section;
+    default:
+        return LineMark::None;
+    }
+}
+
 std::string_view handedText(LineKind kind, std::string_view line)
 {
     switch (kind) {
@@ -155,6 +170,7 @@ void QuestionPass::readLine(bool title)
             markerSize = 1;
         }
         m_state.kind = kind;
+        m_state.mark = markOf(kind, head);
         m_state.marker = head.substr(0, markerSize);
         ++m_state.lineNumber;
         for (LineConsumer* consumer : m_consumers) {

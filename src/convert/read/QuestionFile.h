@@ -30,6 +30,18 @@ LineKind classify(std::string_view line);
 // answer, nothing for a separator.
 std::string_view handedText(LineKind kind, std::string_view line);
 
+// What a plain answer's line means beyond the classic page, which shows it as an answer all the
+// same: its first byte marks it for the modern page and the exports.
+enum class LineMark {
+    None,
+    Explanation, // "!...": explains the question or the answer above it, shown once scored
+    Section,     // "*...": opens a group of questions kept together, or a pool ("*5": each pupil gets 5)
+};
+
+// The mark of a line of the given kind, from its first two bytes (or all of it, when shorter). A
+// marked line's text, as the pass hands it on, still begins with the mark's byte.
+LineMark markOf(LineKind kind, std::string_view line);
+
 inline bool isAnswer(LineKind kind)
 {
     return kind == LineKind::CorrectAnswer || kind == LineKind::PlainAnswer;
@@ -40,6 +52,7 @@ inline bool isAnswer(LineKind kind)
 struct QuestionLine
 {
     LineKind kind = LineKind::Separator;
+    LineMark mark = LineMark::None; // of a plain answer's line
     // The bytes of the line its text leaves out: "?", "+" or "=", a separator line's 0 or 1 byte,
     // nothing for a plain answer. The line is this and then its text. Valid during
     // LineConsumer::line() only.
