@@ -149,11 +149,6 @@ std::string unsavedChangesQuestion(std::string_view fileName)
     return notice(words().unsavedFile, {nameOnly(fileName)});
 }
 
-std::string utf16PageNotice(std::string_view fileName)
-{
-    return notice(words().utf16PageNotice, {nameOnly(fileName)});
-}
-
 namespace {
 
 std::string_view documentName(Document document)

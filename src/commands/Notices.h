@@ -71,9 +71,6 @@ std::string saveElsewhereQuestion(std::string_view errorText);
 // The error of a save from such a pane.
 std::string readOnlyError(std::string_view fileName);
 
-// After "Создать тест" saved a UTF-16 file, of which no page can be made: why, and what to do.
-std::string utf16PageNotice(std::string_view fileName);
-
 // Asked before a save over a file another program changed since the pane loaded or saved it.
 std::string changedElsewhereQuestion(std::string_view fileName);
 // When the window got the focus back and found its unedited file changed: it was loaded again.

@@ -163,10 +163,6 @@ constexpr Words Russian{
     .unsavedNoFile = "Текст вопросов изменён и не сохранён. Сохранить его в файл?",
     .unsavedFile = "Текст вопросов изменён и не сохранён.\n"
                    "Сохранить изменения в файле {}?",
-    .utf16PageNotice = "Файл {} сохранён, но страница теста из него не создана: он записан в UTF-16 («Юникод»), а "
-                       "страница делается из файлов в UTF-8 или в ANSI (Windows-1251).\n"
-                       "Сохраните файл в одной из этих кодировок в другом редакторе (в Блокноте: «Сохранить как», "
-                       "поле «Кодировка») и снова нажмите кнопку \"Создать тест\".",
     .readOnlyNotice = "Файл {} открыт только для чтения: {}\n"
                       "Кнопка «Создать тест» не перезапишет этот файл, чтобы ничего из него не пропало.\n"
                       "{}",
@@ -469,10 +465,6 @@ constexpr Words English{
     .unsavedNoFile = "The questions have been changed and not saved. Save them to a file?",
     .unsavedFile = "The questions have been changed and not saved.\n"
                    "Save the changes to {}?",
-    .utf16PageNotice = "{} is saved, but no test page was made from it: it is written in UTF-16 (\"Unicode\"), "
-                       "and pages are made from files in UTF-8 or ANSI (Windows-1251).\n"
-                       "Save the file in one of those encodings in another editor (in Notepad: \"Save As\", the "
-                       "\"Encoding\" box) and press \"Make test\" again.",
     .readOnlyNotice = "{} is open read-only: {}\n"
                       "\"Make test\" will not overwrite this file, so that nothing in it is lost.\n"
                       "{}",
