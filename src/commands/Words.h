@@ -76,7 +76,7 @@ struct Words
     std::string_view warningKind;
     std::string_view checkMore; // {} how many more
     std::string_view unsavedNoFile;
-    std::string_view unsavedFile; // {} the file's name
+    std::string_view unsavedFile;    // {} the file's name
     std::string_view readOnlyNotice; // {} the file's name, {} why, {} what to do
     std::string_view readOnlyNul;
     std::string_view readOnlyUtf16;
