@@ -56,9 +56,9 @@ bool PaneFill::fillMore()
     QueryPerformanceCounter(&end);
     QueryPerformanceFrequency(&frequency);
     const LONGLONG took = (end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart; // milliseconds
-    if (took < 50 && m_partSize < MaxPartSize) {
+    if (took < 100 && m_partSize < MaxPartSize) {
         m_partSize *= 2;
-    } else if (took > 200 && m_partSize > MinPartSize) {
+    } else if (took > 300 && m_partSize > MinPartSize) {
         m_partSize /= 2;
     }
     if (m_next == m_text.size()) {

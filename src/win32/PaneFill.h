@@ -43,7 +43,7 @@ public:
 
     // Characters the first part holds at least (it ends at a line break): about 2,300 short lines, a
     // tenth of a second under Wine. Each later part is twice or half the one before, as the one before
-    // took less than a twentieth or more than a fifth of a second: every part costs the control a walk
+    // took less than a tenth or more than three tenths of a second: every part costs the control a walk
     // over all its lines, and a tick of the timer, so a fast control gets few large parts.
     static constexpr std::size_t PartSize = 16 * 1024;
 
