@@ -186,7 +186,7 @@ void Commands::classResults()
     }
     // The pages were made from a file the reader takes (UTF-8 or Windows-1251): one in UTF-16 or an
     // older code page is read only once the teacher has it saved as UTF-8, as for a page.
-    if (!saveSource() || !pageReadable()) {
+    if (!saveSource() || !pageReadable(&toUtf8ResultsQuestion)) {
         return;
     }
     ClassMarkingRun marking{.codes = &codes, .language = interfaceLanguage()};

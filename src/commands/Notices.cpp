@@ -201,6 +201,11 @@ std::string toUtf8Question(std::string_view fileName, PaneEncoding encoding)
     return notice(words().toUtf8Question, {nameOnly(fileName), encodingName(encoding)});
 }
 
+std::string toUtf8ResultsQuestion(std::string_view fileName, PaneEncoding encoding)
+{
+    return notice(words().toUtf8ResultsQuestion, {nameOnly(fileName), encodingName(encoding)});
+}
+
 std::string goneQuestion(std::string_view fileName)
 {
     return notice(words().goneQuestion, {nameOnly(fileName)});

@@ -190,6 +190,9 @@ constexpr Words Russian{
     .toUtf8Question = "Файл {} сохранён в кодировке {}, а страница теста делается только из файлов в UTF-8 или в "
                       "Windows-1251.\n"
                       "Сохранить файл в UTF-8 и создать страницу? Текст не изменится.",
+    .toUtf8ResultsQuestion = "Файл {} сохранён в кодировке {}, а коды учеников проверяются только по файлам в UTF-8 "
+                             "или в Windows-1251, из которых делаются страницы.\n"
+                             "Сохранить файл в UTF-8 и подсчитать результаты? Текст не изменится.",
     .goneQuestion = "Файла {} больше нет там, откуда он открыт: его переименовали, перенесли или удалили.\n"
                     "Выберите, куда сохранить текст из окна.",
     .saveElsewhere = "Сохранить текст в другом месте?",
@@ -493,6 +496,9 @@ constexpr Words English{
     .toUtf8Question = "{} is saved in the encoding {}, but test pages are made from files in UTF-8 or "
                       "Windows-1251 only.\n"
                       "Save the file as UTF-8 and make the page? The text stays as it is.",
+    .toUtf8ResultsQuestion = "{} is saved in the encoding {}, but the pupils' codes are marked only against files in "
+                             "UTF-8 or Windows-1251, from which pages are made.\n"
+                             "Save the file as UTF-8 and mark the codes? The text stays as it is.",
     .goneQuestion = "{} is no longer where it was opened from: it was renamed, moved or deleted.\n"
                     "Choose where to save the text in the window.",
     .saveElsewhere = "Save the text somewhere else?",

@@ -372,7 +372,10 @@ TEST_F(ClassResultsTest, AFileInAnEncodingNoPageComesFromIsOfferedAsUtf8First)
         window.texts = {code};
         ASSERT_TRUE(classResults());
         ASSERT_EQ(window.questions.size(), 2u);
-        EXPECT_EQ(window.questions[1], toUtf8Question(path("quiz.txt"), encoding));
+        EXPECT_EQ(window.questions[1], "Файл quiz.txt сохранён в кодировке " + std::string(encodingName(encoding)) +
+                                           ", а коды учеников проверяются только по файлам в UTF-8 или в "
+                                           "Windows-1251, из которых делаются страницы.\r\nСохранить файл в UTF-8 "
+                                           "и подсчитать результаты? Текст не изменится.");
         EXPECT_EQ(read("quiz.txt"), bytes);
         EXPECT_TRUE(window.notices.empty());
         EXPECT_EQ(read("quiz-results.csv"), Missing);
