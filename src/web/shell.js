@@ -143,7 +143,13 @@
     if (!$('modern').checked) return [];
     return $('shuffle').checked ? ['--page', 'modern', '--shuffle'] : ['--page', 'modern'];
   }
+  // What the findings list shows, so that the same findings of the same text are not drawn again:
+  // drawing lays out the editor anew, which takes a while for a long file.
+  var shown = { output: null, edits: -1 };
+  var edits = 0;
   function showFindings(output, path) {
+    if (shown.output === output && shown.edits === edits) return;
+    shown = { output: output, edits: edits };
     var list = $('findings');
     var marks = {};
     list.textContent = '';
@@ -179,7 +185,8 @@
   function drawGutter(marks) {
     gutterMarks = marks;
     lineCount = 1;
-    for (var at = text.value.indexOf('\n'); at >= 0; at = text.value.indexOf('\n', at + 1)) lineCount++;
+    var value = text.value; // each read of the property copies the whole text
+    for (var at = value.indexOf('\n'); at >= 0; at = value.indexOf('\n', at + 1)) lineCount++;
     scrollGutter();
   }
   function scrollGutter() {
@@ -245,6 +252,7 @@
     $('frame').src = previewUrl;
   }
   function changed() {
+    edits++;
     keep();
     if (pending) clearTimeout(pending);
     document.body.dataset.state = 'busy';
@@ -554,8 +562,29 @@
     }
   }
 
-  createOrbelin().then(function (module) {
+  // The in-memory file system grows a file of over 1 MiB by an eighth at a time, copying it each
+  // time: a page of a few MiB written in 64 KiB pieces is copied dozens of times. Doubling copies it
+  // a few times, at the cost of at most twice its size while it is written.
+  function growFilesByDoubling(memfs) {
+    memfs.expandFileStorage = function (node, wanted) {
+      var capacity = node.contents ? node.contents.length : 0;
+      if (capacity >= wanted) return;
+      var contents = new Uint8Array(Math.max(wanted, capacity * 2, 256));
+      if (node.usedBytes > 0) contents.set(node.contents.subarray(0, node.usedBytes), 0);
+      node.contents = contents;
+    };
+  }
+
+  // The module's WebAssembly, carried in the page compressed, for its loader.
+  function moduleBinary() {
+    return orbelinInflate(unbase64($('wasm').textContent));
+  }
+
+  moduleBinary().then(function (binary) {
+    return createOrbelin({ wasmBinary: binary });
+  }).then(function (module) {
     mod = module;
+    growFilesByDoubling(mod.FS.filesystems.MEMFS);
     mod.FS.mkdir(folder);
     var state = saved();
     chooseLanguage(state.language || browserLanguage());
