@@ -314,6 +314,17 @@ for (const engine of engines) {
     await page.close();
   });
 
+  test(`${engine.name}: without DecompressionStream the page inflates its module itself`, async (t) => {
+    if (!(await started(t))) return;
+    const { page, errors } = await openWeb(context, undefined, () => { delete window.DecompressionStream; });
+    assert.equal(await page.evaluate(() => typeof DecompressionStream), 'undefined');
+    const file = corpus.find((f) => f.name === 'capitals.txt');
+    await loadInto(page, file);
+    sameFiles(await downloads(page, 'scorm'), native(file, ['--to', 'scorm']).made, 'SCORM by the page\'s own inflater');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   test(`${engine.name}: the pictures beside the question file outlast a reload, up to their bound`, async (t) => {
     if (!(await started(t))) return;
     const own = await browser.newContext({ acceptDownloads: true }); // a storage of its own
