@@ -127,11 +127,11 @@
              !mod.FS.isDir(mod.FS.stat(path).mode);
     });
   }
-  // A picture beside the question file, by its path there; the promise tells whether the browser
-  // keeps it for the next opening too.
+  // A picture beside the question file, by its path there; the promise settles as keepPicture's
+  // does, on whether the browser keeps it for the next opening too.
   function addPicture(relative, bytes) {
     var parts = relative.split('/').filter(function (p) { return p && p !== '.' && p !== '..'; });
-    if (parts.length === 0) return Promise.resolve(true);
+    if (parts.length === 0) return Promise.resolve('kept'); // nothing to keep
     placePicture(parts.join('/'), bytes);
     return keepPicture(parts.join('/'), bytes);
   }
