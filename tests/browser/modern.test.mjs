@@ -257,6 +257,11 @@ for (const engine of engines) {
       await page.reload();
       assert.equal(await own(page, 'pupil').inputValue(), 'Ann Lee');
       assert.equal(await radio(page, 0, 2).isChecked(), true);
+      // An answer changed after the reload keeps the answers it brought back.
+      await page.locator('label.a', { hasText: 'Rome' }).click();
+      await page.reload();
+      assert.equal(await radio(page, 0, 2).isChecked(), true);
+      assert.equal(await radio(page, 1, 0).isChecked(), true);
       await close();
     });
 

@@ -67,3 +67,9 @@ test('a result code is the one orbelin-convert reads back', () => {
     }
   }
 });
+
+test('the day is written as the browser writes it in the page\'s languages', () => {
+  for (const day of [new Date(2027, 0, 5), new Date(2026, 11, 31), new Date(2030, 9, 10)]) {
+    for (const lang of ['ru', 'en']) assert.equal(pure.dateText(day, lang), day.toLocaleDateString(lang), `${day} ${lang}`);
+  }
+});
