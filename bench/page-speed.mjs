@@ -3,8 +3,9 @@
 // generated test of 200 questions of four answers converted to both, each opened from disk in
 // Debian's Chromium at a phone's size with the CPU slowed 4 times (DevTools' throttling), RUNS times.
 // "Ready" is from the navigation's start until the page's script has run (the modern page shows its
-// buttons, the classic page's load event); "score" from the press of the score button until the
-// score is on the screen (the next frame after it is set). Prints the medians and their ratio.
+// buttons, the classic page's load event); "score" from the press of the score button, scrolled to
+// as a pupil's finger finds it, until the score is on the screen (the next frame after it is set).
+// Prints the medians and their ratio.
 // "Keystroke", on a modern page of 200 questions of which every fourth takes a typed answer, is from
 // a key's press in the field of question 100 until the next frame after the page has taken it: the
 // median over ten keys, beside the same in a page of that one question (a frame and the browser's
@@ -71,6 +72,19 @@ async function phonePage() {
   return { context, page };
 }
 
+// The score button pressed where a pupil presses it: scrolled to, on the screen, a frame drawn.
+async function pressInView(page, selector) {
+  await page.evaluate((s) => new Promise((resolve) => {
+    document.querySelector(s).scrollIntoView({ block: 'center' });
+    requestAnimationFrame(() => setTimeout(resolve));
+  }), selector);
+  return page.evaluate((s) => new Promise((resolve) => {
+    const start = performance.now();
+    document.querySelector(s).click();
+    requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
+  }), selector);
+}
+
 async function measure(name) {
   const { context, page } = await phonePage();
   page.on('dialog', (dialog) => dialog.accept());
@@ -84,19 +98,11 @@ async function measure(name) {
     for (let q = 0; q < 200; q++) {
       await page.evaluate((n) => { document.querySelectorAll('[data-orbelin-q]')[n].querySelectorAll('input')[1].checked = true; }, q);
     }
-    score = await page.evaluate(() => new Promise((resolve) => {
-      const start = performance.now();
-      document.querySelector('[data-orbelin=check]').click();
-      requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
-    }));
+    score = await pressInView(page, '[data-orbelin=check]');
   } else {
     ready = await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
     await page.evaluate(() => { for (const form of document.forms) for (const input of form.elements) if (input.type === 'radio' && input.value === '2') input.checked = true; });
-    score = await page.evaluate(() => new Promise((resolve) => {
-      const start = performance.now();
-      document.querySelector('input[name=check]').click();
-      requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start)));
-    }));
+    score = await pressInView(page, 'input[name=check]');
   }
   await context.close();
   return { ready, score };
