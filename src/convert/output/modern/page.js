@@ -38,14 +38,16 @@ var bands = bandList ? Array.prototype.filter.call(bandList.children, function (
 // A question's radio buttons share their name; its boxes are named by it and their number. The
 // fields by name, found in one walk over the page: a search of the page per question took a long
 // test's start longer than all the rest of the script.
-var named = {};
+// A Map, since a teacher's field may be named "constructor".
+var named = new Map();
 Array.prototype.forEach.call(document.getElementsByTagName("input"), function (input) {
-  if (input.name) (named[input.name] = named[input.name] || []).push(input);
+  if (!named.has(input.name)) named.set(input.name, []);
+  named.get(input.name).push(input);
 });
 function inputs(name, boxes) {
-  if (!boxes) return (named[name] || []).slice();
+  if (!boxes) return (named.get(name) || []).slice();
   var found = [];
-  for (var box; (box = (named[name + "-" + (found.length + 1)] || [])[0]); ) found.push(box);
+  for (var box; (box = (named.get(name + "-" + (found.length + 1)) || [])[0]); ) found.push(box);
   return found;
 }
 
