@@ -294,6 +294,10 @@ void ModernWriter::title()
 
 void ModernWriter::line(const QuestionLine& line)
 {
+    if (isAnswer(line.kind) && !countsAsAnswer(line)) {
+        m_textGoes = TextGoes::Nowhere; // a mark, no answer
+        return;
+    }
     switch (line.kind) {
     case LineKind::Separator:
         m_textGoes = TextGoes::Nowhere;

@@ -157,6 +157,9 @@ void QuestionBankWriter::writeTitle(std::string_view utf8)
 void QuestionBankWriter::line(const QuestionLine& line)
 {
     m_field = Field::Nothing;
+    if (isAnswer(line.kind) && !countsAsAnswer(line)) {
+        return; // a mark, no answer
+    }
     switch (line.kind) {
     case LineKind::Separator:
     case LineKind::Score:
