@@ -1,8 +1,8 @@
 // Which kind a question takes on the modern page, its number answers, and how typed answers fold.
 #include "convert/read/QuestionKind.h"
-#include "convert/read/Sections.h"
 
 #include "TestSupport.h"
+#include "convert/read/Sections.h"
 
 #include <gtest/gtest.h>
 
@@ -237,12 +237,17 @@ TEST(Sections, StarLinesPlaceEveryQuestionInOneGroupOrPoolOrNone)
          "T\n*A\n?A\n+aa\n*3\n?B\n+bb\n?C\n+cc\n* * \n?D\n+dd\n",
          {"- g p3 p3 - ", "1+1:A 2+2: ", "0/0 1/1 1/1 1/1 1/1 "}},
         {"a section with no questions, and one after the last question",
-         "T\n*2\n*Tail\n?A\n+aa\n*5\n", {"- g ", "0+0: 1+1:Tail 0+0: ", "0/0 1/1 "}},
+         "T\n*2\n*Tail\n?A\n+aa\n*5\n",
+         {"- g ", "0+0: 1+1:Tail 0+0: ", "0/0 1/1 "}},
         {"a star line above the first question places none of its answers",
-         "T\n*2\n+aa\nbb\n?A\n+aa\n", {"- p2 ", "1+1: ", "2/1 1/1 "}},
+         "T\n*2\n+aa\nbb\n?A\n+aa\n",
+         {"- p2 ", "1+1: ", "2/1 1/1 "}},
         {"a line of one star is a separator; digits after text make a group",
-         "T\n*\n?A\n+aa\n*Part 2\n?B\n+bb\n", {"- - g ", "2+1:Part 2 ", "0/0 1/1 1/1 "}},
-        {"a pool's number too long for a count", "T\n*12345678901 x\n?A\n+aa\n", {"- p123456789 ", "1+1:x ", "0/0 1/1 "}},
+         "T\n*\n?A\n+aa\n*Part 2\n?B\n+bb\n",
+         {"- - g ", "2+1:Part 2 ", "0/0 1/1 1/1 "}},
+        {"a pool's number too long for a count",
+         "T\n*12345678901 x\n?A\n+aa\n",
+         {"- p123456789 ", "1+1:x ", "0/0 1/1 "}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
