@@ -182,8 +182,8 @@ public:
                  const OutputSource& source, std::string_view moreScript)
         : m_page(page), m_facts(facts), m_shapes(shapes),
           m_words(facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english()), m_out(m_page, facts),
-          m_prefix("o" + facts.salt + "-"), m_moreScript(moreScript), m_shuffle(source.shuffle), m_pictures(source),
-          m_wordings(shapes.size(), 0)
+          m_prefix("o" + facts.salt + "-"), m_moreScript(moreScript), m_shuffle(source.shuffle),
+          m_shuffleQuestions(source.shuffleQuestions), m_pictures(source), m_wordings(shapes.size(), 0)
     {}
 
     // The page up to the tab's title, which the caller writes.
@@ -230,6 +230,7 @@ private:
     std::string m_prefix;
     std::string_view m_moreScript;
     bool m_shuffle;
+    bool m_shuffleQuestions;
     PictureEmbedder m_pictures;
     std::string m_converted; // the current piece of text as UTF-8
     std::string m_text;      // the same, its pictures embedded
@@ -279,7 +280,8 @@ void ModernWriter::endHead()
     m_page.writeLine("</head>");
     m_page.writeLine("<body>");
     // The script puts each pupil's answers in an order of their own where asked.
-    m_page.writeLine(m_shuffle ? "<main data-orbelin-order=\"shuffled\">" : "<main>");
+    m_page.write(m_shuffle ? "<main data-orbelin-order=\"shuffled\"" : "<main");
+    m_page.writeLine(m_shuffleQuestions ? " data-orbelin-questions=\"shuffled\">" : ">");
 }
 
 void ModernWriter::title()
