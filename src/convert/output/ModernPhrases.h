@@ -43,6 +43,8 @@ struct ModernPhrases
     std::string_view copy;
     std::string_view copied;
     std::string_view codeNeedsName; // in the code's place while the name is empty
+    // On paper beside a question's number when the page showed it under another: its number in the file.
+    std::string_view inFile;
 
     static const ModernPhrases& russian();
     static const ModernPhrases& english();
