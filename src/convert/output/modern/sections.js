@@ -1,6 +1,21 @@
 // Groups and pools, as the page was written: each question of one carries data-orbelin-s, its
 // section's number, and a pool's questions data-orbelin-draw, how many of them each pupil gets.
-// The pupil's draw and order are kept with the turn, so a reload shows the same test.
+// The pupil's draw and order are kept with the turn, so a reload shows the same test. A module of
+// its own, as pure.js is, with the shuffling the answers' order shares.
+var sections = (function () {
+function randomOrder(values) {
+  var order = values.slice();
+  for (var i = order.length - 1; i > 0; i--) {
+    var j = Math.floor(Math.random() * (i + 1));
+    var swap = order[i];
+    order[i] = order[j];
+    order[j] = swap;
+  }
+  return order;
+}
+function sameValues(a, b) {
+  return Array.isArray(a) && a.length === b.length && a.slice().sort().join(" ") === b.slice().sort().join(" ");
+}
 function sectionOf(q) { return q.set.getAttribute("data-orbelin-s"); }
 function poolsOf(questions) {
   var found = {};
@@ -54,3 +69,9 @@ function questionOrder(questions, kept) {
   if (sameValues(kept, all)) return kept;
   return [].concat.apply([], randomOrder(units));
 }
+
+return {
+  randomOrder: randomOrder, sameValues: sameValues, poolsOf: poolsOf, drawPools: drawPools, isDrawn: isDrawn,
+  questionOrder: questionOrder
+};
+})();
