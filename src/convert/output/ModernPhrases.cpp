@@ -38,6 +38,7 @@ const ModernPhrases& ModernPhrases::russian()
         .copied = "Имя и код скопированы: отправьте их учителю.",
         .codeNeedsName = "введите имя, чтобы получить код",
         .inFile = "в файле",
+        .pool = "Пул",
     };
     return phrases;
 }
@@ -79,6 +80,7 @@ const ModernPhrases& ModernPhrases::english()
         .copied = "Your name and code are copied: send them to your teacher.",
         .codeNeedsName = "type your name to get your code",
         .inFile = "in the file",
+        .pool = "Pool",
     };
     return phrases;
 }
