@@ -14,12 +14,20 @@ std::vector<QuestionShape> shapesOf(const std::string& question)
 {
     TempDir dir;
     writeBytes(dir.path("q.txt"), question);
-    QuestionShapeList shapes;
+    // Read as a writer's pass reads them, one question ahead: each shape taken once complete.
+    QuestionShapesAhead ahead;
     QuestionPass pass(dir.path("q.txt"), FileSystem::system());
-    pass.add(shapes);
-    pass.run();
+    pass.add(ahead);
+    pass.readTitle();
+    std::vector<QuestionShape> shapes;
+    for (bool more = true; more;) {
+        more = pass.readNextLine();
+        while (shapes.size() < ahead.complete()) {
+            shapes.push_back(ahead.shape(shapes.size()));
+        }
+    }
     pass.close();
-    return shapes.shapes();
+    return shapes;
 }
 
 std::vector<QuestionKind> kindsOf(const std::string& question)

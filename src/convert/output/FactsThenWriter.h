@@ -8,7 +8,8 @@
 namespace orbelin {
 
 // The shape the exports share: a first pass that learns the whole file's facts (`Reader`, a
-// FactsReader or one that learns more), then a second that feeds the `Writer` those facts set up.
+// FactsReader or one that learns more), then a second that feeds the `Writer` those facts set up,
+// with every question's shape from a pass kept one question in front of it.
 // An export says how its writer is made, with whatever comes before it (start), and what comes
 // after the writer's end (end).
 template <class Reader, class Writer> class FactsThenWriter : public Output
@@ -22,7 +23,7 @@ public:
         case 1:
             m_facts = m_reader.facts();
             start(m_writer);
-            return {&*m_writer};
+            return {&*m_writer, false, &m_shapes};
         default:
             return {};
         }
@@ -36,6 +37,7 @@ public:
 protected:
     const Reader& reader() const { return m_reader; }
     const FileFacts& facts() const { return m_facts; }
+    const QuestionShapesAhead& shapes() const { return m_shapes; }
 
 private:
     virtual void start(std::optional<Writer>& writer) = 0;
@@ -43,6 +45,7 @@ private:
 
     Reader m_reader;
     FileFacts m_facts;
+    QuestionShapesAhead m_shapes;
     std::optional<Writer> m_writer;
     int m_passes = 0;
 };

@@ -69,8 +69,7 @@ void appendGiftCategory(std::string_view title, std::string& out)
 class GiftWriter : public QuestionBankWriter
 {
 public:
-    GiftWriter(TextFile& file, const FileFacts& facts, const std::vector<QuestionShape>& shapes,
-               const OutputSource& source)
+    GiftWriter(TextFile& file, const FileFacts& facts, const QuestionShapesAhead& shapes, const OutputSource& source)
         : QuestionBankWriter(facts, shapes, source), m_file(file)
     {}
 
@@ -230,17 +229,14 @@ void GiftWriter::writeVariants()
     }
 }
 
-// Two passes: the facts of the whole file and its questions' shapes, then the questions.
-class GiftExport : public FactsThenWriter<FactsAndShapesReader, GiftWriter>
+// Two passes: the facts of the whole file, then the questions beside a pass one question ahead for their shapes.
+class GiftExport : public FactsThenWriter<FactsReader, GiftWriter>
 {
 public:
     GiftExport(TextFile& file, const OutputSource& source) : m_file(file), m_source(source) {}
 
 private:
-    void start(std::optional<GiftWriter>& writer) override
-    {
-        writer.emplace(m_file, facts(), reader().shapes(), m_source);
-    }
+    void start(std::optional<GiftWriter>& writer) override { writer.emplace(m_file, facts(), shapes(), m_source); }
 
     TextFile& m_file;
     const OutputSource& m_source;

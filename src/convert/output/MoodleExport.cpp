@@ -42,8 +42,7 @@ std::string cdata(std::string_view text)
 class MoodleWriter : public QuestionBankWriter
 {
 public:
-    MoodleWriter(TextFile& file, const FileFacts& facts, const std::vector<QuestionShape>& shapes,
-                 const OutputSource& source)
+    MoodleWriter(TextFile& file, const FileFacts& facts, const QuestionShapesAhead& shapes, const OutputSource& source)
         : QuestionBankWriter(facts, shapes, source), m_file(file), m_shuffle(source.shuffle)
     {}
 
@@ -201,17 +200,14 @@ void MoodleWriter::closeQuestion()
     m_file.writeLine("</question>");
 }
 
-// Two passes: the facts of the whole file and its questions' shapes, then the questions.
-class MoodleExport : public FactsThenWriter<FactsAndShapesReader, MoodleWriter>
+// Two passes: the facts of the whole file, then the questions beside a pass one question ahead for their shapes.
+class MoodleExport : public FactsThenWriter<FactsReader, MoodleWriter>
 {
 public:
     MoodleExport(TextFile& file, const OutputSource& source) : m_file(file), m_source(source) {}
 
 private:
-    void start(std::optional<MoodleWriter>& writer) override
-    {
-        writer.emplace(m_file, facts(), reader().shapes(), m_source);
-    }
+    void start(std::optional<MoodleWriter>& writer) override { writer.emplace(m_file, facts(), shapes(), m_source); }
 
     TextFile& m_file;
     const OutputSource& m_source;

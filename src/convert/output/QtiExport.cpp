@@ -62,8 +62,7 @@ std::string condition(std::string_view test, std::string_view value)
 class QtiWriter : public QuestionBankWriter
 {
 public:
-    QtiWriter(ZipWriter& zip, const FileFacts& facts, const std::vector<QuestionShape>& shapes,
-              const OutputSource& source)
+    QtiWriter(ZipWriter& zip, const FileFacts& facts, const QuestionShapesAhead& shapes, const OutputSource& source)
         : QuestionBankWriter(facts, shapes, source), m_zip(zip), m_shuffle(source.shuffle)
     {}
 
@@ -265,8 +264,8 @@ void QtiWriter::endQuestions()
     m_zip.endEntry();
 }
 
-// Two passes: the facts of the whole file and its questions' shapes, then the items.
-class QtiExport : public FactsThenWriter<FactsAndShapesReader, QtiWriter>
+// Two passes: the facts of the whole file, then the items beside a pass one question ahead for their shapes.
+class QtiExport : public FactsThenWriter<FactsReader, QtiWriter>
 {
 public:
     QtiExport(TextFile& file, const OutputSource& source) : m_zip(file), m_source(source) {}
@@ -275,7 +274,7 @@ private:
     void start(std::optional<QtiWriter>& writer) override
     {
         m_zip.beginEntry(Assessment);
-        writer.emplace(m_zip, facts(), reader().shapes(), m_source);
+        writer.emplace(m_zip, facts(), shapes(), m_source);
     }
     void end() override { m_zip.finish(); }
 

@@ -111,15 +111,14 @@ void QuestionBankWriter::Collect::variantEnd()
     m_variant.clear();
 }
 
-QuestionBankWriter::QuestionBankWriter(const FileFacts& facts, const std::vector<QuestionShape>& shapes,
+QuestionBankWriter::QuestionBankWriter(const FileFacts& facts, const QuestionShapesAhead& shapes,
                                        const OutputSource& source)
     : m_facts(facts), m_shapes(shapes), m_source(source), m_out(facts)
 {}
 
 const QuestionShape& QuestionBankWriter::shape() const
 {
-    static const QuestionShape none;
-    return m_number < m_shapes.size() ? m_shapes[m_number] : none;
+    return m_shapes.shape(m_number);
 }
 
 std::string QuestionBankWriter::questionName() const

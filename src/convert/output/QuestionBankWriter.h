@@ -72,7 +72,7 @@ std::string shareOfPoint(bool correct, std::uint64_t rightAnswers);
 class QuestionBankWriter : public LineConsumer
 {
 public:
-    QuestionBankWriter(const FileFacts& facts, const std::vector<QuestionShape>& shapes, const OutputSource& source);
+    QuestionBankWriter(const FileFacts& facts, const QuestionShapesAhead& shapes, const OutputSource& source);
 
     void title() final;
     void line(const QuestionLine& line) final;
@@ -153,7 +153,7 @@ private:
     void pass(std::string_view utf8);
 
     const FileFacts& m_facts;
-    const std::vector<QuestionShape>& m_shapes;
+    const QuestionShapesAhead& m_shapes;
     const OutputSource& m_source;
     TextOut m_out;
     ImageTagFinder m_finder;

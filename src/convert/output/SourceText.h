@@ -156,38 +156,6 @@ private:
     ByteFacts m_bytes;
 };
 
-// The first pass of the outputs that write each question by its kind: the facts, and every
-// question's shape, since a question's first line must show its kind.
-class FactsAndShapesReader : public FactsReader
-{
-public:
-    void line(const QuestionLine& line) override
-    {
-        FactsReader::line(line);
-        m_shapes.line(line);
-    }
-    void text(std::string_view piece) override
-    {
-        FactsReader::text(piece);
-        m_shapes.text(piece);
-    }
-    void lineEnd(const LineFacts& facts) override
-    {
-        FactsReader::lineEnd(facts);
-        m_shapes.lineEnd(facts);
-    }
-    void fileEnd(const ByteFacts& facts) override
-    {
-        FactsReader::fileEnd(facts);
-        m_shapes.fileEnd(facts);
-    }
-    // By question number, 0 for the answers above the first question.
-    const std::vector<QuestionShape>& shapes() const { return m_shapes.shapes(); }
-
-private:
-    QuestionShapeList m_shapes;
-};
-
 // A block of fixed lines, each ending with CR LF like every other line of the page.
 inline void writeLines(PageOut page, std::string_view block)
 {
