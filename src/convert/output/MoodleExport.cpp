@@ -26,14 +26,6 @@ void appendCdata(std::string_view text, int& brackets, std::string& out)
     }
 }
 
-std::string cdata(std::string_view text)
-{
-    std::string out = "<![CDATA[";
-    int brackets = 0;
-    appendCdata(text, brackets, out);
-    return out + "]]>";
-}
-
 // The second pass, a question at a time, each of the Moodle type its kind is. A picture beside the
 // question file goes into the file itself, after the text that shows it, which names it by
 // "@@PLUGINFILE@@/" as Moodle's own export does. Moodle refuses a choice of one answer and a question
@@ -64,6 +56,13 @@ private:
     void closeQuestion() override;
     void endQuestions() override { m_file.writeLine("</quiz>"); }
     bool leavesOut(const QuestionShape& shape) const override { return !moodleTakes(shape); }
+    bool writesVariants() const override { return true; }
+    void writeVariant(std::string_view folded) override;
+    void endVariant() override
+    {
+        m_file.writeLine("]]></text></answer>");
+        m_inVariant = false;
+    }
     void writeFiles();
     void openText()
     {
@@ -76,6 +75,7 @@ private:
     std::string m_written;
     int m_brackets = 0;
     bool m_inTitle = true;
+    bool m_inVariant = false;
     CarriedPictures m_pictures;
 };
 
@@ -179,19 +179,24 @@ void MoodleWriter::openAnswer(bool correct, std::uint64_t)
     openText();
 }
 
+// Each variant of a typed answer a right answer, written as it comes; Moodle compares without regard
+// to capitals (usecase 0), and a "*" of the teacher's is no wildcard.
+void MoodleWriter::writeVariant(std::string_view folded)
+{
+    m_written.clear();
+    if (!m_inVariant) {
+        m_written = "<answer fraction=\"100\" format=\"moodle_auto_format\"><text><![CDATA[";
+        m_brackets = 0;
+    }
+    m_inVariant = true;
+    appendCdata(moodleLiteral(folded), m_brackets, m_written);
+    m_file.write(m_written);
+}
+
 void MoodleWriter::closeQuestion()
 {
     const QuestionKind kind = shape().kind();
-    if (answers() && kind == QuestionKind::Typed) {
-        // Each variant a right answer; Moodle compares without regard to capitals (usecase 0), and a
-        // "*" of the teacher's is no wildcard.
-        for (const std::string& variant : variants()) {
-            m_written = "<answer fraction=\"100\" format=\"moodle_auto_format\"><text>";
-            m_written += cdata(moodleLiteral(variant));
-            m_written += "</text></answer>";
-            m_file.writeLine(m_written);
-        }
-    } else if (answers() && kind == QuestionKind::Number) {
+    if (answers() && kind == QuestionKind::Number) {
         // Moodle names the numbers by their middle and the tolerance either side.
         const NumberAnswer& number = *shape().number;
         m_file.writeLine("<answer fraction=\"100\"><text>" + halfDecimalText(number.low + number.high) +

@@ -103,8 +103,24 @@ std::string shareOfPoint(bool correct, std::uint64_t rightAnswers)
     return decimalText(static_cast<std::int64_t>(hundredThousandths) * 10'000);
 }
 
+void QuestionBankWriter::Collect::folded(std::string_view bytes)
+{
+    if (bytes.empty()) {
+        return;
+    }
+    if (!streamed()) {
+        m_variant += bytes;
+        return;
+    }
+    m_started = true;
+    m_writer.writeVariant(bytes);
+}
+
 void QuestionBankWriter::Collect::variantEnd()
 {
+    if (std::exchange(m_started, false)) {
+        m_writer.endVariant();
+    }
     if (!m_variant.empty()) {
         variants.push_back(std::move(m_variant));
     }

@@ -66,9 +66,9 @@ std::string shareOfPoint(bool correct, std::uint64_t rightAnswers);
 // The second pass, a question at a time. Each question is opened as what its shape makes it, with its
 // number as on the page (0: the answers above the first question). The text of a title, question or
 // choice answer comes to writeText() as UTF-8, a "??" question's second mark left out, and its
-// pictures to writeImage(); a typed answer's variants and a number answer are the writer's to take
-// when the question closes. The characters XML cannot carry come as U+FFFD, in every format alike, and
-// the title without the blanks around it.
+// pictures to writeImage(); a number answer is the writer's to take when the question closes, and so
+// are a typed answer's variants, unless the format writes them as they come (writeVariant()). The characters XML cannot
+// carry come as U+FFFD, in every format alike, and the title without the blanks around it.
 class QuestionBankWriter : public LineConsumer
 {
 public:
@@ -95,7 +95,8 @@ protected:
     }
     // "Вопрос 3", "Question 3".
     std::string questionName() const;
-    // The open question's typed answer, each variant trimmed, blanks collapsed, empty ones left out.
+    // The open question's typed answer, each variant trimmed, blanks collapsed, empty ones left out;
+    // none when the format writes them as they come.
     const std::vector<std::string>& variants() const { return m_variants.variants; }
     // The file a tag's picture comes from, when an export can carry it: beside the question file and a
     // picture it can read. None: the picture's alt text is written instead (the checker says why).
@@ -125,16 +126,27 @@ private:
     virtual void endQuestions() {}
     // Whether the format leaves the question out, as its platform would refuse it.
     virtual bool leavesOut(const QuestionShape&) const { return false; }
+    // Whether the format writes each variant of a typed answer that has answers() as it comes, so
+    // that an answer of any length is never held: the next bytes of a variant (never empty; its first
+    // ones start it), then its end.
+    virtual bool writesVariants() const { return false; }
+    virtual void writeVariant(std::string_view) {}
+    virtual void endVariant() {}
 
     class Collect : public FoldedVariants
     {
     public:
-        void folded(std::string_view bytes) override { m_variant += bytes; }
+        explicit Collect(QuestionBankWriter& writer) : m_writer(writer) {}
+        void folded(std::string_view bytes) override;
         void variantEnd() override;
         std::vector<std::string> variants;
 
     private:
+        bool streamed() const { return m_writer.writesVariants() && m_writer.answers(); }
+
+        QuestionBankWriter& m_writer;
         std::string m_variant;
+        bool m_started = false; // a streamed variant
     };
     class Images : public ImageTagFinder::Sink
     {
@@ -158,7 +170,7 @@ private:
     TextOut m_out;
     ImageTagFinder m_finder;
     Images m_images{*this};
-    Collect m_variants;
+    Collect m_variants{*this};
     std::optional<TypedAnswerFolder> m_folder;
     std::string m_converted;
     Field m_field = Field::Nothing;
