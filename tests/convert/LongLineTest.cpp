@@ -65,6 +65,7 @@ TEST(LongLines, ConvertAndCheckInLessMemoryThanTheLine)
         {"answer", "--check"},
         {"typed", "--page modern"},
         {"typed", "--to moodle"},
+        {"typed", "--to qti"},
         {"typed", "--check --page modern"},
         {"score", "--check"},
     };
@@ -83,9 +84,12 @@ TEST(LongLines, ConvertAndCheckInLessMemoryThanTheLine)
         const std::string options = c.options;
         EXPECT_EQ(run.out.find("Not enough memory"), std::string::npos) << run.out;
         if (!options.starts_with("--check")) {
-            const std::string written = dir.path(options == "--to moodle" ? "long.moodle.xml" : "long.htm");
+            const std::string written = dir.path(options == "--to moodle" ? "long.moodle.xml"
+                                                 : options == "--to qti"  ? "long.qti.zip"
+                                                                          : "long.htm");
             EXPECT_EQ(run.out, written + "\n");
-            if (std::string(c.kind) != "typed" || options != "--page modern") { // a page keeps a key alone
+            // A page keeps a key alone, and the package holds the line deflated.
+            if (std::string(c.kind) != "typed" || options == "--to moodle") {
                 EXPECT_GT(std::filesystem::file_size(written), LineBytes);
             }
         }

@@ -127,6 +127,46 @@ void QuestionBankWriter::Collect::variantEnd()
     m_variant.clear();
 }
 
+void VariantsAhead::line(const QuestionLine& line)
+{
+    if (line.kind == LineKind::Question) {
+        completeOne();
+        m_answered = false;
+    } else if (isAnswer(line.kind) && !std::exchange(m_answered, true) && line.kind == LineKind::CorrectAnswer) {
+        m_folder.emplace(m_count, Folding::BlanksOnly);
+    }
+}
+
+void VariantsAhead::text(std::string_view piece)
+{
+    if (!m_folder) {
+        return;
+    }
+    m_converted.clear();
+    m_out.append(piece, m_converted);
+    m_filtered.clear();
+    m_xml.append(m_converted, &m_filtered);
+    m_folder->feed(m_filtered);
+}
+
+void VariantsAhead::lineEnd(const LineFacts&)
+{
+    if (!m_folder) {
+        return;
+    }
+    m_filtered.clear();
+    m_xml.end(&m_filtered);
+    m_folder->feed(m_filtered);
+    m_folder->end();
+    m_folder.reset();
+}
+
+void VariantsAhead::completeOne()
+{
+    m_kept[m_complete % 2] = std::exchange(m_count.variants, 0);
+    ++m_complete;
+}
+
 QuestionBankWriter::QuestionBankWriter(const FileFacts& facts, const QuestionShapesAhead& shapes,
                                        const OutputSource& source)
     : m_facts(facts), m_shapes(shapes), m_source(source), m_out(facts)
@@ -216,6 +256,9 @@ void QuestionBankWriter::answer(bool correct)
     ++m_answers;
     switch (shape().kind()) {
     case QuestionKind::Typed:
+        if (answers()) {
+            openVariants();
+        }
         m_folder.emplace(m_variants, Folding::BlanksOnly);
         m_field = Field::TypedAnswer;
         return;

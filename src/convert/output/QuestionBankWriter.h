@@ -63,6 +63,45 @@ std::string halfDecimalText(std::int64_t billionths);
 // only the percentages of its own list (100/k for k up to 10), written to five decimals.
 std::string shareOfPoint(bool correct, std::uint64_t rightAnswers);
 
+// How many variants each question's typed answer gives the writer, none of them empty, from a pass one
+// question ahead: its text converted, filtered and folded as the writer's, for a format that writes
+// before the first variant what depends on how many follow. A typed answer is a question's only
+// answer, marked "+", so only such a first answer is folded.
+class VariantsAhead : public LineConsumer
+{
+public:
+    explicit VariantsAhead(const FileFacts& facts) : m_out(facts) {}
+    void line(const QuestionLine& line) override;
+    void text(std::string_view piece) override;
+    void lineEnd(const LineFacts& facts) override;
+    void fileEnd(const ByteFacts&) override { completeOne(); }
+    // Of question `number` while kept, as QuestionShapesAhead keeps shapes; 0 otherwise.
+    std::uint64_t variants(std::uint64_t number) const
+    {
+        return number < m_complete && number + 2 >= m_complete ? m_kept[number % 2] : 0;
+    }
+
+private:
+    struct Count : FoldedVariants
+    {
+        void folded(std::string_view bytes) override { some = some || !bytes.empty(); }
+        void variantEnd() override { variants += std::exchange(some, false) ? 1 : 0; }
+        std::uint64_t variants = 0;
+        bool some = false;
+    };
+    void completeOne();
+
+    TextOut m_out;
+    XmlCharacters m_xml;
+    Count m_count;
+    std::optional<TypedAnswerFolder> m_folder;
+    std::string m_converted;
+    std::string m_filtered;
+    std::uint64_t m_kept[2] = {0, 0};
+    std::uint64_t m_complete = 0;
+    bool m_answered = false; // the question has had an answer line
+};
+
 // The second pass, a question at a time. Each question is opened as what its shape makes it, with its
 // number as on the page (0: the answers above the first question). The text of a title, question or
 // choice answer comes to writeText() as UTF-8, a "??" question's second mark left out, and its
@@ -130,6 +169,8 @@ private:
     // that an answer of any length is never held: the next bytes of a variant (never empty; its first
     // ones start it), then its end.
     virtual bool writesVariants() const { return false; }
+    // A typed answer that has answers() begins: its variants follow.
+    virtual void openVariants() {}
     virtual void writeVariant(std::string_view) {}
     virtual void endVariant() {}
 
