@@ -1,6 +1,5 @@
 #pragma once
 
-#include "convert/check/CheckReport.h"
 #include "convert/files/FileSystem.h"
 #include "convert/read/QuestionFile.h"
 
@@ -8,13 +7,12 @@
 
 namespace orbelin {
 
-struct ClassMarkingRun;
-
 // One reading pass an output asks for.
 struct OutputPass
 {
-    LineConsumer* consumer = nullptr; // none: the output has read enough
-    bool titleOnly = false;           // the pass reads the title line and stops
+    LineConsumer* consumer = nullptr;  // none: the output has read enough
+    bool titleOnly = false;            // the pass reads the title line and stops
+    LineConsumer* alongside = nullptr; // a second reader of the same pass, if any
 };
 
 // Where the question file comes from, and how the page is asked for, for outputs that need more
@@ -24,8 +22,6 @@ struct OutputSource
     FileSystem& fs;
     const std::string& questionFile;
     bool shuffle = false; // the modern page's answers in a new order each time it is opened
-    // The class's codes to mark, for the results; filled with the marking.
-    ClassMarkingRun* results = nullptr;
 };
 
 // What a conversion writes: the classic page, the modern page, and any later output, each one file
