@@ -9,6 +9,7 @@
 #include "convert/Conversion.h"
 #include "convert/files/FileSystem.h"
 #include "convert/files/TextFileError.h"
+#include "convert/output/PictureData.h"
 #include "convert/read/Pictures.h"
 #include "convert/results/ClassCodes.h"
 #include "convert/results/ResultCode.h"

@@ -5,6 +5,7 @@
 
 #include "convert/files/TextFile.h"
 #include "convert/output/PageOut.h"
+#include "convert/output/PictureData.h"
 #include "convert/read/FileFacts.h"
 #include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionKind.h"
