@@ -2,6 +2,8 @@
 
 #include "convert/text/Encoding.h"
 
+#include <algorithm>
+
 namespace orbelin {
 
 namespace {
@@ -257,7 +259,31 @@ void QuestionShapeReader::text(std::string_view piece)
         return;
     }
     // What a variant shows: its tags show nothing (a picture in a typed answer cannot be typed).
-    for (const char c : piece) {
+    // Between tags and bars the bytes only say whether the variant shows anything, so they are
+    // skipped by a search rather than looked at one by one.
+    std::size_t nextLess = 0;
+    std::size_t nextBar = 0;
+    for (std::size_t i = 0; i < piece.size();) {
+        if (!m_inTag && !m_afterLess) {
+            if (nextLess <= i && nextLess != std::string_view::npos) {
+                nextLess = piece.find('<', i);
+            }
+            if (nextBar <= i && nextBar != std::string_view::npos) {
+                nextBar = piece.find('|', i);
+            }
+            const std::size_t stop = std::min({nextLess, nextBar, piece.size()});
+            for (std::size_t k = i; k < stop && !m_variantHasText; ++k) {
+                if (!isBlank(piece[k]) && piece[k] != '\n') {
+                    m_variantHasText = true;
+                    m_shape.anyVariant = true;
+                }
+            }
+            i = stop;
+            if (i == piece.size()) {
+                break;
+            }
+        }
+        const char c = piece[i++];
         if (m_inTag) {
             m_inTag = c != '>';
             continue;
