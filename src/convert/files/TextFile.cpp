@@ -99,9 +99,10 @@ private:
         std::memcpy(&w, bytes, 8);
         return w;
     }
+    // One multiply a word: each lane's chain is short, and the four run side by side.
     static std::uint64_t mix(std::uint64_t hash, std::uint64_t w)
     {
-        return std::rotl((hash ^ w) * 0x9E3779B97F4A7C15ULL, 31) * 0xC2B2AE3D27D4EB4FULL;
+        return std::rotl(hash ^ w, 29) * 0x9E3779B97F4A7C15ULL;
     }
 
     std::array<std::uint64_t, 4> m_lanes{0x27D4EB2F165667C5ULL, 0x165667B19E3779F9ULL, 0x85EBCA77C2B2AE63ULL,
