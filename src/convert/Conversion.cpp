@@ -232,6 +232,11 @@ CheckTarget checkTarget(PageStyle style)
     return outputKind(style).concerns(FindingScope::ExportLoss) ? CheckTarget::Export : CheckTarget::Pages;
 }
 
+bool concerns(PageStyle style, FindingScope scope)
+{
+    return outputKind(style).concerns(scope);
+}
+
 void keepFindingsFor(PageStyle style, CheckReport& report)
 {
     report.keepFor(outputKind(style).concerns);

@@ -62,6 +62,9 @@ void readQuestionFile(const std::string& fileName, FileSystem& fs, Output& reade
 // What a check for this style is for: a page (the SCORM package's included), or an export.
 CheckTarget checkTarget(PageStyle style);
 
+// Whether findings of this scope concern what this style writes.
+bool concerns(PageStyle style, FindingScope scope);
+
 // Leaves out of a checker's report the findings that do not concern pages of this style.
 void keepFindingsFor(PageStyle style, CheckReport& report);
 
