@@ -1,5 +1,6 @@
 #include "convert/read/Pictures.h"
 
+#include "convert/files/FilePath.h"
 #include "convert/files/TextFileError.h"
 #include "convert/read/SvgContent.h"
 #include "convert/text/Encoding.h"
@@ -120,16 +121,6 @@ std::size_t schemeLength(std::string_view src)
         ++i;
     }
     return i > 0 && i < src.size() && src[i] == ':' ? i : 0;
-}
-
-std::string_view folderOf(std::string_view file)
-{
-#ifdef _WIN32
-    const std::size_t separator = file.find_last_of("\\/");
-#else
-    const std::size_t separator = file.rfind('/');
-#endif
-    return separator == std::string_view::npos ? std::string_view() : file.substr(0, separator + 1);
 }
 
 // The names of a relative path, "." and empty ones left out and ".." taken back; false when it
@@ -309,7 +300,7 @@ PicturePath picturePath(std::string_view questionFile, std::string_view src)
     if (!relativeNames(name, names)) {
         return {PictureWhere::Outside, {}};
     }
-    PicturePath found{PictureWhere::Beside, std::string(folderOf(questionFile))};
+    PicturePath found{PictureWhere::Beside, std::string(folderPart(questionFile))};
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) {
             found.path += PathSeparator;
@@ -349,7 +340,7 @@ namespace {
 // Whether `path`, with every link on its way followed, lies inside the question file's folder.
 bool liesInFolderOf(FileSystem& fs, const std::string& path, std::string_view questionFile)
 {
-    const std::string_view folder = folderOf(questionFile);
+    const std::string_view folder = folderPart(questionFile);
     std::string real = fs.realPath(folder.empty() ? std::string(".") : std::string(folder));
     if (real.empty() || real.back() != PathSeparator) {
         real += PathSeparator;
