@@ -207,7 +207,7 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
     QuestionPass first(fileName, fs, observer ? ReadTo::FileEnd : ReadTo::InputEnd);
     const std::string page = outputName(fileName, options.style);
     TextFile out = TextFile::create(page, fs);
-    const OutputSource source{fs, fileName, options.shuffle};
+    const OutputSource source{fs, fileName, options.shuffle, options.shuffleQuestions};
     const std::unique_ptr<Output> output = outputKind(options.style).make(out, source);
     const bool exported = options.style == PageStyle::Gift || options.style == PageStyle::Moodle ||
                           options.style == PageStyle::Qti || options.style == PageStyle::Scorm;

@@ -33,6 +33,8 @@ struct ConvertOptions
     LineConsumer* firstPass = nullptr;
     // The modern page's answers come in a new order each time a pupil opens it.
     bool shuffle = false;
+    // The modern page's questions too, groups kept together (read/Sections.h).
+    bool shuffleQuestions = false;
 };
 
 // The test page's path: the file name's last three characters replaced by "htm"; no dot is looked

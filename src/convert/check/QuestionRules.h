@@ -8,6 +8,7 @@
 #include "convert/check/ScoreBands.h"
 #include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionKind.h"
+#include "convert/read/Sections.h"
 
 #include <vector>
 
@@ -85,6 +86,7 @@ private:
     void checkCorrectAnswer(const QuestionLine& line, Number place);
     void closeQuestion();
     void checkQuestionShape();
+    void checkSections();
     void checkExportShape();
     void checkModernKind();
     void checkNumberAnswer(Number line, const NumberAnswer& number);
@@ -108,6 +110,8 @@ private:
     bool m_hasCorrect = false;
     QuestionTally m_tally;
     QuestionShapeReader m_shape; // the kind the modern page gives the question
+    SectionList m_sections;
+    std::vector<bool> m_answerless; // by question number: nothing to answer
     std::vector<Run> m_runs;
     std::vector<Pending> m_pending;
     Number m_separators = 0;               // separator lines after the question's first answer

@@ -21,7 +21,8 @@ struct OutputSource
 {
     FileSystem& fs;
     const std::string& questionFile;
-    bool shuffle = false; // the modern page's answers in a new order each time it is opened
+    bool shuffle = false;          // the modern page's answers in a new order each time it is opened
+    bool shuffleQuestions = false; // and its questions, groups kept together
 };
 
 // What a conversion writes: the classic page, the modern page, and any later output, each one file
