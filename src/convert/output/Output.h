@@ -10,8 +10,11 @@ namespace orbelin {
 // One reading pass an output asks for.
 struct OutputPass
 {
-    LineConsumer* consumer = nullptr;  // none: the output has read enough
-    bool titleOnly = false;            // the pass reads the title line and stops
+    LineConsumer* consumer = nullptr; // none: the output has read enough
+    bool titleOnly = false;           // the pass reads the title line and stops
+    // Sees a pass of its own over the file, kept one question in front of `consumer`'s: before a line
+    // of question N reaches `consumer`, this one has seen question N's last line.
+    LineConsumer* ahead = nullptr;
     LineConsumer* alongside = nullptr; // a second reader of the same pass, if any
 };
 

@@ -107,7 +107,7 @@ public:
     {
         switch (m_passes++) {
         case 0: // the manifest needs the file's encoding for its title as much as the page does
-            return {m_page->nextPass().consumer, false, &m_reader};
+            return {.consumer = m_page->nextPass().consumer, .alongside = &m_reader};
         case 1:
             m_facts = m_reader.facts();
             m_title.emplace(m_zip, m_facts);

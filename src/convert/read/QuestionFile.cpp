@@ -85,9 +85,20 @@ void QuestionPass::readTitle()
 
 void QuestionPass::readLines()
 {
-    while (!m_file.eof()) {
-        readLine(false);
+    while (readNextLine()) {
     }
+}
+
+bool QuestionPass::readNextLine()
+{
+    if (!m_file.eof()) {
+        readLine(false);
+        return true;
+    }
+    if (m_ended) {
+        return false;
+    }
+    m_ended = true;
     m_digest = m_file.digest(); // the input's bytes, not what a reader to the file's end reads beyond
     if (m_readTo == ReadTo::FileEnd) {
         readPastInputEnd();
@@ -96,6 +107,7 @@ void QuestionPass::readLines()
     for (LineConsumer* consumer : m_consumers) {
         consumer->fileEnd(m_facts);
     }
+    return false;
 }
 
 void QuestionPass::hand(std::string_view text)
