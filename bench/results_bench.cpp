@@ -13,7 +13,6 @@
 #include "convert/results/ClassCodes.h"
 #include "convert/results/KeptCodes.h"
 #include "convert/results/ResultCode.h"
-#include "convert/results/ResultsOutput.h"
 #include "convert/results/ResultsRun.h"
 #include "convert/results/TestKey.h"
 
@@ -106,10 +105,9 @@ Figures measure(const std::filesystem::path& dir, int questions, int pupils, int
         std::filesystem::remove(dir / "quiz-codes.txt");
         const auto start = std::chrono::steady_clock::now();
         const std::optional<ClassCodes> codes = readCodesFile(codesPath, FileSystem::system());
-        ClassMarkingRun run{.codes = &*codes, .language = Language::Russian};
-        writeClassResults(quiz, run, FileSystem::system());
+        const ClassResultsRun run = writeClassResults(quiz, *codes, Language::Russian, FileSystem::system());
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        figures.marked = run.marked.results.pupils.size();
+        figures.marked = run.marking.marked.results.pupils.size();
     }
     std::sort(seconds.begin(), seconds.end());
     figures.best = seconds.front();

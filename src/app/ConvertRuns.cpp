@@ -183,7 +183,12 @@ private:
     void write(const std::string& file)
     {
         LineCheck lines(m_console.language, checkTarget(m_style));
-        lines.findPicturesBeside(m_fs, file);
+        // The pictures' findings are all of the scopes below: the classic page, which keeps every
+        // <img> as written, is spared looking at them.
+        if (concerns(m_style, FindingScope::CarriedPictures) || concerns(m_style, FindingScope::ExportLoss) ||
+            concerns(m_style, FindingScope::GiftLoss)) {
+            lines.findPicturesBeside(m_fs, file);
+        }
         std::optional<CheckReport> report = std::move(m_report);
         m_report.reset();
         const ConvertOptions options{.style = m_style,

@@ -204,8 +204,9 @@ int runResultsCommand(const std::string& questionFile, const std::string& codesF
         }
 
         failedFile = questionFile;
-        ClassMarkingRun marking{.codes = &*codes, .language = console.language};
-        const ResultsFiles files = writeClassResults(questionFile, marking, fs);
+        const ClassResultsRun results = writeClassResults(questionFile, *codes, console.language, fs);
+        const MarkedRun& marking = results.marking;
+        const ResultsFiles& files = results.files;
         run.reportRefused(codesFile, marking.marked.refused);
         if (!files.written()) {
             run.complain(fill(w.noCodeAccepted, {codesFile}));

@@ -140,7 +140,7 @@ std::string givenName(const GivenCodes& given)
 
 // Where the results went, how many codes counted and what they added to the class, then the lines
 // to look at; or, with no code accepted, that nothing was written and why.
-std::string resultsNotice(const GivenCodes& given, const ResultsFiles& files, const ClassMarkingRun& run)
+std::string resultsNotice(const GivenCodes& given, const ResultsFiles& files, const MarkedRun& run)
 {
     const std::vector<LineNote> notes = lineNotes(*given.codes, run.marked);
     if (!files.written()) {
@@ -189,15 +189,14 @@ void Commands::classResults()
     if (!saveSource() || !pageReadable(&toUtf8ResultsQuestion)) {
         return;
     }
-    ClassMarkingRun marking{.codes = &codes, .language = interfaceLanguage()};
-    ResultsFiles files;
+    ClassResultsRun run;
     {
         const BusyCursor busy(m_toolkit);
-        files = writeClassResults(fileName(), marking, m_fs);
+        run = writeClassResults(fileName(), codes, interfaceLanguage(), m_fs);
     }
-    m_toolkit.showNotice(resultsNotice(*given, files, marking));
-    if (files.written()) {
-        startBrowser(files.report);
+    m_toolkit.showNotice(resultsNotice(*given, run.files, run.marking));
+    if (run.files.written()) {
+        startBrowser(run.files.report);
     }
 }
 

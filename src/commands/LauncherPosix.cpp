@@ -1,5 +1,6 @@
 #include "commands/Launcher.h"
 #include "convert/files/TextFileError.h"
+#include "convert/text/ByteSearch.h"
 
 #include <cerrno>
 #include <csignal>
@@ -15,11 +16,6 @@ namespace {
 
 constexpr int BadFormat = 11;
 constexpr int OutOfResources = 0;
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 int failureCode(int error, const std::string& program)
 {

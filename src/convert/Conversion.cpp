@@ -1,5 +1,6 @@
 #include "convert/Conversion.h"
 
+#include "convert/files/FilePath.h"
 #include "convert/files/TextFileError.h"
 #include "convert/output/GiftExport.h"
 #include "convert/output/ModernPage.h"
@@ -8,7 +9,6 @@
 #include "convert/output/ScormPackage.h"
 #include "convert/output/Txt2Htm.h"
 #include "convert/read/QuestionFile.h"
-#include "convert/results/ResultsOutput.h"
 #include "convert/text/Encoding.h"
 
 #include <memory>
@@ -27,32 +27,48 @@ struct OutputKind
     std::string_view extension; // an export's, in place of the question file's; none for a page
 };
 
-// A results run without codes marks nobody.
-ClassMarkingRun& run(const OutputSource& source)
+// Which checker findings concern each output: the checker's scopes are the driver's business, so
+// the outputs know nothing of the checker.
+bool classicPageConcerns(FindingScope scope)
 {
-    static thread_local ClassMarkingRun nobody;
-    return source.results ? *source.results : nobody;
+    return scope == FindingScope::EveryPage || scope == FindingScope::ClassicNumbering;
+}
+
+bool modernPageConcerns(FindingScope scope)
+{
+    return scope == FindingScope::EveryPage || scope == FindingScope::ModernPage ||
+           scope == FindingScope::CarriedPictures;
+}
+
+bool giftConcerns(FindingScope scope)
+{
+    return scope == FindingScope::EveryPage || scope == FindingScope::ExportLoss ||
+           scope == FindingScope::MoodleBankLoss || scope == FindingScope::GiftLoss;
+}
+
+bool moodleConcerns(FindingScope scope)
+{
+    return scope == FindingScope::EveryPage || scope == FindingScope::ExportLoss ||
+           scope == FindingScope::MoodleBankLoss || scope == FindingScope::CarriedPictures;
+}
+
+bool qtiConcerns(FindingScope scope)
+{
+    return scope == FindingScope::EveryPage || scope == FindingScope::ExportLoss || scope == FindingScope::CanvasLoss ||
+           scope == FindingScope::CarriedPictures;
 }
 
 const OutputKind& outputKind(PageStyle style)
 {
-    // Only the modern page and the exports read more than the lines (the pictures), and the results the codes.
+    // Only the modern page and the exports read more than the lines (the pictures).
     static const OutputKind classic{
         [](TextFile& page, const OutputSource&) { return classicPage(page); }, classicPageConcerns, {}};
     static const OutputKind modern{modernPage, modernPageConcerns, {}};
     static const OutputKind gift{giftExport, giftConcerns, ".gift.txt"};
     static const OutputKind moodle{moodleExport, moodleConcerns, ".moodle.xml"};
     static const OutputKind qti{qtiExport, qtiConcerns, ".qti.zip"};
-    static const OutputKind scorm{scormPackage, scormPackageConcerns, ".scorm.zip"};
-    static const OutputKind table{
-        [](TextFile& file, const OutputSource& source) { return resultsTable(file, run(source)); }, resultsConcern,
-        "-results.csv"};
-    static const OutputKind report{
-        [](TextFile& file, const OutputSource& source) { return resultsReport(file, run(source)); }, resultsConcern,
-        "-results.htm"};
-    static const OutputKind codes{
-        [](TextFile& file, const OutputSource& source) { return resultsCodes(file, run(source)); }, resultsConcern,
-        "-codes.txt"};
+    // The SCORM package carries the modern page, and its findings are the page's.
+    static const OutputKind scorm{scormPackage, modernPageConcerns, ".scorm.zip"};
     switch (style) {
     case PageStyle::Modern:
         return modern;
@@ -64,12 +80,6 @@ const OutputKind& outputKind(PageStyle style)
         return qti;
     case PageStyle::Scorm:
         return scorm;
-    case PageStyle::ResultsTable:
-        return table;
-    case PageStyle::ResultsReport:
-        return report;
-    case PageStyle::ResultsCodes:
-        return codes;
     case PageStyle::Classic:
         break;
     }
@@ -100,12 +110,10 @@ private:
 // A later pass must read what the first one read: a file changed in between (an editor saving it)
 // would give a page whose parts disagree, so the old page is kept instead.
 void requireSameBytes(const QuestionPass& first, const QuestionPass& later, bool titleOnly, const std::string& fileName,
-                      PageStyle style)
+                      bool exported)
 {
     const bool same = titleOnly ? later.titleDigest() == first.titleDigest() : later.digest() == first.digest();
     if (!same) {
-        const bool exported = style == PageStyle::Gift || style == PageStyle::Moodle || style == PageStyle::Qti ||
-                              style == PageStyle::Scorm;
         throw TextFileError(exported ? oscode::ExportChangedWhileRead : oscode::ChangedWhileRead, FileOp::Read,
                             fileName);
     }
@@ -153,15 +161,50 @@ std::size_t lastCharacters(std::string_view name, std::size_t count)
     return counted >= count ? at : std::string_view::npos;
 }
 
-// Where the file name begins, after the last folder separator.
-std::size_t fileNameStart(std::string_view path)
+// Runs every pass the output asks for, the first one (already open) with the observer beside it,
+// then has the output write the rest.
+void runPasses(QuestionPass& first, const std::string& fileName, FileSystem& fs, Output& output, LineConsumer* observer,
+               bool exported)
 {
-#ifdef _WIN32
-    const std::size_t separator = path.find_last_of("\\/:");
-#else
-    const std::size_t separator = path.rfind('/');
-#endif
-    return separator == std::string_view::npos ? 0 : separator + 1;
+    OutputPass next = output.nextPass();
+    first.add(*next.consumer);
+    if (next.alongside) {
+        first.add(*next.alongside);
+    }
+    if (observer) {
+        first.add(*observer);
+    }
+    first.readTitle(); // every output reads the whole file first
+    refuseUtf16(first, fileName);
+    first.readLines();
+    first.close();
+    for (next = output.nextPass(); next.consumer; next = output.nextPass()) {
+        QuestionPass pass(fileName, fs);
+        std::optional<QuestionPass> ahead;
+        std::optional<StepAhead> stepAhead;
+        if (next.ahead) {
+            ahead.emplace(fileName, fs);
+            ahead->add(*next.ahead);
+            ahead->readTitle();
+            pass.add(stepAhead.emplace(*ahead));
+        }
+        pass.add(*next.consumer);
+        if (next.alongside) {
+            pass.add(*next.alongside);
+        }
+        if (next.titleOnly) {
+            pass.readTitle();
+        } else {
+            pass.run();
+        }
+        pass.close();
+        requireSameBytes(first, pass, next.titleOnly, fileName, exported);
+        if (ahead) {
+            ahead->close();
+            requireSameBytes(first, *ahead, next.titleOnly, fileName, exported);
+        }
+    }
+    output.finish();
 }
 
 } // namespace
@@ -185,19 +228,12 @@ std::string outputName(std::string_view questionFile, PageStyle style)
     if (extension.empty()) {
         return pageName(questionFile);
     }
-    // The last dot of the file name, unless it starts the name (".quiz" has no extension).
-    const std::size_t nameStart = fileNameStart(questionFile);
-    const std::size_t dot = questionFile.rfind('.');
-    const bool hasExtension = dot != std::string_view::npos && dot > nameStart;
-    std::string name(questionFile.substr(0, hasExtension ? dot : questionFile.size()));
-    name += extension;
-    return name;
+    return withExtension(questionFile, extension);
 }
 
 std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
 {
     FileSystem& fs = options.fileSystem ? *options.fileSystem : FileSystem::system();
-    const OutputKind& kind = outputKind(options.style);
     LineConsumer* observer = options.firstPass;
 
     // The question file stays open while the page is started, so a page name that is the question
@@ -205,42 +241,11 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
     QuestionPass first(fileName, fs, observer ? ReadTo::FileEnd : ReadTo::InputEnd);
     const std::string page = outputName(fileName, options.style);
     TextFile out = TextFile::create(page, fs);
-    const OutputSource source{fs, fileName, options.shuffle, options.shuffleQuestions, options.results};
-    const std::unique_ptr<Output> output = kind.make(out, source);
-
-    OutputPass next = output->nextPass();
-    first.add(*next.consumer);
-    if (observer) {
-        first.add(*observer);
-    }
-    first.readTitle(); // every output reads the whole file first
-    refuseUtf16(first, fileName);
-    first.readLines();
-    first.close();
-    for (next = output->nextPass(); next.consumer; next = output->nextPass()) {
-        QuestionPass pass(fileName, fs);
-        std::optional<QuestionPass> ahead;
-        std::optional<StepAhead> stepAhead;
-        if (next.ahead) {
-            ahead.emplace(fileName, fs);
-            ahead->add(*next.ahead);
-            ahead->readTitle();
-            pass.add(stepAhead.emplace(*ahead));
-        }
-        pass.add(*next.consumer);
-        if (next.titleOnly) {
-            pass.readTitle();
-        } else {
-            pass.run();
-        }
-        pass.close();
-        requireSameBytes(first, pass, next.titleOnly, fileName, options.style);
-        if (ahead) {
-            ahead->close();
-            requireSameBytes(first, *ahead, next.titleOnly, fileName, options.style);
-        }
-    }
-    output->finish();
+    const OutputSource source{fs, fileName, options.shuffle, options.shuffleQuestions};
+    const std::unique_ptr<Output> output = outputKind(options.style).make(out, source);
+    const bool exported = options.style == PageStyle::Gift || options.style == PageStyle::Moodle ||
+                          options.style == PageStyle::Qti || options.style == PageStyle::Scorm;
+    runPasses(first, fileName, fs, *output, observer, exported);
     if (!output->keepsFile()) {
         return {}; // `out` is discarded with the old file in place
     }
@@ -248,11 +253,22 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
     return page;
 }
 
+void readQuestionFile(const std::string& fileName, FileSystem& fs, Output& reader)
+{
+    QuestionPass first(fileName, fs, ReadTo::InputEnd);
+    runPasses(first, fileName, fs, reader, nullptr, false);
+}
+
 CheckTarget checkTarget(PageStyle style)
 {
     // The SCORM package and the results are pages' kin: what a platform's question bank loses does
     // not concern them.
     return outputKind(style).concerns(FindingScope::ExportLoss) ? CheckTarget::Export : CheckTarget::Pages;
+}
+
+bool concerns(PageStyle style, FindingScope scope)
+{
+    return outputKind(style).concerns(scope);
 }
 
 void keepFindingsFor(PageStyle style, CheckReport& report)

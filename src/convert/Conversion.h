@@ -4,6 +4,7 @@
 
 #include "convert/check/CheckReport.h"
 #include "convert/files/TextFile.h"
+#include "convert/output/Output.h"
 #include "convert/read/QuestionFile.h"
 
 #include <string>
@@ -20,15 +21,9 @@ enum class PageStyle {
     Moodle, // Moodle XML
     Qti,    // an IMS QTI 1.2 package, for Canvas
     Scorm,  // the modern page as a SCORM 1.2 package, which reports its score to the platform
-    // The class's results, marked from the pupils' codes: a table for spreadsheet programs and a
-    // report for the browser; and the codes of the whole class, kept for later runs to add to.
-    ResultsTable,
-    ResultsReport,
-    ResultsCodes,
 };
 
-struct ClassMarkingRun;
-
+// What a conversion is asked for; it only reads them.
 struct ConvertOptions
 {
     PageStyle style = PageStyle::Classic;
@@ -40,8 +35,6 @@ struct ConvertOptions
     bool shuffle = false;
     // The modern page's questions too, groups kept together (read/Sections.h).
     bool shuffleQuestions = false;
-    // The codes to mark and the language of the words, for the results; filled with the marking.
-    ClassMarkingRun* results = nullptr;
 };
 
 // The test page's path: the file name's last three characters replaced by "htm"; no dot is looked
@@ -63,8 +56,16 @@ std::string outputName(std::string_view questionFile, PageStyle style);
 // closed and the old page left as it was.
 std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options = {});
 
+// Reads the question file for a reader that asks for its passes as an output does, and writes
+// nothing (the class's results read their test key so): the same reading as a conversion's, UTF-16
+// refused and a file changed between two passes caught. Throws TextFileError.
+void readQuestionFile(const std::string& fileName, FileSystem& fs, Output& reader);
+
 // What a check for this style is for: a page (the SCORM package's included), or an export.
 CheckTarget checkTarget(PageStyle style);
+
+// Whether findings of this scope concern what this style writes.
+bool concerns(PageStyle style, FindingScope scope);
 
 // Leaves out of a checker's report the findings that do not concern pages of this style.
 void keepFindingsFor(PageStyle style, CheckReport& report);

@@ -5,7 +5,7 @@
 #include "convert/results/ClassCodes.h"
 #include "convert/results/ClassMarking.h"
 #include "convert/results/ResultCode.h"
-#include "convert/results/ResultsOutput.h"
+#include "convert/results/ResultsRun.h"
 #include "convert/results/TestKey.h"
 
 #include <gtest/gtest.h>
@@ -307,13 +307,11 @@ TEST(ClassResults, MarksTheClassAndWritesBothFiles)
                               code("Глеб", 1, answers(1, {true, true, false}, "милан", "")) +
                               code("Дина", 3, answers(0, {false, false, false}, "", "-3.14"));
     const ClassCodes classCodes = readClassCodes(codes);
-    ClassMarkingRun run{.codes = &classCodes, .language = Language::Russian};
-    ConvertOptions options;
-    options.results = &run;
-    options.style = PageStyle::ResultsTable;
-    EXPECT_EQ(Txt2Htm(quiz, options), dir.path("quiz-results.csv"));
-    options.style = PageStyle::ResultsReport;
-    EXPECT_EQ(Txt2Htm(quiz, options), dir.path("quiz-results.htm"));
+    const ClassResultsRun whole = writeClassResults(quiz, classCodes, Language::Russian, FileSystem::system());
+    EXPECT_EQ(whole.files.codes, dir.path("quiz-codes.txt"));
+    EXPECT_EQ(whole.files.table, dir.path("quiz-results.csv"));
+    EXPECT_EQ(whole.files.report, dir.path("quiz-results.htm"));
+    const MarkedRun& run = whole.marking;
 
     const ClassResults& results = run.marked.results;
     ASSERT_EQ(results.pupils.size(), 4u);
@@ -490,10 +488,8 @@ TEST(ClassResults, APoolsQuestionsAreMarkedForThePupilsWhoGotThem)
     const std::string codes = "Анна: " + resultCode(key.test, "Анна", slots, anna) +
                               "\nБорис: " + resultCode(key.test, "Борис", slots, boris) + "\n";
     const ClassCodes classCodes = readClassCodes(codes);
-    ClassMarkingRun run{.codes = &classCodes, .language = Language::English};
-    ConvertOptions options{.style = PageStyle::ResultsReport, .results = &run};
-    Txt2Htm(quiz, options);
-    const ClassResults& results = run.marked.results;
+    const ClassResultsRun run = writeClassResults(quiz, classCodes, Language::English, FileSystem::system());
+    const ClassResults& results = run.marking.marked.results;
     ASSERT_EQ(results.pupils.size(), 2u);
     EXPECT_EQ(results.pupils[0].right, 2u); // One, France; Spain wrong
     EXPECT_EQ(results.pupils[0].total, 3u);

@@ -3,6 +3,7 @@
 #include "CommandRun.h"
 #include "TestSupport.h"
 #include "convert/results/ResultCode.h"
+#include "convert/results/ResultsRun.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -140,7 +141,7 @@ std::string commandLineResults(const std::string& questionFile, const std::strin
 
 std::string writtenResults(const std::string& questionFile)
 {
-    return bytesIfThere(outputName(questionFile, PageStyle::ResultsTable));
+    return bytesIfThere(resultsTableName(questionFile));
 }
 
 std::string firstDifference(const std::string& bytes, const std::string& expected)

@@ -3,6 +3,7 @@
 #include "CommandRun.h"
 #include "TestSupport.h"
 #include "convert/check/Checker.h"
+#include "convert/output/PictureData.h"
 #include "convert/read/Pictures.h"
 #include "convert/read/SvgContent.h"
 

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "convert/files/TextFileError.h"
+#include "convert/results/ResultsRun.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -284,17 +285,7 @@ std::string FaultyFileSystem::realPath(const std::string& path)
 
 TestKey keyOf(const std::string& questionFile)
 {
-    FactsReader facts;
-    QuestionPass first(questionFile, FileSystem::system());
-    first.add(facts);
-    first.run();
-    first.close();
-    TestKeyReader reader(facts.facts());
-    QuestionPass second(questionFile, FileSystem::system());
-    second.add(reader);
-    second.run();
-    second.close();
-    return reader.key();
+    return readTestKey(questionFile, FileSystem::system());
 }
 
 std::string resultCodeFor(const std::string& questionFile, const std::string& pupil, const CodedResult& result)

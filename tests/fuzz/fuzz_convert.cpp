@@ -10,6 +10,7 @@
 #include "convert/files/FileSystem.h"
 #include "convert/files/TextFile.h"
 #include "convert/files/TextFileError.h"
+#include "convert/output/PictureData.h"
 #include "convert/read/Pictures.h"
 #include "convert/results/ClassCodes.h"
 #include "convert/results/ResultCode.h"

@@ -4,6 +4,7 @@
 
 #include "convert/Language.h"
 #include "convert/check/Checker.h"
+#include "convert/text/ByteSearch.h"
 
 #include <cstdint>
 #include <string>
@@ -16,11 +17,6 @@ using Number = std::uint64_t;
 inline std::string str(Number n)
 {
     return std::to_string(n);
-}
-
-inline bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
 }
 
 // "5", "5 и 8", "5, 8 и 11" (in English "5, 8 and 11").

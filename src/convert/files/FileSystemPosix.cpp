@@ -1,4 +1,5 @@
 // The file system on Linux and other POSIX systems.
+#include "convert/files/FilePath.h"
 #include "convert/files/FileSystem.h"
 #include "convert/files/OpenFiles.h"
 #include "convert/files/TextFileError.h"
@@ -38,8 +39,7 @@ std::string folderOf(const std::string& path)
 
 std::string nameOf(const std::string& path)
 {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return std::string(fileNamePart(path));
 }
 
 bool folderExists(const std::string& path)

@@ -3,7 +3,10 @@
 #include "convert/text/ByteSearch.h"
 #include "convert/text/Encoding.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -33,6 +36,82 @@ constexpr ByteSet LineStops = lineStops();
 // Every byte that can end a line or the input (CR, LF, NUL, Ctrl-Z) is below 0x1B.
 constexpr unsigned StopLimit = 0x1B;
 
+// The hash behind digest(): four lanes of eight bytes each, taken 32 bytes at a time over whole
+// buffers, so the hash costs a fraction of a cycle a byte and no call per line.
+class ByteDigest
+{
+public:
+    void feed(const char* bytes, std::size_t size)
+    {
+        m_length += size;
+        if (m_held != 0) {
+            const std::size_t more = std::min(Block - m_held, size);
+            std::memcpy(m_carry.data() + m_held, bytes, more);
+            m_held += more;
+            bytes += more;
+            size -= more;
+            if (m_held < Block) {
+                return;
+            }
+            block(m_carry.data());
+            m_held = 0;
+        }
+        std::array<std::uint64_t, 4> lanes = m_lanes; // in registers, apart from the bytes
+        for (; size >= Block; bytes += Block, size -= Block) {
+            for (std::size_t i = 0; i < lanes.size(); ++i) {
+                lanes[i] = mix(lanes[i], word(bytes + 8 * i));
+            }
+        }
+        m_lanes = lanes;
+        if (size != 0) {
+            std::memcpy(m_carry.data(), bytes, size);
+        }
+        m_held = size;
+    }
+
+    std::uint64_t value() const
+    {
+        std::array<std::uint64_t, 4> lanes = m_lanes;
+        std::array<char, Block> last{};
+        std::memcpy(last.data(), m_carry.data(), m_held);
+        for (std::size_t i = 0; 8 * i < m_held; ++i) {
+            lanes[i] = mix(lanes[i], word(last.data() + 8 * i));
+        }
+        std::uint64_t hash = 0x27D4EB2F165667C5ULL;
+        for (const std::uint64_t lane : lanes) {
+            hash = mix(hash, lane);
+        }
+        return mix(hash, m_length);
+    }
+
+private:
+    static constexpr std::size_t Block = 32;
+
+    void block(const char* bytes)
+    {
+        for (std::size_t i = 0; i < m_lanes.size(); ++i) {
+            m_lanes[i] = mix(m_lanes[i], word(bytes + 8 * i));
+        }
+    }
+    static std::uint64_t word(const char* bytes)
+    {
+        std::uint64_t w;
+        std::memcpy(&w, bytes, 8);
+        return w;
+    }
+    // One multiply a word: each lane's chain is short, and the four run side by side.
+    static std::uint64_t mix(std::uint64_t hash, std::uint64_t w)
+    {
+        return std::rotl(hash ^ w, 29) * 0x9E3779B97F4A7C15ULL;
+    }
+
+    std::array<std::uint64_t, 4> m_lanes{0x27D4EB2F165667C5ULL, 0x165667B19E3779F9ULL, 0x85EBCA77C2B2AE63ULL,
+                                         0x9E3779B97F4A7C15ULL};
+    std::uint64_t m_length = 0;
+    std::array<char, Block> m_carry{}; // the bytes after the last whole block
+    std::size_t m_held = 0;
+};
+
 } // namespace
 
 struct TextFile::State
@@ -48,6 +127,15 @@ struct TextFile::State
     bool atEnd = false;  // the file has no bytes left beyond the buffer
     bool filled = false; // once: the first bytes are looked at for UTF-16 without a byte-order mark
     bool unmarkedUtf16 = false;
+    std::size_t hashedTo = 0; // the buffer's bytes before it are in the digest
+    ByteDigest digest;
+
+    // Takes the bytes read since the last time into the digest.
+    void hashRead()
+    {
+        digest.feed(buffer.data() + hashedTo, pos - hashedTo);
+        hashedTo = pos;
+    }
 
     State(FileSystem& fileSystem, FileSystem::Handle file) : fs(fileSystem), handle(file) {}
 };
@@ -85,6 +173,10 @@ bool TextFile::fill()
     State& s = *m_state;
     if (s.atEnd) {
         return false;
+    }
+    if (!s.writing) {
+        s.hashRead();
+        s.hashedTo = 0;
     }
     s.pos = 0;
     s.end = s.fs.read(s.handle, s.buffer.data(), s.buffer.size());
@@ -163,6 +255,12 @@ LinePiece TextFile::readPiece()
         }
         return piece;
     }
+}
+
+std::uint64_t TextFile::digest()
+{
+    m_state->hashRead();
+    return m_state->digest.value();
 }
 
 void TextFile::readPastInputEnd()

@@ -61,6 +61,12 @@ public:
     // reader that wants to know what the file holds after the end of its input.
     void readPastInputEnd();
 
+    // A 64-bit hash of every byte read so far, the same however the reads came: two readings of a
+    // file that did not change in between give the same value. Each step is one to one in the hash
+    // so far and in the word, so two readings of the same length that differ in a single word never
+    // give the same value. A conversion compares its passes by it; it never leaves the run.
+    std::uint64_t digest();
+
     // Appends the rest of the file's bytes, as they are stored, to `bytes`. False as soon as they
     // come to more than `limit`: then no more than one buffer beyond it has been read.
     bool readAll(std::string& bytes, std::size_t limit = std::string::npos);

@@ -265,10 +265,4 @@ std::unique_ptr<Output> giftExport(TextFile& file, const OutputSource& source)
     return std::make_unique<GiftExport>(file, source);
 }
 
-bool giftConcerns(FindingScope scope)
-{
-    return scope == FindingScope::EveryPage || scope == FindingScope::ExportLoss ||
-           scope == FindingScope::MoodleBankLoss || scope == FindingScope::GiftLoss;
-}
-
 } // namespace orbelin

@@ -13,7 +13,4 @@ namespace orbelin {
 // as HTML. GIFT has no score bands and no files: the bands are left out, a picture is its alt text.
 std::unique_ptr<Output> giftExport(TextFile& file, const OutputSource& source);
 
-// The checker's findings that concern GIFT.
-bool giftConcerns(FindingScope scope);
-
 } // namespace orbelin

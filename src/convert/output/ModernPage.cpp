@@ -832,10 +832,4 @@ std::unique_ptr<Output> modernPage(PageOut page, std::string_view moreScript, co
     return std::make_unique<ModernPage>(page, moreScript, source);
 }
 
-bool modernPageConcerns(FindingScope scope)
-{
-    return scope == FindingScope::EveryPage || scope == FindingScope::ModernPage ||
-           scope == FindingScope::CarriedPictures;
-}
-
 } // namespace orbelin

@@ -18,9 +18,6 @@ std::unique_ptr<Output> modernPage(TextFile& page, const OutputSource& source);
 // The same page written where `page` says, its script followed by `moreScript` (which shares its
 // names): the SCORM package's page, which reports its score to the learning platform.
 std::unique_ptr<Output> modernPage(PageOut page, std::string_view moreScript, const OutputSource& source);
-// The modern page numbers each question's answers itself: the classic page's numbering faults do
-// not concern it.
-bool modernPageConcerns(FindingScope scope);
 
 // The page's check of an answer: a short hash of the page's salt, the question's number and the
 // answer's place under it, as eight hexadecimal digits. The page's script computes the same.

@@ -244,10 +244,4 @@ std::unique_ptr<Output> moodleExport(TextFile& file, const OutputSource& source)
     return std::make_unique<MoodleExport>(file, source);
 }
 
-bool moodleConcerns(FindingScope scope)
-{
-    return scope == FindingScope::EveryPage || scope == FindingScope::ExportLoss ||
-           scope == FindingScope::MoodleBankLoss || scope == FindingScope::CarriedPictures;
-}
-
 } // namespace orbelin

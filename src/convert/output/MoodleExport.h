@@ -13,7 +13,4 @@ namespace orbelin {
 // pictures inside the file. Moodle's questions have no score bands: they are left out.
 std::unique_ptr<Output> moodleExport(TextFile& file, const OutputSource& source);
 
-// The checker's findings that concern Moodle XML.
-bool moodleConcerns(FindingScope scope);
-
 } // namespace orbelin

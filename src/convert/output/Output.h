@@ -1,14 +1,11 @@
 #pragma once
 
-#include "convert/check/CheckReport.h"
 #include "convert/files/FileSystem.h"
 #include "convert/read/QuestionFile.h"
 
 #include <string>
 
 namespace orbelin {
-
-struct ClassMarkingRun;
 
 // One reading pass an output asks for.
 struct OutputPass
@@ -18,6 +15,7 @@ struct OutputPass
     // Sees a pass of its own over the file, kept one question in front of `consumer`'s: before a line
     // of question N reaches `consumer`, this one has seen question N's last line.
     LineConsumer* ahead = nullptr;
+    LineConsumer* alongside = nullptr; // a second reader of the same pass, if any
 };
 
 // Where the question file comes from, and how the page is asked for, for outputs that need more
@@ -28,8 +26,6 @@ struct OutputSource
     const std::string& questionFile;
     bool shuffle = false;          // the modern page's answers in a new order each time it is opened
     bool shuffleQuestions = false; // and its questions, groups kept together
-    // The class's codes to mark, for the results; filled with the marking.
-    ClassMarkingRun* results = nullptr;
 };
 
 // What a conversion writes: the classic page, the modern page, and any later output, each one file

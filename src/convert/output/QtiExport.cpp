@@ -364,10 +364,4 @@ std::unique_ptr<Output> qtiExport(TextFile& file, const OutputSource& source)
     return std::make_unique<QtiExport>(file, source);
 }
 
-bool qtiConcerns(FindingScope scope)
-{
-    return scope == FindingScope::EveryPage || scope == FindingScope::ExportLoss || scope == FindingScope::CanvasLoss ||
-           scope == FindingScope::CarriedPictures;
-}
-
 } // namespace orbelin

@@ -14,7 +14,4 @@ namespace orbelin {
 // bands: they are left out.
 std::unique_ptr<Output> qtiExport(TextFile& file, const OutputSource& source);
 
-// The checker's findings that concern the QTI package.
-bool qtiConcerns(FindingScope scope);
-
 } // namespace orbelin

@@ -46,43 +46,6 @@ constexpr std::string_view ManifestTail = R"(</title>
 </manifest>
 )";
 
-// The first pass feeds the page's own first reader and the package's: the manifest needs the
-// file's encoding for its title as much as the page does.
-class BothReaders : public LineConsumer
-{
-public:
-    BothReaders(LineConsumer& page, LineConsumer& package) : m_page(page), m_package(package) {}
-    void title() override
-    {
-        m_page.title();
-        m_package.title();
-    }
-    void line(const QuestionLine& line) override
-    {
-        m_page.line(line);
-        m_package.line(line);
-    }
-    void text(std::string_view piece) override
-    {
-        m_page.text(piece);
-        m_package.text(piece);
-    }
-    void lineEnd(const LineFacts& facts) override
-    {
-        m_page.lineEnd(facts);
-        m_package.lineEnd(facts);
-    }
-    void fileEnd(const ByteFacts& facts) override
-    {
-        m_page.fileEnd(facts);
-        m_package.fileEnd(facts);
-    }
-
-private:
-    LineConsumer& m_page;
-    LineConsumer& m_package;
-};
-
 // The title as the platform lists it: plain text, the teacher's tags and the blanks before it left
 // out, the characters XML cannot carry replaced.
 class ManifestTitle : public LineConsumer
@@ -143,9 +106,8 @@ public:
     OutputPass nextPass() override
     {
         switch (m_passes++) {
-        case 0:
-            m_both.emplace(*m_page->nextPass().consumer, m_reader);
-            return {&*m_both};
+        case 0: // the manifest needs the file's encoding for its title as much as the page does
+            return {.consumer = m_page->nextPass().consumer, .alongside = &m_reader};
         case 1:
             m_facts = m_reader.facts();
             m_title.emplace(m_zip, m_facts);
@@ -188,7 +150,6 @@ private:
     std::unique_ptr<Output> m_page;
     FactsReader m_reader;
     FileFacts m_facts;
-    std::optional<BothReaders> m_both;
     std::optional<ManifestTitle> m_title;
     int m_passes = 0;
 };
@@ -198,14 +159,6 @@ private:
 std::unique_ptr<Output> scormPackage(TextFile& file, const OutputSource& source)
 {
     return std::make_unique<ScormPackage>(file, source);
-}
-
-// The page numbers each question's answers itself and shows its bands: what concerns the modern
-// page concerns the package.
-bool scormPackageConcerns(FindingScope scope)
-{
-    return scope == FindingScope::EveryPage || scope == FindingScope::ModernPage ||
-           scope == FindingScope::CarriedPictures;
 }
 
 } // namespace orbelin

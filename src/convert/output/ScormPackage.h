@@ -11,6 +11,5 @@ namespace orbelin {
 // as its one SCO, the page's script followed by the glue that reports the score to the platform.
 // The page shows its score bands itself, and opened from disk it works as the modern page does.
 std::unique_ptr<Output> scormPackage(TextFile& file, const OutputSource& source);
-bool scormPackageConcerns(FindingScope scope);
 
 } // namespace orbelin

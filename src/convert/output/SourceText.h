@@ -1,15 +1,18 @@
 #pragma once
 
 // What every output that writes a question file's text as UTF-8 shares: the facts of the whole file
-// its first pass learns (encoding, language, the title's shape) and the text converted on the way.
+// its first pass learns (read/FileFacts.h), and the text converted on the way into a page.
 
 #include "convert/files/TextFile.h"
 #include "convert/output/PageOut.h"
+#include "convert/output/PictureData.h"
+#include "convert/read/FileFacts.h"
 #include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionKind.h"
 #include "convert/read/Sections.h"
 #include "convert/text/ByteSearch.h"
 #include "convert/text/Encoding.h"
+#include "convert/text/Escaping.h"
 
 #include <algorithm>
 #include <charconv>
@@ -21,141 +24,11 @@
 
 namespace orbelin {
 
-inline std::string hex(std::uint64_t value, int digits)
-{
-    std::string text(static_cast<std::size_t>(digits), '0');
-    for (int i = digits - 1; i >= 0; --i) {
-        text[static_cast<std::size_t>(i)] = "0123456789abcdef"[value & 0xF];
-        value >>= 4;
-    }
-    return text;
-}
-
 inline std::string decimal(std::uint64_t n)
 {
     char digits[20];
     return {digits, std::to_chars(digits, digits + sizeof digits, n).ptr};
 }
-
-// A title as the browser's tab shows it, the teacher's tags left out, fed a byte at a time.
-class TagSkipper
-{
-public:
-    // Whether the byte shows: it stands outside every tag and is no tag's bracket.
-    bool shows(char c)
-    {
-        if (c == '<') {
-            m_inTag = true;
-            return false;
-        }
-        if (c == '>' && m_inTag) {
-            m_inTag = false;
-            return false;
-        }
-        return !m_inTag;
-    }
-
-private:
-    bool m_inTag = false;
-};
-
-// Whether a title shows nothing, on the page and in the browser's tab, fed a byte at a time.
-class TitleShape
-{
-public:
-    void feed(char c)
-    {
-        const bool blank = c == ' ' || c == '\t';
-        m_blank = m_blank && blank;
-        if (m_tags.shows(c)) {
-            m_tabBlank = m_tabBlank && blank;
-        }
-    }
-    bool blank() const { return m_blank; }
-    bool tabBlank() const { return m_tabBlank; }
-
-private:
-    bool m_blank = true;
-    bool m_tabBlank = true;
-    TagSkipper m_tags;
-};
-
-constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
-
-// What the first pass learns about the whole file before the page's first byte is written.
-struct FileFacts
-{
-    bool utf8 = false;
-    bool cyrillic = false;
-    std::string salt;
-    // A byte-order mark the editor put in front of a UTF-8 file, which the page leaves out.
-    bool skipMark = false;
-    bool titleBlank = false;
-    bool tabTitleBlank = false;
-};
-
-// The first pass: the encoding, the language, the salt and the title's shape, from every byte.
-class FactsReader : public LineConsumer
-{
-public:
-    void title() override { m_inTitle = true; }
-    void line(const QuestionLine& line) override
-    {
-        m_inTitle = false;
-        feed(line.marker);
-    }
-    void text(std::string_view piece) override
-    {
-        feed(piece);
-        if (!m_inTitle) {
-            return;
-        }
-        // Both shapes are kept, with and without the first three bytes: whether those are a mark
-        // to leave out is known only once the whole file is known to be UTF-8.
-        for (const char c : piece) {
-            m_whole.feed(c);
-            if (m_titleBytes++ >= Utf8Mark.size()) {
-                m_afterMark.feed(c);
-            }
-        }
-    }
-    void lineEnd(const LineFacts&) override { m_digest.feed("\n"); }
-    void fileEnd(const ByteFacts& facts) override { m_bytes = facts; }
-
-    FileFacts facts() const
-    {
-        FileFacts facts;
-        facts.utf8 = m_bytes.utf8;
-        facts.cyrillic = facts.utf8 ? m_cyrillicUtf8 : m_cyrillic1251;
-        facts.salt = hex(m_digest.value(), 16);
-        facts.skipMark = facts.utf8 && m_bytes.byteOrderMark == ByteOrderMark::Utf8;
-        const TitleShape& shape = facts.skipMark ? m_afterMark : m_whole;
-        facts.titleBlank = shape.blank();
-        facts.tabTitleBlank = shape.tabBlank();
-        return facts;
-    }
-
-private:
-    void feed(std::string_view bytes)
-    {
-        m_digest.feed(bytes);
-        const char* const last = bytes.data() + bytes.size();
-        for (const char* p = findHighByte(bytes.data(), last); p != last; p = findHighByte(p + 1, last)) {
-            const auto byte = static_cast<unsigned char>(*p);
-            m_cyrillic1251 = m_cyrillic1251 || isWindows1251Cyrillic(byte);
-            m_cyrillicUtf8 = m_cyrillicUtf8 || (byte >= 0xD0 && byte <= 0xD3); // leads of U+0400..U+04FF
-        }
-    }
-
-    PassDigest m_digest; // every byte of the question file: the salt changes with the test
-    bool m_cyrillic1251 = false;
-    bool m_cyrillicUtf8 = false;
-    bool m_inTitle = false;
-    std::uint64_t m_titleBytes = 0;
-    TitleShape m_whole;
-    TitleShape m_afterMark;
-    ByteFacts m_bytes;
-};
 
 // The first pass of the outputs that write each question by its kind: the facts, and which questions
 // form a group or a pool (each question's shape comes from the pass kept one question ahead).
@@ -199,81 +72,26 @@ inline void writeLines(PageOut page, std::string_view block)
     }
 }
 
-// A question file's text as UTF-8, a piece at a time: Windows-1251 files are converted, UTF-8 ones
-// pass as they are. The byte-order mark of a UTF-8 file is left out, and so are the teacher's tags
-// where asked (the browser's tab shows the title as plain text).
+// A question file's text as UTF-8 written to a page as it comes (see Utf8Text).
 class TextOut
 {
 public:
-    TextOut(PageOut page, const FileFacts& facts) : m_page(page), m_utf8(facts.utf8), m_skipMark(facts.skipMark) {}
+    TextOut(PageOut page, const FileFacts& facts) : m_page(page), m_text(facts) {}
     // Converts only, for append(): the caller writes.
-    explicit TextOut(const FileFacts& facts) : m_utf8(facts.utf8), m_skipMark(facts.skipMark) {}
+    explicit TextOut(const FileFacts& facts) : m_text(facts) {}
 
     // A title from its first byte on; `plain` leaves the tags out.
-    void beginTitle(bool plain)
-    {
-        m_titleBytes = 0;
-        m_plain = plain;
-        m_tags = {};
-        m_inTitle = true;
-    }
-    void endTitle()
-    {
-        m_inTitle = false;
-        m_plain = false;
-    }
+    void beginTitle(bool plain) { m_text.beginTitle(plain); }
+    void endTitle() { m_text.endTitle(); }
 
-    void write(std::string_view raw);
+    void write(std::string_view raw) { m_page->write(m_text.converted(raw)); }
     // Appends what write() would write.
-    void append(std::string_view raw, std::string& out);
+    void append(std::string_view raw, std::string& out) { m_text.append(raw, out); }
 
 private:
-    std::string_view converted(std::string_view raw);
-
     std::optional<PageOut> m_page; // none: converts only
-    bool m_utf8;
-    bool m_skipMark;
-    bool m_inTitle = false;
-    bool m_plain = false;
-    TagSkipper m_tags;
-    std::uint64_t m_titleBytes = 0;
-    std::string m_converted;
-    std::string m_untagged;
+    Utf8Text m_text;
 };
-
-inline std::string_view TextOut::converted(std::string_view raw)
-{
-    if (m_inTitle && m_skipMark && m_titleBytes < Utf8Mark.size()) {
-        const std::size_t skipped = std::min(raw.size(), static_cast<std::size_t>(Utf8Mark.size() - m_titleBytes));
-        m_titleBytes += skipped;
-        raw.remove_prefix(skipped);
-    }
-    if (m_plain) {
-        m_untagged.clear();
-        for (const char c : raw) {
-            if (m_tags.shows(c)) {
-                m_untagged += c;
-            }
-        }
-        raw = m_untagged;
-    }
-    if (m_utf8) {
-        return raw;
-    }
-    m_converted.clear();
-    appendWindows1251AsUtf8(raw, m_converted);
-    return m_converted;
-}
-
-inline void TextOut::write(std::string_view raw)
-{
-    m_page->write(converted(raw));
-}
-
-inline void TextOut::append(std::string_view raw, std::string& out)
-{
-    out += converted(raw);
-}
 
 // A Moodle category path takes "/" between levels; a slash of the title's own is doubled.
 inline void appendCategory(std::string_view text, std::string& out)
@@ -282,34 +100,6 @@ inline void appendCategory(std::string_view text, std::string& out)
         out += c;
         if (c == '/') {
             out += '/';
-        }
-    }
-}
-
-// Appends text as XML character data: "&", "<" and ">" escaped, and the control characters XML
-// does not allow (everything below a blank but the tab) as U+FFFD, the usual stand-in.
-inline void appendXml(std::string_view text, std::string& out)
-{
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;"; // for attributes too
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
-                out += "\xEF\xBF\xBD";
-            } else {
-                out += c;
-            }
         }
     }
 }

@@ -301,9 +301,4 @@ std::unique_ptr<Output> classicPage(TextFile& page)
     return std::make_unique<ClassicPage>(page);
 }
 
-bool classicPageConcerns(FindingScope scope)
-{
-    return scope == FindingScope::EveryPage || scope == FindingScope::ClassicNumbering;
-}
-
 } // namespace orbelin

@@ -15,8 +15,5 @@ void EndHtm(TextFile& page);
 
 // The classic page's writer: the scoring function from a first pass, the form from a second.
 std::unique_ptr<Output> classicPage(TextFile& page);
-// The classic page numbers a question's answers from the last separator line and can score another
-// button than the one marked; the modern page's own findings do not concern it.
-bool classicPageConcerns(FindingScope scope);
 
 } // namespace orbelin

@@ -1,5 +1,6 @@
 #include "convert/read/Pictures.h"
 
+#include "convert/files/FilePath.h"
 #include "convert/files/TextFileError.h"
 #include "convert/read/SvgContent.h"
 #include "convert/text/Encoding.h"
@@ -120,16 +121,6 @@ std::size_t schemeLength(std::string_view src)
         ++i;
     }
     return i > 0 && i < src.size() && src[i] == ':' ? i : 0;
-}
-
-std::string_view folderOf(std::string_view file)
-{
-#ifdef _WIN32
-    const std::size_t separator = file.find_last_of("\\/");
-#else
-    const std::size_t separator = file.rfind('/');
-#endif
-    return separator == std::string_view::npos ? std::string_view() : file.substr(0, separator + 1);
 }
 
 // The names of a relative path, "." and empty ones left out and ".." taken back; false when it
@@ -309,7 +300,7 @@ PicturePath picturePath(std::string_view questionFile, std::string_view src)
     if (!relativeNames(name, names)) {
         return {PictureWhere::Outside, {}};
     }
-    PicturePath found{PictureWhere::Beside, std::string(folderOf(questionFile))};
+    PicturePath found{PictureWhere::Beside, std::string(folderPart(questionFile))};
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) {
             found.path += PathSeparator;
@@ -349,7 +340,7 @@ namespace {
 // Whether `path`, with every link on its way followed, lies inside the question file's folder.
 bool liesInFolderOf(FileSystem& fs, const std::string& path, std::string_view questionFile)
 {
-    const std::string_view folder = folderOf(questionFile);
+    const std::string_view folder = folderPart(questionFile);
     std::string real = fs.realPath(folder.empty() ? std::string(".") : std::string(folder));
     if (real.empty() || real.back() != PathSeparator) {
         real += PathSeparator;
@@ -433,14 +424,6 @@ Picture readPicture(FileSystem& fs, const std::string& path, bool whole, std::st
     return picture;
 }
 
-void appendDataUri(const Picture& picture, std::string& out)
-{
-    out += "data:";
-    out += picture.type;
-    out += ";base64,";
-    appendBase64(picture.bytes, out);
-}
-
 void appendWithSrc(const ImageTag& tag, std::string_view src, std::string& out)
 {
     const bool quoted = tag.srcBegin > 0 && (tag.whole[tag.srcBegin - 1] == '"' || tag.whole[tag.srcBegin - 1] == '\'');
@@ -449,30 +432,6 @@ void appendWithSrc(const ImageTag& tag, std::string_view src, std::string& out)
     out += src;
     out += quoted ? "" : "\"";
     out += tag.whole.substr(tag.srcEnd);
-}
-
-void appendBase64(std::string_view b, std::string& out)
-{
-    static constexpr std::string_view Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    out.reserve(out.size() + (b.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 3 <= b.size(); i += 3) {
-        const std::uint32_t v = static_cast<unsigned char>(b[i]) << 16 | static_cast<unsigned char>(b[i + 1]) << 8 |
-                                static_cast<unsigned char>(b[i + 2]);
-        out += Digits[v >> 18 & 63];
-        out += Digits[v >> 12 & 63];
-        out += Digits[v >> 6 & 63];
-        out += Digits[v & 63];
-    }
-    if (i < b.size()) {
-        const bool two = i + 1 < b.size();
-        const std::uint32_t v =
-            static_cast<unsigned char>(b[i]) << 16 | (two ? static_cast<unsigned char>(b[i + 1]) << 8 : 0);
-        out += Digits[v >> 18 & 63];
-        out += Digits[v >> 12 & 63];
-        out += two ? Digits[v >> 6 & 63] : '=';
-        out += '=';
-    }
 }
 
 } // namespace orbelin

@@ -105,12 +105,7 @@ Picture readPicture(FileSystem& fs, const std::string& path, bool whole, std::st
 // The picture's media type by its first bytes; empty when it is none of the five.
 std::string_view pictureType(std::string_view head);
 
-// "data:image/png;base64,..."
-void appendDataUri(const Picture& picture, std::string& out);
-
 // The tag with its src replaced by `src` (quoted if the teacher's was not).
 void appendWithSrc(const ImageTag& tag, std::string_view src, std::string& out);
-
-void appendBase64(std::string_view bytes, std::string& out);
 
 } // namespace orbelin

@@ -99,6 +99,7 @@ bool QuestionPass::readNextLine()
         return false;
     }
     m_ended = true;
+    m_digest = m_file.digest(); // the input's bytes, not what a reader to the file's end reads beyond
     if (m_readTo == ReadTo::FileEnd) {
         readPastInputEnd();
     }
@@ -107,12 +108,6 @@ bool QuestionPass::readNextLine()
         consumer->fileEnd(m_facts);
     }
     return false;
-}
-
-void QuestionPass::deliver(std::string_view text)
-{
-    m_digest.feed(text);
-    hand(text);
 }
 
 void QuestionPass::hand(std::string_view text)
@@ -131,7 +126,7 @@ void QuestionPass::deliver(const LinePiece& piece)
     if (piece.highByte || m_line.inCharacter()) {
         m_line.feed(piece.text);
     }
-    deliver(piece.text);
+    hand(piece.text);
 }
 
 // The first bytes of a line tell its kind; when a read comes between them, they are kept aside. The
@@ -197,14 +192,12 @@ void QuestionPass::readLine(bool title)
         if (std::any_of(head.begin(), head.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
             m_line.feed(head);
         }
-        m_digest.feed(head.substr(0, markerSize));
-        deliver(head.substr(markerSize));
+        hand(head.substr(markerSize));
         deliver(piece);
     } else {
         if (piece.highByte) {
             m_line.feed(piece.text);
         }
-        m_digest.feed(piece.text); // the marker and the text in one
         hand(piece.text.substr(markerSize));
     }
     while (!piece.ended) {
@@ -217,9 +210,8 @@ void QuestionPass::readLine(bool title)
     m_valid = m_valid && facts.utf8Valid;
     m_sawHighByte = m_sawHighByte || facts.highByte;
     countLineBreak(facts.lineBreak, m_state.lineNumber);
-    m_digest.feed(static_cast<char>(piece.lineBreak));
     if (title) {
-        m_titleDigest = m_digest.value();
+        m_titleDigest = m_file.digest();
     }
     for (LineConsumer* consumer : m_consumers) {
         consumer->lineEnd(facts);

@@ -142,73 +142,6 @@ private:
     std::uint64_t m_hash = 0xCBF29CE484222325ULL;
 };
 
-// What a pass has read, for telling whether a later pass read the same: a 64-bit hash taken eight
-// bytes at a time, the same whatever the size of the pieces the bytes came in. Each step is one to
-// one in the hash so far and in the word, so two readings of the same length that differ in a
-// single word never give the same value. Several times faster than PassDigest, which the pages'
-// salt keeps; a pass's hash never leaves the run.
-class ReadDigest
-{
-public:
-    void feed(std::string_view bytes)
-    {
-        if (bytes.empty()) {
-            return; // whose data may be no pointer at all, which memcpy must not get
-        }
-        const std::size_t held = m_length % 8;
-        m_length += bytes.size();
-        if (held != 0) {
-            const std::size_t more = std::min(8 - held, bytes.size());
-            std::memcpy(m_carry.data() + held, bytes.data(), more);
-            if (held + more < 8) {
-                return;
-            }
-            bytes.remove_prefix(more);
-            m_hash = mix(m_hash, word(m_carry.data()));
-        }
-        std::uint64_t hash = m_hash; // in a register, apart from the bytes
-        for (; bytes.size() >= 8; bytes.remove_prefix(8)) {
-            hash = mix(hash, word(bytes.data()));
-        }
-        m_hash = hash;
-        std::memcpy(m_carry.data(), bytes.data(), bytes.size());
-    }
-    void feed(char byte)
-    {
-        const std::size_t held = m_length++ % 8;
-        m_carry[held] = byte;
-        if (held == 7) {
-            m_hash = mix(m_hash, word(m_carry.data()));
-        }
-    }
-    std::uint64_t value() const
-    {
-        std::uint64_t hash = m_hash;
-        if (const std::size_t held = m_length % 8; held != 0) {
-            std::array<char, 8> last{};
-            std::memcpy(last.data(), m_carry.data(), held);
-            hash = mix(hash, word(last.data()));
-        }
-        return mix(hash, m_length);
-    }
-
-private:
-    static std::uint64_t word(const char* bytes)
-    {
-        std::uint64_t w;
-        std::memcpy(&w, bytes, 8);
-        return w;
-    }
-    static std::uint64_t mix(std::uint64_t hash, std::uint64_t w)
-    {
-        return std::rotl((hash ^ w) * 0x9E3779B97F4A7C15ULL, 31) * 0xC2B2AE3D27D4EB4FULL;
-    }
-
-    std::uint64_t m_hash = 0x27D4EB2F165667C5ULL;
-    std::uint64_t m_length = 0;
-    std::array<char, 8> m_carry{}; // the bytes after the last whole word
-};
-
 // One reading pass over a question file: opens it, reads the title line, then the later lines
 // classified and counted, handing everything to its consumers in file order. Both numbers start
 // from 0 with every pass.
@@ -236,16 +169,16 @@ public:
     }
     // Complete once readLines() has returned; the byte-order mark is known after readTitle().
     const ByteFacts& facts() const { return m_facts; }
-    // What the pass has read: the title line alone, and every line up to the end of input.
+    // What the pass has read (TextFile::digest): the title line alone, and every line up to the end
+    // of input, once read.
     std::uint64_t titleDigest() const { return m_titleDigest; }
-    std::uint64_t digest() const { return m_digest.value(); }
+    std::uint64_t digest() const { return m_digest; }
     void close() { m_file.close(); }
 
 private:
     void readLine(bool title);
     void countLineBreak(LineBreak lineBreak, std::uint64_t lineNumber);
     void readPastInputEnd();
-    void deliver(std::string_view text);
     void hand(std::string_view text); // to the consumers only
     void deliver(const LinePiece& piece);
 
@@ -259,7 +192,7 @@ private:
     LineBreak m_lastBreak = LineBreak::None;
     ByteFacts m_facts;
     QuestionLine m_state;
-    ReadDigest m_digest;
+    std::uint64_t m_digest = 0;
     std::uint64_t m_titleDigest = 0;
     bool m_ended = false;
 };

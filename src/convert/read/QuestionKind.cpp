@@ -1,15 +1,13 @@
 #include "convert/read/QuestionKind.h"
 
+#include "convert/text/ByteSearch.h"
 #include "convert/text/Encoding.h"
+
+#include <algorithm>
 
 namespace orbelin {
 
 namespace {
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 bool isDigit(char c)
 {
@@ -151,21 +149,11 @@ char32_t foldCase(char32_t c)
     return c == 0x451 ? 0x435 : c; // ё as е
 }
 
+// How many bytes the character a lead byte starts takes, as the pieces come; decodeUtf8 then
+// judges the whole sequence.
 std::size_t sequenceLength(unsigned char lead)
 {
     return lead >= 0xC0 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xF0 && lead < 0xF8 ? 4 : 1;
-}
-
-char32_t decodeSequence(std::string_view bytes)
-{
-    if (bytes.size() == 1) {
-        return static_cast<unsigned char>(bytes[0]);
-    }
-    char32_t c = static_cast<unsigned char>(bytes[0]) & (0x7F >> bytes.size());
-    for (std::size_t k = 1; k < bytes.size(); ++k) {
-        c = (c << 6) | (static_cast<unsigned char>(bytes[k]) & 0x3F);
-    }
-    return c;
 }
 
 constexpr char32_t NoCodePoint = 0xFFFFFFFF;
@@ -257,7 +245,31 @@ void QuestionShapeReader::text(std::string_view piece)
         return;
     }
     // What a variant shows: its tags show nothing (a picture in a typed answer cannot be typed).
-    for (const char c : piece) {
+    // Between tags and bars the bytes only say whether the variant shows anything, so they are
+    // skipped by a search rather than looked at one by one.
+    std::size_t nextLess = 0;
+    std::size_t nextBar = 0;
+    for (std::size_t i = 0; i < piece.size();) {
+        if (!m_inTag && !m_afterLess) {
+            if (nextLess <= i && nextLess != std::string_view::npos) {
+                nextLess = piece.find('<', i);
+            }
+            if (nextBar <= i && nextBar != std::string_view::npos) {
+                nextBar = piece.find('|', i);
+            }
+            const std::size_t stop = std::min({nextLess, nextBar, piece.size()});
+            for (std::size_t k = i; k < stop && !m_variantHasText; ++k) {
+                if (!isBlank(piece[k]) && piece[k] != '\n') {
+                    m_variantHasText = true;
+                    m_shape.anyVariant = true;
+                }
+            }
+            i = stop;
+            if (i == piece.size()) {
+                break;
+            }
+        }
+        const char c = piece[i++];
         if (m_inTag) {
             m_inTag = c != '>';
             continue;
@@ -339,7 +351,12 @@ void TypedAnswerFolder::feed(std::string_view utf8)
         }
         m_sequence += byte;
         if (m_sequence.size() == m_sequenceLength) {
-            character(decodeSequence(m_sequence));
+            const DecodedCharacter decoded = decodeUtf8(m_sequence, 0);
+            if (decoded.codePoint == DecodedCharacter::Malformed || decoded.length != m_sequence.size()) {
+                take(NoCodePoint, m_sequence); // a broken sequence passes as it came
+            } else {
+                character(decoded.codePoint);
+            }
             m_sequence.clear();
         }
     }

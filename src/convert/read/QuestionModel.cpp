@@ -1,17 +1,10 @@
 #include "convert/read/QuestionModel.h"
 
+#include "convert/text/ByteSearch.h"
+
 #include <algorithm>
 
 namespace orbelin {
-
-namespace {
-
-bool isBlank(unsigned char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-} // namespace
 
 void ScoreBandReader::feed(std::string_view piece)
 {

@@ -1,6 +1,6 @@
 #include "convert/results/ClassResults.h"
 
-#include "convert/output/SourceText.h"
+#include "convert/text/Escaping.h"
 
 #include <string_view>
 
@@ -205,7 +205,11 @@ void writeResultsReport(TextFile& out, const ClassResults& results, Language lan
     out.writeLine("<meta charset=\"utf-8\">");
     out.writeLine("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
     out.writeLine("<title>" + heading + "</title>");
-    writeLines(out, Style);
+    for (std::string_view block = Style; !block.empty();) {
+        const std::size_t end = block.find('\n');
+        out.writeLine(block.substr(0, end));
+        block.remove_prefix(end == std::string_view::npos ? block.size() : end + 1);
+    }
     out.writeLine("</head>");
     out.writeLine("<body>");
     out.writeLine("<main>");

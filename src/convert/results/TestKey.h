@@ -4,7 +4,7 @@
 // as the modern page scores them, short plain texts to name questions and answers in the report,
 // and the score bands.
 
-#include "convert/output/SourceText.h"
+#include "convert/read/FileFacts.h"
 #include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionKind.h"
 #include "convert/read/QuestionModel.h"
@@ -81,7 +81,7 @@ private:
     void keep(std::string_view piece, std::string& into);
 
     TestKey m_key;
-    TextOut m_convert;
+    Utf8Text m_convert;
     TagSkipper m_tags;
     Reading m_reading = Reading::Nothing;
     QuestionShapeReader m_shape;

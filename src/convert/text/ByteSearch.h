@@ -12,6 +12,12 @@
 
 namespace orbelin {
 
+// A blank: a space or a tab, in a question file's lines as between the words of a command.
+constexpr bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
 // The byte searches of the reading, sixteen or eight bytes at a time: text is mostly bytes that end
 // nothing and are plain ASCII, so most of it is passed over a word at a time.
 
