@@ -47,6 +47,11 @@ inline bool isAnswer(LineKind kind)
     return kind == LineKind::CorrectAnswer || kind == LineKind::PlainAnswer;
 }
 
+struct QuestionLine;
+// An answer on the modern page and in every export: a marked line is none there (the classic page
+// alone shows it as an answer, numbered as one).
+bool countsAsAnswer(const QuestionLine& line);
+
 // One classified line, with the numbers as they stand after it has been counted. Its text follows
 // in pieces (LineConsumer::text).
 struct QuestionLine
@@ -61,6 +66,11 @@ struct QuestionLine
     std::uint64_t question = 0;   // questions so far, so the current question's number
     std::uint64_t answer = 0;     // answers since the last separator line
 };
+
+inline bool countsAsAnswer(const QuestionLine& line)
+{
+    return isAnswer(line.kind) && line.mark == LineMark::None;
+}
 
 // What one line's bytes were, and what ended it.
 struct LineFacts

@@ -232,7 +232,7 @@ void QuestionShapeReader::line(const QuestionLine& line)
         m_reading = Reading::QuestionStart;
         return;
     }
-    if (!isAnswer(line.kind)) {
+    if (!countsAsAnswer(line)) {
         return;
     }
     ++m_shape.tally.answers;

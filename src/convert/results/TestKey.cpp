@@ -125,7 +125,7 @@ void TestKeyReader::line(const QuestionLine& line)
     if (line.kind == LineKind::Question) {
         m_reading = Reading::Question;
         m_wording.emplace();
-    } else if (isAnswer(line.kind)) {
+    } else if (countsAsAnswer(line)) {
         m_question.answers.push_back({m_question.answers.size() + 1, line.kind == LineKind::CorrectAnswer, {}});
         m_reading = Reading::Answer;
         if (m_question.answers.size() == 1) {
