@@ -83,6 +83,8 @@ private:
     void endQuestions() override;
     void writeResponse();
     void writeConditions();
+    void writeFeedbackConditions();
+    void writeFeedback(std::string_view ident, std::uint64_t answer);
 
     ZipWriter& m_zip;
     bool m_shuffle;
@@ -125,6 +127,7 @@ void QtiWriter::fieldEnd(Field field)
         m_zip.writeLine("</mattext></material></response_label>");
         break;
     case Field::TypedAnswer:
+    case Field::Explanation:
     case Field::Nothing:
         break;
     }
@@ -202,6 +205,7 @@ void QtiWriter::writeConditions()
 {
     m_zip.writeLine("<resprocessing><outcomes><decvar maxvalue=\"100\" minvalue=\"0\" varname=\"SCORE\" "
                     "vartype=\"Decimal\"/></outcomes>");
+    writeFeedbackConditions();
     const bool anyCorrect = shape().tally.correct > 0;
     if (anyCorrect && !m_conditions.empty()) {
         m_zip.write("<respcondition continue=\"No\"><conditionvar>");
@@ -221,6 +225,35 @@ void QtiWriter::writeConditions()
     m_zip.writeLine("</resprocessing>");
 }
 
+// The explanations as Canvas reads feedback: the question's as "general_fb", shown whatever the
+// answer; an answer's as "N_fb", shown when that answer is chosen. They come before the score's
+// condition, which ends the processing.
+void QtiWriter::writeFeedbackConditions()
+{
+    const auto shown = [&](std::string_view condition, std::string_view ident) {
+        m_zip.write("<respcondition continue=\"Yes\"><conditionvar>");
+        m_zip.write(condition);
+        m_zip.write("</conditionvar><displayfeedback feedbacktype=\"Response\" linkrefid=\"");
+        m_zip.write(ident);
+        m_zip.writeLine("\"/></respcondition>");
+    };
+    if (explained(0)) {
+        shown("<other/>", "general_fb");
+    }
+    for (const std::uint64_t answer : explainedAnswers()) {
+        shown(condition("varequal", decimal(answer)), decimal(answer) + "_fb");
+    }
+}
+
+void QtiWriter::writeFeedback(std::string_view ident, std::uint64_t answer)
+{
+    m_zip.write("<itemfeedback ident=\"");
+    m_zip.write(ident);
+    m_zip.write("\"><flow_mat><material><mattext texttype=\"text/html\">");
+    writeExplanation(answer);
+    m_zip.writeLine("</mattext></material></flow_mat></itemfeedback>");
+}
+
 void QtiWriter::closeQuestion()
 {
     if (answers()) {
@@ -229,6 +262,12 @@ void QtiWriter::closeQuestion()
     m_zip.writeLine("</presentation>");
     if (answers()) {
         writeConditions();
+        if (explained(0)) {
+            writeFeedback("general_fb", 0);
+        }
+        for (const std::uint64_t answer : explainedAnswers()) {
+            writeFeedback(decimal(answer) + "_fb", answer);
+        }
     }
     m_zip.writeLine("</item>");
 }
