@@ -6,6 +6,7 @@
 #include "convert/check/CheckSupport.h"
 #include "convert/check/EncodingMix.h"
 #include "convert/check/ScoreBands.h"
+#include "convert/read/Explanations.h"
 #include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionKind.h"
 
@@ -88,6 +89,9 @@ private:
     void checkExportShape();
     void checkModernKind();
     void checkNumberAnswer(Number line, const NumberAnswer& number);
+    void checkExplanation(const QuestionLine& line);
+    void checkBlankExplanation();
+    void checkExplainedText();
     void settleCorrectAnswers();
     Number answerLine(Number place) const;
 
@@ -108,6 +112,8 @@ private:
     bool m_hasCorrect = false;
     QuestionTally m_tally;
     QuestionShapeReader m_shape; // the kind the modern page gives the question
+    ExplanationReader m_explainer;
+    Number m_explainedLine = 0; // the question's first "!" line
     std::vector<Run> m_runs;
     std::vector<Pending> m_pending;
     Number m_separators = 0;               // separator lines after the question's first answer
