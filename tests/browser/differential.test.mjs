@@ -135,48 +135,60 @@ function scoresOf(list) {
 }
 
 // What the page does, by its own code: the questions it counts, and for each score from 0 to the
-// total the bands its scoring lights, the right answers found through its own hash.
+// total the bands its scoring lights, the right answers found through its own hash. A typed answer's
+// key cannot be turned back into its text, nor an exact number's: such a question is given the key
+// of a known one ("x", 0) and the page's script runs again on it, handing back its object, through
+// which each set of answers goes in as a scored turn kept elsewhere (a SCORM platform's) would.
 function pageBehaviour() {
-  /* global S, hash, utf8, scored, state, tally, render */
+  /* global S, pure */
   const sets = [...document.querySelectorAll('[data-orbelin-q]')];
   // A typed or number question's field stands for its one answer.
   const radios = (set) => [...set.querySelectorAll('input[type=radio], input[type=checkbox], input[type=text]')];
   const questions = sets.filter((set) => set.getAttribute('data-orbelin-q') !== '0').length;
   const buttons = sets.reduce((sum, set) => sum + radios(set).length, 0);
-  if (typeof render !== 'function') return { scriptLost: true, questions, buttons }; // the teacher's markup swallowed it
+  const script = [...document.scripts].find((s) => /^\s*"use strict";\s*const S = /.test(s.textContent));
+  if (typeof pure !== 'object' || !script) return { scriptLost: true, questions, buttons }; // the teacher's markup swallowed it
+  const known = (q, text) => q.verdict.setAttribute('data-orbelin-k', pure.hash(S + '/' + q.number + '/' + text));
+  const scored = sets.flatMap((set) => {
+    const places = set.querySelectorAll('[data-orbelin-k]');
+    const verdict = places[places.length - 1];
+    const q = {
+      number: set.getAttribute('data-orbelin-q'),
+      kind: set.getAttribute('data-orbelin-kind') || 'choice',
+      inputs: radios(set),
+      verdict,
+      keys: (verdict.getAttribute('data-orbelin-k') || '').split(' ').filter(Boolean),
+      low: verdict.getAttribute('data-orbelin-min'),
+    };
+    if (q.inputs.length === 0 || (q.keys.length === 0 && q.low === null)) return [];
+    if (q.kind === 'typed') known(q, 'x');
+    if (q.kind === 'number' && q.low === null) known(q, '0');
+    return [q];
+  });
+  const page = new Function(script.textContent + '\nreturn page;')();
+  const keyed = (q, input) => q.keys.includes(pure.hash(S + '/' + q.number + '/' + input.value));
+  const rightAnswer = (q) => {
+    if (q.kind === 'typed') return 'x';
+    if (q.kind === 'number') return q.low ?? '0';
+    return q.inputs.filter((input) => keyed(q, input)).map((input) => input.value).slice(0, q.kind === 'all' ? undefined : 1).join(' ');
+  };
   const list = document.querySelector('[data-orbelin="bands"]');
   const bands = list ? [...list.children] : [];
   const lit = [];
   const shown = [];
-  for (let s = 0; s <= scored.length; ++s) {
-    document.querySelectorAll('[data-orbelin-q] input').forEach((input) => {
-      input.checked = false;
-      if (input.type === 'text') input.value = '';
-    });
-    // A typed answer's key cannot be turned back into its text: the page is given a key of a known one.
-    scored.slice(0, s).forEach((q) => {
-      const keyed = (input) => q.keys.includes(hash(S + '/' + q.number + '/' + input.value));
-      if (q.kind === 'typed') {
-        q.inputs[0].value = 'x';
-        q.keys = [hash(utf8(S + '/' + q.number + '/x'))];
-      } else if (q.kind === 'number') {
-        q.inputs[0].value = q.low ?? '0';
-        if (q.low === null) q.keys = [hash(S + '/' + q.number + '/0')];
-      } else if (q.kind === 'all') {
-        q.inputs.forEach((input) => (input.checked = keyed(input)));
-      } else {
-        q.inputs.find(keyed).checked = true;
-      }
-    });
-    // Scored as the score button scores: the tally, then the page shown locked.
-    state.last = tally();
-    state.locked = true;
-    render();
+  // A test with nothing to score shows no score: the bands a score of 0 would light, by their ranges.
+  if (scored.length === 0) {
+    const zero = (band) => band.hasAttribute('data-min') && Number(band.getAttribute('data-min')) <= 0 && Number(band.getAttribute('data-max')) >= 0;
+    lit.push(bands.flatMap((band, index) => (zero(band) ? [index] : [])));
+  }
+  for (let s = 0; s <= scored.length && scored.length > 0; ++s) {
+    const answers = {};
+    scored.slice(0, s).forEach((q) => (answers[q.number] = rightAnswer(q)));
+    // Scored as the score button scores: the page tallies the answers and shows them locked.
+    page.resume({ answers, attempts: 1, locked: true, last: { right: 0, total: 1 } });
     lit.push(bands.flatMap((band, index) => (band.classList.contains('hit') ? [index] : [])));
     shown.push(document.querySelector('[data-orbelin="score"]').value);
-    state.locked = false;
-    state.last = null;
-    render();
+    page.resume({});
   }
   return {
     total: scored.length,

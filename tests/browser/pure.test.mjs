@@ -1,5 +1,5 @@
 // The page script's pure rules (src/convert/output/modern/pure.js) on the test vectors the C++ tests
-// read too: typed answers folded, typed numbers read, the hash. Node alone, no browser.
+// read too: typed answers folded, typed numbers read, the hash, the result code. Node alone, no browser.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -10,8 +10,15 @@ import { fileURLToPath } from 'node:url';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..', '..');
 const vectors = JSON.parse(fs.readFileSync(path.join(root, 'tests', 'vectors', 'folding.json'), 'utf8'));
-const pure = vm.createContext({});
-vm.runInContext(fs.readFileSync(path.join(root, 'src', 'convert', 'output', 'modern', 'pure.js'), 'utf8'), pure);
+const codeVectors = JSON.parse(fs.readFileSync(path.join(root, 'tests', 'vectors', 'codes.json'), 'utf8'));
+// The module as the page has it: one script, which leaves `pure` and nothing else behind.
+const context = vm.createContext({});
+vm.runInContext(fs.readFileSync(path.join(root, 'src', 'convert', 'output', 'modern', 'pure.js'), 'utf8'), context);
+const { pure } = context;
+
+test('the module leaves one name behind', () => {
+  assert.deepEqual(Object.keys(context), ['pure']);
+});
 
 test('a typed answer folds as orbelin-convert folds the teacher\'s line', () => {
   for (const [line, typed, folded] of vectors.typed) {
@@ -32,4 +39,31 @@ test('the hash is taken over UTF-8 bytes', () => {
   // A name typed with a lone surrogate has no UTF-8: it is hashed as U+FFFD rather than failing.
   assert.equal(pure.hash('Ann \ud800'), pure.hash('Ann \ufffd'));
   assert.equal(pure.hash('\ud83d\ude00'), pure.hash('😀'));
+});
+
+// The page's C and K for a test's prints, as the converter writes them into the page.
+function pagePrints({ shape, sketch, key }) {
+  const bits = (value, count) => (value >>> 0).toString(2).padStart(32, '0').slice(32 - count);
+  return { C: bits(shape, 6) + bits(sketch, 16) + bits(key, 4), K: (shape >>> 0).toString(16).padStart(8, '0') };
+}
+
+// One answer per question with something to answer, as the page hands them to the code.
+function pageAnswers(slots, given) {
+  return slots.flatMap(([kind, count], i) => {
+    const a = given[i];
+    if (kind === 'none') return [];
+    if (kind === 'choice') return [{ kind, count, chosen: a ?? 0 }];
+    if (kind === 'all') return [{ kind, ticks: a }];
+    if (kind === 'typed') return [{ kind, given: a ? a[0] : '', right: a ? a[1] : false }];
+    return [{ kind, given: a ?? '' }];
+  });
+}
+
+test('a result code is the one orbelin-convert reads back', () => {
+  for (const { test: prints, slots, cases } of codeVectors.tests) {
+    const { C, K } = pagePrints(prints);
+    for (const c of cases) {
+      assert.equal(pure.resultCode(C, K, c.pupil, c.attempt, pageAnswers(slots, c.answers)), c.code, c.about);
+    }
+  }
 });

@@ -143,7 +143,8 @@ void writeTyped(BitWriter& out, const CodedAnswer& answer)
         return;
     }
     out.put(answer.typedRight ? 1 : 0, 1);
-    const std::string folded = foldedAnswer(answer.typed);
+    // A cut text as read is folded already and may end in a blank, which folding again would drop.
+    const std::string folded = answer.typedCut ? answer.typed : foldedAnswer(answer.typed);
     if (answer.typedRight) {
         out.put(answer.typed.empty() ? answer.typedHash : typedAnswerHash(folded, true), RightHashBits);
         return;

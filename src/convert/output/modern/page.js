@@ -2,6 +2,10 @@
 // between visits and cleared for the next pupil. Teachers write HTML into the questions, so the
 // script never looks its parts up by an id, class or name a teacher could write: they carry
 // data-orbelin attributes, and the ids and radio groups' names it uses hold the page's salt.
+// A module of its own, as pure.js is: it hands the scripts after it (a SCORM package's) one object,
+// returned at its end. Its body is not indented, so that it reads as the file it is.
+var page = (function () {
+var hash = pure.hash, fold = pure.fold, decimal = pure.decimal, compare = pure.compare, pupilKey = pure.pupilKey;
 var P = "o" + S + "-";
 var icons = { right: "\u2714", wrong: "\u2718", missing: "\u26A0", unscored: "\u2013" };
 // Kept by the test's shape, so the teacher's fixes of its wording keep the pupils' turns. Beside the
@@ -289,70 +293,21 @@ function goToUnanswered() {
   open[0].inputs[0].focus({ preventScroll: true });
 }
 
-// The result code a pupil hands in: the answers as given, the attempt and the test, with a check
-// value made with the pupil's name, so that orbelin-convert --results can mark it against the
-// question file, fixed since or not. The bits, one character each, then Crockford's base 32 in
-// groups of four: the layout's version (3 bits), C (the shape's, the wording's and the key's prints,
-// 26 bits), the attempt; per question with something to answer, a choice's number (0 for none) in as
-// few bits as hold its count of answers, a box per all-that-apply answer (the last answer first), a
-// typed answer as 0 for none, or 1 and then 1 and its hash's top 6 bits when right, or 0, whether it
-// is cut, its first characters folded (at most 7, 6 bits each, see results/ResultCode.h) and, when
-// cut, its hash's top 8 bits; a number as its symbols,
-// 4 bits each after their count; the check value (27 bits). A count goes 3 bits at a time, lowest
-// first, each led by a bit saying whether more follow.
-var numberSymbols = "0123456789.-";
-function keptIndex(c) {
-  if (c >= 0x430 && c <= 0x44f) return c - 0x430;
-  if (c >= 97 && c <= 122) return 32 + c - 97;
-  var more = " -.,'".indexOf(String.fromCodePoint(c));
-  return more < 0 ? -1 : 58 + more;
-}
-function typedBits(q) {
-  var given = chosen(q);
-  if (given === "") return "0";
-  var folded = fold(given);
-  var h = parseInt(hash(folded), 16);
-  if (right(q)) return "11" + bits(h >>> 26, 6);
-  var characters = Array.from(folded);
-  var kept = "";
-  var count = 0;
-  while (count < characters.length && count < 7 && keptIndex(characters[count].codePointAt(0)) >= 0) {
-    kept += bits(keptIndex(characters[count].codePointAt(0)), 6);
-    count++;
-  }
-  var cut = count < characters.length;
-  return "10" + (cut ? "1" : "0") + bits(count, 3) + kept + (cut ? bits(h >>> 24, 8) : "");
-}
-function numberBits(q) {
-  var n = chosen(q) === "" ? null : decimal(chosen(q));
-  var text = n === null ? "" : n;
-  var out = countBits(text.length);
-  for (var i = 0; i < text.length; i++) out += bits(numberSymbols.indexOf(text[i]), 4);
-  return out;
-}
-function answerBits(q) {
-  if (q.kind === "typed") return typedBits(q);
-  if (q.kind === "number") return numberBits(q);
+// The result code a pupil hands in (pure.js has its layout): every question with something to
+// answer, in the file's order, as the pupil answered it.
+function codedAnswer(q) {
+  if (q.kind === "typed") return { kind: "typed", given: chosen(q), right: chosen(q) !== "" && right(q) };
+  if (q.kind === "number") return { kind: "number", given: chosen(q) };
   if (q.kind === "all") {
-    // By the answers' numbers, the last first, whatever order a shuffled page shows them in.
-    var boxes = q.inputs.slice().sort(function (a, b) { return Number(b.value) - Number(a.value); });
-    return boxes.map(function (input) { return input.checked ? "1" : "0"; }).join("");
+    // By the answers' numbers, whatever order a shuffled page shows them in.
+    var boxes = q.inputs.slice().sort(function (a, b) { return Number(a.value) - Number(b.value); });
+    return { kind: "all", ticks: boxes.map(function (input) { return input.checked; }) };
   }
-  return bits(Number(chosen(q)) || 0, q.inputs.length.toString(2).length);
+  return { kind: "choice", count: q.inputs.length, chosen: Number(chosen(q)) || 0 };
 }
 function resultCode() {
-  var name = pupilKey(pupil.value);
-  if (!name) return "";
-  var text = "010" + C + countBits(state.attempts);
-  questions.forEach(function (q) { if (q.inputs.length > 0) text += answerBits(q); });
-  text += bits(parseInt(hash(K + "/" + name + "/" + text), 16) >>> 5, 27);
-  while (text.length % 5) text += "0";
-  var code = "";
-  for (var i = 0; i < text.length; i += 5) {
-    if (i > 0 && (i / 5) % 4 === 0) code += "-";
-    code += codeAlphabet[parseInt(text.substr(i, 5), 2)];
-  }
-  return code;
+  var open = questions.filter(function (q) { return q.inputs.length > 0; });
+  return pure.resultCode(C, K, pupil.value, state.attempts, open.map(codedAnswer));
 }
 function copyCode() {
   var line = pupilKey(pupil.value) + ": " + codeOut.value;
@@ -382,8 +337,10 @@ function scrollers() {
   });
 }
 
-// Who else keeps the pupil's turn, each told the state as saved (a SCORM package's platform).
+// Who else keeps the pupil's turn, each told the state as saved (a SCORM package's platform), and
+// who is told of each score shown.
 var keepers = [];
+var scorers = [];
 
 function save() {
   state.name = pupil.value;
@@ -398,7 +355,7 @@ function save() {
   } catch (e) {
     // Storage refused (a private window, a file the browser keeps apart): the turn lasts until the page closes.
   }
-  keepers.forEach(function (keep) { keep(text); });
+  keepers.forEach(function (keep) { keep(text, state); });
 }
 
 function restore() {
@@ -456,6 +413,7 @@ function check() {
   var explained = render();
   live.textContent = T.result + " " + scoreText(state.last) + ", " + attemptWords() + (explained && T.explained ? ". " + T.explained : "");
   buttons.again.focus();
+  scorers.forEach(function (told) { told(state); });
 }
 
 // Each name's attempts and first score on this computer.
@@ -550,3 +508,17 @@ restore();
 if (shuffled) state.order = arrange(state.order);
 render();
 actions.hidden = false;
+
+// What the scripts after this one may do with the page: go on from a turn kept elsewhere, keep the
+// turn there too, and hear of each score.
+return {
+  resume: function (kept) {
+    restoreFrom(kept);
+    if (shuffled) state.order = arrange(state.order);
+    render();
+  },
+  save: save,
+  onSave: function (keep) { keepers.push(keep); },
+  onScore: function (told) { scorers.push(told); }
+};
+})();

@@ -1,6 +1,9 @@
 // The page's pure rules, which orbelin-convert keeps too: the hash of the answer keys and codes, the
-// folding of typed answers, the reading of typed numbers and the code's bits. They touch no page, so
-// node's test runner checks them on the test vectors the C++ tests read (tests/vectors/folding.json).
+// folding of typed answers, the reading of typed numbers and the result code. They touch no page, so
+// node's test runner checks them on the test vectors the C++ tests read (tests/vectors/*.json).
+// A module of its own: the page's other scripts see only what it returns. Its body is not indented,
+// so that it reads as the file it is.
+var pure = (function () {
 
 // A string's UTF-8 bytes, one character per byte; a lone surrogate (which has no UTF-8) as U+FFFD.
 function utf8(text) {
@@ -95,3 +98,74 @@ function countBits(value) {
   return text;
 }
 function pupilKey(name) { return name.replace(/^[ \t]+|[ \t]+$/g, "").replace(/[ \t]+/g, " "); }
+
+// The result code a pupil hands in: the answers as given, the attempt and the test, with a check
+// value made with the pupil's name, so that orbelin-convert --results can mark it against the
+// question file, fixed since or not. The bits, one character each, then Crockford's base 32 in
+// groups of four: the layout's version (3 bits), C (the shape's, the wording's and the key's prints,
+// 26 bits), the attempt; per question with something to answer, a choice's number (0 for none) in as
+// few bits as hold its count of answers, a box per all-that-apply answer (the last answer first), a
+// typed answer as 0 for none, or 1 and then 1 and its hash's top 6 bits when right, or 0, whether it
+// is cut, its first characters folded (at most 7, 6 bits each, see results/ResultCode.h) and, when
+// cut, its hash's top 8 bits; a number as its symbols,
+// 4 bits each after their count; the check value (27 bits). A count goes 3 bits at a time, lowest
+// first, each led by a bit saying whether more follow.
+var numberSymbols = "0123456789.-";
+function keptIndex(c) {
+  if (c >= 0x430 && c <= 0x44f) return c - 0x430;
+  if (c >= 97 && c <= 122) return 32 + c - 97;
+  var more = " -.,'".indexOf(String.fromCodePoint(c));
+  return more < 0 ? -1 : 58 + more;
+}
+function typedBits(given, right) {
+  if (given === "") return "0";
+  var folded = fold(given);
+  var h = parseInt(hash(folded), 16);
+  if (right) return "11" + bits(h >>> 26, 6);
+  var characters = Array.from(folded);
+  var kept = "";
+  var count = 0;
+  while (count < characters.length && count < 7 && keptIndex(characters[count].codePointAt(0)) >= 0) {
+    kept += bits(keptIndex(characters[count].codePointAt(0)), 6);
+    count++;
+  }
+  var cut = count < characters.length;
+  return "10" + (cut ? "1" : "0") + bits(count, 3) + kept + (cut ? bits(h >>> 24, 8) : "");
+}
+function numberBits(given) {
+  var n = given === "" ? null : decimal(given);
+  var text = n === null ? "" : n;
+  var out = countBits(text.length);
+  for (var i = 0; i < text.length; i++) out += bits(numberSymbols.indexOf(text[i]), 4);
+  return out;
+}
+// One question's answer, as the page gives it: { kind: "choice", count, chosen } (chosen from 1,
+// 0 for none), { kind: "all", ticks } (one per answer, the first first), { kind: "typed", given,
+// right } or { kind: "number", given } (given as typed, "" for none).
+function answerBits(answer) {
+  if (answer.kind === "typed") return typedBits(answer.given, answer.right);
+  if (answer.kind === "number") return numberBits(answer.given);
+  if (answer.kind === "all") {
+    return answer.ticks.slice().reverse().map(function (ticked) { return ticked ? "1" : "0"; }).join("");
+  }
+  return bits(answer.chosen, answer.count.toString(2).length);
+}
+// The code of these answers, one per question with something to answer in the file's order, for
+// the test of prints C and shape K; "" without a name, which the check value is made with.
+function resultCode(C, K, name, attempts, answers) {
+  var key = pupilKey(name);
+  if (!key) return "";
+  var text = "010" + C + countBits(attempts);
+  answers.forEach(function (answer) { text += answerBits(answer); });
+  text += bits(parseInt(hash(K + "/" + key + "/" + text), 16) >>> 5, 27);
+  while (text.length % 5) text += "0";
+  var code = "";
+  for (var i = 0; i < text.length; i += 5) {
+    if (i > 0 && (i / 5) % 4 === 0) code += "-";
+    code += codeAlphabet[parseInt(text.substr(i, 5), 2)];
+  }
+  return code;
+}
+
+return { hash: hash, fold: fold, decimal: decimal, compare: compare, pupilKey: pupilKey, resultCode: resultCode };
+})();

@@ -1,11 +1,11 @@
 // In a SCORM package, the page also tells the learning platform its score, through the SCORM 1.2
 // API the platform puts into a window holding the page: a frame's parents first, then the window
 // that opened it. Opened from disk there is none, and the page works alone. Runs after the page's
-// own script and reads its state: the score is the one the page shows. The platform also keeps the
-// pupil's turn (answers, attempts, scores, the order of the answers) in cmi.suspend_data, so that the
-// next launch, on any computer, goes on from it; the browser's own storage, which another pupil of
-// the same computer would share, gives way to it.
-(function () {
+// own script, which hands it one object (`page`): the score is the one the page shows. The platform
+// also keeps the pupil's turn (answers, attempts, scores, the order of the answers) in
+// cmi.suspend_data, so that the next launch, on any computer, goes on from it; the browser's own
+// storage, which another pupil of the same computer would share, gives way to it.
+(function (page) {
   // SCORM 1.2 keeps at most 4,096 characters: beyond them the order of the answers goes first (the
   // next launch shuffles anew), then the answers from the last question back, then the name; the
   // attempts and scores always stay.
@@ -54,27 +54,22 @@
     } catch (e) {
       kept = {}; // a turn the page cannot read: a fresh one
     }
-    restoreFrom(kept);
-    if (shuffled) state.order = arrange(state.order);
-    render();
+    page.resume(kept);
     // Unfinished until a score is shown: "suspend" asks the platform to resume the turn next time.
-    keepers.push(function (text) {
+    page.onSave(function (text, state) {
       lms.LMSSetValue("cmi.suspend_data", suspendData(text));
       lms.LMSSetValue("cmi.core.exit", state.locked ? "" : "suspend");
     });
-    save();
+    page.save();
     var begun = lms.LMSGetValue("cmi.core.lesson_status");
     if (begun === "" || begun === "not attempted") {
       lms.LMSSetValue("cmi.core.lesson_status", "incomplete");
       lms.LMSCommit("");
     }
-    var reported = state.attempts;
     var finished = false;
     // Each score the pupil asks for, as a percentage as the page shows it: SCORM 1.2 platforms read
     // the raw score, and the mastery score they may set, on a scale of 0 to 100.
-    buttons.check.addEventListener("click", function () {
-      if (!state.locked || state.attempts === reported) return; // the unanswered questions were pointed out
-      reported = state.attempts;
+    page.onScore(function (state) {
       var percent = Math.round((state.last.right * 100) / state.last.total);
       var mastery = parseFloat(lms.LMSGetValue("cmi.student_data.mastery_score"));
       lms.LMSSetValue("cmi.core.score.min", "0");
@@ -90,4 +85,4 @@
       lms.LMSFinish("");
     });
   }
-})();
+})(page);
