@@ -3,6 +3,7 @@
 // those of the answers the pupil chose and of the right ones; hidden again for another attempt, kept
 // over a reload, on the printed result sheet and not on the blank worksheet.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
@@ -10,7 +11,7 @@ import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { HtmlValidate } from 'html-validate';
-import { browserlessCases, cleanScratch, convert, engines, repo } from './support.mjs';
+import { browserlessCases, cleanScratch, convert, converter, engines, repo, scratch } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const example = path.join(repo, 'examples', 'explanations.txt');
@@ -84,6 +85,29 @@ for (const engine of engines) {
       await question(page, 0).getByText('Париж', { exact: true }).click();
       await own(page, 'check').click();
       assert.deepEqual((await shown(page))[0], '2 0', 'the right answer chosen: its own and the question\'s');
+      assert.deepEqual(errors, []);
+      await close();
+    });
+
+    test("the teacher's marking of the code counts no explanation as an answer", async () => {
+      const pagePath = convert(example, name('marked'), modern);
+      const { page, errors, close } = await open(pagePath);
+      await own(page, 'pupil').fill('Анна');
+      await question(page, 0).getByText('Париж', { exact: true }).click();
+      await question(page, 1).getByRole('checkbox').nth(0).check();
+      await question(page, 1).getByRole('checkbox').nth(2).check();
+      await question(page, 2).getByRole('textbox').fill('Рим');
+      await question(page, 3).getByRole('textbox').fill('3,15');
+      await own(page, 'check').click();
+      assert.equal(await own(page, 'score').textContent(), '4 из 4 (100 %)');
+      const codes = path.join(scratch, `codes-${engine.key}.txt`);
+      fs.writeFileSync(codes, `Анна: ${await own(page, 'code').textContent()}\n`);
+      const run = spawnSync(converter, ['--results', pagePath.replace(/htm$/, 'txt'), codes], {
+        encoding: 'utf8',
+        env: { ...process.env, LANG: 'ru_RU.UTF-8', LC_ALL: '', LANGUAGE: '' },
+      });
+      assert.equal(run.status, 0, run.stderr);
+      assert.match(run.stdout, /Анна\s+4\s+4\s+100\s+1/);
       assert.deepEqual(errors, []);
       await close();
     });
