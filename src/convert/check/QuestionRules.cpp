@@ -373,6 +373,7 @@ void QuestionRules::checkNumberAnswer(Number line, const NumberAnswer& number)
 // read it as an explanation, and change nothing else of the question.
 void QuestionRules::checkExplanation(const QuestionLine& line)
 {
+    ++m_report.explanations;
     if (m_explainedLine == 0) {
         m_explainedLine = line.lineNumber;
     }
