@@ -13,7 +13,7 @@ WINDOWS_BUILD ?= build-windows
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	-DORBELIN_QT_WINDOW=OFF
+	-DORBELIN_QT_WINDOW=OFF -DORBELIN_WEB_BUILD=$(abspath $(WEB_BUILD))
 
 .PHONY: run test build test-build deps test-deps windows windows-deps web web-deps bench fuzz screenshot package clean
 
@@ -22,7 +22,7 @@ run: deps build
 
 test: test-deps web test-build
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
-	tests/windows/run-suite $(WINDOWS_BUILD) $(TEST_BUILD)/src/app/orbelin-convert $(JOBS)
+	ORBELIN_WEB_BUILD=$(abspath $(WEB_BUILD)) tests/windows/run-suite $(WINDOWS_BUILD) $(TEST_BUILD)/src/app/orbelin-convert $(JOBS)
 
 build:
 	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=OFF
@@ -40,7 +40,8 @@ test-deps:
 
 # orbelin-convert.exe, Orbelin.exe and the installer for 64-bit Windows, cross-built with mingw-w64:
 # $(WINDOWS_BUILD)/src/app/, $(WINDOWS_BUILD)/src/win32/, $(WINDOWS_BUILD)/Orbelin-<version>-setup.exe
-windows: windows-deps
+# (which carries orbelin.html too, so the page is built first)
+windows: windows-deps web
 	$(WINDOWS_CONFIGURE)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target orbelin-convert Orbelin installer
 

@@ -21,7 +21,8 @@ const webBuild = path.resolve(process.argv[2] ?? path.join(repo, 'build-web'));
 const converter = path.resolve(process.argv[3] ?? path.join(repo, 'build-tests', 'src', 'app', 'orbelin-convert'));
 const runs = Number(process.argv[4] ?? 5);
 const page = path.join(webBuild, 'orbelin.html');
-// The page's budget: the module (about 650 KiB of WebAssembly, a third more as base64) and the shell.
+// The page's budget: the module (about 780 KiB of WebAssembly, carried gzip-compressed in about 290 KiB,
+// a third more as base64), its loader and the shell; about half of it is used.
 const budget = 1024 * 1024;
 
 const size = fs.statSync(page).size;

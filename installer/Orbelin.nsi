@@ -1,9 +1,10 @@
 ; The Windows installer: both programs under Program Files, a Start-menu shortcut with the icon, an
-; uninstall entry, and Orbelin in Explorer's "Open with" list for .txt; the uninstaller removes all of
+; uninstall entry, orbelin.html (the program as one page, to copy to a stick or another computer) with
+; a Start-menu shortcut of its own, and Orbelin in Explorer's "Open with" list for .txt; the uninstaller removes all of
 ; it. It speaks Russian on a Russian Windows and English elsewhere, and its last page can start
 ; Orbelin. Built by CMake (target installer):
-;   makensis -DVERSION=1.0.0 -DWINDOW=Orbelin.exe -DCONVERT=orbelin-convert.exe -DSOURCE=<source folder>
-;            -DOUT=<setup.exe> Orbelin.nsi
+;   makensis -DVERSION=1.0.0 -DWINDOW=Orbelin.exe -DCONVERT=orbelin-convert.exe -DWEB=orbelin.html
+;            -DSOURCE=<source folder> -DOUT=<setup.exe> Orbelin.nsi
 Unicode true
 Target amd64-unicode
 ManifestDPIAware true
@@ -38,6 +39,10 @@ SetCompressor /SOLID lzma
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Russian"
 
+; The page's shortcut says what it opens, in the installer's language.
+LangString WEB_SHORTCUT ${LANG_ENGLISH} "Orbelin in the browser"
+LangString WEB_SHORTCUT ${LANG_RUSSIAN} "Orbelin в браузере"
+
 Function StartOrbelin
     Exec '"$WINDIR\explorer.exe" "$INSTDIR\Orbelin.exe"'
 FunctionEnd
@@ -48,6 +53,7 @@ Section "Orbelin"
     File "${WINDOW}"
     File "${CONVERT}"
     File /oname=LICENSE.txt "${SOURCE}/LICENSE"
+    File "${WEB}"
     ; The examples the help names, beside the program.
     SetOutPath "$INSTDIR\examples"
     File "${SOURCE}\examples\*.txt"
@@ -59,6 +65,9 @@ Section "Orbelin"
     SetOutPath "$DOCUMENTS"
     SetShellVarContext all
     CreateShortcut "$SMPROGRAMS\Orbelin.lnk" "$INSTDIR\Orbelin.exe" "" "$INSTDIR\Orbelin.exe" 0
+    ; The page opens in the default browser; its shortcut's name is kept for the uninstaller.
+    CreateShortcut "$SMPROGRAMS\$(WEB_SHORTCUT).lnk" "$INSTDIR\orbelin.html" "" "$INSTDIR\Orbelin.exe" 0
+    WriteRegStr HKLM "${KEY}" "WebShortcut" "$SMPROGRAMS\$(WEB_SHORTCUT).lnk"
     SetOutPath "$INSTDIR"
     WriteRegStr HKLM "${APPLICATION}" "FriendlyAppName" "Orbelin"
     WriteRegStr HKLM "${APPLICATION}\SupportedTypes" ".txt" ""
@@ -78,6 +87,10 @@ SectionEnd
 Section "Uninstall"
     SetShellVarContext all
     Delete "$SMPROGRAMS\Orbelin.lnk"
+    ReadRegStr $0 HKLM "${KEY}" "WebShortcut"
+    StrCmp $0 "" +2
+    Delete "$0"
+    Delete "$INSTDIR\orbelin.html"
     Delete "$INSTDIR\Orbelin.exe"
     Delete "$INSTDIR\orbelin-convert.exe"
     Delete "$INSTDIR\LICENSE.txt"

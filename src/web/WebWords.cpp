@@ -25,6 +25,9 @@ struct BrowserWords
     std::string_view resultsHeading;
     std::string_view markCodes;
     std::string_view picturesHeld;
+    std::string_view forgetPictures;
+    std::string_view picturesOverBound;
+    std::string_view picturesStorageFull;
     std::string_view fileName;
     std::string_view language;
 };
@@ -46,6 +49,11 @@ constexpr BrowserWords russian{
     .resultsHeading = "Результаты класса",
     .markCodes = "Подсчитать",
     .picturesHeld = "Рисунки рядом с файлом: {}",
+    .forgetPictures = "Убрать рисунки",
+    .picturesOverBound = "Эти рисунки есть сейчас, но не сохранятся до следующего открытия: вместе рисунки заняли бы "
+                         "больше {} МБ (уберите рисунки, чтобы освободить место): {}",
+    .picturesStorageFull = "Хранилище браузера заполнено или закрыто для этой страницы: эти рисунки есть сейчас, "
+                           "но пропадут после перезагрузки: {}",
     .fileName = "Имя файла",
     .language = "Язык",
 };
@@ -67,6 +75,11 @@ constexpr BrowserWords english{
     .resultsHeading = "Class results",
     .markCodes = "Mark",
     .picturesHeld = "Pictures beside the file: {}",
+    .forgetPictures = "Remove pictures",
+    .picturesOverBound = "These pictures are here now but not kept for the next opening, as all the pictures together "
+                         "would pass {} MB (remove pictures to make room): {}",
+    .picturesStorageFull = "The browser's storage is full or closed to this page: these pictures are here now but a "
+                           "reload loses them: {}",
     .fileName = "File name",
     .language = "Language",
 };
@@ -108,6 +121,9 @@ std::vector<std::pair<std::string_view, std::string_view>> shellWords(Language l
         {"resultsHeading", b.resultsHeading},
         {"markCodes", b.markCodes},
         {"picturesHeld", b.picturesHeld},
+        {"forgetPictures", b.forgetPictures},
+        {"picturesOverBound", b.picturesOverBound},
+        {"picturesStorageFull", b.picturesStorageFull},
         {"fileName", b.fileName},
         {"language", b.language},
     };

@@ -127,14 +127,142 @@
              !mod.FS.isDir(mod.FS.stat(path).mode);
     });
   }
+  // A picture beside the question file, by its path there; the promise settles as keepPicture's
+  // does, on whether the browser keeps it for the next opening too.
   function addPicture(relative, bytes) {
     var parts = relative.split('/').filter(function (p) { return p && p !== '.' && p !== '..'; });
-    if (parts.length === 0) return;
-    var path = folder + '/' + parts.join('/');
+    if (parts.length === 0) return Promise.resolve('kept'); // nothing to keep
+    placePicture(parts.join('/'), bytes);
+    return keepPicture(parts.join('/'), bytes);
+  }
+  function placePicture(relative, bytes) {
+    var path = folder + '/' + relative;
     ensureFolder(path);
     mod.FS.writeFile(path, bytes);
-    if (pictures.indexOf(parts[0]) < 0) pictures.push(parts[0]);
-    $('pictureList').textContent = words.picturesHeld.replace('{}', pictures.join(', '));
+    var top = relative.split('/')[0];
+    if (pictures.indexOf(top) < 0) pictures.push(top);
+    showPictures();
+  }
+  function showPictures() {
+    $('pictureList').textContent = pictures.length ? words.picturesHeld.replace('{}', pictures.join(', ')) : '';
+    $('forgetPictures').hidden = pictures.length === 0;
+  }
+  function removeTree(path) {
+    if (mod.FS.isDir(mod.FS.stat(path).mode)) {
+      mod.FS.readdir(path).forEach(function (name) {
+        if (name !== '.' && name !== '..') removeTree(path + '/' + name);
+      });
+      mod.FS.rmdir(path);
+    } else {
+      mod.FS.unlink(path);
+    }
+  }
+  function forgetPictures() {
+    pictures.forEach(function (name) { removeTree(folder + '/' + name); });
+    pictures = [];
+    $('pictureNotice').textContent = '';
+    showPictures();
+    changed();
+    forgetKept().then(function () {
+      document.body.dataset.forgotten = String(Number(document.body.dataset.forgotten || 0) + 1);
+    });
+  }
+
+  // --- Pictures kept across a reload ----------------------------------------------------------
+  // The pictures go into the browser's IndexedDB as well, by their paths beside the question file,
+  // up to a bound that leaves the browser's storage to other pages too; a reload puts them back.
+  var keptBound = 32 * 1024 * 1024;
+  var kept = { db: null, sizes: {}, total: 0 };
+
+  function openKept() {
+    return new Promise(function (resolve) {
+      var request;
+      try {
+        request = indexedDB.open('orbelin', 1);
+      } catch (e) {
+        resolve(null); // no IndexedDB here (a page from disk in some browsers, a private window)
+        return;
+      }
+      request.onupgradeneeded = function () { request.result.createObjectStore('pictures'); };
+      request.onsuccess = function () { resolve(request.result); };
+      request.onerror = function () { resolve(null); };
+    });
+  }
+  function restorePictures(db) {
+    kept.db = db;
+    if (!db) return Promise.resolve();
+    return new Promise(function (resolve) {
+      var request = db.transaction('pictures').objectStore('pictures').openCursor();
+      request.onsuccess = function () {
+        var cursor = request.result;
+        if (!cursor) {
+          resolve();
+          return;
+        }
+        var bytes = new Uint8Array(cursor.value);
+        kept.sizes[cursor.key] = bytes.length;
+        kept.total += bytes.length;
+        placePicture(cursor.key, bytes);
+        cursor.continue();
+      };
+      request.onerror = function () { resolve(); };
+    });
+  }
+  // Settles to 'kept', 'over' (the bound would be passed) or 'refused' (no storage, or it is full).
+  function keepPicture(path, bytes) {
+    var before = kept.sizes[path] || 0;
+    if (!kept.db) return Promise.resolve('refused');
+    if (kept.total - before + bytes.length > keptBound) {
+      dropKept(path); // an earlier picture of that path must not come back in its place
+      return Promise.resolve('over');
+    }
+    return new Promise(function (resolve) {
+      var settled = function (answer) {
+        if (answer === 'kept') {
+          kept.total += bytes.length - before;
+          kept.sizes[path] = bytes.length;
+        } else {
+          dropKept(path);
+        }
+        resolve(answer);
+      };
+      try {
+        var transaction = kept.db.transaction('pictures', 'readwrite');
+        transaction.oncomplete = function () { settled('kept'); };
+        transaction.onabort = function () { settled('refused'); }; // a full storage aborts it
+        transaction.objectStore('pictures').put(bytes, path);
+      } catch (e) {
+        settled('refused');
+      }
+    });
+  }
+  function dropKept(path) {
+    if (!(path in kept.sizes)) return;
+    kept.total -= kept.sizes[path];
+    delete kept.sizes[path];
+    try { kept.db.transaction('pictures', 'readwrite').objectStore('pictures').delete(path); } catch (e) { /* gone */ }
+  }
+  function forgetKept() {
+    kept.sizes = {};
+    kept.total = 0;
+    return new Promise(function (resolve) {
+      try {
+        var transaction = kept.db.transaction('pictures', 'readwrite');
+        transaction.oncomplete = transaction.onabort = function () { resolve(); };
+        transaction.objectStore('pictures').clear();
+      } catch (e) {
+        resolve(); // nothing kept
+      }
+    });
+  }
+  // What was not kept of the pictures just taken, said beside their list until the next ones.
+  function sayNotKept(answers) {
+    var over = answers.filter(function (a) { return a.answer === 'over'; }).map(function (a) { return a.path; });
+    var refused = answers.filter(function (a) { return a.answer === 'refused'; }).map(function (a) { return a.path; });
+    var lines = [];
+    if (over.length) lines.push(words.picturesOverBound.replace('{}', keptBound / 1024 / 1024).replace('{}', over.join(', ')));
+    if (refused.length) lines.push(words.picturesStorageFull.replace('{}', refused.join(', ')));
+    $('pictureNotice').textContent = lines.join(' ');
   }
 
   // --- What the command line says -------------------------------------------------------------
@@ -143,7 +271,13 @@
     if (!$('modern').checked) return [];
     return $('shuffle').checked ? ['--page', 'modern', '--shuffle'] : ['--page', 'modern'];
   }
+  // What the findings list shows, so that the same findings of the same text are not drawn again:
+  // drawing lays out the editor anew, which takes a while for a long file.
+  var shown = { output: null, edits: -1 };
+  var edits = 0;
   function showFindings(output, path) {
+    if (shown.output === output && shown.edits === edits) return;
+    shown = { output: output, edits: edits };
     var list = $('findings');
     var marks = {};
     list.textContent = '';
@@ -179,7 +313,8 @@
   function drawGutter(marks) {
     gutterMarks = marks;
     lineCount = 1;
-    for (var at = text.value.indexOf('\n'); at >= 0; at = text.value.indexOf('\n', at + 1)) lineCount++;
+    var value = text.value; // each read of the property copies the whole text
+    for (var at = value.indexOf('\n'); at >= 0; at = value.indexOf('\n', at + 1)) lineCount++;
     scrollGutter();
   }
   function scrollGutter() {
@@ -245,6 +380,7 @@
     $('frame').src = previewUrl;
   }
   function changed() {
+    edits++;
     keep();
     if (pending) clearTimeout(pending);
     document.body.dataset.state = 'busy';
@@ -422,13 +558,19 @@
   function takeFiles(list) {
     // A top-level .txt file is the question file; everything else goes beside it.
     var work = Promise.resolve();
+    var answers = [];
     list.forEach(function (item) {
       work = work.then(function () {
         if (item.path.indexOf('/') < 0 && /\.txt$/i.test(item.path)) return loadFile(item.file);
-        return item.file.arrayBuffer().then(function (b) { addPicture(item.path, new Uint8Array(b)); });
+        return item.file.arrayBuffer().then(function (b) {
+          return addPicture(item.path, new Uint8Array(b)).then(function (answer) {
+            answers.push({ path: item.path.replace(/^\.\//, ''), answer: answer });
+          });
+        });
       });
     });
     return work.then(function () {
+      if (answers.length) sayNotKept(answers);
       document.body.dataset.taken = String(Number(document.body.dataset.taken || 0) + 1);
       changed();
     });
@@ -463,7 +605,7 @@
     });
     document.querySelectorAll('[data-words-title]').forEach(function (el) { el.title = plain(words[el.dataset.wordsTitle]); });
     $('language').value = language;
-    if (pictures.length) $('pictureList').textContent = words.picturesHeld.replace('{}', pictures.join(', '));
+    if (pictures.length) showPictures();
   }
   function browserLanguage() {
     var list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || 'en'];
@@ -482,6 +624,7 @@
     $('save').addEventListener('click', saveFile);
     $('pictures').addEventListener('click', function () { $('picturesInput').click(); });
     $('pictureFolder').addEventListener('click', function () { $('folderInput').click(); });
+    $('forgetPictures').addEventListener('click', forgetPictures);
     // Pictures chosen one by one keep their names. A folder chosen goes beside the question file
     // under its own name, unless it is the question file's own folder: then its contents do.
     var picked = function (e) {
@@ -554,8 +697,29 @@
     }
   }
 
-  createOrbelin().then(function (module) {
+  // The in-memory file system grows a file of over 1 MiB by an eighth at a time, copying it each
+  // time: a page of a few MiB written in 64 KiB pieces is copied dozens of times. Doubling copies it
+  // a few times, at the cost of at most twice its size while it is written.
+  function growFilesByDoubling(memfs) {
+    memfs.expandFileStorage = function (node, wanted) {
+      var capacity = node.contents ? node.contents.length : 0;
+      if (capacity >= wanted) return;
+      var contents = new Uint8Array(Math.max(wanted, capacity * 2, 256));
+      if (node.usedBytes > 0) contents.set(node.contents.subarray(0, node.usedBytes), 0);
+      node.contents = contents;
+    };
+  }
+
+  // The module's WebAssembly, carried in the page compressed, for its loader.
+  function moduleBinary() {
+    return orbelinInflate(unbase64($('wasm').textContent));
+  }
+
+  moduleBinary().then(function (binary) {
+    return createOrbelin({ wasmBinary: binary });
+  }).then(function (module) {
     mod = module;
+    growFilesByDoubling(mod.FS.filesystems.MEMFS);
     mod.FS.mkdir(folder);
     var state = saved();
     chooseLanguage(state.language || browserLanguage());
@@ -569,6 +733,6 @@
       loaded = { text: state.original ? state.text : null, bytes: state.original ? unbase64(state.original) : null,
                  encoding: state.encoding || 0, lineEnd: state.lineEnd || 0 };
     }
-    update();
+    return openKept().then(restorePictures).then(update);
   });
 })();

@@ -126,8 +126,9 @@ function nativeCheck(file, args, pictures = null, env = englishEnv) {
 
 // --- The page's side -----------------------------------------------------------------------------
 
-async function openWeb(context, url = pathToFileURL(webPage).href) {
+async function openWeb(context, url = pathToFileURL(webPage).href, init = null) {
   const page = await context.newPage();
+  if (init) await page.addInitScript(init);
   const errors = [];
   // Firefox reports the previewed pages' own notes too: a classic page names no encoding, as always.
   page.on('pageerror', (error) => {
@@ -143,6 +144,17 @@ async function loadInto(page, file) {
   const loads = await page.evaluate(() => Number(document.body.dataset.loads || 0));
   await page.setInputFiles('#openInput', { name: file.name, mimeType: 'text/plain', buffer: file.bytes });
   await page.waitForFunction((n) => Number(document.body.dataset.loads || 0) > n, loads);
+}
+
+async function takePictures(page, files) {
+  const taken = await page.evaluate(() => Number(document.body.dataset.taken || 0));
+  await page.setInputFiles('#picturesInput', files);
+  await page.waitForFunction((n) => Number(document.body.dataset.taken || 0) > n, taken);
+}
+
+async function reloaded(page) {
+  await page.reload();
+  await page.waitForFunction(() => Number(document.body.dataset.updates) >= 1);
 }
 
 async function setOptions(page, { modern = false, shuffle = false }) {
@@ -301,6 +313,72 @@ for (const engine of engines) {
     await axeClean(page, 'the editor on a phone');
     assert.deepEqual(errors, []);
     await page.close();
+  });
+
+  test(`${engine.name}: without DecompressionStream the page inflates its module itself`, async (t) => {
+    if (!(await started(t))) return;
+    const { page, errors } = await openWeb(context, undefined, () => { delete window.DecompressionStream; });
+    assert.equal(await page.evaluate(() => typeof DecompressionStream), 'undefined');
+    const file = corpus.find((f) => f.name === 'capitals.txt');
+    await loadInto(page, file);
+    sameFiles(await downloads(page, 'scorm'), native(file, ['--to', 'scorm']).made, 'SCORM by the page\'s own inflater');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test(`${engine.name}: the pictures beside the question file outlast a reload, up to their bound`, async (t) => {
+    if (!(await started(t))) return;
+    const own = await browser.newContext({ acceptDownloads: true }); // a storage of its own
+    const { page, errors } = await openWeb(own);
+    const file = { name: 'kept.txt', bytes: Buffer.from('Kept\r\n?Q\r\n+<img src="dot.svg" alt="dot">\r\nno\r\n\r\n') };
+    const svg = Buffer.from('<svg xmlns="http://www.w3.org/2000/svg" width="1" height="1"/>');
+    await loadInto(page, file);
+    await takePictures(page, [{ name: 'dot.svg', mimeType: 'image/svg+xml', buffer: svg }]);
+    assert.equal(await page.textContent('#pictureNotice'), '');
+    await reloaded(page);
+    const beside = fs.mkdtempSync(path.join(scratch, 'kept-'));
+    fs.writeFileSync(path.join(beside, 'dot.svg'), svg);
+    sameFiles(await downloads(page, 'page'), native(file, [], beside).made, 'the page after a reload');
+
+    // One byte over the bound: used now, not kept, and said so; the picture kept before stays.
+    const big = path.join(scratch, 'big.png');
+    fs.writeFileSync(big, '');
+    fs.truncateSync(big, 32 * 1024 * 1024 + 1);
+    await takePictures(page, [big]);
+    assert.match(await page.textContent('#pictureNotice'), /big\.png/);
+    assert.match(await page.textContent('#pictureNotice'), /32 MB/);
+    assert.match(await page.textContent('#pictureList'), /dot\.svg, big\.png/);
+    await axeClean(page, 'a picture not kept');
+    await reloaded(page);
+    assert.equal(await page.textContent('#pictureList'), 'Pictures beside the file: dot.svg');
+
+    // Removed pictures stay removed.
+    const forgotten = await page.evaluate(() => Number(document.body.dataset.forgotten || 0));
+    await page.click('#forgetPictures');
+    await page.waitForFunction((n) => Number(document.body.dataset.forgotten || 0) > n, forgotten);
+    await reloaded(page);
+    assert.equal(await page.textContent('#pictureList'), '');
+    assert.equal(await page.isHidden('#forgetPictures'), true);
+    assert.deepEqual(errors, []);
+    await page.close();
+
+    // A storage that refuses the picture (as a full one aborts the write): said, and gone after a reload.
+    const refusing = () => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        const request = put.apply(this, args);
+        this.transaction.abort();
+        return request;
+      };
+    };
+    const full = await openWeb(own, undefined, refusing);
+    await takePictures(full.page, [{ name: 'dot.svg', mimeType: 'image/svg+xml', buffer: svg }]);
+    assert.match(await full.page.textContent('#pictureNotice'), /storage is full.*dot\.svg/);
+    assert.match(await full.page.textContent('#pictureList'), /dot\.svg/);
+    await reloaded(full.page);
+    assert.equal(await full.page.textContent('#pictureList'), '');
+    assert.deepEqual(full.errors, []);
+    await own.close();
   });
 
   test(`${engine.name}: class results from pasted codes are the converter's`, async (t) => {
