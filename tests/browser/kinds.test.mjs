@@ -38,6 +38,10 @@ const typed = [
   ['😀 ok', '😀  OK', true],
   ['Mars', 'Марс', false],
   ['H<sub>2</sub>O', 'H<sub>2</sub>O', false], // the teacher's markup is not what the pupil reads
+  // Names every script object has: the page remembers what it hashed, and never takes these for it.
+  ['Париж', 'constructor', false],
+  ['Париж', '__proto__', false],
+  ['Париж', 'hasOwnProperty', false],
   // Every row of the vectors the C++ and the script's own tests share, through a real page.
   ...vectors.typed.map(([line, answer]) => [line, answer, true]),
 ];

@@ -258,6 +258,11 @@ for (const engine of engines) {
       await page.reload();
       assert.equal(await own(page, 'pupil').inputValue(), 'Ann Lee');
       assert.equal(await radio(page, 0, 2).isChecked(), true);
+      // An answer changed after the reload keeps the answers it brought back.
+      await page.locator('label.a', { hasText: 'Rome' }).click();
+      await page.reload();
+      assert.equal(await radio(page, 0, 2).isChecked(), true);
+      assert.equal(await radio(page, 1, 0).isChecked(), true);
       await close();
     });
 
@@ -373,11 +378,11 @@ for (const engine of engines) {
       await close();
     });
 
-    test("the teacher's ids, classes and </form> in the questions do not stop the scoring", async () => {
+    test("the teacher's ids, classes, fields and </form> in the questions do not stop the scoring", async () => {
       const file = convertText(
         `teacher-markup-${engine.touch ? 'c' : 'f'}.txt`,
         [
-          '<span id="test" class="actions">Capitals</span> <i data-min="0" data-max="9">and</i> <span id="pupil">rivers</span>',
+          '<span id="test" class="actions">Capitals</span> <i data-min="0" data-max="9">and</i> <span id="pupil">rivers</span> <input name="constructor" hidden>',
           '?Capital of <b class="v">France</b> <span id="score" class="score">?</span></form>',
           'Lyon',
           '+<span class="v">Paris</span></form>',

@@ -67,3 +67,17 @@ test('a result code is the one orbelin-convert reads back', () => {
     }
   }
 });
+
+test('the day is written as the browser writes it in the page\'s languages', () => {
+  for (const day of [new Date(2027, 0, 5), new Date(2026, 11, 31), new Date(2030, 9, 10)]) {
+    for (const lang of ['ru', 'en']) assert.equal(pure.dateText(day, lang), day.toLocaleDateString(lang), `${day} ${lang}`);
+  }
+});
+
+test('numbers compare digit by digit, as a tolerance or a range needs', () => {
+  const rows = [
+    ['3.15', '3.14', 1], ['3.14', '3.15', -1], ['3.14', '3.140', 0], ['-5', '-4', -1], ['-4', '-5', 1],
+    ['-0.5', '0', -1], ['10', '9.99', 1], ['100', '99', 1], ['0.1', '0.09', 1], ['1820', '1820', 0],
+  ];
+  for (const [a, b, sign] of rows) assert.equal(Math.sign(pure.compare(a, b)), sign, `${a} against ${b}`);
+});

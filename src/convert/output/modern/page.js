@@ -35,11 +35,19 @@ var bands = bandList ? Array.prototype.filter.call(bandList.children, function (
   return band.hasAttribute("data-min");
 }) : [];
 
-// A question's radio buttons share their name; its boxes are named by it and their number.
+// A question's radio buttons share their name; its boxes are named by it and their number. The
+// fields by name, found in one walk over the page: a search of the page per question took a long
+// test's start longer than all the rest of the script.
+// A Map, since a teacher's field may be named "constructor".
+var named = new Map();
+Array.prototype.forEach.call(document.getElementsByTagName("input"), function (input) {
+  if (!named.has(input.name)) named.set(input.name, []);
+  named.get(input.name).push(input);
+});
 function inputs(name, boxes) {
-  if (!boxes) return Array.prototype.slice.call(document.getElementsByName(name));
+  if (!boxes) return (named.get(name) || []).slice();
   var found = [];
-  for (var box; (box = document.getElementsByName(name + "-" + (found.length + 1))[0]); ) found.push(box);
+  for (var box; (box = (named.get(name + "-" + (found.length + 1)) || [])[0]); ) found.push(box);
   return found;
 }
 
@@ -89,9 +97,18 @@ function otherWording(kept) {
 // The pupil's answer to a question as one string, kept over reloads; "" for none.
 function chosen(q) {
   if (q.kind === "typed" || q.kind === "number") return q.inputs[0].value.trim() === "" ? "" : q.inputs[0].value;
-  return q.inputs.filter(function (input) { return input.checked; }).map(function (input) { return input.value; }).join(" ");
+  // A loop, not filter and map: it is asked for every question many times a score.
+  var values = "";
+  for (var i = 0; i < q.inputs.length; i++) if (q.inputs[i].checked) values += (values ? " " : "") + q.inputs[i].value;
+  return values;
 }
-function keyed(q, value) { return q.keys.indexOf(hash(S + "/" + q.number + "/" + value)) >= 0; }
+// Whether a value is one of the question's keys; each value is hashed once, as a score, its verdicts
+// and the code all ask.
+function keyed(q, value) {
+  if (!q.hashed) q.hashed = new Map(); // a Map: a pupil may type "constructor"
+  if (!q.hashed.has(value)) q.hashed.set(value, q.keys.indexOf(hash(S + "/" + q.number + "/" + value)) >= 0);
+  return q.hashed.get(value);
+}
 function rightNumber(q) {
   var n = decimal(chosen(q));
   if (n === null) return false;
@@ -103,7 +120,7 @@ function rightAll(q) {
   return q.inputs.every(function (input) { return input.checked === keyed(q, input.value); });
 }
 function right(q) {
-  if (q.kind === "typed") return q.keys.indexOf(hash(S + "/" + q.number + "/" + fold(chosen(q)))) >= 0;
+  if (q.kind === "typed") return keyed(q, fold(chosen(q)));
   if (q.kind === "number") return rightNumber(q);
   if (q.kind === "all") return rightAll(q);
   return keyed(q, chosen(q));
@@ -219,10 +236,30 @@ function render() {
   codeOut.value = code || T.codeNeedsName;
   copyButton.hidden = !code;
   copied.textContent = "";
-  var mode = locked ? "scored" : answered ? "answering" : "blank";
-  document.documentElement.setAttribute("data-orbelin-state", mode);
-  date.textContent = mode === "blank" ? "" : new Date().toLocaleDateString(document.documentElement.lang);
-  scrollers();
+  showMode(locked ? "scored" : answered ? "answering" : "blank");
+  date.textContent = mode() === "blank" ? "" : pure.dateText(new Date(), document.documentElement.lang);
+  scrollers(wideBoxes);
+  showProgress();
+}
+
+// The page's state on its root, which the style sheet follows: set only when it changes, since a
+// change restyles the whole page.
+function mode() { return document.documentElement.getAttribute("data-orbelin-state"); }
+function showMode(wanted) {
+  if (mode() === wanted) return false;
+  document.documentElement.setAttribute("data-orbelin-state", wanted);
+  return true;
+}
+
+// A pupil's answer changed (the answers are open): only what it changes is shown again, since
+// laying out every question for each key pressed made typing lag on a long test.
+function answerChanged(q) {
+  if (q.verdict.className === "v missing" && chosen(q)) unmark(q);
+  save(q);
+  if (showMode(questions.some(function (other) { return chosen(other) !== ""; }) ? "answering" : "blank")) {
+    date.textContent = mode() === "blank" ? "" : pure.dateText(new Date(), document.documentElement.lang);
+  }
+  scrollers(q.boxes);
   showProgress();
   return explained;
 }
@@ -279,7 +316,8 @@ function arrange(kept) {
 function showProgress() {
   var open = questions.filter(function (q) { return q.inputs.length > 0; });
   var done = open.filter(function (q) { return chosen(q) !== ""; }).length;
-  progress.textContent = T.answered.replace("%1", done).replace("%2", open.length);
+  var text = T.answered.replace("%1", done).replace("%2", open.length);
+  if (progress.textContent !== text) progress.textContent = text;
   progress.parentNode.hidden = open.length === 0;
 }
 function goToUnanswered() {
@@ -330,8 +368,11 @@ function selectCode() {
 // A wide table scrolls inside its question or answer (pictures shrink to fit); a box that scrolls
 // takes the focus, so it can be scrolled from the keyboard too.
 var wideBoxes = Array.prototype.slice.call(document.querySelectorAll(".q table, .a table, .q pre, .a pre"));
-function scrollers() {
-  wideBoxes.forEach(function (box) {
+questions.forEach(function (q) {
+  q.boxes = wideBoxes.filter(function (box) { return q.set.contains(box); });
+});
+function scrollers(boxes) {
+  boxes.forEach(function (box) {
     if (box.scrollWidth > box.clientWidth) box.setAttribute("tabindex", "0");
     else box.removeAttribute("tabindex");
   });
@@ -342,13 +383,15 @@ function scrollers() {
 var keepers = [];
 var scorers = [];
 
-function save() {
+// Keeps the turn; after one question's answer changed (changed), only its answer is read again.
+function save(changed) {
   state.name = pupil.value;
-  state.answers = {};
-  questions.forEach(function (q) {
-    var answer = chosen(q);
-    if (answer) state.answers[q.number] = answer;
-  });
+  if (changed) {
+    delete state.answers[changed.number];
+    if (chosen(changed)) state.answers[changed.number] = chosen(changed);
+  } else {
+    state.answers = givenAnswers();
+  }
   var text = JSON.stringify(state);
   try {
     localStorage.setItem(store, text);
@@ -356,6 +399,15 @@ function save() {
     // Storage refused (a private window, a file the browser keeps apart): the turn lasts until the page closes.
   }
   keepers.forEach(function (keep) { keep(text, state); });
+}
+
+function givenAnswers() {
+  var answers = {};
+  questions.forEach(function (q) {
+    var answer = chosen(q);
+    if (answer) answers[q.number] = answer;
+  });
+  return answers;
 }
 
 function restore() {
@@ -383,6 +435,7 @@ function restoreFrom(saved) {
   questions.forEach(function (q) {
     restoreAnswer(q, saved.answers && saved.answers[q.number]);
   });
+  state.answers = givenAnswers();
   // The score shown is the answers' own, should the kept one disagree with them.
   if (state.locked) state.last = tally();
 }
@@ -477,9 +530,7 @@ function nextPupil() {
 questions.forEach(function (q) {
   q.inputs.forEach(function (input) {
     input.addEventListener(input.type === "text" ? "input" : "change", function () {
-      if (q.verdict.className === "v missing" && chosen(q)) unmark(q);
-      save();
-      render();
+      answerChanged(q);
     });
   });
 });
@@ -493,7 +544,7 @@ buttons.again.addEventListener("click", tryAgain);
 buttons.clear.addEventListener("click", clearAnswers);
 buttons.next.addEventListener("click", nextPupil);
 progress.addEventListener("click", goToUnanswered);
-window.addEventListener("resize", scrollers);
+window.addEventListener("resize", function () { scrollers(wideBoxes); });
 // Another tab of this page changed the turn: this one shows it too, so no tab's older state wins.
 window.addEventListener("storage", function (event) {
   if (event.key !== store && event.key !== null) return;

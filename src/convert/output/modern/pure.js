@@ -97,6 +97,14 @@ function countBits(value) {
   } while (value);
   return text;
 }
+// The day as the page's languages write it ("05.01.2027", "1/5/2027"): the browser's own formatting
+// takes tens of milliseconds the first time on a slow phone, in the middle of showing the score.
+function dateText(date, lang) {
+  var d = date.getDate(), m = date.getMonth() + 1, y = date.getFullYear();
+  if (lang === "ru") return ("0" + d).slice(-2) + "." + ("0" + m).slice(-2) + "." + y;
+  if (lang === "en") return m + "/" + d + "/" + y;
+  return date.toLocaleDateString(lang);
+}
 function pupilKey(name) { return name.replace(/^[ \t]+|[ \t]+$/g, "").replace(/[ \t]+/g, " "); }
 
 // The result code a pupil hands in: the answers as given, the attempt and the test, with a check
@@ -167,5 +175,7 @@ function resultCode(C, K, name, attempts, answers) {
   return code;
 }
 
-return { hash: hash, fold: fold, decimal: decimal, compare: compare, pupilKey: pupilKey, resultCode: resultCode };
+return {
+  hash: hash, fold: fold, decimal: decimal, compare: compare, pupilKey: pupilKey, resultCode: resultCode, dateText: dateText
+};
 })();
