@@ -240,6 +240,7 @@ function render() {
   date.textContent = mode() === "blank" ? "" : pure.dateText(new Date(), document.documentElement.lang);
   scrollers(wideBoxes);
   showProgress();
+  return explained;
 }
 
 // The page's state on its root, which the style sheet follows: set only when it changes, since a
@@ -261,7 +262,6 @@ function answerChanged(q) {
   }
   scrollers(q.boxes);
   showProgress();
-  return explained;
 }
 
 // Shuffled answers: each pupil's turn has its own order of every choice question's answers, kept with
