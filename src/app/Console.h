@@ -25,6 +25,7 @@ struct Options
     bool strict = false;
     PageStyle style = PageStyle::Classic;
     bool shuffle = false;
+    bool shuffleQuestions = false;
     std::vector<std::string> paths;
 };
 

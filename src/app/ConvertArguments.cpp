@@ -88,6 +88,8 @@ std::optional<Options> readArguments(const std::vector<std::string>& args, const
             options.strict = true;
         } else if (!optionsEnded && arg == "--shuffle") {
             options.shuffle = true;
+        } else if (!optionsEnded && arg == "--shuffle-questions") {
+            options.shuffleQuestions = true;
         } else if (!optionsEnded && arg == "--results") {
             options.results = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -108,6 +110,10 @@ std::optional<Options> readArguments(const std::vector<std::string>& args, const
                           options.style == PageStyle::Qti || options.style == PageStyle::Scorm;
     if (options.shuffle && !shuffles) {
         return mistake(console, std::string(w.shuffleNeedsModern), status);
+    }
+    // The questions' order is the page's script's alone: no platform takes it from an export.
+    if (options.shuffleQuestions && options.style != PageStyle::Modern && options.style != PageStyle::Scorm) {
+        return mistake(console, std::string(w.shuffleQuestionsNeedsModern), status);
     }
     if (options.paths.empty()) {
         return mistake(console, std::string(w.noQuestionFile), status);

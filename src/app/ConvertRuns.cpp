@@ -112,8 +112,9 @@ void reportErrors(const Console& console, const std::string& file, const CheckRe
 class Conversions
 {
 public:
-    Conversions(const Console& console, FileSystem& fs, bool strict, PageStyle style, bool shuffle)
-        : m_console(console), m_fs(fs), m_strict(strict), m_style(style), m_shuffle(shuffle)
+    Conversions(const Console& console, FileSystem& fs, const Options& options)
+        : m_console(console), m_fs(fs), m_strict(options.strict), m_style(options.style), m_shuffle(options.shuffle),
+          m_shuffleQuestions(options.shuffleQuestions)
     {}
 
     // `walked`: found in a folder walk, where a file that cannot be read makes the exit status 2.
@@ -178,7 +179,11 @@ private:
         lines.findPicturesBeside(m_fs, file);
         std::optional<CheckReport> report = std::move(m_report);
         m_report.reset();
-        const ConvertOptions options{.style = m_style, .fileSystem = &m_fs, .firstPass = &lines, .shuffle = m_shuffle};
+        const ConvertOptions options{.style = m_style,
+                                     .fileSystem = &m_fs,
+                                     .firstPass = &lines,
+                                     .shuffle = m_shuffle,
+                                     .shuffleQuestions = m_shuffleQuestions};
         const std::string page = Txt2Htm(file, options);
         reportErrors(m_console, file, report ? *report : checkedFor(m_style, lines.finish()), m_totals);
         m_console.print(page);
@@ -196,6 +201,7 @@ private:
     bool m_strict;
     PageStyle m_style;
     bool m_shuffle;
+    bool m_shuffleQuestions;
     Totals m_totals;
     int m_status = 0;
     std::map<std::string, std::string> m_pages; // resolved page name -> the file that gave it
@@ -206,7 +212,7 @@ private:
 
 int runConvert(const Console& console, const FileList& list, FileSystem& fs, const Options& options)
 {
-    Conversions conversions(console, fs, options.strict, options.style, options.shuffle);
+    Conversions conversions(console, fs, options);
     for (const std::string& file : list.files()) {
         conversions.convert(file, list.walked(file));
     }

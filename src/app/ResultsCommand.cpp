@@ -154,8 +154,8 @@ void ResultsRun::printTable(const ClassResults& results) const
 
 void ResultsRun::printQuestions(const ClassResults& results) const
 {
-    const std::uint64_t pupils = results.pupils.size();
     for (const QuestionResult& question : results.questions) {
+        const std::uint64_t pupils = question.asked; // a pool's question, over the pupils who got it
         std::string line = std::to_string(question.number) + ". " + printable(question.text) + ": ";
         if (!question.scored) {
             print(line + std::string(words().questionUnscored));

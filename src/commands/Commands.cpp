@@ -220,9 +220,11 @@ void Commands::create()
     {
         const BusyCursor busy(m_toolkit);
         const PageStyle style = m_toolkit.pageStyle();
-        const std::string page =
-            Txt2Htm(fileName(),
-                    {.style = style, .fileSystem = &m_fs, .shuffle = style == PageStyle::Modern && shuffledAnswers()});
+        const bool modern = style == PageStyle::Modern;
+        const std::string page = Txt2Htm(fileName(), {.style = style,
+                                                      .fileSystem = &m_fs,
+                                                      .shuffle = modern && shuffledAnswers(),
+                                                      .shuffleQuestions = modern && shuffledQuestions()});
         showPage(page);
         notice = checkNotice(checkFor(m_toolkit.pageStyle()));
     }
@@ -240,7 +242,10 @@ void Commands::exportTo(PageStyle format)
     {
         const BusyCursor busy(m_toolkit);
         const std::string written =
-            Txt2Htm(fileName(), {.style = format, .fileSystem = &m_fs, .shuffle = shuffledAnswers()});
+            Txt2Htm(fileName(), {.style = format,
+                                 .fileSystem = &m_fs,
+                                 .shuffle = shuffledAnswers(),
+                                 .shuffleQuestions = format == PageStyle::Scorm && shuffledQuestions()});
         notice = exportNotice(written, checkFor(format));
     }
     m_toolkit.showNotice(notice);
@@ -430,6 +435,16 @@ bool Commands::shuffledAnswers() const
 void Commands::setShuffledAnswers(bool on)
 {
     m_toolkit.remember(setting::ShuffledAnswers, on ? "true" : "false");
+}
+
+bool Commands::shuffledQuestions() const
+{
+    return m_toolkit.remembered(setting::ShuffledQuestions) == "true";
+}
+
+void Commands::setShuffledQuestions(bool on)
+{
+    m_toolkit.remember(setting::ShuffledQuestions, on ? "true" : "false");
 }
 
 void Commands::preview()
@@ -811,6 +826,7 @@ std::vector<Menu> Commands::menus() const
 {
     return menuBar({.style = m_toolkit.pageStyle(),
                     .shuffled = shuffledAnswers(),
+                    .shuffledQuestions = shuffledQuestions(),
                     .language = rememberedLanguage(m_toolkit),
                     .recentFiles = recentFiles()});
 }
@@ -839,6 +855,11 @@ void Commands::choose(MenuCommand command, int argument)
     case MenuCommand::Shuffle:
         if (m_toolkit.pageStyle() == PageStyle::Modern) {
             setShuffledAnswers(!shuffledAnswers());
+        }
+        break;
+    case MenuCommand::ShuffleQuestions:
+        if (m_toolkit.pageStyle() == PageStyle::Modern) {
+            setShuffledQuestions(!shuffledQuestions());
         }
         break;
     case MenuCommand::Preview:

@@ -83,6 +83,9 @@ public:
     // for each pupil. Kept between runs.
     bool shuffledAnswers() const;
     void setShuffledAnswers(bool on);
+    // The "shuffle questions" item beside it: each pupil's questions in an order of their own.
+    bool shuffledQuestions() const;
+    void setShuffledQuestions(bool on);
     // Opens a file given from outside (the command line, a drop) as open() does with a chosen
     // file, asking first about unsaved edits. `path` is absolute.
     void openGivenFile(const std::string& path);

@@ -77,9 +77,13 @@ Menu testMenu(const MenuState& state)
     shuffle.checkable = true;
     shuffle.checked = state.shuffled;
     shuffle.enabled = modern.checked;
+    MenuItem shuffleQuestions = item(MenuCommand::ShuffleQuestions, w.shuffleQuestionsItem);
+    shuffleQuestions.checkable = true;
+    shuffleQuestions.checked = state.shuffledQuestions;
+    shuffleQuestions.enabled = modern.checked;
     return {std::string(w.testMenu),
-            {make, separator(), modern, shuffle, separator(), item(MenuCommand::Preview, w.previewItem),
-             item(MenuCommand::Check, w.checkItem)}};
+            {make, separator(), modern, shuffle, shuffleQuestions, separator(),
+             item(MenuCommand::Preview, w.previewItem), item(MenuCommand::Check, w.checkItem)}};
 }
 
 Menu exportMenu()

@@ -23,6 +23,7 @@ enum class MenuCommand {
     MakeTest,
     ModernPage,
     Shuffle,
+    ShuffleQuestions,
     Preview,
     Check,
     Export, // argument: its place in exportChoices()
@@ -56,6 +57,7 @@ struct MenuState
 {
     PageStyle style = PageStyle::Classic;
     bool shuffled = false;
+    bool shuffledQuestions = false;
     std::optional<Language> language; // chosen in the menu; nothing: the system's
     std::vector<std::string> recentFiles;
 };

@@ -24,11 +24,12 @@ public:
 };
 
 namespace setting {
-inline const std::string LastFolder = "files/folder";      // the folder last used in a file chooser
-inline const std::string ModernPage = "page/modern";       // "true": create writes the modern page
-inline const std::string ShuffledAnswers = "page/shuffle"; // "true": the modern page shuffles its answers
-inline const std::string Language = "window/language";     // "ru", "en"; empty: the system's
-inline const std::string RecentFiles = "files/recent";     // the files opened or saved last, newest first, one a line
+inline const std::string LastFolder = "files/folder";                  // the folder last used in a file chooser
+inline const std::string ModernPage = "page/modern";                   // "true": create writes the modern page
+inline const std::string ShuffledAnswers = "page/shuffle";             // "true": the modern page shuffles its answers
+inline const std::string ShuffledQuestions = "page/shuffle-questions"; // "true": and its questions
+inline const std::string Language = "window/language";                 // "ru", "en"; empty: the system's
+inline const std::string RecentFiles = "files/recent"; // the files opened or saved last, newest first, one a line
 inline const std::string WindowPlace =
     "window/place"; // "left,top,width,height" of the outer frame; "max" after it when maximised
 } // namespace setting

@@ -8,7 +8,7 @@ namespace {
 
 // orbelin-convert --help
 constexpr std::string_view Usage =
-    R"(Usage: orbelin-convert [--strict] [--shuffle] [--page classic|modern | --to gift|moodle|qti|scorm] FILE...
+    R"(Usage: orbelin-convert [--strict] [--shuffle] [--shuffle-questions] [--page classic|modern | --to gift|moodle|qti|scorm] FILE...
        orbelin-convert --check [--page classic|modern | --to gift|moodle|qti|scorm] FILE...
        orbelin-convert --results QUIZ CODES
 
@@ -49,6 +49,13 @@ Options:
               question come in a new order (kept for the pupil's turn, over a reload);
               with --to moodle, qti or scorm: the platform shuffles them (GIFT has no
               place for the choice)
+  --shuffle-questions
+              with --page modern or --to scorm: each pupil gets the questions in an
+              order of their own (kept over a reload); the questions under a line
+              "*text" stay together and in order up to the next line starting "*"
+              (a reading passage and its questions); the numbers follow the order
+              the pupil sees, and the printed sheet gives each question's number
+              in the file
   --to FORMAT write an export for a learning platform instead of a page, beside the
               question file under its name with the last extension replaced:
               gift: quiz.gift.txt, UTF-8 text for Moodle's question bank import;
@@ -92,6 +99,7 @@ constexpr Words Russian{
     .licenceButton = "&Лицензия",
     .modernPageItem = "Современная страница",
     .shuffleItem = "Перемешивать ответы",
+    .shuffleQuestionsItem = "Перемешивать вопросы",
     .giftExportItem = "Экспорт для Moodle (GIFT)…",
     .moodleExportItem = "Экспорт для Moodle (XML)…",
     .qtiExportItem = "Экспорт QTI (Canvas, Brightspace, Blackboard)…",
@@ -270,6 +278,8 @@ constexpr Words Russian{
     .pageStyleNeeded = "после --page нужен вид страницы: classic или modern\n",
     .shuffleNeedsModern = "--shuffle перемешивает ответы на современной странице и в экспорте Moodle XML, QTI и "
                           "SCORM: добавьте --page modern или --to moodle, qti или scorm\n",
+    .shuffleQuestionsNeedsModern = "--shuffle-questions перемешивает вопросы на современной странице и в пакете "
+                                   "SCORM: добавьте --page modern или --to scorm\n",
     .noQuestionFile = "не указан файл вопросов\n",
     .resultsArguments = "после --results нужны файл вопросов и файл кодов, и ничего больше\n",
     .outputLost = "не удалось вывести результат; работа прервана\n",
@@ -375,6 +385,13 @@ constexpr Words Russian{
                 "или ответа; файл рядом с файлом вопросов (правый щелчок\n"
                 "в верхнем поле: «Вставить рисунок…»).\n"
                 "\n"
+                "Группы и пулы (современная страница), строкой перед вопросами:\n"
+                "- *Текст 1 — вопросы ниже идут вместе и по порядку, когда\n"
+                "  вопросы перемешаны (меню «Тест» → «Перемешивать вопросы»)\n"
+                "- *5 — пул: каждый ученик получит 5 вопросов из тех, что ниже\n"
+                "- ** — конец группы или пула; следующая строка «*» тоже её\n"
+                "  заканчивает, как и оценки\n"
+                "\n"
                 "Два вида страницы: классическая (как всегда) и современная\n"
                 "(для телефонов, все виды вопросов, рисунки внутри).\n"
                 "Выбор: меню «Тест» → «Современная страница»\n"
@@ -400,6 +417,7 @@ constexpr Words English{
     .licenceButton = "&Licence",
     .modernPageItem = "Modern page",
     .shuffleItem = "Shuffle answers",
+    .shuffleQuestionsItem = "Shuffle questions",
     .giftExportItem = "Export for Moodle (GIFT)…",
     .moodleExportItem = "Export for Moodle (XML)…",
     .qtiExportItem = "Export as QTI (Canvas, Brightspace, Blackboard)…",
@@ -579,6 +597,8 @@ constexpr Words English{
     .pageStyleNeeded = "--page needs a style: classic or modern\n",
     .shuffleNeedsModern = "--shuffle shuffles the answers on the modern page and in the Moodle XML, QTI and SCORM "
                           "exports: add --page modern or --to moodle, qti or scorm\n",
+    .shuffleQuestionsNeedsModern = "--shuffle-questions shuffles the questions on the modern page and in the SCORM "
+                                   "package: add --page modern or --to scorm\n",
     .noQuestionFile = "no question file given\n",
     .resultsArguments = "--results takes a question file and a codes file, and nothing else\n",
     .outputLost = "cannot write the output; stopped\n",
@@ -683,6 +703,13 @@ constexpr Words English{
                 "Picture: <img src=\"map.png\" alt=\"Map\"> in a question\n"
                 "or answer line; the file beside the question file (right-click\n"
                 "the upper pane: \"Insert Picture…\").\n"
+                "\n"
+                "Groups and pools (modern page), a line before the questions:\n"
+                "- *Text 1: the questions below stay together and in order\n"
+                "  when the questions are shuffled (menu \"Test\" → \"Shuffle questions\")\n"
+                "- *5: a pool: each pupil gets 5 of the questions below it\n"
+                "- **: the group or pool ends; so it does at the next \"*\" line\n"
+                "  and at the score bands\n"
                 "\n"
                 "Two page styles: classic (as always) and modern\n"
                 "(for phones, every kind of question, pictures inside).\n"

@@ -28,6 +28,7 @@ struct Words
     // The context menu of the create button.
     std::string_view modernPageItem;
     std::string_view shuffleItem; // for the modern page only
+    std::string_view shuffleQuestionsItem;
     std::string_view giftExportItem;
     std::string_view moodleExportItem;
     std::string_view qtiExportItem;
@@ -156,6 +157,7 @@ struct Words
     std::string_view exportNeeded;     // after a bare --to
     std::string_view pageStyleNeeded;  // after a bare --page
     std::string_view shuffleNeedsModern;
+    std::string_view shuffleQuestionsNeedsModern;
     std::string_view noQuestionFile;
     std::string_view resultsArguments; // --results with other than its two files
     std::string_view outputLost;

@@ -183,7 +183,7 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
     QuestionPass first(fileName, fs, observer ? ReadTo::FileEnd : ReadTo::InputEnd);
     const std::string page = outputName(fileName, options.style);
     TextFile out = TextFile::create(page, fs);
-    const OutputSource source{fs, fileName, options.shuffle, options.results};
+    const OutputSource source{fs, fileName, options.shuffle, options.shuffleQuestions, options.results};
     const std::unique_ptr<Output> output = kind.make(out, source);
 
     OutputPass next = output->nextPass();

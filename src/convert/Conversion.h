@@ -38,6 +38,8 @@ struct ConvertOptions
     LineConsumer* firstPass = nullptr;
     // The modern page's answers come in a new order each time a pupil opens it.
     bool shuffle = false;
+    // The modern page's questions too, groups kept together (read/Sections.h).
+    bool shuffleQuestions = false;
     // The codes to mark and the language of the words, for the results; filled with the marking.
     ClassMarkingRun* results = nullptr;
 };

@@ -98,6 +98,7 @@ std::vector<std::pair<std::string_view, std::string_view>> shellWords(Language l
         {"licence", w.licenceButton},
         {"modernPage", w.modernPageItem},
         {"shuffle", w.shuffleItem},
+        {"shuffleQuestions", w.shuffleQuestionsItem},
         {"gift", w.giftExportItem},
         {"moodle", w.moodleExportItem},
         {"qti", w.qtiExportItem},

@@ -29,6 +29,7 @@
     try {
       localStorage.setItem(store, JSON.stringify({
         name: fileName.value, text: text.value, modern: $('modern').checked, shuffle: $('shuffle').checked,
+        shuffleQuestions: $('shuffleQuestions').checked,
         language: language, encoding: loaded.encoding, lineEnd: loaded.lineEnd,
         original: loaded.text === text.value && loaded.bytes ? base64(loaded.bytes) : null,
       }));
@@ -269,7 +270,8 @@
 
   function styleArgs() {
     if (!$('modern').checked) return [];
-    return $('shuffle').checked ? ['--page', 'modern', '--shuffle'] : ['--page', 'modern'];
+    return ['--page', 'modern'].concat($('shuffle').checked ? ['--shuffle'] : [],
+                                       $('shuffleQuestions').checked ? ['--shuffle-questions'] : []);
   }
   // What the findings list shows, so that the same findings of the same text are not drawn again:
   // drawing lays out the editor anew, which takes a while for a long file.
@@ -651,8 +653,12 @@
       if (sample) { handle = null; load(sample.name, unbase64(sample.bytes)); }
       e.target.value = '';
     });
-    $('modern').addEventListener('change', function () { $('shuffle').disabled = !$('modern').checked; changed(); });
+    $('modern').addEventListener('change', function () {
+      $('shuffle').disabled = $('shuffleQuestions').disabled = !$('modern').checked;
+      changed();
+    });
     $('shuffle').addEventListener('change', changed);
+    $('shuffleQuestions').addEventListener('change', changed);
     $('language').addEventListener('change', function (e) { chooseLanguage(e.target.value); changed(); });
     $('help').addEventListener('click', function () { notice(call('orbelin_help', [], [])); });
     $('licence').addEventListener('click', function () { notice(call('orbelin_licence', [], [])); });
@@ -726,7 +732,8 @@
     wire();
     $('modern').checked = !!state.modern;
     $('shuffle').checked = !!state.shuffle;
-    $('shuffle').disabled = !$('modern').checked;
+    $('shuffleQuestions').checked = !!state.shuffleQuestions;
+    $('shuffle').disabled = $('shuffleQuestions').disabled = !$('modern').checked;
     if (state.name) fileName.value = safeName(state.name, 'test.txt');
     if (typeof state.text === 'string') {
       text.value = state.text;

@@ -587,3 +587,72 @@ for (const c of explained) {
     assert.deepEqual(qtiFeedback(path.join(qti, 'assessment.xml')), wanted, 'QTI');
   });
 }
+
+// A pool: its questions in a category of its own below the test's, named for the pool, so the
+// teacher adds "random questions" from it (GIFT and Moodle XML); in QTI a section that picks its
+// number, as Canvas makes a question group of it. The questions after it are the test's again.
+const poolFile = [
+  'Pools',
+  '?Intro',
+  '+Yes',
+  'No',
+  '',
+  '*2 Cities / towns',
+  '?France',
+  '+Paris',
+  'Lyon',
+  '',
+  '?Italy',
+  '+Rome',
+  'Milan',
+  '',
+  '?Spain',
+  '+Madrid',
+  'Seville',
+  '**',
+  '?Last',
+  '+Right',
+  'Wrong',
+  '',
+].join('\r\n');
+const poolCategories = [['Pools'], ['Pools', 'Pool 1 (2 of 3): Cities / towns'], ['Pools']];
+const poolStems = ['Intro', 'France', 'Italy', 'Spain', 'Last'];
+
+test('a pool becomes a category of its own in GIFT, read by gift-pegjs and by Moodle\'s rules', () => {
+  const file = path.join(scratch, 'pools.txt');
+  fs.writeFileSync(file, poolFile);
+  const text = fs.readFileSync(convert('gift', file), 'utf8');
+  const items = gift.parse(text);
+  assert.deepEqual(items.filter((i) => i.type === 'Category').map((i) => categoryNames(i.title)), poolCategories);
+  const read = readGiftAsMoodle(text);
+  const where = [];
+  let category = null;
+  for (const q of read) {
+    if (q.type === 'category') category = categoryNames(q.category);
+    else where.push([q.stem.text, category.join('/')]);
+  }
+  assert.deepEqual(where, poolStems.map((stem) => [stem, ['France', 'Italy', 'Spain'].includes(stem) ? poolCategories[1].join('/') : 'Pools']));
+});
+
+test('a pool becomes a category in Moodle XML and a picking section in QTI', () => {
+  const file = path.join(scratch, 'pools.txt');
+  fs.writeFileSync(file, poolFile);
+  const moodle = reader(convert('moodle', file));
+  assert.equal(moodle.count('/quiz/question[@type="category"]'), 3);
+  for (const [i, names] of poolCategories.entries()) {
+    assert.deepEqual(categoryNames(moodle.value(`/quiz/question[@type="category"][${i + 1}]/category/text`)), names);
+  }
+  assert.equal(moodle.value('/quiz/question[@type="category"][2]/following-sibling::question[1]/questiontext/text'), 'France');
+  assert.equal(moodle.count('/quiz/question[@type="category"][2]/following-sibling::question[@type="multichoice"]'), 4);
+
+  const folder = path.join(scratch, 'pools-qti');
+  fs.rmSync(folder, { recursive: true, force: true });
+  unzip('-q', convert('qti', file), '-d', folder);
+  const qti = reader(path.join(folder, 'assessment.xml'));
+  const pool = '//*[local-name()="section"][@ident!="root_section"]';
+  assert.equal(qti.count(pool), 1);
+  assert.equal(qti.value(`${pool}/@title`), 'Pool 1 (2 of 3): Cities / towns');
+  assert.equal(qti.value(`${pool}/*[local-name()="selection_ordering"]/*[local-name()="selection"]/*[local-name()="selection_number"]`), '2');
+  assert.equal(qti.count(`${pool}/*[local-name()="item"]`), 3);
+  assert.equal(qti.count('//*[local-name()="section"][@ident="root_section"]/*[local-name()="item"]'), 2);
+});

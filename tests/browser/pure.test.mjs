@@ -48,10 +48,10 @@ function pagePrints({ shape, sketch, key }) {
 }
 
 // One answer per question with something to answer, as the page hands them to the code.
-function pageAnswers(slots, given) {
+function pageAnswers(slots, given, drawn) {
   return slots.flatMap(([kind, count], i) => {
     const a = given[i];
-    if (kind === 'none') return [];
+    if (kind === 'none' || (drawn && !drawn[i])) return [];
     if (kind === 'choice') return [{ kind, count, chosen: a ?? 0 }];
     if (kind === 'all') return [{ kind, ticks: a }];
     if (kind === 'typed') return [{ kind, given: a ? a[0] : '', right: a ? a[1] : false }];
@@ -59,11 +59,19 @@ function pageAnswers(slots, given) {
   });
 }
 
+// Which questions each pool gave, pool by pool, a bit for each of its questions (a slot's third field).
+function drawnBits(slots, drawn) {
+  let bits = '';
+  const pools = Math.max(0, ...slots.map((slot) => slot[2] ?? 0));
+  for (let pool = 1; pool <= pools; pool++) slots.forEach((slot, i) => { if (slot[2] === pool) bits += drawn[i] ? '1' : '0'; });
+  return bits;
+}
+
 test('a result code is the one orbelin-convert reads back', () => {
   for (const { test: prints, slots, cases } of codeVectors.tests) {
     const { C, K } = pagePrints(prints);
     for (const c of cases) {
-      assert.equal(pure.resultCode(C, K, c.pupil, c.attempt, pageAnswers(slots, c.answers)), c.code, c.about);
+      assert.equal(pure.resultCode(C, K, c.pupil, c.attempt, pageAnswers(slots, c.answers, c.drawn), drawnBits(slots, c.drawn)), c.code, c.about);
     }
   }
 });

@@ -90,6 +90,7 @@ const outputs = [
   { button: 'page', args: [] },
   { button: 'page', args: ['--page', 'modern'], modern: true },
   { button: 'page', args: ['--page', 'modern', '--shuffle'], modern: true, shuffle: true },
+  { button: 'page', args: ['--page', 'modern', '--shuffle-questions'], modern: true, shuffleQuestions: true },
   { button: 'gift', args: ['--to', 'gift'] },
   { button: 'moodle', args: ['--to', 'moodle'] },
   { button: 'qti', args: ['--to', 'qti'] },
@@ -157,9 +158,10 @@ async function reloaded(page) {
   await page.waitForFunction(() => Number(document.body.dataset.updates) >= 1);
 }
 
-async function setOptions(page, { modern = false, shuffle = false }) {
+async function setOptions(page, { modern = false, shuffle = false, shuffleQuestions = false }) {
   await page.setChecked('#modern', modern);
   if (modern) await page.setChecked('#shuffle', shuffle);
+  if (modern) await page.setChecked('#shuffleQuestions', shuffleQuestions);
 }
 
 // Presses a download button: the files it offers, by name, read from the links it shows them by.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace orbelin;
 using namespace orbelin::test;
@@ -272,3 +273,44 @@ TEST(CheckCommand, FindingsShowInEveryRunForThePageStylesTheyConcern)
 }
 
 } // namespace
+
+// "*" lines: the classic page's check names each as the answer it is there; the modern page's finds
+// what would give a pupil another test than meant, and takes a line above the first question for
+// the section it opens.
+TEST(CheckCommand, StarLinesAreNamedOnTheClassicPageAndCheckedOnTheModernOne)
+{
+    TempDir dir;
+    const std::string file = dir.path("sections.txt");
+    writeBytes(file, "T\r\n*Text 1\r\n?Passage\r\n?A\r\n+aa\r\nbb\r\n\r\n*5 Big\r\n?B\r\n+bb\r\ncc\r\n\r\n*0\r\n?C\r\n"
+                     "+cc\r\ndd\r\n\r\n*1\r\n?Read\r\n?D\r\n+dd\r\nee\r\n\r\n*2\r\n?E\r\n+ee\r\nff\r\n\r\n?F\r\n+ff\r\n"
+                     "gg\r\n\r\n*End\r\n=0-6: x\r\n");
+    const auto findings = [&](std::vector<std::string> args, const std::string& kind) {
+        args.push_back(file);
+        std::vector<std::string> lines;
+        std::istringstream out(runConvertInProcess(args, Language::English).out);
+        for (std::string line; std::getline(out, line);) {
+            if (line.find(kind) != std::string::npos) {
+                lines.push_back(line.substr(file.size() + 1, line.find(':', file.size() + 1) - file.size() - 1));
+            }
+        }
+        return lines;
+    };
+    const std::string classic = "a line that begins with \"*\" makes groups and pools";
+    EXPECT_EQ(findings({"--check"}, classic), (std::vector<std::string>{"2", "8", "13", "18", "24", "33"}));
+    EXPECT_EQ(findings({"--check", "--page", "modern"}, classic), std::vector<std::string>{});
+    const struct
+    {
+        const char* says;
+        std::vector<std::string> lines;
+    } modern[] = {
+        {"the pool asks for more questions than it holds", {"8"}}, {"a pool of 0 questions", {"13"}},
+        {"the pool holds a question without answers", {"18"}},     {"no question follows this line", {"33"}},
+        {"the answer comes before the first question", {}},
+    };
+    for (const auto& m : modern) {
+        EXPECT_EQ(findings({"--check", "--page", "modern"}, m.says), m.lines) << m.says;
+    }
+    EXPECT_NE(
+        runConvertInProcess({"--check", "--page", "modern", file}, Language::Russian).out.find("пул из 0 вопросов"),
+        std::string::npos);
+}

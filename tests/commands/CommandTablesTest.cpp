@@ -183,6 +183,29 @@ TEST_F(CommandsTest, ShuffledAnswersAreRememberedAndGoIntoTheModernPageOnly)
     EXPECT_TRUE(has(read("quiz.htm"), "<main>"));
 }
 
+// Shuffled questions are the modern page's script's, so the modern page and the SCORM package's only.
+TEST_F(CommandsTest, ShuffledQuestionsAreRememberedAndGoIntoTheModernPageAndScormOnly)
+{
+    writeBytes(path("quiz.txt"), Capitals);
+    open("quiz.txt");
+    EXPECT_FALSE(commands.shuffledQuestions());
+    commands.setShuffledQuestions(true);
+    EXPECT_TRUE(Commands(window, fs).shuffledQuestions()) << "the next run's window";
+    const std::string on = "<main data-orbelin-questions=\"shuffled\">";
+    ASSERT_TRUE(create());
+    EXPECT_FALSE(has(read("quiz.htm"), "shuffled"));
+    window.style = PageStyle::Modern;
+    ASSERT_TRUE(create());
+    EXPECT_TRUE(has(read("quiz.htm"), on));
+    ASSERT_TRUE(commands.run([&] { commands.exportTo(PageStyle::Scorm); }));
+    EXPECT_TRUE(has(readUnzipped(outputName(path("quiz.txt"), PageStyle::Scorm)), on));
+    ASSERT_TRUE(commands.run([&] { commands.exportTo(PageStyle::Moodle); }));
+    EXPECT_FALSE(has(readBytes(outputName(path("quiz.txt"), PageStyle::Moodle)), "shuffled"));
+    commands.setShuffledQuestions(false);
+    ASSERT_TRUE(create());
+    EXPECT_TRUE(has(read("quiz.htm"), "<main>"));
+}
+
 // The same choice goes into the exports: Moodle's "shuffleanswers", QTI's render_choice, the SCORM page.
 TEST_F(CommandsTest, ShuffledAnswersGoIntoTheExports)
 {

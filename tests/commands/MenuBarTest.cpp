@@ -89,16 +89,17 @@ TEST_F(MenuBarTest, EveryFeatureHasItsItemAndShortcutInBothLanguages)
             for (const MenuItem& item : menu.items) {
                 if (item.command != MenuCommand::Separator && item.command != MenuCommand::Export &&
                     item.command != MenuCommand::ModernPage && item.command != MenuCommand::Shuffle &&
-                    item.command != MenuCommand::ClassResults) {
+                    item.command != MenuCommand::ShuffleQuestions && item.command != MenuCommand::ClassResults) {
                     EXPECT_TRUE(inMenu.insert(accessLetter(item.caption)).second) << item.caption;
                 }
             }
         }
         const std::pair<MenuCommand, std::string_view> shortcuts[] = {
-            {MenuCommand::Open, "Ctrl+O"},   {MenuCommand::Save, "Ctrl+S"}, {MenuCommand::SaveAs, "Ctrl+Shift+S"},
-            {MenuCommand::MakeTest, "F5"},   {MenuCommand::Help, "F1"},     {MenuCommand::Exit, ""},
-            {MenuCommand::Preview, ""},      {MenuCommand::Check, ""},      {MenuCommand::Licence, ""},
-            {MenuCommand::ClassResults, ""}, {MenuCommand::ModernPage, ""}, {MenuCommand::Shuffle, ""},
+            {MenuCommand::Open, "Ctrl+O"},       {MenuCommand::Save, "Ctrl+S"}, {MenuCommand::SaveAs, "Ctrl+Shift+S"},
+            {MenuCommand::MakeTest, "F5"},       {MenuCommand::Help, "F1"},     {MenuCommand::Exit, ""},
+            {MenuCommand::Preview, ""},          {MenuCommand::Check, ""},      {MenuCommand::Licence, ""},
+            {MenuCommand::ClassResults, ""},     {MenuCommand::ModernPage, ""}, {MenuCommand::Shuffle, ""},
+            {MenuCommand::ShuffleQuestions, ""},
         };
         for (const auto& [command, shortcut] : shortcuts) {
             const MenuItem* item = find(menus, command);
@@ -139,6 +140,36 @@ TEST_F(MenuBarTest, ItemStatesFollowTheWindowAndItsSettings)
     EXPECT_EQ(window.notices.back(), "The window will speak English from its next start.");
     commands.choose(MenuCommand::ModernPage);
     EXPECT_EQ(window.style, PageStyle::Classic);
+}
+
+// Each shuffle item is the modern page's, remembered apart from the other.
+TEST_F(MenuBarTest, ShuffleItemsAreTheModernPagesAndRememberedApart)
+{
+    const struct
+    {
+        MenuCommand command;
+        const char* setting;
+        bool (Commands::*on)() const;
+    } items[] = {
+        {MenuCommand::Shuffle, "page/shuffle", &Commands::shuffledAnswers},
+        {MenuCommand::ShuffleQuestions, "page/shuffle-questions", &Commands::shuffledQuestions},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.setting);
+        window.style = PageStyle::Classic;
+        EXPECT_FALSE(find(commands.menus(), item.command)->enabled);
+        commands.choose(item.command);
+        EXPECT_FALSE((commands.*item.on)()) << "the classic page does not shuffle";
+        commands.choose(MenuCommand::ModernPage);
+        commands.choose(item.command);
+        const std::vector<Menu> menus = commands.menus();
+        EXPECT_TRUE(find(menus, item.command)->enabled && find(menus, item.command)->checked);
+        EXPECT_EQ(window.kept[item.setting], "true");
+        EXPECT_TRUE((commands.*item.on)());
+        commands.choose(item.command);
+        EXPECT_EQ(window.kept[item.setting], "false");
+    }
+    EXPECT_EQ(window.kept.count("page/shuffle-questions"), 1u);
 }
 
 // The items run the commands the buttons and the create button's menu run.

@@ -212,9 +212,9 @@ ClassResults smallClass()
     results.title = "Столицы & реки";
     results.pupils = {
         {"Иванова Мария", 2, 3, "Хорошо", 1}, {"=HYPERLINK(\"x\")", 0, 3, "", 2}, {"Ann \"Nan\" <b>", 3, 3, "", 1}};
-    results.questions = {{1, "Столица <Франции>?", true, 2, 3, "Лион", 1, ""},
-                         {2, "Без ответа", false, 0, 0, "", 0, ""},
-                         {3, "Реки", true, 0, 3, "Волга", 2, "Дон"}};
+    results.questions = {{1, "Столица <Франции>?", true, 2, 3, "Лион", 1, "", 3},
+                         {2, "Без ответа", false, 0, 0, "", 0, "", 3},
+                         {3, "Реки", true, 0, 3, "Волга", 2, "Дон", 3}};
     return results;
 }
 
@@ -459,6 +459,71 @@ TEST(ClassResults, CodesKnowTheirTestThroughTheTeachersFixes)
     EXPECT_EQ(reordered.refused[0].change.kind, ShapeChange::Kind::Moved);
     EXPECT_EQ(reordered.refused[0].change.question, 1u);
     EXPECT_EQ(reordered.refused[0].change.before, 4u);
+}
+
+// Question 1 on its own, then a pool of three of which each pupil gets two.
+const std::string PoolFile =
+    "Pool\r\n?One\r\n+aa\r\nbb\r\n\r\n*2 Capitals\r\n?France\r\n+Paris\r\nLyon\r\n\r\n"
+    "?Italy\r\n+Rome\r\nMilan\r\n\r\n?Spain\r\n+Madrid\r\nSevilla\r\n\r\n=0-1: low\r\n=2-3: high\r\n";
+
+// A pupil is marked over the questions drawn for them, each question over the pupils who got it; the
+// code of a test with a pool reads back which questions it gave.
+TEST(ClassResults, APoolsQuestionsAreMarkedForThePupilsWhoGotThem)
+{
+    test::TempDir dir;
+    const std::string quiz = dir.path("quiz.txt");
+    test::writeBytes(quiz, PoolFile);
+    const TestKey key = test::keyOf(quiz);
+    const std::vector<AnswerSlot> slots = key.slots();
+    ASSERT_EQ(slots.size(), 5u);
+    EXPECT_EQ(slots[1].pool, 0u);
+    EXPECT_EQ(slots[2].pool, 1u);
+    EXPECT_EQ(slots[4].pool, 1u);
+    const auto drawn = [](std::vector<bool> drawn) { return drawn; };
+    const CodedResult anna{1, {{}, {1, ""}, {1, ""}, {}, {2, ""}}, drawn({true, true, true, false, true})};
+    const CodedResult boris{2, {{}, {2, ""}, {}, {1, ""}, {1, ""}}, drawn({true, true, false, true, true})};
+    for (const CodedResult& result : {anna, boris}) {
+        const ReadCode read = readResultCode(resultCode(key.test, "A", slots, result), key.test, "A", slots);
+        EXPECT_EQ(read.problem, CodeProblem::None);
+        EXPECT_EQ(read.result, result);
+    }
+    const std::string codes = "Анна: " + resultCode(key.test, "Анна", slots, anna) +
+                              "\nБорис: " + resultCode(key.test, "Борис", slots, boris) + "\n";
+    const ClassCodes classCodes = readClassCodes(codes);
+    ClassMarkingRun run{.codes = &classCodes, .language = Language::English};
+    ConvertOptions options{.style = PageStyle::ResultsReport, .results = &run};
+    Txt2Htm(quiz, options);
+    const ClassResults& results = run.marked.results;
+    ASSERT_EQ(results.pupils.size(), 2u);
+    EXPECT_EQ(results.pupils[0].right, 2u); // One, France; Spain wrong
+    EXPECT_EQ(results.pupils[0].total, 3u);
+    EXPECT_EQ(results.pupils[0].band, "high");
+    EXPECT_EQ(results.pupils[1].right, 2u); // Italy, Spain; One wrong
+    EXPECT_EQ(results.pupils[1].total, 3u);
+    const std::vector<std::pair<std::uint64_t, std::uint64_t>> rightOfAsked = {{1, 2}, {1, 1}, {1, 1}, {1, 2}};
+    ASSERT_EQ(results.questions.size(), rightOfAsked.size());
+    for (std::size_t i = 0; i < rightOfAsked.size(); ++i) {
+        EXPECT_EQ(results.questions[i].right, rightOfAsked[i].first) << i;
+        EXPECT_EQ(results.questions[i].asked, rightOfAsked[i].second) << i;
+    }
+    const std::string report = test::readBytes(dir.path("quiz-results.htm"));
+    EXPECT_NE(report.find("1 of 1 (100 %)"), std::string::npos) << report;
+}
+
+// A file without pools makes the codes it always made: the pool's line is what changes them.
+TEST(ClassResults, APoolChangesTheTestsShapeAndAFileWithoutKeepsIt)
+{
+    test::TempDir dir;
+    test::writeBytes(dir.path("pool.txt"), PoolFile);
+    std::string plain = PoolFile;
+    plain.erase(plain.find("*2 Capitals\r\n"), 13);
+    test::writeBytes(dir.path("plain.txt"), plain);
+    const TestKey pool = test::keyOf(dir.path("pool.txt"));
+    const TestKey without = test::keyOf(dir.path("plain.txt"));
+    EXPECT_NE(pool.test.identity.shape, without.test.identity.shape);
+    for (const AnswerSlot& slot : without.slots()) {
+        EXPECT_EQ(slot.pool, 0u);
+    }
 }
 
 } // namespace

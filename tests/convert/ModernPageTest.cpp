@@ -381,3 +381,23 @@ TEST_F(ModernPage, EachKindOfQuestionGetsItsControlsAndKeepsItsAnswerOutOfThePag
 }
 
 } // namespace
+
+// The page's script learns the groups and pools from the page: each question of one says which, a
+// pool's also how many each pupil gets; the "*" lines themselves are no answers.
+TEST_F(ModernPage, QuestionsOfAGroupOrPoolSaySoAndTheStarLinesAreNoAnswers)
+{
+    const std::string written = page("T\r\n?One\r\n+aa\r\nbb\r\n\r\n*Text\r\n?Two\r\n+aa\r\nbb\r\n\r\n*1 Cities\r\n"
+                                     "?Three\r\n+aa\r\nbb\r\n\r\n?Four\r\n+aa\r\nbb\r\n**\r\n?Five\r\n+aa\r\nbb\r\n");
+    const std::regex question(
+        "<div role=\"group\" class=\"question\" data-orbelin-q=\"(\\d+)\"([^>]*) aria-labelledby");
+    std::vector<std::string> seen;
+    for (auto it = std::sregex_iterator(written.begin(), written.end(), question); it != std::sregex_iterator(); ++it) {
+        seen.push_back((*it)[1].str() + (*it)[2].str());
+    }
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"1", "2 data-orbelin-s=\"1\"", "3 data-orbelin-s=\"2\" data-orbelin-draw=\"1\"",
+                                        "4 data-orbelin-s=\"2\" data-orbelin-draw=\"1\"", "5"}));
+    EXPECT_FALSE(contains(written, "Cities"));
+    EXPECT_FALSE(contains(written, "*Text"));
+    EXPECT_EQ(keys(written).size(), 5u);
+}

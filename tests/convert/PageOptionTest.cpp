@@ -32,6 +32,8 @@ TEST(PageOption, ChoosesTheStyleAndClassicStaysTheDefault)
         {{"--page", "modern", "--page", "classic"}, false},
         {{"--strict", "--page", "modern"}, true},
         {{"--page", "modern", "--shuffle"}, true},
+        {{"--page", "modern", "--shuffle-questions"}, true},
+        {{"--shuffle-questions", "--shuffle", "--page", "modern"}, true},
     };
     std::string classic;
     for (const auto& c : cases) {
@@ -43,7 +45,10 @@ TEST(PageOption, ChoosesTheStyleAndClassicStaysTheDefault)
         const std::string page = readBytes(dir.path("quiz.htm"));
         EXPECT_EQ(isModern(page), c.modern) << testing::PrintToString(c.options);
         const bool shuffled = std::ranges::find(c.options, "--shuffle") != c.options.end();
-        EXPECT_EQ(page.find("<main data-orbelin-order=\"shuffled\">") != std::string::npos, shuffled);
+        const bool questions = std::ranges::find(c.options, "--shuffle-questions") != c.options.end();
+        const std::string main = std::string(shuffled ? "<main data-orbelin-order=\"shuffled\"" : "<main") +
+                                 (questions ? " data-orbelin-questions=\"shuffled\">" : ">");
+        EXPECT_TRUE(!c.modern || page.find(main) != std::string::npos) << main;
         if (!c.modern) {
             EXPECT_TRUE(classic.empty() || page == classic) << "every classic page is the same";
             classic = page;
@@ -70,6 +75,12 @@ TEST(PageOption, RefusesAnUnknownOrMissingStyle)
         {{"--shuffle", "--to", "gift", dir.path("quiz.txt")},
          "orbelin-convert: --shuffle shuffles the answers on the modern page and in the Moodle XML, QTI and SCORM "
          "exports: add --page modern or --to moodle, qti or scorm\n"},
+        {{"--shuffle-questions", dir.path("quiz.txt")},
+         "orbelin-convert: --shuffle-questions shuffles the questions on the modern page and in the SCORM package: "
+         "add --page modern or --to scorm\n"},
+        {{"--shuffle-questions", "--to", "moodle", dir.path("quiz.txt")},
+         "orbelin-convert: --shuffle-questions shuffles the questions on the modern page and in the SCORM package: "
+         "add --page modern or --to scorm\n"},
     };
     for (const auto& c : cases) {
         const CommandOutcome run = runConvertInProcess(c.args, Language::English);
@@ -79,6 +90,7 @@ TEST(PageOption, RefusesAnUnknownOrMissingStyle)
     }
     EXPECT_NE(runConvertInProcess({"--help"}).out.find("--page STYLE"), std::string::npos);
     EXPECT_NE(runConvertInProcess({"--help"}).out.find("--shuffle"), std::string::npos);
+    EXPECT_NE(runConvertInProcess({"--help"}).out.find("--shuffle-questions"), std::string::npos);
 }
 
 TEST(PageOptionExecutable, WritesTheModernPage)

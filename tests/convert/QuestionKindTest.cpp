@@ -2,6 +2,7 @@
 #include "convert/read/QuestionKind.h"
 
 #include "TestSupport.h"
+#include "convert/read/Sections.h"
 
 #include <gtest/gtest.h>
 
@@ -180,3 +181,83 @@ TEST(NumberAnswer, ToleranceFormIsKeptApartFromARange)
 }
 
 } // namespace
+
+namespace {
+
+// Each question's section as "-" (none), "g" (a group) or "pN" (a pool of N), question 0 first; each
+// section's questions as "first+count"; and the shapes' answer counts, which the marks leave alone.
+struct SectionsSeen
+{
+    std::string questions;
+    std::string sections;
+    std::string answers;
+};
+
+SectionsSeen sectionsOf(const std::string& question)
+{
+    TempDir dir;
+    writeBytes(dir.path("q.txt"), question);
+    SectionList sections;
+    QuestionShapeList shapes;
+    QuestionPass pass(dir.path("q.txt"), FileSystem::system());
+    pass.add(sections);
+    pass.add(shapes);
+    pass.run();
+    pass.close();
+    SectionsSeen seen;
+    const SectionMap& map = sections.map();
+    for (std::uint64_t q = 0; q < map.ofQuestion.size(); ++q) {
+        const Section* s = map.sectionOf(q);
+        seen.questions += !s ? "-" : s->kind == SectionKind::Group ? "g" : "p" + std::to_string(s->draw);
+        seen.questions += ' ';
+    }
+    for (const Section& s : map.sections) {
+        seen.sections += std::to_string(s.first) + "+" + std::to_string(s.count) + ":" + s.text + " ";
+    }
+    for (const QuestionShape& shape : shapes.shapes()) {
+        seen.answers += std::to_string(shape.tally.answers) + "/" + std::to_string(shape.tally.correct) + " ";
+    }
+    return seen;
+}
+
+} // namespace
+
+TEST(Sections, StarLinesPlaceEveryQuestionInOneGroupOrPoolOrNone)
+{
+    const struct
+    {
+        const char* name;
+        std::string question;
+        SectionsSeen seen;
+    } cases[] = {
+        {"no star lines", "T\n?A\n+aa\nbb\n\n?B\n+cc\n", {"- - - ", "", "0/0 2/1 1/1 "}},
+        {"a pool to the end",
+         "T\n?A\n+aa\nbb\n\n*2 Cities\n?B\n+bb\ncc\n?C\n+cc\ndd\n?D\n+dd\nee\n",
+         {"- - p2 p2 p2 ", "2+3:Cities ", "0/0 2/1 2/1 2/1 2/1 "}},
+        {"a group closed by stars, a pool by the bands",
+         "T\n*Text 1\n?Passage\n?A\n+aa\nbb\n**\n?B\n+bb\ncc\n*1\n?C\n+cc\ndd\n?D\n+dd\nee\n=0-1: x\n",
+         {"- g g - p1 p1 ", "1+2:Text 1 4+2: ", "0/0 0/0 2/1 2/1 2/1 2/1 "}},
+        {"a star line closes the open section and opens the next; blanks around the stars",
+         "T\n*A\n?A\n+aa\n*3\n?B\n+bb\n?C\n+cc\n* * \n?D\n+dd\n",
+         {"- g p3 p3 - ", "1+1:A 2+2: ", "0/0 1/1 1/1 1/1 1/1 "}},
+        {"a section with no questions, and one after the last question",
+         "T\n*2\n*Tail\n?A\n+aa\n*5\n",
+         {"- g ", "0+0: 1+1:Tail 0+0: ", "0/0 1/1 "}},
+        {"a star line above the first question places none of its answers",
+         "T\n*2\n+aa\nbb\n?A\n+aa\n",
+         {"- p2 ", "1+1: ", "2/1 1/1 "}},
+        {"a line of one star is a separator; digits after text make a group",
+         "T\n*\n?A\n+aa\n*Part 2\n?B\n+bb\n",
+         {"- - g ", "2+1:Part 2 ", "0/0 1/1 1/1 "}},
+        {"a pool's number too long for a count",
+         "T\n*12345678901 x\n?A\n+aa\n",
+         {"- p123456789 ", "1+1:x ", "0/0 1/1 "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SectionsSeen seen = sectionsOf(c.question);
+        EXPECT_EQ(seen.questions, c.seen.questions);
+        EXPECT_EQ(seen.sections, c.seen.sections);
+        EXPECT_EQ(seen.answers, c.seen.answers);
+    }
+}

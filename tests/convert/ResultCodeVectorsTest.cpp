@@ -38,7 +38,8 @@ std::vector<AnswerSlot> slots(const nlohmann::json& rows)
                                                {"number", Kind::Number}};
     std::vector<AnswerSlot> out;
     for (const auto& row : rows) {
-        out.push_back({kinds.at(row[0].get<std::string>()), row[1].get<std::uint64_t>()});
+        out.push_back({kinds.at(row[0].get<std::string>()), row[1].get<std::uint64_t>(),
+                       row.size() > 2 ? row[2].get<std::uint32_t>() : 0u});
     }
     return out;
 }
@@ -95,8 +96,15 @@ TEST(ResultCodeVectors, PagesCodesReadBackAndAreWrittenAlike)
             EXPECT_FALSE(read.keyChanged);
             EXPECT_EQ(read.result.attempt, c["attempt"].get<std::uint64_t>());
             ASSERT_EQ(read.result.answers.size(), answerSlots.size());
+            const std::vector<bool> drawn =
+                c.contains("drawn") ? c["drawn"].get<std::vector<bool>>() : std::vector<bool>{};
+            EXPECT_EQ(read.result.drawn, drawn);
             for (std::size_t i = 0; i < answerSlots.size(); ++i) {
                 SCOPED_TRACE("question " + std::to_string(i));
+                if (!read.result.asked(i)) {
+                    EXPECT_EQ(read.result.answers[i], CodedAnswer{}) << "not drawn: nothing carried";
+                    continue;
+                }
                 expectCarried(answerSlots[i], c["answers"][i], read.result.answers[i]);
             }
             EXPECT_EQ(resultCode(test, pupil, answerSlots, read.result), code);

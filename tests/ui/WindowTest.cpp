@@ -376,11 +376,15 @@ private slots:
         QCOMPARE(m_window->menuAction(MenuCommand::MakeTest)->shortcuts(),
                  (QList<QKeySequence>{QKeySequence(Qt::Key_F5), QKeySequence("Ctrl+Return")}));
         QCOMPARE(m_window->menuAction(MenuCommand::Help)->shortcut(), QKeySequence(Qt::Key_F1));
-        QVERIFY(!m_window->menuAction(MenuCommand::Shuffle)->isEnabled()); // the classic page is chosen
+        const MenuCommand shuffles[] = {MenuCommand::Shuffle, MenuCommand::ShuffleQuestions};
+        for (const MenuCommand shuffle : shuffles)
+            QVERIFY(!m_window->menuAction(shuffle)->isEnabled()); // the classic page is chosen
         m_window->modernPageAction()->setChecked(true);
         emit m_window->menuBar()->actions()[1]->menu()->aboutToShow();
         QVERIFY(m_window->menuAction(MenuCommand::ModernPage)->isChecked());
-        QVERIFY(m_window->menuAction(MenuCommand::Shuffle)->isEnabled());
+        for (const MenuCommand shuffle : shuffles)
+            QVERIFY(m_window->menuAction(shuffle)->isEnabled());
+        QCOMPARE(m_window->menuAction(MenuCommand::ShuffleQuestions)->text(), "Перемешивать вопросы");
         m_window->menuAction(MenuCommand::ModernPage)->trigger();
         QVERIFY(!m_window->modernPageAction()->isChecked());
     }

@@ -837,11 +837,17 @@ TEST_F(Win32WindowTest, MenuBarIsTheCommandsTableAndItsItemsRunTheirCommands)
     EXPECT_EQ(textOfItem(file, Tmainform::menuItemId(MenuCommand::SaveAs, 0), MF_BYCOMMAND),
               std::string(words().saveAsItem) + "\tCtrl+Shift+S");
     const HMENU test = GetSubMenu(bar, 1);
-    const UINT shuffle = Tmainform::menuItemId(MenuCommand::Shuffle, 0);
-    EXPECT_TRUE(GetMenuState(test, shuffle, MF_BYCOMMAND) & MF_GRAYED);
+    const UINT shuffles[] = {Tmainform::menuItemId(MenuCommand::Shuffle, 0),
+                             Tmainform::menuItemId(MenuCommand::ShuffleQuestions, 0)};
+    for (const UINT shuffle : shuffles) {
+        EXPECT_TRUE(GetMenuState(test, shuffle, MF_BYCOMMAND) & MF_GRAYED);
+    }
     window.setModernPage(true);
     SendMessageW(window.handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(test), 1);
-    EXPECT_FALSE(GetMenuState(test, shuffle, MF_BYCOMMAND) & MF_GRAYED);
+    for (const UINT shuffle : shuffles) {
+        EXPECT_FALSE(GetMenuState(test, shuffle, MF_BYCOMMAND) & MF_GRAYED);
+    }
+    EXPECT_EQ(textOfItem(test, shuffles[1], MF_BYCOMMAND), words().shuffleQuestionsItem);
     EXPECT_TRUE(GetMenuState(test, Tmainform::menuItemId(MenuCommand::ModernPage, 0), MF_BYCOMMAND) & MF_CHECKED);
     SendMessageW(window.handle(), WM_COMMAND, Tmainform::menuItemId(MenuCommand::ModernPage, 0), 0);
     EXPECT_FALSE(window.modernPage());

@@ -44,12 +44,24 @@ void QuestionRules::line(const QuestionLine& line)
     if (m_explainer.explains()) {
         checkExplanation(line);
     }
+    m_sections.line(line);
+    if (line.mark == LineMark::Section) {
+        addClassicWarning(
+            line.lineNumber,
+            say("строки, которые начинаются с «*», делят вопросы на группы и пулы только на современной странице: на "
+                "классической это ответ вопроса выше; включите современную страницу: в окне «Тест → Современная "
+                "страница», в командной строке --page modern",
+                "a line that begins with \"*\" makes groups and pools of questions on the modern page only: on the "
+                "classic page it is an answer of the question above; turn the modern page on: in the window "
+                "\"Тест → Современная страница\", on the command line --page modern"));
+    }
 }
 
 void QuestionRules::text(std::string_view piece)
 {
     m_shape.text(piece);
     m_explainer.text(piece);
+    m_sections.text(piece);
     switch (m_reading) {
     case Reading::Title:
         m_titleEmpty = false;
@@ -77,6 +89,7 @@ void QuestionRules::lineEnd(const LineFacts& facts)
 {
     m_shape.lineEnd();
     checkBlankExplanation();
+    m_sections.lineEnd(facts);
     if (m_reading == Reading::Band) {
         readBand();
     }
@@ -245,6 +258,8 @@ void QuestionRules::checkCorrectAnswer(const QuestionLine& line, Number place)
 void QuestionRules::closeQuestion()
 {
     checkExplainedText();
+    m_answerless.resize(m_report.questions + 1, false);
+    m_answerless[m_report.questions] = m_shape.shape().tally.answers == 0;
     checkQuestionShape();
     settleCorrectAnswers();
     m_scored += m_tally.scores() ? 1 : 0;
@@ -262,7 +277,8 @@ void QuestionRules::checkQuestionShape()
     checkExportShape();
     checkModernKind();
     if (m_questionLine == 0) {
-        if (m_answers > 0) {
+        // A "*" line above the first question is named on its own (and opens a section on the modern page).
+        if (m_answers > 0 && m_shape.shape().tally.answers > 0) {
             add(m_runs.front().firstLine, Severity::Warning,
                 say("ответ стоит до первого вопроса, и на странице он окажется без вопроса; поставьте над ним строку "
                     "вопроса, которая начинается с «?», или удалите его",
@@ -553,9 +569,63 @@ Number QuestionRules::answerLine(Number place) const
     return run.firstLine + (place - run.firstPlace);
 }
 
+// What would give a pupil another test than the teacher meant: a pool that cannot give its number,
+// a section that holds no question, a text to read drawn like a question.
+void QuestionRules::checkSections()
+{
+    m_sections.fileEnd({});
+    for (const Section& section : m_sections.map().sections) {
+        const std::string count = std::to_string(section.count);
+        if (section.count == 0) {
+            addModern(section.lineNumber, Severity::Warning,
+                      say("под этой строкой нет ни одного вопроса до следующей строки «*», оценок или конца файла, "
+                          "так что она ничего не делает; уберите её или поставьте перед вопросами",
+                          "no question follows this line before the next \"*\" line, the score bands or the end of "
+                          "the file, so it does nothing; remove it or put it before the questions"));
+            continue;
+        }
+        if (section.kind != SectionKind::Pool) {
+            continue;
+        }
+        if (section.draw == 0 || section.drawTooLong || section.draw > section.count) {
+            addModern(section.lineNumber, Severity::Error,
+                      section.draw == 0
+                          ? say("пул из 0 вопросов: ученик не получит ни одного из них; напишите после «*», сколько "
+                                "вопросов пула давать каждому, например «*2»",
+                                "a pool of 0 questions: no pupil gets any of them; write after \"*\" how many of the "
+                                "pool's questions each pupil gets, such as \"*2\"")
+                          : say("пул просит больше вопросов, чем в нём есть: каждый ученик получит все вопросы "
+                                "пула, а не столько, сколько написано; вопросов в пуле: ",
+                                "the pool asks for more questions than it holds: each pupil gets all of them, not "
+                                "the number written; questions in the pool: ") +
+                                count);
+        } else if (section.draw == section.count) {
+            addModern(section.lineNumber, Severity::Note,
+                      say("пул отдаёт каждому ученику все свои вопросы; чтобы вопросы шли в разном порядке, "
+                          "включите «Перемешивать вопросы» (--shuffle-questions)",
+                          "the pool gives each pupil all of its questions; for them to come in another order, turn on "
+                          "\"Shuffle questions\" (--shuffle-questions)"));
+        }
+        for (std::uint64_t q = section.first; q < section.first + section.count; ++q) {
+            if (q < m_answerless.size() && m_answerless[q]) {
+                addModern(section.lineNumber, Severity::Warning,
+                          say("в пуле есть вопрос без ответов: его вытянут как любой другой, и ученик может "
+                              "получить текст без вопросов к нему; текст и его вопросы держите вместе в группе "
+                              "(«*Текст 1»), а не в пуле; вопрос ",
+                              "the pool holds a question without answers: it is drawn like any other, so a pupil "
+                              "may get a text without its questions; keep a text and its questions together in a "
+                              "group (\"*Text 1\"), not a pool; question ") +
+                              std::to_string(q));
+                break;
+            }
+        }
+    }
+}
+
 void QuestionRules::finish()
 {
     closeQuestion();
+    checkSections();
     if (m_titleEmpty && m_textOnLine2 && m_report.questions > 0) {
         add(1, Severity::Error,
             say("первая строка пуста, а название теста стоит во второй: первая строка файла всегда становится "

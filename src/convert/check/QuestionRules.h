@@ -9,6 +9,7 @@
 #include "convert/read/Explanations.h"
 #include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionKind.h"
+#include "convert/read/Sections.h"
 
 #include <vector>
 
@@ -86,6 +87,7 @@ private:
     void checkCorrectAnswer(const QuestionLine& line, Number place);
     void closeQuestion();
     void checkQuestionShape();
+    void checkSections();
     void checkExportShape();
     void checkModernKind();
     void checkNumberAnswer(Number line, const NumberAnswer& number);
@@ -114,6 +116,8 @@ private:
     QuestionShapeReader m_shape; // the kind the modern page gives the question
     ExplanationReader m_explainer;
     Number m_explainedLine = 0; // the question's first "!" line
+    SectionList m_sections;
+    std::vector<bool> m_answerless; // by question number: nothing to answer
     std::vector<Run> m_runs;
     std::vector<Pending> m_pending;
     Number m_separators = 0;               // separator lines after the question's first answer

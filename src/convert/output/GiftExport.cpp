@@ -70,8 +70,8 @@ class GiftWriter : public QuestionBankWriter
 {
 public:
     GiftWriter(TextFile& file, const FileFacts& facts, const std::vector<QuestionShape>& shapes,
-               const OutputSource& source)
-        : QuestionBankWriter(facts, shapes, source), m_file(file)
+               const SectionMap& sections, const OutputSource& source)
+        : QuestionBankWriter(facts, shapes, sections, source), m_file(file)
     {}
 
 private:
@@ -94,6 +94,18 @@ private:
     void fieldEnd(Field field) override;
     void closeQuestion() override;
     bool leavesOut(const QuestionShape& shape) const override { return !moodleTakes(shape); }
+    // A pool's questions go into a category of their own under the test's, for "random questions".
+    void enterPool(std::uint32_t pool, const Section* section) override
+    {
+        m_written = "$CATEGORY: ";
+        appendGiftCategory(categoryTitle(), m_written);
+        if (pool > 0 && section) {
+            m_written += '/';
+            appendGiftCategory(poolName(pool, *section), m_written);
+        }
+        m_file.writeLine(m_written);
+        m_file.writeLine("");
+    }
     void openBraces();
     void writeFeedback(std::string_view mark, std::uint64_t answer);
     void appendHtml(std::string_view utf8, std::string& out);
@@ -268,7 +280,7 @@ public:
 private:
     void start(std::optional<GiftWriter>& writer) override
     {
-        writer.emplace(m_file, facts(), reader().shapes(), m_source);
+        writer.emplace(m_file, facts(), reader().shapes(), reader().sections(), m_source);
     }
 
     TextFile& m_file;

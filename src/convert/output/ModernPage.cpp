@@ -18,6 +18,7 @@
 #include "convert/output/modern/page.css.h"
 #include "convert/output/modern/page.js.h"
 #include "convert/output/modern/pure.js.h"
+#include "convert/output/modern/sections.js.h"
 
 #include <charconv>
 #include <memory>
@@ -181,11 +182,11 @@ class ModernWriter : public LineConsumer
 {
 public:
     ModernWriter(PageOut page, const FileFacts& facts, const std::vector<QuestionShape>& shapes,
-                 const OutputSource& source, std::string_view moreScript)
-        : m_page(page), m_facts(facts), m_shapes(shapes),
+                 const SectionMap& sections, const OutputSource& source, std::string_view moreScript)
+        : m_page(page), m_facts(facts), m_shapes(shapes), m_sections(sections),
           m_words(facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english()), m_out(m_page, facts),
-          m_prefix("o" + facts.salt + "-"), m_moreScript(moreScript), m_shuffle(source.shuffle), m_pictures(source),
-          m_wordings(shapes.size(), 0)
+          m_prefix("o" + facts.salt + "-"), m_moreScript(moreScript), m_shuffle(source.shuffle),
+          m_shuffleQuestions(source.shuffleQuestions), m_pictures(source), m_wordings(shapes.size(), 0)
     {}
 
     // The page up to the tab's title, which the caller writes.
@@ -206,6 +207,7 @@ private:
     enum class TextGoes { Nowhere, ToTitle, ToQuestion, ToAnswer, ToKey, ToBands, ToExplanation };
 
     void openQuestion();
+    void writeSection();
     void closeQuestion();
     void answer(const QuestionLine& line);
     void choice(const QuestionLine& line, std::string_view type);
@@ -231,11 +233,13 @@ private:
     PageOut m_page;
     const FileFacts& m_facts;
     const std::vector<QuestionShape>& m_shapes; // by question number, from the first pass
+    const SectionMap& m_sections;
     const ModernPhrases& m_words;
     TextOut m_out;
     std::string m_prefix;
     std::string_view m_moreScript;
     bool m_shuffle;
+    bool m_shuffleQuestions;
     PictureEmbedder m_pictures;
     std::string m_converted; // the current piece of text as UTF-8
     std::string m_text;      // the same, its pictures embedded
@@ -293,7 +297,8 @@ void ModernWriter::endHead()
     m_page.writeLine("</head>");
     m_page.writeLine("<body>");
     // The script puts each pupil's answers in an order of their own where asked.
-    m_page.writeLine(m_shuffle ? "<main data-orbelin-order=\"shuffled\">" : "<main>");
+    m_page.write(m_shuffle ? "<main data-orbelin-order=\"shuffled\"" : "<main");
+    m_page.writeLine(m_shuffleQuestions ? " data-orbelin-questions=\"shuffled\">" : ">");
 }
 
 void ModernWriter::title()
@@ -314,6 +319,10 @@ void ModernWriter::line(const QuestionLine& line)
         return;
     }
     closeAnswerExplanation();
+    if (isAnswer(line.kind) && !countsAsAnswer(line)) {
+        m_textGoes = TextGoes::Nowhere; // a mark, no answer
+        return;
+    }
     switch (line.kind) {
     case LineKind::Separator:
         m_textGoes = TextGoes::Nowhere;
@@ -444,6 +453,7 @@ void ModernWriter::openQuestion()
     m_page.write("<div role=\"group\" class=\"question\" data-orbelin-q=\"");
     m_page.write(number);
     m_page.write(kindName(shape().kind()));
+    writeSection();
     m_page.write("\" aria-labelledby=\"");
     m_page.write(own("t" + number));
     m_page.write("\" aria-describedby=\"");
@@ -460,6 +470,22 @@ void ModernWriter::openQuestion()
     m_accepted.clear();
     m_rights.clear();
     m_variants.clear();
+}
+
+// A question of a group or a pool says which, for the script that orders and draws the questions;
+// a pool's questions also say how many of them each pupil gets.
+void ModernWriter::writeSection()
+{
+    const Section* section = m_sections.sectionOf(m_question);
+    if (!section) {
+        return;
+    }
+    m_page.write("\" data-orbelin-s=\"");
+    m_page.write(decimal(static_cast<std::uint64_t>(section - m_sections.sections.data()) + 1));
+    if (section->kind == SectionKind::Pool) {
+        m_page.write("\" data-orbelin-draw=\"");
+        m_page.write(decimal(section->draw));
+    }
 }
 
 const QuestionShape& ModernWriter::shape() const
@@ -669,9 +695,11 @@ void ModernWriter::end()
 void ModernWriter::writeTestIdentity()
 {
     std::vector<QuestionPrint> prints;
+    const std::vector<std::uint32_t> pools = m_sections.poolOfQuestion();
     for (std::size_t number = 0; number < m_shapes.size(); ++number) {
         const QuestionShape& shape = m_shapes[number];
-        prints.push_back({shape.kind(), shape.tally.answers, m_wordings[number]});
+        prints.push_back(
+            {shape.kind(), shape.tally.answers, m_wordings[number], number < pools.size() ? pools[number] : 0});
     }
     const TestIdentity identity = identityOf(prints);
     const auto bits = [](std::uint32_t value, unsigned count) {
@@ -827,9 +855,11 @@ void ModernWriter::writeScript()
     if (m_facts.explained) {
         phrase("explained", m_words.explained);
     }
-    phrase("copied", m_words.copied, true);
+    phrase("copied", m_words.copied);
+    phrase("inFile", m_words.inFile, true);
     m_page.writeLine("};");
     writeLines(m_page, embedded::PureJs);
+    writeLines(m_page, embedded::SectionsJs);
     writeLines(m_page, embedded::PageJs);
     writeLines(m_page, m_moreScript);
     m_page.writeLine("</script>");
@@ -863,7 +893,7 @@ public:
             return {&m_reader};
         case 1:
             m_facts = m_reader.facts();
-            m_writer.emplace(m_page, m_facts, m_reader.shapes(), m_source, m_moreScript);
+            m_writer.emplace(m_page, m_facts, m_reader.shapes(), m_reader.sections(), m_source, m_moreScript);
             m_tab.emplace(m_writer->out());
             m_writer->beginHead();
             if (!m_facts.tabTitleBlank) {

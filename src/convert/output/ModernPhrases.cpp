@@ -39,6 +39,8 @@ const ModernPhrases& ModernPhrases::russian()
         .copy = "Копировать",
         .copied = "Имя и код скопированы: отправьте их учителю.",
         .codeNeedsName = "введите имя, чтобы получить код",
+        .inFile = "в файле",
+        .pool = "Пул",
     };
     return phrases;
 }
@@ -81,6 +83,8 @@ const ModernPhrases& ModernPhrases::english()
         .copy = "Copy",
         .copied = "Your name and code are copied: send them to your teacher.",
         .codeNeedsName = "type your name to get your code",
+        .inFile = "in the file",
+        .pool = "Pool",
     };
     return phrases;
 }

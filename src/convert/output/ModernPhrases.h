@@ -48,6 +48,10 @@ struct ModernPhrases
     std::string_view copy;
     std::string_view copied;
     std::string_view codeNeedsName; // in the code's place while the name is empty
+    // On paper beside a question's number when the page showed it under another: its number in the file.
+    std::string_view inFile;
+    // A pool's category or section in the exports: "Pool 1 (2 of 4)".
+    std::string_view pool;
 
     static const ModernPhrases& russian();
     static const ModernPhrases& english();

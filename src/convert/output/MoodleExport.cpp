@@ -43,8 +43,8 @@ class MoodleWriter : public QuestionBankWriter
 {
 public:
     MoodleWriter(TextFile& file, const FileFacts& facts, const std::vector<QuestionShape>& shapes,
-                 const OutputSource& source)
-        : QuestionBankWriter(facts, shapes, source), m_file(file), m_shuffle(source.shuffle)
+                 const SectionMap& sections, const OutputSource& source)
+        : QuestionBankWriter(facts, shapes, sections, source), m_file(file), m_shuffle(source.shuffle)
     {}
 
 private:
@@ -64,6 +64,21 @@ private:
     void fieldEnd(Field field) override;
     void closeQuestion() override;
     void endQuestions() override { m_file.writeLine("</quiz>"); }
+    // A pool's questions go into a category of their own under the test's, for "random questions".
+    void enterPool(std::uint32_t pool, const Section* section) override
+    {
+        std::string path = "$course$/top/";
+        appendCategory(categoryTitle(), path);
+        if (pool > 0 && section) {
+            path += '/';
+            appendCategory(poolName(pool, *section), path);
+        }
+        m_written = "<question type=\"category\"><category><text><![CDATA[";
+        m_brackets = 0;
+        appendCdata(path, m_brackets, m_written);
+        m_written += "]]></text></category></question>";
+        m_file.writeLine(m_written);
+    }
     bool leavesOut(const QuestionShape& shape) const override { return !moodleTakes(shape); }
     void writeFiles();
     void writeFeedback(std::string_view element, std::uint64_t answer);
@@ -233,7 +248,7 @@ public:
 private:
     void start(std::optional<MoodleWriter>& writer) override
     {
-        writer.emplace(m_file, facts(), reader().shapes(), m_source);
+        writer.emplace(m_file, facts(), reader().shapes(), reader().sections(), m_source);
     }
 
     TextFile& m_file;

@@ -23,7 +23,8 @@ struct OutputSource
 {
     FileSystem& fs;
     const std::string& questionFile;
-    bool shuffle = false; // the modern page's answers in a new order each time it is opened
+    bool shuffle = false;          // the modern page's answers in a new order each time it is opened
+    bool shuffleQuestions = false; // and its questions, groups kept together
     // The class's codes to mark, for the results; filled with the marking.
     ClassMarkingRun* results = nullptr;
 };

@@ -63,8 +63,8 @@ class QtiWriter : public QuestionBankWriter
 {
 public:
     QtiWriter(ZipWriter& zip, const FileFacts& facts, const std::vector<QuestionShape>& shapes,
-              const OutputSource& source)
-        : QuestionBankWriter(facts, shapes, source), m_zip(zip), m_shuffle(source.shuffle)
+              const SectionMap& sections, const OutputSource& source)
+        : QuestionBankWriter(facts, shapes, sections, source), m_zip(zip), m_shuffle(source.shuffle)
     {}
 
 private:
@@ -81,6 +81,8 @@ private:
     void fieldEnd(Field field) override;
     void closeQuestion() override;
     void endQuestions() override;
+    void enterPool(std::uint32_t pool, const Section* section) override;
+    bool m_poolOpen = false;
     void writeResponse();
     void writeConditions();
     void writeFeedbackConditions();
@@ -272,8 +274,29 @@ void QtiWriter::closeQuestion()
     m_zip.writeLine("</item>");
 }
 
+// A pool is a section of its own that names how many of its items each pupil gets: Canvas makes a
+// question group of it, picking that many.
+void QtiWriter::enterPool(std::uint32_t pool, const Section* section)
+{
+    if (m_poolOpen) {
+        m_zip.writeLine("</section>");
+        m_poolOpen = false;
+    }
+    if (pool == 0 || !section) {
+        return;
+    }
+    std::string open = "<section ident=\"a" + facts().salt + "_pool" + decimal(pool) + "\" title=\"";
+    appendXml(poolName(pool, *section), open);
+    open += "\">";
+    m_zip.writeLine(open);
+    m_zip.writeLine("<selection_ordering><selection><selection_number>" + decimal(section->draw) +
+                    "</selection_number></selection></selection_ordering>");
+    m_poolOpen = true;
+}
+
 void QtiWriter::endQuestions()
 {
+    enterPool(0, nullptr);
     m_zip.writeLine("</section>");
     m_zip.writeLine("</assessment>");
     m_zip.writeLine("</questestinterop>");
@@ -314,7 +337,7 @@ private:
     void start(std::optional<QtiWriter>& writer) override
     {
         m_zip.beginEntry(Assessment);
-        writer.emplace(m_zip, facts(), reader().shapes(), m_source);
+        writer.emplace(m_zip, facts(), reader().shapes(), reader().sections(), m_source);
     }
     void end() override { m_zip.finish(); }
 

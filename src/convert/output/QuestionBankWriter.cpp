@@ -1,5 +1,7 @@
 #include "convert/output/QuestionBankWriter.h"
 
+#include "convert/output/ModernPhrases.h"
+
 #include <algorithm>
 
 namespace orbelin {
@@ -112,9 +114,30 @@ void QuestionBankWriter::Collect::variantEnd()
 }
 
 QuestionBankWriter::QuestionBankWriter(const FileFacts& facts, const std::vector<QuestionShape>& shapes,
-                                       const OutputSource& source)
-    : m_facts(facts), m_shapes(shapes), m_source(source), m_out(facts)
+                                       const SectionMap& sections, const OutputSource& source)
+    : m_facts(facts), m_shapes(shapes), m_sections(sections), m_pools(sections.poolOfQuestion()), m_source(source),
+      m_out(facts)
 {}
+
+std::string QuestionBankWriter::categoryTitle() const
+{
+    const ModernPhrases& words = m_facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english();
+    return m_title.empty() && m_sections.hasPools() ? std::string(words.untitled) : m_title;
+}
+
+std::string QuestionBankWriter::poolName(std::uint32_t pool, const Section& section) const
+{
+    const ModernPhrases& words = m_facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english();
+    std::string name = std::string(words.pool) + " " + decimal(pool) + " (" + decimal(section.draw) + " " +
+                       std::string(words.of) + " " + decimal(section.count) + ")";
+    if (!section.text.empty()) {
+        std::string text;
+        TextOut convert(m_facts);
+        convert.append(section.text, text);
+        name += ": " + text;
+    }
+    return name;
+}
 
 const QuestionShape& QuestionBankWriter::shape() const
 {
@@ -150,6 +173,7 @@ void QuestionBankWriter::writeTitle(std::string_view utf8)
         }
     }
     if (!shown.empty()) {
+        m_title += shown;
         writeText(shown);
     }
 }
@@ -163,6 +187,9 @@ void QuestionBankWriter::line(const QuestionLine& line)
         return;
     }
     endAnswer();
+    if (isAnswer(line.kind) && !countsAsAnswer(line)) {
+        return; // a mark, no answer
+    }
     switch (line.kind) {
     case LineKind::Separator:
     case LineKind::Score:
@@ -258,6 +285,10 @@ void QuestionBankWriter::open(std::uint64_t number)
     m_explanations.clear();
     m_number = number;
     m_answers = 0;
+    if (const std::uint32_t pool = number < m_pools.size() ? m_pools[number] : 0; pool != m_pool) {
+        m_pool = pool;
+        enterPool(pool, m_sections.sectionOf(number));
+    }
     m_variants.variants.clear();
     m_open = true;
     m_leftOut = leavesOut(shape());

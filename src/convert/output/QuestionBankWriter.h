@@ -73,7 +73,8 @@ std::string shareOfPoint(bool correct, std::uint64_t rightAnswers);
 class QuestionBankWriter : public LineConsumer
 {
 public:
-    QuestionBankWriter(const FileFacts& facts, const std::vector<QuestionShape>& shapes, const OutputSource& source);
+    QuestionBankWriter(const FileFacts& facts, const std::vector<QuestionShape>& shapes, const SectionMap& sections,
+                       const OutputSource& source);
 
     void title() final;
     void line(const QuestionLine& line) final;
@@ -96,6 +97,11 @@ protected:
     }
     // "Вопрос 3", "Question 3".
     std::string questionName() const;
+    // The title as written, tags left out; for a test with pools the untitled phrase when blank, as
+    // its questions must go back to a category of their own after a pool's.
+    std::string categoryTitle() const;
+    // "Pool 1 (2 of 4): text", the name a pool's category or section goes by.
+    std::string poolName(std::uint32_t pool, const Section& section) const;
     // The open question's typed answer, each variant trimmed, blanks collapsed, empty ones left out.
     const std::vector<std::string>& variants() const { return m_variants.variants; }
     // The file a tag's picture comes from, when an export can carry it: beside the question file and a
@@ -131,6 +137,13 @@ private:
     virtual void closeQuestion() = 0;
     // After the last question.
     virtual void endQuestions() {}
+    // The questions from here on are drawn from this pool (from 1 in the file's order), or, with 0 and
+    // no section, are the test's own again.
+    virtual void enterPool(std::uint32_t pool, const Section* section)
+    {
+        (void)pool;
+        (void)section;
+    }
     // Whether the format leaves the question out, as its platform would refuse it.
     virtual bool leavesOut(const QuestionShape&) const { return false; }
 
@@ -164,6 +177,10 @@ private:
 
     const FileFacts& m_facts;
     const std::vector<QuestionShape>& m_shapes;
+    const SectionMap& m_sections;
+    std::vector<std::uint32_t> m_pools; // by question number
+    std::uint32_t m_pool = 0;           // the open question's
+    std::string m_title;
     const OutputSource& m_source;
     TextOut m_out;
     ImageTagFinder m_finder;

@@ -7,6 +7,7 @@
 #include "convert/output/PageOut.h"
 #include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionKind.h"
+#include "convert/read/Sections.h"
 #include "convert/text/ByteSearch.h"
 #include "convert/text/Encoding.h"
 
@@ -170,27 +171,34 @@ public:
     {
         FactsReader::line(line);
         m_shapes.line(line);
+        m_sections.line(line);
     }
     void text(std::string_view piece) override
     {
         FactsReader::text(piece);
         m_shapes.text(piece);
+        m_sections.text(piece);
     }
     void lineEnd(const LineFacts& facts) override
     {
         FactsReader::lineEnd(facts);
         m_shapes.lineEnd(facts);
+        m_sections.lineEnd(facts);
     }
     void fileEnd(const ByteFacts& facts) override
     {
         FactsReader::fileEnd(facts);
         m_shapes.fileEnd(facts);
+        m_sections.fileEnd(facts);
     }
     // By question number, 0 for the answers above the first question.
     const std::vector<QuestionShape>& shapes() const { return m_shapes.shapes(); }
+    // Which questions form a group or a pool.
+    const SectionMap& sections() const { return m_sections.map(); }
 
 private:
     QuestionShapeList m_shapes;
+    SectionList m_sections;
 };
 
 // A block of fixed lines, each ending with CR LF like every other line of the page.

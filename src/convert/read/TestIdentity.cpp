@@ -87,6 +87,9 @@ TestIdentity identityOf(const std::vector<QuestionPrint>& questions)
     for (std::size_t number = 0; number < questions.size(); ++number) {
         const QuestionPrint& q = questions[number];
         shape += q.answers == 0 ? std::string("-") : shapeLetter(q.kind) + std::to_string(q.answers);
+        if (q.pool > 0) {
+            shape += "p" + std::to_string(q.pool); // a code's pool bits follow the pools
+        }
         shape += ',';
         if (number > 0) {
             groups[(number - 1) % SketchGroups] += hex8(q.wording) + ",";

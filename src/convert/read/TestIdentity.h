@@ -22,6 +22,7 @@ struct QuestionPrint
     QuestionKind kind = QuestionKind::Choice;
     std::uint64_t answers = 0; // 0: nothing to answer
     std::uint32_t wording = 0; // WordingHash of its text
+    std::uint32_t pool = 0;    // the pool it is drawn from, from 1; 0 for none (the shape says it)
 };
 
 // A question's wording: the letters and digits a reader sees in its text (tags left out, references

@@ -347,7 +347,7 @@ MarkedClass markClass(const TestKey& key, const ClassCodes& codes)
     std::vector<WrongAnswers> wrong(key.questions.size());
     for (const KeyQuestion& question : key.questions) {
         if (question.slot().kind != AnswerSlot::Kind::None) {
-            results.questions.push_back({question.number, question.text, question.scores(), 0, 0, {}, 0, {}});
+            results.questions.push_back({question.number, question.text, question.scores(), 0, 0, {}, 0, {}, 0});
         }
     }
     for (const PupilCode& pupil : codes.pupils) {
@@ -365,6 +365,10 @@ MarkedClass markClass(const TestKey& key, const ClassCodes& codes)
                 continue;
             }
             QuestionResult& summary = results.questions[row++];
+            if (!read.result.asked(i)) {
+                continue; // not drawn for this pupil: no part of the score, nor of the question's figures
+            }
+            ++summary.asked;
             const CodedAnswer& answer = read.result.answers[i];
             const bool right = question.scores() && isRight(question, answer);
             result.total += question.scores() ? 1 : 0;

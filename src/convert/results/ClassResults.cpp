@@ -151,9 +151,9 @@ void writeQuestions(TextFile& out, const ClassResults& results, const ResultsPhr
                   std::string(words.question) + "</th><th scope=\"col\">" + std::string(words.right) +
                   "</th><th scope=\"col\">" + std::string(words.commonWrong) + "</th></tr></thead>");
     out.writeLine("<tbody>");
-    const std::uint64_t pupils = results.pupils.size();
     for (const QuestionResult& question : results.questions) {
         std::string share = std::string(words.unscored);
+        const std::uint64_t pupils = question.asked; // a pool's question, over the pupils who got it
         if (question.scored) {
             const std::uint64_t p = percent(question.right, pupils);
             share = "<meter min=\"0\" max=\"" + number(pupils) + "\" value=\"" + number(question.right) +

@@ -32,6 +32,7 @@ struct QuestionResult
     std::uint64_t commonWrongCount = 0;
     // All that apply: the right answers that combination leaves unticked, joined by "; ".
     std::string commonWrongLeftOut;
+    std::uint64_t asked = 0; // pupils who got it: all of them, but for a pool's questions
 };
 
 struct ClassResults

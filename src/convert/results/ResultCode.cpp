@@ -4,6 +4,7 @@
 #include "convert/text/Encoding.h"
 #include "convert/text/PageHash.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -304,6 +305,15 @@ std::optional<CodedAnswer> readAnswer(BitReader& in, const AnswerSlot& slot)
     return answer;
 }
 
+std::uint32_t poolCount(const std::vector<AnswerSlot>& slots)
+{
+    std::uint32_t pools = 0;
+    for (const AnswerSlot& slot : slots) {
+        pools = std::max(pools, slot.pool);
+    }
+    return pools;
+}
+
 std::string characters(std::string bits)
 {
     bits.append((5 - bits.size() % 5) % 5, '0');
@@ -374,8 +384,18 @@ std::string resultCode(const CodeTest& test, std::string_view pupil, const std::
     out.put(test.identity.sketch, SketchBits);
     out.put(low(test.key, KeyBits), KeyBits);
     out.putCount(result.attempt);
+    const std::uint32_t pools = poolCount(slots);
+    for (std::uint32_t pool = 1; pool <= pools; ++pool) {
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i].pool == pool) {
+                out.put(i >= result.drawn.size() || result.drawn[i] ? 1 : 0, 1);
+            }
+        }
+    }
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        writeAnswer(out, slots[i], i < result.answers.size() ? result.answers[i] : CodedAnswer{});
+        if (pools == 0 || i >= result.drawn.size() || result.drawn[i]) {
+            writeAnswer(out, slots[i], i < result.answers.size() ? result.answers[i] : CodedAnswer{});
+        }
     }
     const std::uint64_t check = checkValue(test, pupil, out.bits());
     out.put(check, CheckBits);
@@ -425,7 +445,28 @@ ReadCode readResultCode(std::string_view code, const CodeTest& test, std::string
         return {CodeProblem::Unreadable, {}};
     }
     read.result.attempt = *attempt;
-    for (const AnswerSlot& slot : slots) {
+    const std::uint32_t pools = poolCount(slots);
+    if (pools > 0) {
+        read.result.drawn.assign(slots.size(), true);
+    }
+    for (std::uint32_t pool = 1; pool <= pools; ++pool) {
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i].pool != pool) {
+                continue;
+            }
+            const auto drawn = in.take(1);
+            if (!drawn) {
+                return {CodeProblem::Unreadable, {}};
+            }
+            read.result.drawn[i] = *drawn == 1;
+        }
+    }
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const AnswerSlot& slot = slots[i];
+        if (!read.result.asked(i)) {
+            read.result.answers.emplace_back();
+            continue;
+        }
         const auto answer = readAnswer(in, slot);
         if (!answer) {
             return {CodeProblem::Mistyped, {}};

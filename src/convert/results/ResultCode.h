@@ -7,11 +7,12 @@
 //
 // The bits, most significant first, 60 of them before the answers when the attempt is below 8: the
 // layout's version (3 bits), the shape's hash (its lowest 6 bits), the wording's sketch (16) and the
-// key's print (4) of read/TestIdentity.h, the attempt (a count), then each question's answer in the
-// file's order: a choice as its answer's number (0 for none) in as few bits as hold the number of
-// answers; an all-that-apply question as one bit per answer, the last first; a typed answer as 0
-// for none, else 1, then 1 and 6 bits of its folded text's hash when the page took it as right, or
-// 0, whether it is cut, and its first characters folded for the report (a 3-bit count, at most 7, 6
+// key's print (4) of read/TestIdentity.h, the attempt (a count); for a test with pools, which
+// questions each pool gave the pupil, pool by pool in the file's order, a bit for each of its
+// questions (1: drawn); then the answer of each question the pupil got, in the file's order: a choice as its answer's
+// number (0 for none) in as few bits as hold the number of answers; an all-that-apply question as one bit per answer,
+// the last first; a typed answer as 0 for none, else 1, then 1 and 6 bits of its folded text's hash when the page took
+// it as right, or 0, whether it is cut, and its first characters folded for the report (a 3-bit count, at most 7, 6
 // bits each: a Cyrillic or Latin small letter, a blank, "-", ".", "," or "'"; the text is cut at the
 // first other character), then 8 bits of the hash when it was cut; a number as a count of symbols and 4 bits each ("0"
 // to "9",
@@ -37,6 +38,7 @@ struct AnswerSlot
     enum class Kind { None, Choice, AllThatApply, Typed, Number };
     Kind kind = Kind::None; // None: nothing to answer (a question without answers)
     std::uint64_t answers = 0;
+    std::uint32_t pool = 0; // the pool it is drawn from, from 1 in the file's order; 0 for none
 };
 
 // One question's answer in a code.
@@ -60,6 +62,9 @@ struct CodedResult
 {
     std::uint64_t attempt = 0;
     std::vector<CodedAnswer> answers; // one per slot
+    // One per slot, whether the pupil got the question; empty when every question was asked.
+    std::vector<bool> drawn;
+    bool asked(std::size_t slot) const { return drawn.empty() || drawn[slot]; }
     bool operator==(const CodedResult&) const = default;
 };
 

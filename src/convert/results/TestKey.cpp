@@ -36,13 +36,13 @@ std::string trimmed(std::string text)
 AnswerSlot KeyQuestion::slot() const
 {
     if (answers.empty()) {
-        return {AnswerSlot::Kind::None, 0};
+        return {AnswerSlot::Kind::None, 0, pool};
     }
     switch (kind) {
     case QuestionKind::Typed:
-        return {AnswerSlot::Kind::Typed, 1};
+        return {AnswerSlot::Kind::Typed, 1, pool};
     case QuestionKind::Number:
-        return {AnswerSlot::Kind::Number, 1};
+        return {AnswerSlot::Kind::Number, 1, pool};
     case QuestionKind::AllThatApply:
     case QuestionKind::Choice:
         break;
@@ -51,7 +51,8 @@ AnswerSlot KeyQuestion::slot() const
     for (const KeyAnswer& answer : answers) {
         largest = std::max(largest, answer.number);
     }
-    return {kind == QuestionKind::AllThatApply ? AnswerSlot::Kind::AllThatApply : AnswerSlot::Kind::Choice, largest};
+    return {kind == QuestionKind::AllThatApply ? AnswerSlot::Kind::AllThatApply : AnswerSlot::Kind::Choice, largest,
+            pool};
 }
 
 bool KeyQuestion::scores() const
@@ -75,7 +76,7 @@ std::vector<QuestionPrint> TestKey::prints() const
 {
     std::vector<QuestionPrint> prints;
     for (const KeyQuestion& question : questions) {
-        prints.push_back({question.kind, question.answers.size(), question.wording});
+        prints.push_back({question.kind, question.answers.size(), question.wording, question.pool});
     }
     return prints;
 }
@@ -85,7 +86,7 @@ CodeTest codeTestOf(const std::vector<KeyQuestion>& questions)
     std::vector<QuestionPrint> prints;
     KeyPrint key;
     for (const KeyQuestion& question : questions) {
-        prints.push_back({question.kind, question.answers.size(), question.wording});
+        prints.push_back({question.kind, question.answers.size(), question.wording, question.pool});
         if (question.answers.empty()) {
             continue;
         }
@@ -120,6 +121,7 @@ void TestKeyReader::line(const QuestionLine& line)
         m_question.number = line.question;
     }
     m_shape.line(line);
+    m_sections.line(line);
     m_tags = {};
     m_reading = Reading::Nothing;
     if (line.kind == LineKind::Question) {
@@ -155,6 +157,7 @@ void TestKeyReader::keep(std::string_view piece, std::string& into)
 void TestKeyReader::text(std::string_view piece)
 {
     m_shape.text(piece);
+    m_sections.text(piece);
     std::string converted;
     m_convert.append(piece, converted);
     switch (m_reading) {
@@ -188,9 +191,10 @@ void TestKeyReader::text(std::string_view piece)
     }
 }
 
-void TestKeyReader::lineEnd(const LineFacts&)
+void TestKeyReader::lineEnd(const LineFacts& facts)
 {
     m_shape.lineEnd();
+    m_sections.lineEnd(facts);
     if (m_reading == Reading::Title) {
         m_convert.endTitle();
         m_key.title = trimmed(m_key.title);
@@ -210,9 +214,14 @@ void TestKeyReader::lineEnd(const LineFacts&)
     m_reading = Reading::Nothing;
 }
 
-void TestKeyReader::fileEnd(const ByteFacts&)
+void TestKeyReader::fileEnd(const ByteFacts& facts)
 {
     endQuestion();
+    m_sections.fileEnd(facts);
+    const std::vector<std::uint32_t> pools = m_sections.map().poolOfQuestion();
+    for (KeyQuestion& question : m_key.questions) {
+        question.pool = question.number < pools.size() ? pools[question.number] : 0;
+    }
     m_key.test = codeTestOf(m_key.questions);
 }
 

@@ -8,6 +8,7 @@
 #include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionKind.h"
 #include "convert/read/QuestionModel.h"
+#include "convert/read/Sections.h"
 #include "convert/results/ResultCode.h"
 
 #include <optional>
@@ -32,6 +33,7 @@ struct KeyQuestion
     std::vector<std::string> variants; // a typed answer's, folded
     std::optional<NumberAnswer> range; // a number answer's
     std::uint32_t wording = 0;         // its text's WordingHash, for the test's identity
+    std::uint32_t pool = 0;            // the pool it is drawn from, from 1; 0 for none
 
     AnswerSlot slot() const;
     // It counts towards the score: something to answer, and a right answer.
@@ -83,6 +85,7 @@ private:
     TagSkipper m_tags;
     Reading m_reading = Reading::Nothing;
     QuestionShapeReader m_shape;
+    SectionList m_sections;
     KeyQuestion m_question;
     std::optional<WordingHash> m_wording;
     // A first answer's variants, folded as they come: kept when the question turns out typed.

@@ -6,6 +6,9 @@
 // returned at its end. Its body is not indented, so that it reads as the file it is.
 var page = (function () {
 var hash = pure.hash, fold = pure.fold, decimal = pure.decimal, compare = pure.compare, pupilKey = pure.pupilKey;
+var randomOrder = sections.randomOrder, sameValues = sections.sameValues;
+var poolsOf = sections.poolsOf, drawPools = sections.drawPools, isDrawn = sections.isDrawn;
+var questionOrder = sections.questionOrder;
 var P = "o" + S + "-";
 var icons = { right: "\u2714", wrong: "\u2718", missing: "\u26A0", unscored: "\u2013" };
 // Kept by the test's shape, so the teacher's fixes of its wording keep the pupils' turns. Beside the
@@ -76,13 +79,21 @@ function scores(q) { return q.inputs.length > 0 && (q.keys.length > 0 || q.low !
 var scored = questions.filter(scores);
 var progress = part("progress");
 var shuffled = document.querySelector("main[data-orbelin-order=shuffled]") !== null;
+var questionsShuffled = document.querySelector("main[data-orbelin-questions=shuffled]") !== null;
+var pools = poolsOf(questions);
+// The pupil's questions in the order shown: the questions drawn from each pool, every other one.
+var asked = questions;
+var questionsEnd = questions.length > 0 ? questions[questions.length - 1].set.nextSibling : null;
 
 // The pupil's turn: what is kept in the browser for this page only.
 var state = fresh();
 var warned = false;
 
 function fresh() {
-  return { name: "", answers: {}, attempts: 0, first: null, last: null, locked: false, order: null, wording: wording() };
+  return {
+    name: "", answers: {}, attempts: 0, first: null, last: null, locked: false, order: null, wording: wording(),
+    drawn: null, questionOrder: null
+  };
 }
 // The sketch of the questions' wording (C's bits after the shape's): a turn kept under the same
 // shape for another test at the same place is not taken for this test's.
@@ -205,9 +216,9 @@ function firstWords() { return state.attempts > 1 && state.first ? T.firstAttemp
 // follows the same state through the stylesheet, so printing changes nothing on the screen.
 function render() {
   var locked = state.locked && state.last !== null;
-  var answered = questions.some(function (q) { return chosen(q) !== ""; });
+  var answered = asked.some(function (q) { return chosen(q) !== ""; });
   var explained = 0;
-  questions.forEach(function (q) {
+  asked.forEach(function (q) {
     explained += explain(q, locked);
     q.inputs.forEach(function (input) {
       if (input.type === "text") input.readOnly = locked;
@@ -224,7 +235,7 @@ function render() {
   pupil.readOnly = state.attempts > 0;
   buttons.check.hidden = locked || scored.length === 0;
   buttons.again.hidden = !locked;
-  buttons.clear.hidden = locked || questions.every(function (q) { return q.inputs.length === 0; });
+  buttons.clear.hidden = locked || asked.every(function (q) { return q.inputs.length === 0; });
   result.hidden = !locked;
   out.value = locked ? scoreText(state.last) : "";
   firstText.textContent = locked ? firstWords() : "";
@@ -278,19 +289,6 @@ function explanationOf(row) {
   return next && next.hasAttribute("data-orbelin-x") ? next : null;
 }
 function rowValue(row) { return row.querySelector("input").value; }
-function randomOrder(values) {
-  var order = values.slice();
-  for (var i = order.length - 1; i > 0; i--) {
-    var j = Math.floor(Math.random() * (i + 1));
-    var swap = order[i];
-    order[i] = order[j];
-    order[j] = swap;
-  }
-  return order;
-}
-function sameValues(a, b) {
-  return Array.isArray(a) && a.length === b.length && a.slice().sort().join(" ") === b.slice().sort().join(" ");
-}
 function arrange(kept) {
   var order = {};
   questions.forEach(function (q) {
@@ -312,16 +310,46 @@ function arrange(kept) {
   return order;
 }
 
+// The pupil's questions: each pool's draw and, where asked, their order, kept with the turn; the
+// numbers shown follow them, and on paper each question also gives its number in the file.
+function settle() {
+  state.drawn = pools.length > 0 ? drawPools(pools, state.drawn) : null;
+  state.questionOrder = questionsShuffled ? questionOrder(questions, state.questionOrder) : null;
+  var byNumber = {};
+  questions.forEach(function (q) { byNumber[q.number] = q; });
+  var order = state.questionOrder ? ["0"].concat(state.questionOrder) : questions.map(function (q) { return q.number; });
+  asked = order.map(function (n) { return byNumber[n]; }).filter(function (q) { return q && isDrawn(state.drawn, q); });
+  questions.forEach(function (q) { q.set.hidden = !isDrawn(state.drawn, q); });
+  if (state.questionOrder) {
+    order.forEach(function (n) { if (byNumber[n]) byNumber[n].set.parentNode.insertBefore(byNumber[n].set, questionsEnd); });
+  }
+  scored = asked.filter(scores);
+  if (pools.length === 0 && !state.questionOrder) return;
+  var shown = 0;
+  asked.forEach(function (q) {
+    if (q.number === "0") return;
+    q.shown = String(++shown);
+    var n = q.text.firstChild;
+    n.textContent = q.shown + ".";
+    if (!q.inFile) {
+      q.inFile = document.createElement("span");
+      q.inFile.className = "fn";
+      n.parentNode.insertBefore(q.inFile, n.nextSibling);
+    }
+    q.inFile.textContent = q.shown === q.number ? "" : " (" + T.inFile + " " + q.number + ")";
+  });
+}
+
 // How many questions have an answer, always in view; pressing it goes to the first without one.
 function showProgress() {
-  var open = questions.filter(function (q) { return q.inputs.length > 0; });
+  var open = asked.filter(function (q) { return q.inputs.length > 0; });
   var done = open.filter(function (q) { return chosen(q) !== ""; }).length;
   var text = T.answered.replace("%1", done).replace("%2", open.length);
   if (progress.textContent !== text) progress.textContent = text;
   progress.parentNode.hidden = open.length === 0;
 }
 function goToUnanswered() {
-  var open = questions.filter(function (q) { return q.inputs.length > 0 && !chosen(q); });
+  var open = asked.filter(function (q) { return q.inputs.length > 0 && !chosen(q); });
   if (state.locked || open.length === 0) {
     (buttons.check.hidden ? buttons.again : buttons.check).focus();
     return;
@@ -344,8 +372,13 @@ function codedAnswer(q) {
   return { kind: "choice", count: q.inputs.length, chosen: Number(chosen(q)) || 0 };
 }
 function resultCode() {
-  var open = questions.filter(function (q) { return q.inputs.length > 0; });
-  return pure.resultCode(C, K, pupil.value, state.attempts, open.map(codedAnswer));
+  // Which questions each pool gave, a bit for each of its questions; then the answers of those asked.
+  var drawn = "";
+  pools.forEach(function (pool) {
+    pool.questions.forEach(function (n) { drawn += state.drawn[pool.name].indexOf(n) >= 0 ? "1" : "0"; });
+  });
+  var open = questions.filter(function (q) { return q.inputs.length > 0 && isDrawn(state.drawn, q); });
+  return pure.resultCode(C, K, pupil.value, state.attempts, open.map(codedAnswer), drawn);
 }
 function copyCode() {
   var line = pupilKey(pupil.value) + ": " + codeOut.value;
@@ -431,6 +464,9 @@ function restoreFrom(saved) {
   state.last = tallied(saved.last);
   state.locked = saved.locked === true && state.last !== null && scored.length > 0;
   state.order = saved.order && typeof saved.order === "object" ? saved.order : null;
+  state.drawn = saved.drawn;
+  state.questionOrder = saved.questionOrder;
+  settle();
   pupil.value = state.name;
   questions.forEach(function (q) {
     restoreAnswer(q, saved.answers && saved.answers[q.number]);
@@ -444,7 +480,7 @@ function check() {
   var missing = scored.filter(function (q) { return !chosen(q); });
   if (missing.length > 0 && !warned) {
     missing.forEach(function (q) { mark(q, "missing", T.unanswered); });
-    note.textContent = T.missing + " " + missing.map(function (q) { return q.number; }).join(", ") + ". " + T.again;
+    note.textContent = T.missing + " " + missing.map(function (q) { return q.shown || q.number; }).join(", ") + ". " + T.again;
     live.textContent = note.textContent;
     warned = true;
     missing[0].inputs[0].focus();
@@ -512,6 +548,7 @@ function clearAnswers() {
 function nextPupil() {
   if (!window.confirm(T.confirmNextPupil)) return;
   state = fresh();
+  settle();
   if (shuffled) state.order = arrange(null);
   warned = false;
   pupil.value = "";
@@ -552,10 +589,12 @@ window.addEventListener("storage", function (event) {
   questions.forEach(function (q) { clearAnswer(q); });
   pupil.value = "";
   restore();
+  settle();
   if (shuffled) state.order = arrange(state.order);
   render();
 });
 restore();
+settle();
 if (shuffled) state.order = arrange(state.order);
 render();
 actions.hidden = false;

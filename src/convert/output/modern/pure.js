@@ -111,7 +111,8 @@ function pupilKey(name) { return name.replace(/^[ \t]+|[ \t]+$/g, "").replace(/[
 // value made with the pupil's name, so that orbelin-convert --results can mark it against the
 // question file, fixed since or not. The bits, one character each, then Crockford's base 32 in
 // groups of four: the layout's version (3 bits), C (the shape's, the wording's and the key's prints,
-// 26 bits), the attempt; per question with something to answer, a choice's number (0 for none) in as
+// 26 bits), the attempt; for a test with pools, a bit per pool question (1: drawn for the pupil), pool
+// by pool; per question with something to answer that the pupil got, a choice's number (0 for none) in as
 // few bits as hold its count of answers, a box per all-that-apply answer (the last answer first), a
 // typed answer as 0 for none, or 1 and then 1 and its hash's top 6 bits when right, or 0, whether it
 // is cut, its first characters folded (at most 7, 6 bits each, see results/ResultCode.h) and, when
@@ -159,11 +160,12 @@ function answerBits(answer) {
   return bits(answer.chosen, answer.count.toString(2).length);
 }
 // The code of these answers, one per question with something to answer in the file's order, for
-// the test of prints C and shape K; "" without a name, which the check value is made with.
-function resultCode(C, K, name, attempts, answers) {
+// the test of prints C and shape K, with the bits of a test's pools' draws; "" without a name, which
+// the check value is made with.
+function resultCode(C, K, name, attempts, answers, drawn) {
   var key = pupilKey(name);
   if (!key) return "";
-  var text = "010" + C + countBits(attempts);
+  var text = "010" + C + countBits(attempts) + (drawn || "");
   answers.forEach(function (answer) { text += answerBits(answer); });
   text += bits(parseInt(hash(K + "/" + key + "/" + text), 16) >>> 5, 27);
   while (text.length % 5) text += "0";
