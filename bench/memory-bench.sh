@@ -3,7 +3,8 @@
 # of one long typed-answer line: the figures that show whether a mode's memory stays flat as the file
 # grows. Each file mixes choice questions with typed ones (one in four), the kind whose findings and
 # answers a mode may hold. Prints one row per file and one column per mode, in MiB, and marks a peak
-# over the target (64 MiB) with "!".
+# over the target (64 MiB) with "!". The results are marked from a codes file of one line, whose code
+# is another test's; the window's conversions run the same driver as the command line's.
 #
 #   bench/memory-bench.sh BUILD_DIR
 #
@@ -18,13 +19,15 @@ dir=${ORBELIN_BENCH_DIR:-/tmp/orbelin-bench}/memory
 sizes=${ORBELIN_BENCH_SIZES:-10 100 400}
 lineMib=${ORBELIN_BENCH_LINE_MIB:-1024}
 targetKib=$((64 * 1024))
-modes=("--check" "" "--check --page modern" "--page modern" "--to gift" "--to moodle" "--to qti" "--to scorm")
-names=("check" "classic" "check modern" "modern" "gift" "moodle" "qti" "scorm")
+modes=("--check" "" "--check --page modern" "--page modern" "--to gift" "--to moodle" "--to qti" "--to scorm"
+    "--results")
+names=("check" "classic" "check modern" "modern" "gift" "moodle" "qti" "scorm" "results")
 
 [[ -x $convert ]] || { echo "no converter at $convert: build first" >&2; exit 1; }
 [[ -x /usr/bin/time ]] || { echo "GNU time is missing: scripts/install-deps --test" >&2; exit 1; }
 mkdir -p "$dir"
 trap 'rm -rf "$dir"' EXIT
+printf 'Pupil: 2T5K-8QXM-4G0B-7HDE-R1\r\n' > "$dir/codes.txt"
 
 questions() { # MIB FILE
     awk -v size="$(($1 * 1024 * 1024))" 'BEGIN {
@@ -56,7 +59,9 @@ longLine() { # MIB FILE: one typed question whose answer is the long line
 peak() { # FILE MODE...: the peak in KiB
     local file=$1
     shift
-    /usr/bin/time -f %M -o "$dir/peak" "$convert" "$@" "$file" > /dev/null 2>&1 || true
+    local after=()
+    [[ ${1:-} == --results ]] && after=("$dir/codes.txt") # the question file, then the codes
+    /usr/bin/time -f %M -o "$dir/peak" "$convert" "$@" "$file" "${after[@]}" > /dev/null 2>&1 || true
     cat "$dir/peak" | tail -n 1
 }
 
@@ -68,7 +73,8 @@ row() { # LABEL FILE
         printf '%13.1f%s' "$(echo "$kib / 1024" | bc -l)" "$([[ $kib -gt $targetKib ]] && echo '!' || echo ' ')"
     done
     echo
-    rm -f "${2%.txt}".htm "${2%.txt}".gift.txt "${2%.txt}".moodle.xml "${2%.txt}".qti.zip "${2%.txt}".scorm.zip
+    rm -f "${2%.txt}".htm "${2%.txt}".gift.txt "${2%.txt}".moodle.xml "${2%.txt}".qti.zip "${2%.txt}".scorm.zip \
+        "${2%.txt}"-results.csv "${2%.txt}"-results.htm "${2%.txt}"-codes.txt
 }
 
 printf '%-24s' "peak MiB"

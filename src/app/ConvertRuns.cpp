@@ -52,9 +52,13 @@ void printSummary(const Console& console, const Totals& totals, bool check, std:
 
 void printUnshown(const Console& console, const std::string& file, const CheckReport& report)
 {
+    const std::uint64_t errors = report.unshown(Severity::Error);
     const std::uint64_t warnings = report.unshown(Severity::Warning);
     const std::uint64_t notes = report.unshown(Severity::Note);
-    if (warnings + notes > 0) {
+    if (errors > 0) {
+        console.print(file + fill(console.words.unshownErrors,
+                                  {std::to_string(errors), std::to_string(warnings), std::to_string(notes)}));
+    } else if (warnings + notes > 0) {
         console.print(file + fill(console.words.unshown, {std::to_string(warnings), std::to_string(notes)}));
     }
 }
@@ -105,6 +109,9 @@ void reportErrors(const Console& console, const std::string& file, const CheckRe
         if (finding.severity == Severity::Error) {
             console.complain(formatFinding(file, finding));
         }
+    }
+    if (const std::uint64_t errors = report.unshown(Severity::Error); errors > 0) {
+        console.complain(file + fill(console.words.unshownErrorsOnly, {std::to_string(errors)}));
     }
 }
 

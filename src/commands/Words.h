@@ -166,8 +166,10 @@ struct Words
     std::string_view filesNotRead;    // {} how many
     std::string_view pagesNotWritten; // {} how many
     std::string_view checkShowsTheRest;
-    std::string_view unshown;   // {} warnings, {} notes
-    std::string_view pageTaken; // {} the page, {} the file that gave it
+    std::string_view unshown;           // {} warnings, {} notes
+    std::string_view unshownErrors;     // {} errors, {} warnings, {} notes
+    std::string_view unshownErrorsOnly; // {} errors, after the errors a conversion lists
+    std::string_view pageTaken;         // {} the page, {} the file that gave it
     std::string_view strictNoPage;
     std::string_view strictNoExport;
 

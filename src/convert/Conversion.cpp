@@ -12,6 +12,7 @@
 #include "convert/text/Encoding.h"
 
 #include <memory>
+#include <optional>
 
 namespace orbelin {
 
@@ -74,6 +75,27 @@ const OutputKind& outputKind(PageStyle style)
     }
     return classic;
 }
+
+// Keeps the pass `ahead` one question in front of the pass this consumer sees (OutputPass::ahead); it
+// comes first among that pass's consumers.
+class StepAhead : public LineConsumer
+{
+public:
+    explicit StepAhead(QuestionPass& ahead) : m_ahead(ahead) {}
+    void line(const QuestionLine& line) override
+    {
+        while (m_ahead.question() <= line.question && m_ahead.readNextLine()) {
+        }
+    }
+    void fileEnd(const ByteFacts&) override
+    {
+        while (m_ahead.readNextLine()) {
+        }
+    }
+
+private:
+    QuestionPass& m_ahead;
+};
 
 // A later pass must read what the first one read: a file changed in between (an editor saving it)
 // would give a page whose parts disagree, so the old page is kept instead.
@@ -197,6 +219,14 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
     first.close();
     for (next = output->nextPass(); next.consumer; next = output->nextPass()) {
         QuestionPass pass(fileName, fs);
+        std::optional<QuestionPass> ahead;
+        std::optional<StepAhead> stepAhead;
+        if (next.ahead) {
+            ahead.emplace(fileName, fs);
+            ahead->add(*next.ahead);
+            ahead->readTitle();
+            pass.add(stepAhead.emplace(*ahead));
+        }
         pass.add(*next.consumer);
         if (next.titleOnly) {
             pass.readTitle();
@@ -205,6 +235,10 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
         }
         pass.close();
         requireSameBytes(first, pass, next.titleOnly, fileName, options.style);
+        if (ahead) {
+            ahead->close();
+            requireSameBytes(first, *ahead, next.titleOnly, fileName, options.style);
+        }
     }
     output->finish();
     if (!output->keepsFile()) {

@@ -1,6 +1,7 @@
 // orbelin-convert --check and the checker's part in a plain conversion, in-process and as the built executable.
 #include "CommandRun.h"
 #include "TestSupport.h"
+#include "convert/check/CheckReport.h"
 #include "convert/read/QuestionFile.h"
 
 #include <algorithm>
@@ -121,6 +122,40 @@ TEST(CheckCommand, AnErrorAfterAThousandWarningsIsShownInEveryMode)
     EXPECT_EQ(strict.status, 1);
     EXPECT_NE(strict.err.find(error), std::string::npos) << strict.err;
     EXPECT_NE(strict.err.find("страница не записана: в файле есть ошибки"), std::string::npos);
+}
+
+// Errors past the cap are counted too, so a file of any size keeps a bounded report: the run still
+// fails, the totals stay exact, and both routes say how many errors they left out, in either language.
+TEST(CheckCommand, ErrorsPastTheCapAreCountedAndSaidInBothLanguages)
+{
+    TempDir dir;
+    const std::string file = dir.path("typed.txt");
+    const std::uint64_t many = CheckReport::MaxShown + 200;
+    std::string text = "Typed\r\n";
+    for (std::uint64_t i = 0; i < many; ++i) {
+        text += "?Type it\r\n+yes\r\n\r\n";
+    }
+    writeBytes(file, text);
+    const auto lines = [](const std::string& out, std::string_view what) {
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = out.find(what, at)) != std::string::npos; ++at) {
+            ++count;
+        }
+        return count;
+    };
+
+    const CommandOutcome check = runConvertInProcess({"--check", file});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(lines(check.out, ": error: "), CheckReport::MaxShown);
+    EXPECT_NE(check.out.find(file + ": не показано ошибок: 200, предупреждений: 0, заметок: 0"), std::string::npos);
+    EXPECT_NE(check.out.find("ошибок 1200,"), std::string::npos) << check.out.substr(check.out.size() - 300);
+
+    const CommandOutcome plain = runConvertInProcess({file}, Language::English);
+    EXPECT_EQ(lines(plain.err, ": error: "), CheckReport::MaxShown);
+    EXPECT_NE(plain.err.find(file + ": errors not shown: 200 (the first ones are)"), std::string::npos);
+    const CommandOutcome english = runConvertInProcess({"--check", file}, Language::English);
+    EXPECT_NE(english.out.find(file + ": errors not shown: 200, warnings not shown: 0, notes not shown: 0"),
+              std::string::npos);
 }
 
 class ConvertWithChecker : public testing::Test

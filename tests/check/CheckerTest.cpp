@@ -28,6 +28,7 @@ TEST(CheckReport, HoldsABoundedNumberOfEachScopeAndCountsTheRest)
     }
     report.add({many, Severity::Error, "numbering", FindingScope::ClassicNumbering});
     EXPECT_EQ(report.findings.size(), 2 * CheckReport::MaxShown + 1);
+    EXPECT_EQ(report.unshown(Severity::Error), 0u);
     EXPECT_EQ(report.count(Severity::Note), many);
     EXPECT_EQ(report.unshown(Severity::Note), many - CheckReport::MaxShown);
 
@@ -44,6 +45,14 @@ TEST(CheckReport, HoldsABoundedNumberOfEachScopeAndCountsTheRest)
     EXPECT_EQ(report.count(Severity::Error), 0u);
     EXPECT_EQ(report.count(Severity::Note), many);
     EXPECT_EQ(report.findings.size(), 2 * CheckReport::MaxShown);
+
+    // Errors have a bound of their own, which no number of warnings takes from.
+    for (std::uint64_t line = 1; line <= many; ++line) {
+        report.add({line, Severity::Error, "typed", FindingScope::EveryPage});
+    }
+    EXPECT_EQ(report.count(Severity::Error), many);
+    EXPECT_EQ(report.unshown(Severity::Error), many - CheckReport::MaxShown);
+    EXPECT_EQ(report.findings.size(), 3 * CheckReport::MaxShown);
 }
 
 std::vector<std::string> reportLines(const std::string& file, FileSystem& fileSystem = FileSystem::system(),

@@ -50,14 +50,22 @@ std::pair<std::string, std::string> placesOf(const std::string& file)
 {
     TempDir dir;
     writeBytes(dir.path("q.txt"), file);
-    QuestionShapeList shapes;
+    // Every question's shape, complete, as the writers have it when they come to its lines.
+    std::vector<QuestionShape> shapes;
     {
+        QuestionShapesAhead ahead;
         QuestionPass pass(dir.path("q.txt"), FileSystem::system());
-        pass.add(shapes);
-        pass.run();
+        pass.add(ahead);
+        pass.readTitle();
+        for (bool more = true; more;) {
+            more = pass.readNextLine();
+            while (shapes.size() < ahead.complete()) {
+                shapes.push_back(ahead.shape(shapes.size()));
+            }
+        }
         pass.close();
     }
-    Places places(shapes.shapes());
+    Places places(shapes);
     QuestionPass pass(dir.path("q.txt"), FileSystem::system());
     pass.add(places);
     pass.run();

@@ -35,6 +35,10 @@ void writeLongLineFile(const std::string& path, const std::string& kind)
         out << "T\r\n?Q\r\n+";
         fill();
         out << "\r\nb2\r\n\r\n=0-1: ok\r\n";
+    } else if (kind == "typed") { // the one answer of a typed question, a variant as long as the line
+        out << "T\r\n?Q\r\n+";
+        fill();
+        out << "\r\n\r\n=0-1: ok\r\n";
     } else { // a score line: only the check reads it without keeping it; a page shows it at its end
         out << "T\r\n?Q\r\n+a1\r\nb2\r\n\r\n=0-1: ";
         fill();
@@ -50,9 +54,19 @@ TEST(LongLines, ConvertAndCheckInLessMemoryThanTheLine)
         const char* options;
     };
     const Case cases[] = {
-        {"title", ""},        {"title", "--page modern"},    {"title", "--check"},
-        {"question", ""},     {"question", "--page modern"}, {"question", "--check"},
-        {"answer", ""},       {"answer", "--page modern"},   {"answer", "--check"},
+        {"title", ""},
+        {"title", "--page modern"},
+        {"title", "--check"},
+        {"question", ""},
+        {"question", "--page modern"},
+        {"question", "--check"},
+        {"answer", ""},
+        {"answer", "--page modern"},
+        {"answer", "--check"},
+        {"typed", "--page modern"},
+        {"typed", "--to moodle"},
+        {"typed", "--to qti"},
+        {"typed", "--check --page modern"},
         {"score", "--check"},
     };
     TempDir dir;
@@ -67,12 +81,45 @@ TEST(LongLines, ConvertAndCheckInLessMemoryThanTheLine)
         const CommandOutcome run =
             runConvertExecutable(std::string(c.options) + " '" + file + "' 2>&1", Language::English, MemoryKib);
         EXPECT_EQ(run.status, 0) << run.out;
-        const bool check = std::string(c.options) == "--check";
+        const std::string options = c.options;
         EXPECT_EQ(run.out.find("Not enough memory"), std::string::npos) << run.out;
-        if (!check) {
-            EXPECT_EQ(run.out, dir.path("long.htm") + "\n");
-            EXPECT_GT(std::filesystem::file_size(dir.path("long.htm")), LineBytes);
+        if (!options.starts_with("--check")) {
+            const std::string written = dir.path(options == "--to moodle" ? "long.moodle.xml"
+                                                 : options == "--to qti"  ? "long.qti.zip"
+                                                                          : "long.htm");
+            EXPECT_EQ(run.out, written + "\n");
+            // A page keeps a key alone, and the package holds the line deflated.
+            if (std::string(c.kind) != "typed" || options == "--to moodle") {
+                EXPECT_GT(std::filesystem::file_size(written), LineBytes);
+            }
         }
+    }
+}
+
+// Nor does anything grow with the number of questions: a file of more questions than the memory
+// allowed could hold a few bytes each for (their shapes, their keys, an error on each typed question
+// for the classic page) converts and checks in every mode.
+TEST(LongLines, ManyQuestionsConvertInMemoryThatDoesNotGrowWithThem)
+{
+    constexpr int Questions = 400'000;
+    TempDir dir;
+    const std::string file = dir.path("many.txt");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "Many\r\n";
+        for (int q = 1; q <= Questions; ++q) {
+            out << (q % 4 == 0 ? "?Type " : "?Choose ") << q
+                << (q % 4 == 0 ? "\r\n+a|b\r\n\r\n" : "\r\n+a\r\nb\r\n\r\n");
+        }
+        out << "=0-1: ok\r\n";
+    }
+    for (const char* options : {"", "--check", "--page modern", "--check --page modern", "--to gift", "--to moodle",
+                                "--to qti", "--to scorm"}) {
+        SCOPED_TRACE(options);
+        const CommandOutcome run =
+            runConvertExecutable(std::string(options) + " '" + file + "' 2>&1", Language::English, MemoryKib);
+        EXPECT_EQ(run.out.find("Not enough memory"), std::string::npos) << run.out.substr(0, 300);
+        EXPECT_NE(run.status, 2) << run.out.substr(0, 300);
     }
 }
 

@@ -15,12 +15,20 @@ std::vector<QuestionShape> shapesOf(const std::string& question)
 {
     TempDir dir;
     writeBytes(dir.path("q.txt"), question);
-    QuestionShapeList shapes;
+    // Read as a writer's pass reads them, one question ahead: each shape taken once complete.
+    QuestionShapesAhead ahead;
     QuestionPass pass(dir.path("q.txt"), FileSystem::system());
-    pass.add(shapes);
-    pass.run();
+    pass.add(ahead);
+    pass.readTitle();
+    std::vector<QuestionShape> shapes;
+    for (bool more = true; more;) {
+        more = pass.readNextLine();
+        while (shapes.size() < ahead.complete()) {
+            shapes.push_back(ahead.shape(shapes.size()));
+        }
+    }
     pass.close();
-    return shapes.shapes();
+    return shapes;
 }
 
 std::vector<QuestionKind> kindsOf(const std::string& question)
@@ -198,10 +206,8 @@ SectionsSeen sectionsOf(const std::string& question)
     TempDir dir;
     writeBytes(dir.path("q.txt"), question);
     SectionList sections;
-    QuestionShapeList shapes;
     QuestionPass pass(dir.path("q.txt"), FileSystem::system());
     pass.add(sections);
-    pass.add(shapes);
     pass.run();
     pass.close();
     SectionsSeen seen;
@@ -214,7 +220,7 @@ SectionsSeen sectionsOf(const std::string& question)
     for (const Section& s : map.sections) {
         seen.sections += std::to_string(s.first) + "+" + std::to_string(s.count) + ":" + s.text + " ";
     }
-    for (const QuestionShape& shape : shapes.shapes()) {
+    for (const QuestionShape& shape : shapesOf(question)) {
         seen.answers += std::to_string(shape.tally.answers) + "/" + std::to_string(shape.tally.correct) + " ";
     }
     return seen;

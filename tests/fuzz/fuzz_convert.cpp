@@ -8,6 +8,7 @@
 
 #include "convert/Conversion.h"
 #include "convert/files/FileSystem.h"
+#include "convert/files/TextFile.h"
 #include "convert/files/TextFileError.h"
 #include "convert/read/Pictures.h"
 #include "convert/results/ClassCodes.h"
@@ -417,7 +418,7 @@ void checkFailure(const std::string& bytes, PageStyle style, std::size_t maxRead
     require(fs.files.count(outputName(QuestionFile, style)) == 0, "a failed conversion left its output");
 }
 
-// A UTF-16 file (its byte-order mark first) gives no page: the conversion says so and leaves
+// A UTF-16 file (its byte-order mark first, or told by its bytes) gives no page: the conversion says so and leaves
 // nothing behind.
 void checkRefusedUtf16(const std::string& bytes, std::size_t maxRead)
 {
@@ -604,6 +605,18 @@ bool startsUtf16(const std::string& bytes)
     return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
 }
 
+// UTF-16 without a mark is refused too, as the reader tells it from the bytes of its first read,
+// which depend on how many bytes a read hands out.
+bool unmarkedUtf16(const std::string& bytes, std::size_t maxRead)
+{
+    MemoryFileSystem fs;
+    fs.files[QuestionFile] = bytes;
+    fs.maxRead = maxRead;
+    TextFile file = TextFile::openRead(QuestionFile, fs);
+    file.readPiece();
+    return file.unmarkedUtf16();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -622,7 +635,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkClassCodes(bytes);
     checkResultCodeRoundTrip(bytes, hash);
     checkPicture(bytes, maxRead);
-    if (startsUtf16(bytes)) {
+    if (startsUtf16(bytes) || unmarkedUtf16(bytes, maxRead)) {
         checkRefusedUtf16(bytes, maxRead);
         return 0;
     }

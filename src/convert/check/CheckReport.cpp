@@ -27,11 +27,13 @@ void CheckReport::add(Finding finding)
     ++m_scopeCounts[severity][scope];
     // Each scope has a bound of its own, so that what keepFor() leaves of the report is still shown as
     // far as the bound goes.
-    const bool error = finding.severity == Severity::Error;
-    if (error || m_scopeShownBelowErrors[scope] < MaxShown) {
+    // Errors apart from the rest, so that no number of warnings crowds an error out.
+    std::uint64_t& shownOfScope =
+        finding.severity == Severity::Error ? m_scopeShownErrors[scope] : m_scopeShownBelowErrors[scope];
+    if (shownOfScope < MaxShown) {
+        ++shownOfScope;
         ++m_shown[severity];
         ++m_scopeShown[severity][scope];
-        m_scopeShownBelowErrors[scope] += error ? 0 : 1;
         findings.push_back(std::move(finding));
     }
 }
@@ -50,6 +52,7 @@ void CheckReport::keepFor(bool (*concerns)(FindingScope))
             m_counts[severity] -= std::exchange(m_scopeCounts[severity][scope], 0);
             m_shown[severity] -= std::exchange(m_scopeShown[severity][scope], 0);
         }
+        m_scopeShownErrors[scope] = 0;
         m_scopeShownBelowErrors[scope] = 0;
     }
     std::erase_if(findings, [concerns](const Finding& f) { return !concerns(f.scope); });

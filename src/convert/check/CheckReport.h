@@ -69,8 +69,9 @@ struct Finding
 
 struct CheckReport
 {
-    // A file of any size keeps a report of bounded size: every error is kept, since each one spoils
-    // the page, but warnings and notes beyond this many of one scope are only counted.
+    // A file of any size keeps a report of bounded size: beyond this many errors of one scope, and
+    // this many warnings and notes of one scope, findings are only counted. The counts stay exact, so
+    // a run still fails on an error it does not list, and says how many it left out.
     static constexpr std::size_t MaxShown = 1000;
 
     std::vector<Finding> findings; // by line, errors before warnings before notes on one line
@@ -87,9 +88,7 @@ struct CheckReport
     // The findings of this severity left out of `findings`.
     std::uint64_t unshown(Severity severity) const
     {
-        return severity == Severity::Error
-                   ? 0
-                   : m_counts[static_cast<std::size_t>(severity)] - m_shown[static_cast<std::size_t>(severity)];
+        return m_counts[static_cast<std::size_t>(severity)] - m_shown[static_cast<std::size_t>(severity)];
     }
 
 private:
@@ -100,6 +99,7 @@ private:
     // By scope too, so that keepFor() can tell what it leaves out without every finding being kept.
     Counts m_scopeCounts{};
     Counts m_scopeShown{};
+    std::array<std::uint64_t, FindingScopeCount> m_scopeShownErrors{};
     std::array<std::uint64_t, FindingScopeCount> m_scopeShownBelowErrors{}; // warnings and notes kept
 };
 

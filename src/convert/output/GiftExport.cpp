@@ -69,8 +69,8 @@ void appendGiftCategory(std::string_view title, std::string& out)
 class GiftWriter : public QuestionBankWriter
 {
 public:
-    GiftWriter(TextFile& file, const FileFacts& facts, const std::vector<QuestionShape>& shapes,
-               const SectionMap& sections, const OutputSource& source)
+    GiftWriter(TextFile& file, const FileFacts& facts, const QuestionShapesAhead& shapes, const SectionMap& sections,
+               const OutputSource& source)
         : QuestionBankWriter(facts, shapes, sections, source), m_file(file)
     {}
 
@@ -271,8 +271,8 @@ void GiftWriter::writeVariants()
     }
 }
 
-// Two passes: the facts of the whole file and its questions' shapes, then the questions.
-class GiftExport : public FactsThenWriter<FactsAndShapesReader, GiftWriter>
+// Two passes: the facts of the whole file, then the questions beside a pass one question ahead for their shapes.
+class GiftExport : public FactsThenWriter<FactsAndSectionsReader, GiftWriter>
 {
 public:
     GiftExport(TextFile& file, const OutputSource& source) : m_file(file), m_source(source) {}
@@ -280,7 +280,7 @@ public:
 private:
     void start(std::optional<GiftWriter>& writer) override
     {
-        writer.emplace(m_file, facts(), reader().shapes(), reader().sections(), m_source);
+        writer.emplace(m_file, facts(), shapes(), reader().sections(), m_source);
     }
 
     TextFile& m_file;

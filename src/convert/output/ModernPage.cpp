@@ -23,6 +23,7 @@
 #include <charconv>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace orbelin {
 
@@ -40,18 +41,19 @@ private:
 };
 
 // A typed answer's keys, one per variant: its folded text hashed behind the question's salted prefix.
+// The variants go on to the key's print as they come.
 class TypedKeys : public FoldedVariants
 {
 public:
-    TypedKeys(std::string prefix, std::string& keys, std::vector<std::string>& variants)
-        : m_prefix(std::move(prefix)), m_keys(keys), m_variants(variants)
+    TypedKeys(std::string prefix, std::string& keys, KeyPrint& print)
+        : m_prefix(std::move(prefix)), m_keys(keys), m_print(print)
     {
         restart();
     }
     void folded(std::string_view bytes) override
     {
         m_hash.feed(bytes);
-        m_variant += bytes;
+        m_print.variantPart(bytes);
         m_empty = false;
     }
     void variantEnd() override
@@ -60,7 +62,7 @@ public:
             m_keys += m_keys.empty() ? "" : " ";
             m_keys += m_hash.value();
         }
-        m_variants.push_back(std::move(m_variant));
+        m_print.variantEnd();
         restart();
     }
 
@@ -69,14 +71,12 @@ private:
     {
         m_hash = {};
         m_hash.feed(m_prefix);
-        m_variant.clear();
         m_empty = true;
     }
 
     std::string m_prefix;
     std::string& m_keys;
-    std::vector<std::string>& m_variants;
-    std::string m_variant;
+    KeyPrint& m_print;
     KeyHash m_hash;
     bool m_empty = true;
 };
@@ -181,12 +181,12 @@ bool PictureEmbedder::embed(const ImageTag& tag)
 class ModernWriter : public LineConsumer
 {
 public:
-    ModernWriter(PageOut page, const FileFacts& facts, const std::vector<QuestionShape>& shapes,
-                 const SectionMap& sections, const OutputSource& source, std::string_view moreScript)
-        : m_page(page), m_facts(facts), m_shapes(shapes), m_sections(sections),
+    ModernWriter(PageOut page, const FileFacts& facts, const QuestionShapesAhead& shapes, const SectionMap& sections,
+                 const OutputSource& source, std::string_view moreScript)
+        : m_page(page), m_facts(facts), m_shapes(shapes), m_sections(sections), m_pools(sections.poolOfQuestion()),
           m_words(facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english()), m_out(m_page, facts),
           m_prefix("o" + facts.salt + "-"), m_moreScript(moreScript), m_shuffle(source.shuffle),
-          m_shuffleQuestions(source.shuffleQuestions), m_pictures(source), m_wordings(shapes.size(), 0)
+          m_shuffleQuestions(source.shuffleQuestions), m_pictures(source)
     {}
 
     // The page up to the tab's title, which the caller writes.
@@ -219,6 +219,7 @@ private:
     void openExplanation(std::uint64_t answer);
     void closeAnswerExplanation();
     const QuestionShape& shape() const;
+    void addPrint();
     void writePupil();
     void writeProgress();
     void writeActions();
@@ -232,8 +233,9 @@ private:
 
     PageOut m_page;
     const FileFacts& m_facts;
-    const std::vector<QuestionShape>& m_shapes; // by question number, from the first pass
+    const QuestionShapesAhead& m_shapes; // from a pass one question ahead
     const SectionMap& m_sections;
+    std::vector<std::uint32_t> m_pools; // the pool each question is drawn from, by number; 0 for none
     const ModernPhrases& m_words;
     TextOut m_out;
     std::string m_prefix;
@@ -251,10 +253,9 @@ private:
     std::string m_accepted;      // a number answer's range, which no hash can stand for
     std::optional<TypedKeys> m_typedKeys;
     std::optional<TypedAnswerFolder> m_folder;
-    std::vector<std::uint64_t> m_rights;   // the current question's answers marked "+"
-    std::vector<std::string> m_variants;   // a typed answer's variants, folded
-    std::vector<std::uint32_t> m_wordings; // each question's WordingHash, for the code's test
+    std::uint32_t m_wordingValue = 0; // the current question's WordingHash, for the code's test
     std::optional<WordingHash> m_wording;
+    IdentityBuilder m_identity;
     KeyPrint m_keyPrint;
     bool m_skipMark = false;
     bool m_open = false;
@@ -329,6 +330,7 @@ void ModernWriter::line(const QuestionLine& line)
         break;
     case LineKind::Question:
         closeQuestion();
+        addPrint();
         ++m_question;
         openQuestion();
         m_wording.emplace();
@@ -414,8 +416,8 @@ void ModernWriter::lineEnd(const LineFacts&)
         break;
     case TextGoes::ToQuestion:
         m_page.writeLine("</div>");
-        if (m_wording && m_question < m_wordings.size()) {
-            m_wordings[m_question] = m_wording->value();
+        if (m_wording) {
+            m_wordingValue = m_wording->value();
         }
         m_wording.reset();
         break;
@@ -468,8 +470,9 @@ void ModernWriter::openQuestion()
     m_tally = {};
     m_keys.clear();
     m_accepted.clear();
-    m_rights.clear();
-    m_variants.clear();
+    if (shape().tally.answers > 0) {
+        m_keyPrint.question(m_question); // its right answers and variants follow as they come
+    }
 }
 
 // A question of a group or a pool says which, for the script that orders and draws the questions;
@@ -490,8 +493,15 @@ void ModernWriter::writeSection()
 
 const QuestionShape& ModernWriter::shape() const
 {
-    static const QuestionShape none;
-    return m_question < m_shapes.size() ? m_shapes[m_question] : none;
+    return m_shapes.shape(m_question);
+}
+
+// Every question, opened or not (the answers above the first may be none), joins the test's identity
+// once its lines are over.
+void ModernWriter::addPrint()
+{
+    const std::uint32_t pool = m_question < m_pools.size() ? m_pools[m_question] : 0;
+    m_identity.add({shape().kind(), shape().tally.answers, std::exchange(m_wordingValue, 0), pool});
 }
 
 void ModernWriter::answer(const QuestionLine& line)
@@ -519,7 +529,7 @@ void ModernWriter::choice(const QuestionLine& line, std::string_view type)
             m_keys += ' ';
         }
         m_keys += answerKey(m_facts.salt, m_question, m_tally.answers);
-        m_rights.push_back(m_tally.answers);
+        m_keyPrint.right(m_tally.answers);
     }
     m_page.write("<label class=\"a\"><input type=\"");
     m_page.write(type);
@@ -555,7 +565,7 @@ void ModernWriter::field(const QuestionShape& shape)
     m_page.writeLine(" autocomplete=\"off\" autocapitalize=\"off\" spellcheck=\"false\"></p>");
     m_textGoes = TextGoes::Nowhere;
     if (!number) {
-        m_typedKeys.emplace(m_facts.salt + "/" + decimal(m_question) + "/", m_keys, m_variants);
+        m_typedKeys.emplace(m_facts.salt + "/" + decimal(m_question) + "/", m_keys, m_keyPrint);
         m_folder.emplace(*m_typedKeys);
         m_textGoes = TextGoes::ToKey;
         return;
@@ -649,17 +659,8 @@ void ModernWriter::closeQuestion()
     }
     closeAnswerExplanation();
     const QuestionShape& shape = this->shape();
-    if (shape.tally.answers > 0) {
-        m_keyPrint.question(m_question);
-        for (const std::uint64_t right : m_rights) {
-            m_keyPrint.right(right);
-        }
-        for (const std::string& variant : m_variants) {
-            m_keyPrint.variant(variant);
-        }
-        if (shape.kind() == QuestionKind::Number && shape.number) {
-            m_keyPrint.range(*shape.number);
-        }
+    if (shape.tally.answers > 0 && shape.kind() == QuestionKind::Number && shape.number) {
+        m_keyPrint.range(*shape.number);
     }
     m_page.write("<p class=\"v\" id=\"");
     m_page.write(own("v" + decimal(m_question)));
@@ -681,6 +682,7 @@ void ModernWriter::closeQuestion()
 void ModernWriter::end()
 {
     closeQuestion();
+    addPrint();
     writeActions();
     writeBands();
     m_page.writeLine("</main>");
@@ -694,14 +696,7 @@ void ModernWriter::end()
 // bits that say which test it is (see results/ResultCode.h).
 void ModernWriter::writeTestIdentity()
 {
-    std::vector<QuestionPrint> prints;
-    const std::vector<std::uint32_t> pools = m_sections.poolOfQuestion();
-    for (std::size_t number = 0; number < m_shapes.size(); ++number) {
-        const QuestionShape& shape = m_shapes[number];
-        prints.push_back(
-            {shape.kind(), shape.tally.answers, m_wordings[number], number < pools.size() ? pools[number] : 0});
-    }
-    const TestIdentity identity = identityOf(prints);
+    const TestIdentity identity = m_identity.identity();
     const auto bits = [](std::uint32_t value, unsigned count) {
         std::string text;
         for (unsigned i = count; i-- > 0;) {
@@ -893,7 +888,7 @@ public:
             return {&m_reader};
         case 1:
             m_facts = m_reader.facts();
-            m_writer.emplace(m_page, m_facts, m_reader.shapes(), m_reader.sections(), m_source, m_moreScript);
+            m_writer.emplace(m_page, m_facts, m_shapes, m_reader.sections(), m_source, m_moreScript);
             m_tab.emplace(m_writer->out());
             m_writer->beginHead();
             if (!m_facts.tabTitleBlank) {
@@ -903,7 +898,7 @@ public:
             [[fallthrough]];
         case 2:
             m_writer->endHead();
-            return {&*m_writer};
+            return {&*m_writer, false, &m_shapes};
         default:
             return {};
         }
@@ -914,8 +909,9 @@ private:
     PageOut m_page;
     std::string_view m_moreScript;
     OutputSource m_source;
-    FactsAndShapesReader m_reader;
+    FactsAndSectionsReader m_reader;
     FileFacts m_facts;
+    QuestionShapesAhead m_shapes;
     std::optional<ModernWriter> m_writer;
     std::optional<TabTitleWriter> m_tab;
     int m_passes = 0;

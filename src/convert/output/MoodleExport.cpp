@@ -26,14 +26,6 @@ void appendCdata(std::string_view text, int& brackets, std::string& out)
     }
 }
 
-std::string cdata(std::string_view text)
-{
-    std::string out = "<![CDATA[";
-    int brackets = 0;
-    appendCdata(text, brackets, out);
-    return out + "]]>";
-}
-
 // The second pass, a question at a time, each of the Moodle type its kind is. A picture beside the
 // question file goes into the file itself, after the text that shows it, which names it by
 // "@@PLUGINFILE@@/" as Moodle's own export does. Moodle refuses a choice of one answer and a question
@@ -42,8 +34,8 @@ std::string cdata(std::string_view text)
 class MoodleWriter : public QuestionBankWriter
 {
 public:
-    MoodleWriter(TextFile& file, const FileFacts& facts, const std::vector<QuestionShape>& shapes,
-                 const SectionMap& sections, const OutputSource& source)
+    MoodleWriter(TextFile& file, const FileFacts& facts, const QuestionShapesAhead& shapes, const SectionMap& sections,
+                 const OutputSource& source)
         : QuestionBankWriter(facts, shapes, sections, source), m_file(file), m_shuffle(source.shuffle)
     {}
 
@@ -80,6 +72,13 @@ private:
         m_file.writeLine(m_written);
     }
     bool leavesOut(const QuestionShape& shape) const override { return !moodleTakes(shape); }
+    bool writesVariants() const override { return true; }
+    void writeVariant(std::string_view folded) override;
+    void endVariant() override
+    {
+        m_file.writeLine("]]></text></answer>");
+        m_inVariant = false;
+    }
     void writeFiles();
     void writeFeedback(std::string_view element, std::uint64_t answer);
     void openText()
@@ -94,6 +93,7 @@ private:
     int m_brackets = 0;
     bool m_inTitle = true;
     std::uint64_t m_answer = 0; // the open answer's number
+    bool m_inVariant = false;
     CarriedPictures m_pictures;
 };
 
@@ -215,22 +215,27 @@ void MoodleWriter::openAnswer(bool correct, std::uint64_t index)
     openText();
 }
 
+// Each variant of a typed answer a right answer, written as it comes; Moodle compares without regard
+// to capitals (usecase 0), and a "*" of the teacher's is no wildcard.
+void MoodleWriter::writeVariant(std::string_view folded)
+{
+    m_written.clear();
+    if (!m_inVariant) {
+        m_written = "<answer fraction=\"100\" format=\"moodle_auto_format\"><text><![CDATA[";
+        m_brackets = 0;
+    }
+    m_inVariant = true;
+    appendCdata(moodleLiteral(folded), m_brackets, m_written);
+    m_file.write(m_written);
+}
+
 void MoodleWriter::closeQuestion()
 {
     const QuestionKind kind = shape().kind();
     if (answers()) {
         writeFeedback("generalfeedback", 0);
     }
-    if (answers() && kind == QuestionKind::Typed) {
-        // Each variant a right answer; Moodle compares without regard to capitals (usecase 0), and a
-        // "*" of the teacher's is no wildcard.
-        for (const std::string& variant : variants()) {
-            m_written = "<answer fraction=\"100\" format=\"moodle_auto_format\"><text>";
-            m_written += cdata(moodleLiteral(variant));
-            m_written += "</text></answer>";
-            m_file.writeLine(m_written);
-        }
-    } else if (answers() && kind == QuestionKind::Number) {
+    if (answers() && kind == QuestionKind::Number) {
         // Moodle names the numbers by their middle and the tolerance either side.
         const NumberAnswer& number = *shape().number;
         m_file.writeLine("<answer fraction=\"100\"><text>" + halfDecimalText(number.low + number.high) +
@@ -239,8 +244,8 @@ void MoodleWriter::closeQuestion()
     m_file.writeLine("</question>");
 }
 
-// Two passes: the facts of the whole file and its questions' shapes, then the questions.
-class MoodleExport : public FactsThenWriter<FactsAndShapesReader, MoodleWriter>
+// Two passes: the facts of the whole file, then the questions beside a pass one question ahead for their shapes.
+class MoodleExport : public FactsThenWriter<FactsAndSectionsReader, MoodleWriter>
 {
 public:
     MoodleExport(TextFile& file, const OutputSource& source) : m_file(file), m_source(source) {}
@@ -248,7 +253,7 @@ public:
 private:
     void start(std::optional<MoodleWriter>& writer) override
     {
-        writer.emplace(m_file, facts(), reader().shapes(), reader().sections(), m_source);
+        writer.emplace(m_file, facts(), shapes(), reader().sections(), m_source);
     }
 
     TextFile& m_file;

@@ -15,6 +15,9 @@ struct OutputPass
 {
     LineConsumer* consumer = nullptr; // none: the output has read enough
     bool titleOnly = false;           // the pass reads the title line and stops
+    // Sees a pass of its own over the file, kept one question in front of `consumer`'s: before a line
+    // of question N reaches `consumer`, this one has seen question N's last line.
+    LineConsumer* ahead = nullptr;
 };
 
 // Where the question file comes from, and how the page is asked for, for outputs that need more

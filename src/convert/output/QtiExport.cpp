@@ -5,6 +5,7 @@
 #include "convert/output/ZipWriter.h"
 
 #include <optional>
+#include <utility>
 
 namespace orbelin {
 
@@ -62,9 +63,10 @@ std::string condition(std::string_view test, std::string_view value)
 class QtiWriter : public QuestionBankWriter
 {
 public:
-    QtiWriter(ZipWriter& zip, const FileFacts& facts, const std::vector<QuestionShape>& shapes,
+    QtiWriter(ZipWriter& zip, const FileFacts& facts, const QuestionShapesAhead& shapes, const VariantsAhead& variants,
               const SectionMap& sections, const OutputSource& source)
-        : QuestionBankWriter(facts, shapes, sections, source), m_zip(zip), m_shuffle(source.shuffle)
+        : QuestionBankWriter(facts, shapes, sections, source), m_zip(zip), m_shuffle(source.shuffle),
+          m_variantsAhead(variants)
     {}
 
 private:
@@ -87,9 +89,25 @@ private:
     void writeConditions();
     void writeFeedbackConditions();
     void writeFeedback(std::string_view ident, std::uint64_t answer);
+    void beginConditions(std::size_t count);
+    void endConditions();
+    // A typed answer's conditions are its variants, written as they come: everything before them goes
+    // first, when the answer begins.
+    bool writesVariants() const override { return true; }
+    void openVariants() override;
+    void writeVariant(std::string_view folded) override;
+    void endVariant() override
+    {
+        m_zip.write("</varequal>");
+        m_inVariant = false;
+    }
 
     ZipWriter& m_zip;
     bool m_shuffle;
+    const VariantsAhead& m_variantsAhead;
+    std::size_t m_conditionCount = 0; // of the conditions begun
+    bool m_variantsOpen = false;      // the open question's conditions have begun
+    bool m_inVariant = false;
     std::string m_written;
     // The open question's conditions: for a choice, any of them; for all that apply, every one of them.
     std::vector<std::string> m_conditions;
@@ -185,9 +203,6 @@ void QtiWriter::writeResponse()
     case QuestionKind::Typed:
         m_zip.writeLine("<response_str ident=\"response1\" rcardinality=\"Single\"><render_fib>"
                         "<response_label ident=\"answer1\" rshuffle=\"No\"/></render_fib></response_str>");
-        for (const std::string& variant : variants()) {
-            m_conditions.push_back(condition("varequal", variant));
-        }
         break;
     case QuestionKind::Number: {
         m_zip.writeLine("<response_num ident=\"response1\" rcardinality=\"Single\"><render_fib fibtype=\"Decimal\">"
@@ -205,31 +220,43 @@ void QtiWriter::writeResponse()
 
 void QtiWriter::writeConditions()
 {
+    beginConditions(m_conditions.size());
+    for (std::size_t i = 0; i < m_conditionCount; ++i) {
+        m_zip.write(m_conditions[i]);
+    }
+    endConditions();
+}
+
+void QtiWriter::beginConditions(std::size_t count)
+{
     m_zip.writeLine("<resprocessing><outcomes><decvar maxvalue=\"100\" minvalue=\"0\" varname=\"SCORE\" "
                     "vartype=\"Decimal\"/></outcomes>");
-    writeFeedbackConditions();
-    const bool anyCorrect = shape().tally.correct > 0;
-    if (anyCorrect && !m_conditions.empty()) {
-        m_zip.write("<respcondition continue=\"No\"><conditionvar>");
-        const bool several = m_conditions.size() > 1;
-        const std::string_view join = shape().kind() == QuestionKind::AllThatApply ? "and" : "or";
-        if (several) {
-            m_zip.write("<" + std::string(join) + ">");
+    m_conditionCount = shape().tally.correct > 0 ? count : 0;
+    if (m_conditionCount > 0) {
+        // A test with explanations goes on to the conditions that show them, after the score's: a typed
+        // answer's conditions come before its explanation lines are read.
+        m_zip.write(facts().explained ? "<respcondition continue=\"Yes\"><conditionvar>"
+                                      : "<respcondition continue=\"No\"><conditionvar>");
+        if (m_conditionCount > 1) {
+            m_zip.write(shape().kind() == QuestionKind::AllThatApply ? "<and>" : "<or>");
         }
-        for (const std::string& one : m_conditions) {
-            m_zip.write(one);
-        }
-        if (several) {
-            m_zip.write("</" + std::string(join) + ">");
+    }
+}
+
+void QtiWriter::endConditions()
+{
+    if (m_conditionCount > 0) {
+        if (m_conditionCount > 1) {
+            m_zip.write(shape().kind() == QuestionKind::AllThatApply ? "</and>" : "</or>");
         }
         m_zip.writeLine("</conditionvar><setvar action=\"Set\" varname=\"SCORE\">100</setvar></respcondition>");
     }
+    writeFeedbackConditions();
     m_zip.writeLine("</resprocessing>");
 }
 
 // The explanations as Canvas reads feedback: the question's as "general_fb", shown whatever the
-// answer; an answer's as "N_fb", shown when that answer is chosen. They come before the score's
-// condition, which ends the processing.
+// answer; an answer's as "N_fb", shown when that answer is chosen. They follow the score's condition.
 void QtiWriter::writeFeedbackConditions()
 {
     const auto shown = [&](std::string_view condition, std::string_view ident) {
@@ -256,14 +283,39 @@ void QtiWriter::writeFeedback(std::string_view ident, std::uint64_t answer)
     m_zip.writeLine("</mattext></material></flow_mat></itemfeedback>");
 }
 
+void QtiWriter::openVariants()
+{
+    writeResponse();
+    m_zip.writeLine("</presentation>");
+    beginConditions(m_variantsAhead.variants(number()));
+    m_variantsOpen = true;
+}
+
+void QtiWriter::writeVariant(std::string_view folded)
+{
+    m_written.clear();
+    if (!m_inVariant) {
+        m_written = "<varequal respident=\"response1\">";
+    }
+    m_inVariant = true;
+    appendXml(folded, m_written);
+    m_zip.write(m_written);
+}
+
 void QtiWriter::closeQuestion()
 {
-    if (answers()) {
-        writeResponse();
+    if (std::exchange(m_variantsOpen, false)) {
+        endConditions(); // a typed answer's: the rest came before and with its variants
+    } else {
+        if (answers()) {
+            writeResponse();
+        }
+        m_zip.writeLine("</presentation>");
+        if (answers()) {
+            writeConditions();
+        }
     }
-    m_zip.writeLine("</presentation>");
     if (answers()) {
-        writeConditions();
         if (explained(0)) {
             writeFeedback("general_fb", 0);
         }
@@ -327,8 +379,8 @@ void QtiWriter::endQuestions()
     m_zip.endEntry();
 }
 
-// Two passes: the facts of the whole file and its questions' shapes, then the items.
-class QtiExport : public FactsThenWriter<FactsAndShapesReader, QtiWriter>
+// Two passes: the facts of the whole file, then the items beside a pass one question ahead for their shapes.
+class QtiExport : public FactsThenWriter<FactsAndSectionsReader, QtiWriter>
 {
 public:
     QtiExport(TextFile& file, const OutputSource& source) : m_zip(file), m_source(source) {}
@@ -337,12 +389,15 @@ private:
     void start(std::optional<QtiWriter>& writer) override
     {
         m_zip.beginEntry(Assessment);
-        writer.emplace(m_zip, facts(), reader().shapes(), reader().sections(), m_source);
+        m_variants.emplace(facts());
+        writer.emplace(m_zip, facts(), shapes(), *m_variants, reader().sections(), m_source);
     }
+    LineConsumer* alsoAhead() override { return &*m_variants; }
     void end() override { m_zip.finish(); }
 
     ZipWriter m_zip;
     const OutputSource& m_source;
+    std::optional<VariantsAhead> m_variants; // how many each typed answer has, for its conditions
 };
 
 } // namespace

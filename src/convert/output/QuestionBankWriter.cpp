@@ -105,15 +105,71 @@ std::string shareOfPoint(bool correct, std::uint64_t rightAnswers)
     return decimalText(static_cast<std::int64_t>(hundredThousandths) * 10'000);
 }
 
+void QuestionBankWriter::Collect::folded(std::string_view bytes)
+{
+    if (bytes.empty()) {
+        return;
+    }
+    if (!streamed()) {
+        m_variant += bytes;
+        return;
+    }
+    m_started = true;
+    m_writer.writeVariant(bytes);
+}
+
 void QuestionBankWriter::Collect::variantEnd()
 {
+    if (std::exchange(m_started, false)) {
+        m_writer.endVariant();
+    }
     if (!m_variant.empty()) {
         variants.push_back(std::move(m_variant));
     }
     m_variant.clear();
 }
 
-QuestionBankWriter::QuestionBankWriter(const FileFacts& facts, const std::vector<QuestionShape>& shapes,
+void VariantsAhead::line(const QuestionLine& line)
+{
+    if (line.kind == LineKind::Question) {
+        completeOne();
+        m_answered = false;
+    } else if (countsAsAnswer(line) && !std::exchange(m_answered, true) && line.kind == LineKind::CorrectAnswer) {
+        m_folder.emplace(m_count, Folding::BlanksOnly);
+    }
+}
+
+void VariantsAhead::text(std::string_view piece)
+{
+    if (!m_folder) {
+        return;
+    }
+    m_converted.clear();
+    m_out.append(piece, m_converted);
+    m_filtered.clear();
+    m_xml.append(m_converted, &m_filtered);
+    m_folder->feed(m_filtered);
+}
+
+void VariantsAhead::lineEnd(const LineFacts&)
+{
+    if (!m_folder) {
+        return;
+    }
+    m_filtered.clear();
+    m_xml.end(&m_filtered);
+    m_folder->feed(m_filtered);
+    m_folder->end();
+    m_folder.reset();
+}
+
+void VariantsAhead::completeOne()
+{
+    m_kept[m_complete % 2] = std::exchange(m_count.variants, 0);
+    ++m_complete;
+}
+
+QuestionBankWriter::QuestionBankWriter(const FileFacts& facts, const QuestionShapesAhead& shapes,
                                        const SectionMap& sections, const OutputSource& source)
     : m_facts(facts), m_shapes(shapes), m_sections(sections), m_pools(sections.poolOfQuestion()), m_source(source),
       m_out(facts)
@@ -141,8 +197,7 @@ std::string QuestionBankWriter::poolName(std::uint32_t pool, const Section& sect
 
 const QuestionShape& QuestionBankWriter::shape() const
 {
-    static const QuestionShape none;
-    return m_number < m_shapes.size() ? m_shapes[m_number] : none;
+    return m_shapes.shape(m_number);
 }
 
 std::string QuestionBankWriter::questionName() const
@@ -302,6 +357,9 @@ void QuestionBankWriter::answer(bool correct)
     ++m_answers;
     switch (shape().kind()) {
     case QuestionKind::Typed:
+        if (answers()) {
+            openVariants();
+        }
         m_folder.emplace(m_variants, Folding::BlanksOnly);
         m_field = Field::TypedAnswer;
         return;

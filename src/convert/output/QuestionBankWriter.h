@@ -64,16 +64,55 @@ std::string halfDecimalText(std::int64_t billionths);
 // only the percentages of its own list (100/k for k up to 10), written to five decimals.
 std::string shareOfPoint(bool correct, std::uint64_t rightAnswers);
 
+// How many variants each question's typed answer gives the writer, none of them empty, from a pass one
+// question ahead: its text converted, filtered and folded as the writer's, for a format that writes
+// before the first variant what depends on how many follow. A typed answer is a question's only
+// answer, marked "+", so only such a first answer is folded.
+class VariantsAhead : public LineConsumer
+{
+public:
+    explicit VariantsAhead(const FileFacts& facts) : m_out(facts) {}
+    void line(const QuestionLine& line) override;
+    void text(std::string_view piece) override;
+    void lineEnd(const LineFacts& facts) override;
+    void fileEnd(const ByteFacts&) override { completeOne(); }
+    // Of question `number` while kept, as QuestionShapesAhead keeps shapes; 0 otherwise.
+    std::uint64_t variants(std::uint64_t number) const
+    {
+        return number < m_complete && number + 2 >= m_complete ? m_kept[number % 2] : 0;
+    }
+
+private:
+    struct Count : FoldedVariants
+    {
+        void folded(std::string_view bytes) override { some = some || !bytes.empty(); }
+        void variantEnd() override { variants += std::exchange(some, false) ? 1 : 0; }
+        std::uint64_t variants = 0;
+        bool some = false;
+    };
+    void completeOne();
+
+    TextOut m_out;
+    XmlCharacters m_xml;
+    Count m_count;
+    std::optional<TypedAnswerFolder> m_folder;
+    std::string m_converted;
+    std::string m_filtered;
+    std::uint64_t m_kept[2] = {0, 0};
+    std::uint64_t m_complete = 0;
+    bool m_answered = false; // the question has had an answer line
+};
+
 // The second pass, a question at a time. Each question is opened as what its shape makes it, with its
 // number as on the page (0: the answers above the first question). The text of a title, question or
 // choice answer comes to writeText() as UTF-8, a "??" question's second mark left out, and its
-// pictures to writeImage(); a typed answer's variants and a number answer are the writer's to take
-// when the question closes. The characters XML cannot carry come as U+FFFD, in every format alike, and
-// the title without the blanks around it.
+// pictures to writeImage(); a number answer is the writer's to take when the question closes, and so
+// are a typed answer's variants, unless the format writes them as they come (writeVariant()). The characters XML cannot
+// carry come as U+FFFD, in every format alike, and the title without the blanks around it.
 class QuestionBankWriter : public LineConsumer
 {
 public:
-    QuestionBankWriter(const FileFacts& facts, const std::vector<QuestionShape>& shapes, const SectionMap& sections,
+    QuestionBankWriter(const FileFacts& facts, const QuestionShapesAhead& shapes, const SectionMap& sections,
                        const OutputSource& source);
 
     void title() final;
@@ -102,7 +141,8 @@ protected:
     std::string categoryTitle() const;
     // "Pool 1 (2 of 4): text", the name a pool's category or section goes by.
     std::string poolName(std::uint32_t pool, const Section& section) const;
-    // The open question's typed answer, each variant trimmed, blanks collapsed, empty ones left out.
+    // The open question's typed answer, each variant trimmed, blanks collapsed, empty ones left out;
+    // none when the format writes them as they come.
     const std::vector<std::string>& variants() const { return m_variants.variants; }
     // The file a tag's picture comes from, when an export can carry it: beside the question file and a
     // picture it can read. None: the picture's alt text is written instead (the checker says why).
@@ -146,16 +186,29 @@ private:
     }
     // Whether the format leaves the question out, as its platform would refuse it.
     virtual bool leavesOut(const QuestionShape&) const { return false; }
+    // Whether the format writes each variant of a typed answer that has answers() as it comes, so
+    // that an answer of any length is never held: the next bytes of a variant (never empty; its first
+    // ones start it), then its end.
+    virtual bool writesVariants() const { return false; }
+    // A typed answer that has answers() begins: its variants follow.
+    virtual void openVariants() {}
+    virtual void writeVariant(std::string_view) {}
+    virtual void endVariant() {}
 
     class Collect : public FoldedVariants
     {
     public:
-        void folded(std::string_view bytes) override { m_variant += bytes; }
+        explicit Collect(QuestionBankWriter& writer) : m_writer(writer) {}
+        void folded(std::string_view bytes) override;
         void variantEnd() override;
         std::vector<std::string> variants;
 
     private:
+        bool streamed() const { return m_writer.writesVariants() && m_writer.answers(); }
+
+        QuestionBankWriter& m_writer;
         std::string m_variant;
+        bool m_started = false; // a streamed variant
     };
     class Images : public ImageTagFinder::Sink
     {
@@ -176,7 +229,7 @@ private:
     void pass(std::string_view utf8);
 
     const FileFacts& m_facts;
-    const std::vector<QuestionShape>& m_shapes;
+    const QuestionShapesAhead& m_shapes;
     const SectionMap& m_sections;
     std::vector<std::uint32_t> m_pools; // by question number
     std::uint32_t m_pool = 0;           // the open question's
@@ -185,7 +238,7 @@ private:
     TextOut m_out;
     ImageTagFinder m_finder;
     Images m_images{*this};
-    Collect m_variants;
+    Collect m_variants{*this};
     std::optional<TypedAnswerFolder> m_folder;
     std::string m_converted;
     Field m_field = Field::Nothing;

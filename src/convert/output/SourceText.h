@@ -162,42 +162,35 @@ private:
     ByteFacts m_bytes;
 };
 
-// The first pass of the outputs that write each question by its kind: the facts, and every
-// question's shape, since a question's first line must show its kind.
-class FactsAndShapesReader : public FactsReader
+// The first pass of the outputs that write each question by its kind: the facts, and which questions
+// form a group or a pool (each question's shape comes from the pass kept one question ahead).
+class FactsAndSectionsReader : public FactsReader
 {
 public:
     void line(const QuestionLine& line) override
     {
         FactsReader::line(line);
-        m_shapes.line(line);
         m_sections.line(line);
     }
     void text(std::string_view piece) override
     {
         FactsReader::text(piece);
-        m_shapes.text(piece);
         m_sections.text(piece);
     }
     void lineEnd(const LineFacts& facts) override
     {
         FactsReader::lineEnd(facts);
-        m_shapes.lineEnd(facts);
         m_sections.lineEnd(facts);
     }
     void fileEnd(const ByteFacts& facts) override
     {
         FactsReader::fileEnd(facts);
-        m_shapes.fileEnd(facts);
         m_sections.fileEnd(facts);
     }
-    // By question number, 0 for the answers above the first question.
-    const std::vector<QuestionShape>& shapes() const { return m_shapes.shapes(); }
     // Which questions form a group or a pool.
     const SectionMap& sections() const { return m_sections.map(); }
 
 private:
-    QuestionShapeList m_shapes;
     SectionList m_sections;
 };
 

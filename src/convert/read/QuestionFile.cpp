@@ -85,9 +85,20 @@ void QuestionPass::readTitle()
 
 void QuestionPass::readLines()
 {
-    while (!m_file.eof()) {
-        readLine(false);
+    while (readNextLine()) {
     }
+}
+
+bool QuestionPass::readNextLine()
+{
+    if (!m_file.eof()) {
+        readLine(false);
+        return true;
+    }
+    if (m_ended) {
+        return false;
+    }
+    m_ended = true;
     if (m_readTo == ReadTo::FileEnd) {
         readPastInputEnd();
     }
@@ -95,6 +106,7 @@ void QuestionPass::readLines()
     for (LineConsumer* consumer : m_consumers) {
         consumer->fileEnd(m_facts);
     }
+    return false;
 }
 
 void QuestionPass::deliver(std::string_view text)

@@ -223,6 +223,12 @@ public:
     void readTitle();
     // Reads every later line, then tells the consumers the byte facts.
     void readLines();
+    // Reads the next later line, or once there is none tells the consumers the byte facts and
+    // returns false: for a pass kept in step with another.
+    bool readNextLine();
+    // Questions read so far, and whether the byte facts have been told.
+    std::uint64_t question() const { return m_state.question; }
+    bool ended() const { return m_ended; }
     void run()
     {
         readTitle();
@@ -255,6 +261,7 @@ private:
     QuestionLine m_state;
     ReadDigest m_digest;
     std::uint64_t m_titleDigest = 0;
+    bool m_ended = false;
 };
 
 } // namespace orbelin

@@ -298,12 +298,24 @@ void QuestionShapeReader::lineEnd()
     m_reading = Reading::Nothing;
 }
 
-void QuestionShapeList::line(const QuestionLine& line)
+void QuestionShapesAhead::line(const QuestionLine& line)
 {
     if (line.kind == LineKind::Question) {
-        m_shapes.push_back(m_reader.shape());
+        completeOne();
     }
     m_reader.line(line);
+}
+
+void QuestionShapesAhead::completeOne()
+{
+    m_kept[m_complete % 2] = m_reader.shape();
+    ++m_complete;
+}
+
+const QuestionShape& QuestionShapesAhead::shape(std::uint64_t number) const
+{
+    static const QuestionShape none;
+    return number < m_complete && number + 2 >= m_complete ? m_kept[number % 2] : none;
 }
 
 TypedAnswerFolder::TypedAnswerFolder(FoldedVariants& out, Folding folding, Written written)

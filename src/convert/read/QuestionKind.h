@@ -83,20 +83,27 @@ private:
     bool m_afterLess = false; // after a "<" that may start one
 };
 
-// Every question's shape in a pass, by question number (0: the answers above the first question).
-class QuestionShapeList : public LineConsumer
+// Each question's shape once its last line has been read, for a pass kept one question in front of a
+// writer's (OutputPass::ahead), so that a question's first line can show its kind and no list of
+// shapes grows with the file. The last two are kept: the question a writer closes and the one it opens.
+class QuestionShapesAhead : public LineConsumer
 {
 public:
     void line(const QuestionLine& line) override;
     void text(std::string_view piece) override { m_reader.text(piece); }
     void lineEnd(const LineFacts&) override { m_reader.lineEnd(); }
-    void fileEnd(const ByteFacts&) override { m_shapes.push_back(m_reader.shape()); }
-    // Complete after the pass.
-    const std::vector<QuestionShape>& shapes() const { return m_shapes; }
+    void fileEnd(const ByteFacts&) override { completeOne(); }
+    // Questions whose shape is complete, from question 0 (the answers above the first question) on.
+    std::uint64_t complete() const { return m_complete; }
+    // The shape of question `number` while it is kept; the shape of a question without lines otherwise.
+    const QuestionShape& shape(std::uint64_t number) const;
 
 private:
+    void completeOne();
+
     QuestionShapeReader m_reader;
-    std::vector<QuestionShape> m_shapes;
+    QuestionShape m_kept[2]; // by question number, modulo 2
+    std::uint64_t m_complete = 0;
 };
 
 // Receives a typed answer's variants, folded.

@@ -79,33 +79,37 @@ bool TestIdentity::sketchFits(std::uint32_t codeSketch) const
     return differ == 0 || (differ == 1 && worded >= SketchGroups);
 }
 
-TestIdentity identityOf(const std::vector<QuestionPrint>& questions)
+void IdentityBuilder::add(const QuestionPrint& q)
 {
-    std::string shape;
-    std::string groups[SketchGroups];
-    TestIdentity identity;
-    for (std::size_t number = 0; number < questions.size(); ++number) {
-        const QuestionPrint& q = questions[number];
-        shape += q.answers == 0 ? std::string("-") : shapeLetter(q.kind) + std::to_string(q.answers);
-        if (q.pool > 0) {
-            shape += "p" + std::to_string(q.pool); // a code's pool bits follow the pools
-        }
-        shape += ',';
-        if (number > 0) {
-            groups[(number - 1) % SketchGroups] += hex8(q.wording) + ",";
-            ++identity.worded;
-        }
+    m_shape.feed(q.answers == 0 ? std::string("-") : shapeLetter(q.kind) + std::to_string(q.answers));
+    if (q.pool > 0) {
+        m_shape.feed("p" + std::to_string(q.pool)); // a code's pool bits follow the pools
     }
-    identity.shape = pageHash(shape);
+    m_shape.feed(",");
+    if (m_questions > 0) {
+        m_groups[(m_questions - 1) % SketchGroups].feed(hex8(q.wording) + ",");
+    }
+    ++m_questions;
+}
+
+TestIdentity IdentityBuilder::identity() const
+{
+    TestIdentity identity;
+    identity.shape = m_shape.value();
+    identity.worded = m_questions > 0 ? m_questions - 1 : 0;
     for (unsigned g = 0; g < SketchGroups; ++g) {
-        identity.sketch = (identity.sketch << SketchGroupBits) | (pageHash(groups[g]) & ((1u << SketchGroupBits) - 1));
+        identity.sketch = (identity.sketch << SketchGroupBits) | (m_groups[g].value() & ((1u << SketchGroupBits) - 1));
     }
     return identity;
 }
 
-std::uint32_t KeyPrint::value() const
+TestIdentity identityOf(const std::vector<QuestionPrint>& questions)
 {
-    return pageHash(m_text);
+    IdentityBuilder builder;
+    for (const QuestionPrint& q : questions) {
+        builder.add(q);
+    }
+    return builder.identity();
 }
 
 } // namespace orbelin

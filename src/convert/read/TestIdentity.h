@@ -60,25 +60,43 @@ struct TestIdentity
     bool sketchFits(std::uint32_t codeSketch) const;
 };
 
+// A test's identity made a question at a time, in order, so that a page need not keep its questions.
+class IdentityBuilder
+{
+public:
+    void add(const QuestionPrint& question);
+    TestIdentity identity() const;
+
+private:
+    PageHash m_shape;
+    PageHash m_groups[SketchGroups];
+    std::size_t m_questions = 0;
+};
+
 TestIdentity identityOf(const std::vector<QuestionPrint>& questions);
 
 // The print of a test's key: which answers are right, its typed variants and its numbers, written as
-// text by each question in turn, then hashed.
+// text by each question in turn, and hashed as it comes (a variant may be longer than memory).
 class KeyPrint
 {
 public:
-    void question(std::uint64_t number) { m_text += ';' + std::to_string(number) + ':'; }
-    void right(std::uint64_t answer) { m_text += std::to_string(answer) + ','; }
+    void question(std::uint64_t number) { feed(';' + std::to_string(number) + ':'); }
+    void right(std::uint64_t answer) { feed(std::to_string(answer) + ','); }
     void variant(std::string_view folded)
     {
-        m_text += folded;
-        m_text += '|';
+        variantPart(folded);
+        variantEnd();
     }
-    void range(const NumberAnswer& number) { m_text += decimalText(number.low) + ".." + decimalText(number.high); }
-    std::uint32_t value() const;
+    // A variant a piece at a time, then its end.
+    void variantPart(std::string_view folded) { feed(folded); }
+    void variantEnd() { feed("|"); }
+    void range(const NumberAnswer& number) { feed(decimalText(number.low) + ".." + decimalText(number.high)); }
+    std::uint32_t value() const { return m_hash.value(); }
 
 private:
-    std::string m_text;
+    void feed(std::string_view text) { m_hash.feed(text); }
+
+    PageHash m_hash;
 };
 
 } // namespace orbelin
