@@ -184,11 +184,9 @@ void Commands::classResults()
         m_toolkit.showNotice(noticeText(words().noCodes));
         return;
     }
-    if (!saveSource()) {
-        return;
-    }
-    if (encoding(Pane::Source) == PaneEncoding::Utf16Le || encoding(Pane::Source) == PaneEncoding::Utf16Be) {
-        m_toolkit.showNotice(utf16PageNotice(fileName()));
+    // The pages were made from a file the reader takes (UTF-8 or Windows-1251): one in UTF-16 or an
+    // older code page is read only once the teacher has it saved as UTF-8, as for a page.
+    if (!saveSource() || !pageReadable(&toUtf8ResultsQuestion)) {
         return;
     }
     ClassMarkingRun marking{.codes = &codes, .language = interfaceLanguage()};

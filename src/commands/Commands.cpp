@@ -213,7 +213,7 @@ void Commands::create()
     if (!saveSource()) {
         return;
     }
-    if (!pageReadable()) {
+    if (!pageReadable(&toUtf8Question)) {
         return;
     }
     std::string notice;
@@ -235,7 +235,7 @@ void Commands::create()
 
 void Commands::exportTo(PageStyle format)
 {
-    if (!saveSource() || !pageReadable()) {
+    if (!saveSource() || !pageReadable(&toUtf8Question)) {
         return;
     }
     std::string notice;
@@ -254,13 +254,13 @@ void Commands::exportTo(PageStyle format)
 // The page is made from the file's bytes, which in UTF-16, KOI8-R and the like are no text it can
 // show: saved, the file is safe, and the teacher may have it saved again as UTF-8, the same text, and
 // get the page. False when the file stays as it is.
-bool Commands::pageReadable()
+bool Commands::pageReadable(std::string (*question)(std::string_view, PaneEncoding))
 {
     const PaneEncoding encoding = this->encoding(Pane::Source);
     if (!givesNoPage(encoding)) {
         return true;
     }
-    if (m_toolkit.askQuestion(toUtf8Question(fileName(), encoding), {Answer::SaveAsUtf8, Answer::Cancel},
+    if (m_toolkit.askQuestion(question(fileName(), encoding), {Answer::SaveAsUtf8, Answer::Cancel},
                               Answer::SaveAsUtf8) != Answer::SaveAsUtf8) {
         return false;
     }

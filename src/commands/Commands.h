@@ -128,7 +128,8 @@ private:
     bool saveSource();
     void writeSource(const std::string& path);
     bool goneElsewhere(const std::string& path) const;
-    bool pageReadable();
+    // `question` asks whether to save the file as UTF-8.
+    bool pageReadable(std::string (*question)(std::string_view, PaneEncoding));
     std::string fileErrorText(const TextFileError& error) const;
     void rememberRecent(const std::string& path);
     void openFile(const std::string& path);

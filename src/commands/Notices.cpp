@@ -149,11 +149,6 @@ std::string unsavedChangesQuestion(std::string_view fileName)
     return notice(words().unsavedFile, {nameOnly(fileName)});
 }
 
-std::string utf16PageNotice(std::string_view fileName)
-{
-    return notice(words().utf16PageNotice, {nameOnly(fileName)});
-}
-
 namespace {
 
 std::string_view documentName(Document document)
@@ -204,6 +199,11 @@ std::string codePageNotice(std::string_view fileName, PaneEncoding encoding)
 std::string toUtf8Question(std::string_view fileName, PaneEncoding encoding)
 {
     return notice(words().toUtf8Question, {nameOnly(fileName), encodingName(encoding)});
+}
+
+std::string toUtf8ResultsQuestion(std::string_view fileName, PaneEncoding encoding)
+{
+    return notice(words().toUtf8ResultsQuestion, {nameOnly(fileName), encodingName(encoding)});
 }
 
 std::string goneQuestion(std::string_view fileName)

@@ -64,15 +64,14 @@ std::string htmlNotice(std::string_view fileName);
 std::string codePageNotice(std::string_view fileName, PaneEncoding encoding);
 // Asked after a save of a file no page can be made from (givesNoPage): save it as UTF-8?
 std::string toUtf8Question(std::string_view fileName, PaneEncoding encoding);
+// The same, asked before the class's results are marked against such a file.
+std::string toUtf8ResultsQuestion(std::string_view fileName, PaneEncoding encoding);
 // Asked before a save when the current file is gone from where it was loaded or saved.
 std::string goneQuestion(std::string_view fileName);
 // Asked after a failed save: the error's text, then whether to save elsewhere.
 std::string saveElsewhereQuestion(std::string_view errorText);
 // The error of a save from such a pane.
 std::string readOnlyError(std::string_view fileName);
-
-// After "Создать тест" saved a UTF-16 file, of which no page can be made: why, and what to do.
-std::string utf16PageNotice(std::string_view fileName);
 
 // Asked before a save over a file another program changed since the pane loaded or saved it.
 std::string changedElsewhereQuestion(std::string_view fileName);

@@ -171,10 +171,6 @@ constexpr Words Russian{
     .unsavedNoFile = "Текст вопросов изменён и не сохранён. Сохранить его в файл?",
     .unsavedFile = "Текст вопросов изменён и не сохранён.\n"
                    "Сохранить изменения в файле {}?",
-    .utf16PageNotice = "Файл {} сохранён, но страница теста из него не создана: он записан в UTF-16 («Юникод»), а "
-                       "страница делается из файлов в UTF-8 или в ANSI (Windows-1251).\n"
-                       "Сохраните файл в одной из этих кодировок в другом редакторе (в Блокноте: «Сохранить как», "
-                       "поле «Кодировка») и снова нажмите кнопку \"Создать тест\".",
     .readOnlyNotice = "Файл {} открыт только для чтения: {}\n"
                       "Кнопка «Создать тест» не перезапишет этот файл, чтобы ничего из него не пропало.\n"
                       "{}",
@@ -202,6 +198,9 @@ constexpr Words Russian{
     .toUtf8Question = "Файл {} сохранён в кодировке {}, а страница теста делается только из файлов в UTF-8 или в "
                       "Windows-1251.\n"
                       "Сохранить файл в UTF-8 и создать страницу? Текст не изменится.",
+    .toUtf8ResultsQuestion = "Файл {} сохранён в кодировке {}, а коды учеников проверяются только по файлам в UTF-8 "
+                             "или в Windows-1251, из которых делаются страницы.\n"
+                             "Сохранить файл в UTF-8 и подсчитать результаты? Текст не изменится.",
     .goneQuestion = "Файла {} больше нет там, откуда он открыт: его переименовали, перенесли или удалили.\n"
                     "Выберите, куда сохранить текст из окна.",
     .saveElsewhere = "Сохранить текст в другом месте?",
@@ -491,10 +490,6 @@ constexpr Words English{
     .unsavedNoFile = "The questions have been changed and not saved. Save them to a file?",
     .unsavedFile = "The questions have been changed and not saved.\n"
                    "Save the changes to {}?",
-    .utf16PageNotice = "{} is saved, but no test page was made from it: it is written in UTF-16 (\"Unicode\"), "
-                       "and pages are made from files in UTF-8 or ANSI (Windows-1251).\n"
-                       "Save the file in one of those encodings in another editor (in Notepad: \"Save As\", the "
-                       "\"Encoding\" box) and press \"Make test\" again.",
     .readOnlyNotice = "{} is open read-only: {}\n"
                       "\"Make test\" will not overwrite this file, so that nothing in it is lost.\n"
                       "{}",
@@ -523,6 +518,9 @@ constexpr Words English{
     .toUtf8Question = "{} is saved in the encoding {}, but test pages are made from files in UTF-8 or "
                       "Windows-1251 only.\n"
                       "Save the file as UTF-8 and make the page? The text stays as it is.",
+    .toUtf8ResultsQuestion = "{} is saved in the encoding {}, but the pupils' codes are marked only against files in "
+                             "UTF-8 or Windows-1251, from which pages are made.\n"
+                             "Save the file as UTF-8 and mark the codes? The text stays as it is.",
     .goneQuestion = "{} is no longer where it was opened from: it was renamed, moved or deleted.\n"
                     "Choose where to save the text in the window.",
     .saveElsewhere = "Save the text somewhere else?",

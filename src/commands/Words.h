@@ -77,8 +77,7 @@ struct Words
     std::string_view warningKind;
     std::string_view checkMore; // {} how many more
     std::string_view unsavedNoFile;
-    std::string_view unsavedFile; // {} the file's name
-    std::string_view utf16PageNotice;
+    std::string_view unsavedFile;    // {} the file's name
     std::string_view readOnlyNotice; // {} the file's name, {} why, {} what to do
     std::string_view readOnlyNul;
     std::string_view readOnlyUtf16;
@@ -95,9 +94,10 @@ struct Words
     std::string_view odtDocument;
     std::string_view rtfDocument;
     std::string_view pdfDocument;
-    std::string_view htmlNotice;       // {} the file's name
-    std::string_view codePageNotice;   // {} the file's name, {} its encoding
-    std::string_view toUtf8Question;   // {} the file's name, {} its encoding
+    std::string_view htmlNotice;     // {} the file's name
+    std::string_view codePageNotice; // {} the file's name, {} its encoding
+    std::string_view toUtf8Question; // {} the file's name, {} its encoding
+    std::string_view toUtf8ResultsQuestion;
     std::string_view goneQuestion;     // {} the file's name
     std::string_view saveElsewhere;    // after a failed save, above saveAs
     std::string_view changedElsewhere; // {} the file's name

@@ -275,8 +275,9 @@ void Tmainform::placeOnScreen()
             fittedPlace(*kept, {available.left(), available.top(), available.width(), available.height()});
         place = QRect(fitted.left, fitted.top, fitted.width, fitted.height);
     }
-    resize(place.size().shrunkBy(frame));
-    move(place.topLeft());
+    // The window inside the frame, by the frame just read: move() would add the frame the widget last
+    // heard of, none at first, and so put the caption bar above the screen.
+    setGeometry(QRect(place.topLeft() + QPoint(frame.left(), frame.top()), place.size().shrunkBy(frame)));
     if (kept && kept->maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -296,13 +297,25 @@ bool Tmainform::event(QEvent* event)
         placeOnScreen();
         return handled;
     }
-    // A window manager may apply the place it was first asked for after the window was placed again,
-    // and put the caption bar above the screen once more: the window moves back down, a few times at
-    // most, so that nothing fights.
-    const int top = QGuiApplication::primaryScreen()->availableGeometry().top();
-    if (m_placedWithFrame && frameGeometry().top() < top && m_captionFixes < 3) {
+    // A window manager may apply the place it was first asked for after the window was placed again:
+    // the caption bar above the screen once more, or, scaled, the first size in the screen's pixels
+    // taken as the window's own (at twice the pixels, twice as large). The window fits itself into the
+    // free area again, a few times in a row at most, so that nothing fights; one the teacher moved partly off
+    // a side stays there.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    const bool misplaced =
+        frame.top() < available.top() || frame.width() > available.width() || frame.height() > available.height();
+    if (!misplaced)
+        m_captionFixes = 0; // a few in a row at most
+    if (m_placedWithFrame && misplaced && m_captionFixes < 3) {
         ++m_captionFixes;
-        move(frameGeometry().left(), top);
+        const WindowPlace fitted =
+            fittedPlace({frame.left(), frame.top(), frame.width(), frame.height()},
+                        {available.left(), available.top(), available.width(), available.height()});
+        const QMargins margins = windowHandle()->frameMargins();
+        setGeometry(QRect(QPoint(fitted.left + margins.left(), fitted.top + margins.top()),
+                          QSize(fitted.width, fitted.height).shrunkBy(margins)));
     }
     return handled;
 }

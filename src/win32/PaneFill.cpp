@@ -4,6 +4,13 @@
 
 namespace orbelin::win32 {
 
+namespace {
+
+constexpr std::size_t MinPartSize = 4 * 1024;
+constexpr std::size_t MaxPartSize = 8 * 1024 * 1024;
+
+} // namespace
+
 bool PaneFill::start(std::wstring text)
 {
     if (m_filling) {
@@ -14,6 +21,7 @@ bool PaneFill::start(std::wstring text)
     m_filling = false;
     m_stalled = false;
     m_text = std::move(text);
+    m_partSize = PartSize;
     const std::size_t first = partEnd(0);
     if (first == m_text.size()) { // short: at once
         const bool set = SetWindowTextW(m_pane, m_text.c_str());
@@ -39,9 +47,19 @@ bool PaneFill::fillMore()
     if (!m_filling) {
         return !m_stalled;
     }
+    LARGE_INTEGER start, end, frequency;
+    QueryPerformanceCounter(&start);
     if (!append(partEnd(m_next))) {
         stall();
         return false;
+    }
+    QueryPerformanceCounter(&end);
+    QueryPerformanceFrequency(&frequency);
+    const LONGLONG took = (end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart; // milliseconds
+    if (took < 100 && m_partSize < MaxPartSize) {
+        m_partSize *= 2;
+    } else if (took > 300 && m_partSize > MinPartSize) {
+        m_partSize /= 2;
     }
     if (m_next == m_text.size()) {
         done();
@@ -72,10 +90,10 @@ bool PaneFill::setCursor() const
 
 std::size_t PaneFill::partEnd(std::size_t from) const
 {
-    if (m_text.size() - from <= PartSize) {
+    if (m_text.size() - from <= m_partSize) {
         return m_text.size();
     }
-    const std::size_t lineEnd = m_text.find(L'\n', from + PartSize);
+    const std::size_t lineEnd = m_text.find(L'\n', from + m_partSize);
     return lineEnd == std::wstring::npos ? m_text.size() : lineEnd + 1;
 }
 

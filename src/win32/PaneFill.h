@@ -41,8 +41,10 @@ public:
     // The busy cursor over the pane while it fills; true when set.
     bool setCursor() const;
 
-    // Characters a part holds at least (it ends at a line break): about 2,300 short lines, a tenth
-    // of a second under Wine.
+    // Characters the first part holds at least (it ends at a line break): about 2,300 short lines, a
+    // tenth of a second under Wine. Each later part is twice or half the one before, as the one before
+    // took less than a tenth or more than three tenths of a second: every part costs the control a walk
+    // over all its lines, and a tick of the timer, so a fast control gets few large parts.
     static constexpr std::size_t PartSize = 16 * 1024;
 
 private:
@@ -55,6 +57,7 @@ private:
     UINT_PTR m_timer = 0;
     std::wstring m_text;
     std::size_t m_next = 0; // where the rest starts in m_text
+    std::size_t m_partSize = PartSize;
     bool m_filling = false;
     bool m_stalled = false;
     bool m_readOnlyAfter = false;

@@ -23,6 +23,26 @@ namespace orbelin::win32 {
 namespace {
 
 constexpr wchar_t ClassName[] = L"Tmainform";
+constexpr wchar_t PaneClassName[] = L"OrbelinPane";
+
+// The panes are EDIT controls with a device context of their own. The EDIT control takes a context
+// for every line it lays out, and under Wine a cached one costs a third of each line's time: a 5 MiB
+// file of short lines fills about a quarter sooner. Plain EDIT when the class cannot be made.
+const wchar_t* paneClass(HINSTANCE instance)
+{
+    WNDCLASSEXW pane = {};
+    pane.cbSize = sizeof pane;
+    if (GetClassInfoExW(instance, PaneClassName, &pane)) {
+        return PaneClassName; // a window before this one made it
+    }
+    if (!GetClassInfoExW(nullptr, L"EDIT", &pane)) {
+        return L"EDIT";
+    }
+    pane.style |= CS_OWNDC;
+    pane.hInstance = instance;
+    pane.lpszClassName = PaneClassName;
+    return RegisterClassExW(&pane) ? PaneClassName : L"EDIT";
+}
 constexpr UINT_PTR PaneSubclass = 1;
 constexpr UINT_PTR FillingPaneSubclass = 2;
 constexpr UINT FileMayHaveChanged = WM_APP + 1; // posted on activation, handled after it
@@ -253,7 +273,7 @@ HWND Tmainform::place(const ControlLayout& row)
         style |= WS_TABSTOP | BS_OWNERDRAW;
         break;
     case ControlKind::Memo:
-        windowClass = L"EDIT";
+        windowClass = paneClass(m_instance);
         style |= WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_LEFT;
         exStyle = WS_EX_CLIENTEDGE;
         break;

@@ -6,6 +6,7 @@
 #include "commands/Commands.h"
 #include "commands/Launcher.h"
 #include "commands/Notices.h"
+#include "commands/PaneText.h"
 #include "convert/results/ClassCodes.h"
 #include "convert/results/ResultCode.h"
 
@@ -345,6 +346,52 @@ TEST_F(ClassResultsTest, NoQuestionFileOrNoCodesSaysWhatToDo)
         EXPECT_EQ(window.notices, std::vector<std::string>{c.notice});
     }
     EXPECT_EQ(dir.names(), std::vector<std::string>{"quiz.txt"});
+}
+
+// The pupils' pages came from a file in UTF-8 or Windows-1251: a question file now in UTF-16 or an
+// older code page is marked only once it is saved as UTF-8 (the same text), which the window offers
+// as "Создать тест" does; "Отмена" leaves the file and writes nothing.
+TEST_F(ClassResultsTest, AFileInAnEncodingNoPageComesFromIsOfferedAsUtf8First)
+{
+    const std::string russian =
+        "Столицы\r\n?Франция\r\nЛион\r\n+Париж\r\n?Италия\r\n+Рим|Roma\r\n=0-1: ещё\r\n=2: да\r\n";
+    for (const PaneEncoding encoding : {PaneEncoding::Utf16Le, PaneEncoding::Utf16Be, PaneEncoding::Koi8R,
+                                        PaneEncoding::Cp866, PaneEncoding::Iso8859_5}) {
+        SCOPED_TRACE(std::string(encodingName(encoding)));
+        writeBytes(path("quiz.txt"), russian);
+        const std::string code = codeLine("Ann", 2, "рим");
+        const std::string bytes = encodePane(russian, encoding, "quiz.txt");
+        writeBytes(path("quiz.txt"), bytes);
+        window.openChoice = path("quiz.txt");
+        ASSERT_TRUE(commands.run([&] { commands.open(); }));
+        ASSERT_EQ(commands.encoding(Pane::Source), encoding);
+        window.notices.clear();
+        window.questions.clear();
+
+        window.answers = {PasteCodes, Cancel};
+        window.texts = {code};
+        ASSERT_TRUE(classResults());
+        ASSERT_EQ(window.questions.size(), 2u);
+        EXPECT_EQ(window.questions[1], "Файл quiz.txt сохранён в кодировке " + std::string(encodingName(encoding)) +
+                                           ", а коды учеников проверяются только по файлам в UTF-8 или в "
+                                           "Windows-1251, из которых делаются страницы.\r\nСохранить файл в UTF-8 "
+                                           "и подсчитать результаты? Текст не изменится.");
+        EXPECT_EQ(read("quiz.txt"), bytes);
+        EXPECT_TRUE(window.notices.empty());
+        EXPECT_EQ(read("quiz-results.csv"), Missing);
+
+        window.answers = {PasteCodes, SaveAsUtf8};
+        window.texts = {code};
+        ASSERT_TRUE(classResults()) << window.errors.front();
+        EXPECT_EQ(read("quiz.txt"), russian);
+        EXPECT_EQ(commands.encoding(Pane::Source), PaneEncoding::Utf8);
+        ASSERT_EQ(window.notices.size(), 1u);
+        EXPECT_TRUE(window.notices[0].starts_with(written() + "Принято кодов: 1.")) << window.notices[0];
+        EXPECT_TRUE(window.answers.empty());
+        std::filesystem::remove(path("quiz-codes.txt"));
+        std::filesystem::remove(path("quiz-results.csv"));
+        std::filesystem::remove(path("quiz-results.htm"));
+    }
 }
 
 // A codes file that cannot be read, or results that cannot be written, end in the error box.

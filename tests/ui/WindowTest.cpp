@@ -333,15 +333,20 @@ private slots:
             QSKIP("needs X and a window manager");
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         QTRY_VERIFY(m_window->isActiveWindow() && m_window->windowHandle()->frameMargins().top() > 0);
-        // On a loaded machine the window manager may take its time over the places it is asked for:
-        // the frame settles when the last of them is applied.
-        QTRY_VERIFY2_WITH_TIMEOUT(available.contains(m_window->frameGeometry()),
-                                  qPrintable(QString("frame %1,%2 %3x%4")
-                                                 .arg(m_window->frameGeometry().x())
-                                                 .arg(m_window->frameGeometry().y())
-                                                 .arg(m_window->frameGeometry().width())
-                                                 .arg(m_window->frameGeometry().height())),
-                                  15000);
+        QTRY_VERIFY2(available.contains(m_window->frameGeometry()),
+                     qPrintable(QString("frame %1,%2 %3x%4")
+                                    .arg(m_window->frameGeometry().x())
+                                    .arg(m_window->frameGeometry().y())
+                                    .arg(m_window->frameGeometry().width())
+                                    .arg(m_window->frameGeometry().height())));
+        // A late size in the screen's pixels, taken as the window's own, is mended as well.
+        m_window->resize(m_window->size() * 2);
+        QTRY_VERIFY2(available.contains(m_window->frameGeometry()),
+                     qPrintable(QString("frame %1,%2 %3x%4 after a doubled size")
+                                    .arg(m_window->frameGeometry().x())
+                                    .arg(m_window->frameGeometry().y())
+                                    .arg(m_window->frameGeometry().width())
+                                    .arg(m_window->frameGeometry().height())));
     }
 
     // Esc in the paste box over pasted text asks first; "keep" leaves the box open with its text.
