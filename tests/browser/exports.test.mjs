@@ -478,6 +478,116 @@ for (const c of cases) {
   });
 }
 
+// The teacher's explanations as each platform keeps them: per question its general feedback, and the
+// feedback of each answer of a choice (null for none). The sample, then the marks GIFT escapes, two
+// paragraphs, and an explanation of blanks alone, which is none.
+const explained = [
+  {
+    name: 'explanations-sample',
+    file: 'examples/explanations.txt',
+    questions: [
+      { general: 'Столица Франции — Париж с конца X века.', answers: ['Лион — крупнейший город юго-востока Франции, но не столица.', 'Верно: здесь правительство и парламент.', null] },
+      { general: null, answers: ['Волга — самая длинная река Европы.', 'Днепр впадает в Чёрное море.', null, null] },
+      { general: 'Рим — столица Италии с 1871 года.', answers: null },
+      { general: 'Пи = 3,14159…, с точностью до сотых — 3,14.', answers: null },
+    ],
+  },
+  {
+    name: 'explanations-marks',
+    text: 'Marks\r\n!Above the first question\r\n?Which {one}?\r\n+a: b\r\n!Why #1 = ~2 {x}: \\ y\r\n!and a second paragraph\r\nc d\r\n!   \r\n\r\n!General &amp; <b>bold</b>\r\n?Two\r\n+x\r\n!####\r\n',
+    questions: [
+      { general: 'Above the first question', answers: null, text: true },
+      { general: 'General &amp; <b>bold</b>', answers: ['Why #1 = ~2 {x}: \\ y<br>and a second paragraph', null] },
+      { general: '####', answers: null },
+    ],
+  },
+];
+
+// What gift-pegjs reads of each question's explanations.
+function giftFeedback(items) {
+  return items
+    .filter((item) => item.type !== 'Category' && item.type !== 'Description')
+    .map((item) => ({
+      general: item.globalFeedback?.text ?? null,
+      answers: item.type === 'MC' ? item.choices.map((choice) => choice.feedback?.text ?? null) : null,
+    }));
+}
+
+// What Moodle's GIFT rules read of them.
+function moodleGiftFeedback(text) {
+  return readGiftAsMoodle(text)
+    .filter((q) => q.type !== 'category' && q.type !== 'description')
+    .map((q) => {
+      if (q.generalfeedback) assert.equal(q.generalfeedback.format, 'html');
+      return {
+        general: q.generalfeedback?.text ?? null,
+        answers: q.type === 'multichoice' ? q.choices.map((choice) => choice.feedback?.text ?? null) : null,
+      };
+    });
+}
+
+// What xmllint reads of Moodle XML's general feedback and each answer's feedback.
+function moodleXmlFeedback(file) {
+  const { value, count } = reader(file);
+  const questions = '/quiz/question[@type!="category" and @type!="description"]';
+  const found = [];
+  for (let q = 1; q <= count(questions); q++) {
+    const at = `(${questions})[${q}]`;
+    const text = (path) => (count(path) ? value(path) : null);
+    const multichoice = value(`${at}/@type`) === 'multichoice';
+    const answers = [];
+    for (let a = 1; multichoice && a <= count(`${at}/answer`); a++) {
+      if (count(`${at}/answer[${a}]/feedback`)) assert.equal(value(`${at}/answer[${a}]/feedback/@format`), 'html');
+      answers.push(text(`${at}/answer[${a}]/feedback/text`));
+    }
+    found.push({ general: text(`${at}/generalfeedback/text`), answers: multichoice ? answers : null });
+  }
+  return found;
+}
+
+// What xmllint reads of QTI's item feedback, each shown by the condition Canvas reads: the general one
+// whatever the answer (<other/>), an answer's when that answer is chosen.
+function qtiFeedback(file) {
+  const { value, count } = reader(file);
+  const el = (name) => `*[local-name()="${name}"]`;
+  const items = `//${el('item')}[not(.//${el('fieldentry')}="text_only_question")]`;
+  const found = [];
+  for (let q = 1; q <= count(items); q++) {
+    const at = `(${items})[${q}]`;
+    const shownBy = (ident) => `${at}/${el('resprocessing')}/${el('respcondition')}[${el('displayfeedback')}/@linkrefid="${ident}"]`;
+    const feedback = (ident) => (count(`${at}/${el('itemfeedback')}[@ident="${ident}"]`) ? value(`${at}/${el('itemfeedback')}[@ident="${ident}"]//${el('mattext')}`) : null);
+    const general = feedback('general_fb');
+    if (general !== null) assert.equal(count(`${shownBy('general_fb')}/${el('conditionvar')}/${el('other')}`), 1);
+    const labels = count(`${at}//${el('response_label')}[@ident!="answer1"]`);
+    const answers = [];
+    for (let a = 1; a <= labels; a++) {
+      const text = feedback(`${a}_fb`);
+      if (text !== null) {
+        assert.equal(value(`${shownBy(`${a}_fb`)}/@continue`), 'Yes');
+        assert.equal(value(`${shownBy(`${a}_fb`)}/${el('conditionvar')}/${el('varequal')}`), String(a));
+      }
+      answers.push(text);
+    }
+    found.push({ general, answers: labels > 0 ? answers : null });
+  }
+  return found;
+}
+
+for (const c of explained) {
+  const wanted = c.questions.filter((q) => !q.text);
+  test(`the explanations of ${c.name} reach GIFT, Moodle XML and QTI as their feedback`, () => {
+    const file = questionFile(c);
+    const giftText = fs.readFileSync(convert('gift', file), 'utf8');
+    assert.deepEqual(giftFeedback(gift.parse(giftText)), wanted, 'gift-pegjs');
+    assert.deepEqual(moodleGiftFeedback(giftText), wanted, "Moodle's GIFT rules");
+    assert.deepEqual(moodleXmlFeedback(convert('moodle', file)), wanted, 'Moodle XML');
+    const qti = path.join(scratch, `${c.name}-qti`);
+    fs.rmSync(qti, { recursive: true, force: true });
+    unzip('-q', convert('qti', file), '-d', qti);
+    assert.deepEqual(qtiFeedback(path.join(qti, 'assessment.xml')), wanted, 'QTI');
+  });
+}
+
 // A pool: its questions in a category of its own below the test's, named for the pool, so the
 // teacher adds "random questions" from it (GIFT and Moodle XML); in QTI a section that picks its
 // number, as Canvas makes a question group of it. The questions after it are the test's again.

@@ -32,6 +32,7 @@ function readQuestions(file) {
       continue;
     }
     if (questions.length === 0) questions.push({ text: '', answers: [], marked: [] });
+    if (line[0] === '!') continue; // an explanation, shown once scored: no answer
     const question = questions.at(-1);
     if (line[0] === '+') question.marked.push(question.answers.length);
     question.answers.push(line[0] === '+' ? line.slice(1) : line);

@@ -53,6 +53,12 @@ function weighed(answer, otherwise) {
 }
 // Its feedback after "#" is left out.
 const withoutFeedback = (answer, format) => withFormat(phpTrim(answer.split('#')[0]), format);
+// The answer's feedback: what follows its first "#" (when the answer does not begin with one), in the
+// question's format unless it names its own; null for none.
+function feedbackOf(answer, format) {
+  const at = answer.indexOf('#');
+  return at > 0 ? withFormat(phpTrim(answer.slice(at + 1)), format) : null;
+}
 
 // The block's text after "$CATEGORY:" is its path, held but never released: "\\\\" is a backslash there,
 // "\\:" and the like stay Moodle's stand-ins.
@@ -68,8 +74,17 @@ function readBlock(lines) {
   if (start === -1) return { type: 'description', stem: withFormat(rest, 'moodle') };
   let answers = phpTrim(rest.slice(start + 1, end));
   const stemText = rest.endsWith('}') ? rest.slice(0, start) + rest.slice(end + 1) : rest.slice(0, start) + '_____' + rest.slice(end + 1);
-  assert.equal(answers.lastIndexOf('####'), -1);
+  // The general feedback follows the last "####", in the question's format unless it names its own.
+  const general = answers.lastIndexOf('####');
+  const feedbackText = general === -1 ? null : answers.slice(general + 4);
+  if (general !== -1) answers = phpTrim(answers.slice(0, general));
   const stem = withFormat(stemText, 'moodle');
+  const generalfeedback = feedbackText === null ? null : withFormat(feedbackText, stem.format);
+  const question = readAnswers(stem, answers, text);
+  return generalfeedback ? { ...question, generalfeedback } : question;
+}
+
+function readAnswers(stem, answers, text) {
   if (answers === '') return { type: 'essay', stem };
   if (answers[0] === '#') return numerical(stem, answers.slice(1), text);
   if (answers.includes('~')) return multichoice(stem, answers, text);
@@ -94,7 +109,7 @@ function multichoice(stem, answers, text) {
     let fraction = 0;
     if (answer[0] === '=') [fraction, answer] = [1, answer.slice(1)];
     else [fraction, answer] = weighed(answer, 0);
-    return { ...withoutFeedback(answer, stem.format), fraction };
+    return { ...withoutFeedback(answer, stem.format), fraction, feedback: feedbackOf(answer, stem.format) };
   });
   const kept = choices.filter((choice) => phpTrim(choice.text) !== '');
   assert.ok(kept.length >= 2, `Moodle saves no choice of fewer than two answers: ${text}`);

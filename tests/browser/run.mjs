@@ -23,7 +23,7 @@ if (missing.length > 0) {
 // The files named on the command line (every file when none is named), one after the other, each in
 // a runner of its own. CTest runs each file as a test of its own with a scratch folder of its own,
 // so they run beside each other and beside the other suites.
-const everyFile = ['pages.test.mjs', 'modern.test.mjs', 'kinds.test.mjs', 'pictures-order.test.mjs', 'access.test.mjs', 'results.test.mjs', 'differential.test.mjs', 'web.test.mjs'];
+const everyFile = ['pages.test.mjs', 'modern.test.mjs', 'kinds.test.mjs', 'explanations.test.mjs', 'pictures-order.test.mjs', 'access.test.mjs', 'results.test.mjs', 'differential.test.mjs', 'web.test.mjs'];
 const files = process.argv.length > 2 ? process.argv.slice(2) : everyFile;
 let status = 0;
 for (const name of files) {

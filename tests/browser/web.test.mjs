@@ -228,8 +228,9 @@ for (const engine of engines) {
   test(`${engine.name}: the page's files and findings are orbelin-convert's`, async (t) => {
     if (!(await started(t))) return;
     const { page, errors } = await openWeb(context);
-    // Firefox takes the examples, the fixtures and a few generated files; Chromium the whole corpus.
-    const files = engine.key === 'chromium' ? corpus : corpus.filter((f) => !f.name.startsWith('case-')).slice(0, 14);
+    // Firefox takes the examples, the fixtures and a few generated files; Chromium the whole corpus. The
+    // last file Firefox opens ends its lines in CR LF, as the typing test after it expects of the pane.
+    const files = engine.key === 'chromium' ? corpus : corpus.filter((f) => !f.name.startsWith('case-')).slice(0, 15);
     for (const file of files) {
       await loadInto(page, file);
       for (const output of outputs) {

@@ -67,6 +67,10 @@ const KindCase KindCases[] = {
     {"two answers that are numbers", "T\r\n?Q\r\n+42\r\n41\r\n", {K::Choice, K::Choice}},
     {"answers above the first question", "T\r\n+Paris\r\n?Q\r\n+11\r\n22\r\n", {K::Typed, K::Choice}},
     {"a typed answer per question", "T\r\n?A\r\n+x1\r\n\r\n?B\r\n+7\r\n", {K::Choice, K::Typed, K::Number}},
+    {"an explanation is no answer",
+     "T\r\n?A\r\n+Paris\r\n!Why\r\n?B\r\n+7\r\n!Because\r\n",
+     {K::Choice, K::Typed, K::Number}},
+    {"nor under all that apply", "T\r\n??A\r\n+x1\r\n!Why\r\n", {K::Choice, K::AllThatApply}},
 };
 
 // A typed answer's variants as the pupil would have to type them: what the tags leave.

@@ -40,6 +40,9 @@ void CheckReport::add(Finding finding)
 
 void CheckReport::keepFor(bool (*concerns)(FindingScope))
 {
+    if (!concerns(FindingScope::ClassicNumbering)) {
+        answers -= std::exchange(explanations, 0); // the answers as the modern page and the exports count them
+    }
     // The counts drop by every finding of the scopes left out, kept or only counted.
     for (std::size_t scope = 0; scope < FindingScopeCount; ++scope) {
         if (concerns(static_cast<FindingScope>(scope))) {

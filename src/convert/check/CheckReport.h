@@ -77,6 +77,8 @@ struct CheckReport
     std::vector<Finding> findings; // by line, errors before warnings before notes on one line
     std::uint64_t questions = 0;
     std::uint64_t answers = 0;
+    // Of them, "!" lines: answers on the classic page only, explanations everywhere else.
+    std::uint64_t explanations = 0;
 
     void add(Finding finding);
     // Keeps only the findings that concern the page being written (see pageConcerns).

@@ -3,6 +3,7 @@
 #include "convert/read/PlatformText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orbelin::check {
 
@@ -39,6 +40,10 @@ void QuestionRules::line(const QuestionLine& line)
         break;
     }
     m_shape.line(line); // after the question before has been closed
+    m_explainer.line(line);
+    if (m_explainer.explains()) {
+        checkExplanation(line);
+    }
     m_sections.line(line);
     if (line.mark == LineMark::Section) {
         addClassicWarning(
@@ -55,6 +60,7 @@ void QuestionRules::line(const QuestionLine& line)
 void QuestionRules::text(std::string_view piece)
 {
     m_shape.text(piece);
+    m_explainer.text(piece);
     m_sections.text(piece);
     switch (m_reading) {
     case Reading::Title:
@@ -82,6 +88,7 @@ void QuestionRules::text(std::string_view piece)
 void QuestionRules::lineEnd(const LineFacts& facts)
 {
     m_shape.lineEnd();
+    checkBlankExplanation();
     m_sections.lineEnd(facts);
     if (m_reading == Reading::Band) {
         readBand();
@@ -250,6 +257,7 @@ void QuestionRules::checkCorrectAnswer(const QuestionLine& line, Number place)
 
 void QuestionRules::closeQuestion()
 {
+    checkExplainedText();
     m_answerless.resize(m_report.questions + 1, false);
     m_answerless[m_report.questions] = m_shape.shape().tally.answers == 0;
     checkQuestionShape();
@@ -281,6 +289,13 @@ void QuestionRules::checkQuestionShape()
         add(m_questionLine, Severity::Warning,
             say("у вопроса нет ни одного ответа; напишите ответы в строках под ним",
                 "the question has no answers; write its answers in the lines below it"));
+    } else if (m_shape.shape().tally.answers == 0) {
+        // Explanation lines alone: answers on the classic page only, which says so of each.
+        addModern(m_questionLine, Severity::Warning,
+                  say("у вопроса нет ни одного ответа, только пояснение; если это не текст для чтения, напишите "
+                      "ответы в строках под ним",
+                      "the question has no answers, only an explanation; unless it is a text to read, write its "
+                      "answers in the lines below it"));
     } else if (!m_hasCorrect) {
         const bool all = m_shape.shape().allThatApply;
         add(m_questionLine, Severity::Warning,
@@ -370,10 +385,68 @@ void QuestionRules::checkNumberAnswer(Number line, const NumberAnswer& number)
                   accepted + say(" (через запятую или точку)", " (with a comma or a dot)"));
 }
 
-// What a learning platform makes of a choice question that the pages take as it is.
+// A "!" line: the classic page shows it as an answer, "!" and all; the modern page and the exports
+// read it as an explanation, and change nothing else of the question.
+void QuestionRules::checkExplanation(const QuestionLine& line)
+{
+    ++m_report.explanations;
+    if (m_explainedLine == 0) {
+        m_explainedLine = line.lineNumber;
+    }
+    const std::string number = str(line.answer);
+    addClassicWarning(
+        line.lineNumber,
+        (m_language == Language::Russian
+             ? "на классической странице эта строка — ответ " + number +
+                   " вместе с «!»: пояснение, которое видно после подсчёта баллов, из неё делают только "
+                   "современная страница и экспорт; включите современную страницу: в окне меню «Тест» → "
+                   "«Современная страница», в командной строке --page modern"
+             : "on the classic page this line is answer " + number +
+                   ", \"!\" and all: only the modern page and the exports make it an explanation shown once the "
+                   "score is counted; turn the modern page on: in the window menu \"Test\" → \"Modern page\", on "
+                   "the command line --page modern"));
+}
+
+// An explanation line of blanks alone shows nothing.
+void QuestionRules::checkBlankExplanation()
+{
+    if (!m_explainer.explains()) {
+        return;
+    }
+    m_explainer.lineEnd();
+    if (!m_explainer.blank()) {
+        return;
+    }
+    const char* message = say("после «!» ничего нет, и пояснения из этой строки не получится; напишите его после «!» "
+                              "или удалите строку",
+                              "nothing follows the \"!\", so this line gives no explanation; write it after the "
+                              "\"!\" or delete the line");
+    addModern(m_line, Severity::Warning, message);
+    if (m_target == CheckTarget::Export) {
+        addExportLoss(m_line, message);
+    }
+}
+
+// A question without answers is a text to read on the platforms, with no feedback to show.
+void QuestionRules::checkExplainedText()
+{
+    const Number line = std::exchange(m_explainedLine, 0);
+    if (line == 0 || m_target != CheckTarget::Export || m_shape.shape().tally.answers > 0) {
+        return;
+    }
+    addExportLoss(line, say("у вопроса нет ответов, и на платформе он станет текстом без ответа, а у такого текста "
+                            "нет места для пояснения: в экспорте его не будет; пояснение покажет только "
+                            "современная страница",
+                            "the question has no answers, so on the platform it is a text to read, which has no "
+                            "place for an explanation: the export leaves it out; only the modern page shows it"));
+}
+
+// What a learning platform makes of a choice question that the pages take as it is: the answers as
+// the platform gets them, explanation lines left out.
 void QuestionRules::checkExportShape()
 {
-    if (m_target != CheckTarget::Export || m_tally.answers == 0) {
+    const QuestionTally& tally = m_shape.shape().tally;
+    if (m_target != CheckTarget::Export || tally.answers == 0) {
         return;
     }
     const Number line = m_questionLine > 0 ? m_questionLine : m_runs.front().firstLine;
@@ -390,7 +463,7 @@ void QuestionRules::checkExportShape()
     }
     if (!moodleTakes(m_shape.shape())) {
         m_report.add({line, Severity::Warning,
-                      kind == QuestionKind::Choice || m_tally.answers == 1
+                      kind == QuestionKind::Choice || tally.answers == 1
                           ? say("у вопроса с выбором один ответ, а Moodle такой вопрос не импортирует и останавливает "
                                 "на нём импорт, поэтому в GIFT и Moodle XML его не будет; добавьте ответ",
                                 "the choice question has one answer, which Moodle does not import and stops the "
@@ -405,7 +478,7 @@ void QuestionRules::checkExportShape()
         if (kind == QuestionKind::Choice) {
             return;
         }
-    } else if (kind == QuestionKind::AllThatApply && m_tally.correct > 0) {
+    } else if (kind == QuestionKind::AllThatApply && tally.correct > 0) {
         m_report.add({line, Severity::Warning,
                       say("в Moodle у вопроса с «??» нет правила «всё или ничего»: каждый отмеченный правильный ответ "
                           "даст свою долю балла, а отмеченный неправильный отнимет весь балл",
@@ -413,7 +486,7 @@ void QuestionRules::checkExportShape()
                           "earns its share of the point, and a wrong one ticked takes the whole point away"),
                       FindingScope::MoodleBankLoss});
     }
-    if (kind == QuestionKind::AllThatApply && m_tally.correct > 0) {
+    if (kind == QuestionKind::AllThatApply && tally.correct > 0) {
         m_report.add({line, Severity::Warning,
                       say("в Canvas у вопроса с «??» нет правила «всё или ничего»: каждый отмеченный правильный ответ "
                           "даст свою долю балла, а каждый отмеченный неправильный отнимет одну такую долю (но не "
@@ -426,12 +499,12 @@ void QuestionRules::checkExportShape()
     if (kind == QuestionKind::AllThatApply) {
         return;
     }
-    if (m_tally.correct == 0) {
+    if (tally.correct == 0) {
         addExportLoss(line, say("у вопроса с выбором нет правильного ответа: платформа примет его, но балла за него не "
                                 "даст ни один ответ; поставьте «+» в начале строки правильного ответа",
                                 "the choice question has no correct answer: the platform takes it, but no answer "
                                 "earns its point; put \"+\" at the start of the correct answer's line"));
-    } else if (m_tally.correct == m_tally.answers && kind == QuestionKind::Choice) {
+    } else if (tally.correct == tally.answers && kind == QuestionKind::Choice) {
         addExportLoss(line, say("все ответы вопроса отмечены как правильные: на платформе, как и на странице, балл "
                                 "даст любой выбор; добавьте неправильный ответ",
                                 "every answer of the question is marked correct: on the platform, as on the page, "

@@ -6,6 +6,7 @@
 #include "convert/check/CheckSupport.h"
 #include "convert/check/EncodingMix.h"
 #include "convert/check/ScoreBands.h"
+#include "convert/read/Explanations.h"
 #include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionKind.h"
 #include "convert/read/Sections.h"
@@ -90,6 +91,9 @@ private:
     void checkExportShape();
     void checkModernKind();
     void checkNumberAnswer(Number line, const NumberAnswer& number);
+    void checkExplanation(const QuestionLine& line);
+    void checkBlankExplanation();
+    void checkExplainedText();
     void settleCorrectAnswers();
     Number answerLine(Number place) const;
 
@@ -110,6 +114,8 @@ private:
     bool m_hasCorrect = false;
     QuestionTally m_tally;
     QuestionShapeReader m_shape; // the kind the modern page gives the question
+    ExplanationReader m_explainer;
+    Number m_explainedLine = 0; // the question's first "!" line
     SectionList m_sections;
     std::vector<bool> m_answerless; // by question number: nothing to answer
     std::vector<Run> m_runs;

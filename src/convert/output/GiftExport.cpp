@@ -107,6 +107,7 @@ private:
         m_file.writeLine("");
     }
     void openBraces();
+    void writeFeedback(std::string_view mark, std::uint64_t answer);
     void appendHtml(std::string_view utf8, std::string& out);
     void writeNumber(const NumberAnswer& number);
     void writeVariants();
@@ -119,9 +120,11 @@ private:
     // An answer's text has not begun: its first character may need a guard (answerGuard), and the
     // blanks before it go, as Moodle trims them.
     bool m_answerStart = false;
-    bool m_weighted = false;  // the answer's mark gives its weight, "~%50%"
-    bool m_ampersand = false; // the text written last ended with a "&"
-    std::string m_category;   // the title, written whole at its end
+    bool m_weighted = false;    // the answer's mark gives its weight, "~%50%"
+    bool m_ampersand = false;   // the text written last ended with a "&"
+    bool m_feedback = false;    // an explanation is being written, as feedback
+    std::uint64_t m_answer = 0; // the open answer's number
+    std::string m_category;     // the title, written whole at its end
 };
 
 void GiftWriter::writeText(std::string_view utf8)
@@ -133,7 +136,7 @@ void GiftWriter::writeText(std::string_view utf8)
     // Its text in HTML, marked as such with its first piece (GIFT takes no empty text after the mark),
     // which Moodle also names it by.
     m_written.clear();
-    if (!m_stem && !m_braces) {
+    if (!m_stem && !m_braces && !m_feedback) {
         m_written = "[html]";
         m_stem = true;
     }
@@ -173,9 +176,27 @@ void GiftWriter::fieldEnd(Field field)
             m_file.writeLine(m_written);
             m_file.writeLine("");
         }
-    } else if (field == Field::Answer || (field == Field::Stem && m_stem)) {
+    } else if (field == Field::Answer) {
+        writeFeedback("#", m_answer);
+        m_file.writeLine("");
+    } else if (field == Field::Stem && m_stem) {
         m_file.writeLine("");
     }
+}
+
+// An explanation as GIFT's feedback: "#" after its answer, "####" for the question's, escaped as the
+// rest of the text.
+void GiftWriter::writeFeedback(std::string_view mark, std::uint64_t answer)
+{
+    if (!explained(answer)) {
+        return;
+    }
+    m_file.write(mark);
+    m_answerStart = false;
+    m_ampersand = false;
+    m_feedback = true;
+    writeExplanation(answer);
+    m_feedback = false;
 }
 
 void GiftWriter::openBraces()
@@ -189,6 +210,7 @@ void GiftWriter::openBraces()
 void GiftWriter::openAnswer(bool correct, std::uint64_t index)
 {
     openBraces();
+    m_answer = index;
     m_answerStart = true;
     m_weighted = true;
     m_ampersand = false;
@@ -212,6 +234,11 @@ void GiftWriter::closeQuestion()
         writeVariants(); // with no variant GIFT carries, the question is a text to read
     }
     if (m_braces) {
+        // The question's explanation last before the braces close, where Moodle looks for it.
+        if (explained(0)) {
+            writeFeedback("\t####", 0);
+            m_file.writeLine("");
+        }
         m_file.writeLine("}");
     }
     m_file.writeLine("");
@@ -223,10 +250,12 @@ void GiftWriter::writeNumber(const NumberAnswer& number)
 {
     const std::string low = decimalText(number.low);
     const std::string high = decimalText(number.high);
-    m_file.writeLine(number.exact()     ? "{#" + low + ":0}"
-                     : number.tolerance ? "{#" + halfDecimalText(number.low + number.high) + ":" +
-                                              halfDecimalText(number.high - number.low) + "}"
-                                        : "{#" + low + ".." + high + "}");
+    m_file.write(number.exact()     ? "{#" + low + ":0"
+                 : number.tolerance ? "{#" + halfDecimalText(number.low + number.high) + ":" +
+                                          halfDecimalText(number.high - number.low)
+                                    : "{#" + low + ".." + high);
+    writeFeedback("####", 0); // inside the braces, after the numbers
+    m_file.writeLine("}");
 }
 
 // Each variant a right answer after "="; a lone one with "->" without it (see giftVariants).

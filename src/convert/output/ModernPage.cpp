@@ -3,6 +3,7 @@
 #include "convert/output/Maker.h"
 #include "convert/output/ModernPhrases.h"
 #include "convert/output/SourceText.h"
+#include "convert/read/Explanations.h"
 #include "convert/read/Pictures.h"
 #include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionKind.h"
@@ -13,6 +14,7 @@
 #include "convert/text/PageHash.h"
 // The page's style sheet and script, embedded from modern/ when building: everything the page needs
 // comes with it, no fonts, scripts or pictures from elsewhere.
+#include "convert/output/modern/explanations.css.h"
 #include "convert/output/modern/page.css.h"
 #include "convert/output/modern/page.js.h"
 #include "convert/output/modern/pure.js.h"
@@ -202,7 +204,7 @@ public:
 
 private:
     // Where the current line's text goes.
-    enum class TextGoes { Nowhere, ToTitle, ToQuestion, ToAnswer, ToKey, ToBands };
+    enum class TextGoes { Nowhere, ToTitle, ToQuestion, ToAnswer, ToKey, ToBands, ToExplanation };
 
     void openQuestion();
     void writeSection();
@@ -212,6 +214,10 @@ private:
     void field(const QuestionShape& shape);
     void typedKey(std::string_view piece);
     void endKey();
+    void explanationLine();
+    void endExplanationLine();
+    void openExplanation(std::uint64_t answer);
+    void closeAnswerExplanation();
     const QuestionShape& shape() const;
     void addPrint();
     void writePupil();
@@ -255,6 +261,11 @@ private:
     bool m_open = false;
     std::uint64_t m_question = 0;
     QuestionTally m_tally; // the current question's answers
+    ExplanationReader m_explainer;
+    ExplanationPlace m_place;         // of the current explanation line
+    std::string m_explanationLine;    // its text, its pictures embedded, until it is known not blank
+    std::string m_explanation;        // the question's own explanation, shown under its verdict
+    bool m_answerExplanation = false; // an answer's explanation is open, under its answer
 };
 
 void ModernWriter::beginHead()
@@ -280,6 +291,9 @@ void ModernWriter::endHead()
     m_page.writeLine("</title>");
     m_page.writeLine("<style>");
     writeLines(m_page, embedded::PageCss);
+    if (m_facts.explained) {
+        writeLines(m_page, embedded::ExplanationsCss);
+    }
     m_page.writeLine("</style>");
     m_page.writeLine("</head>");
     m_page.writeLine("<body>");
@@ -300,6 +314,12 @@ void ModernWriter::title()
 
 void ModernWriter::line(const QuestionLine& line)
 {
+    m_explainer.line(line);
+    if (m_explainer.explains()) {
+        explanationLine();
+        return;
+    }
+    closeAnswerExplanation();
     if (isAnswer(line.kind) && !countsAsAnswer(line)) {
         m_textGoes = TextGoes::Nowhere; // a mark, no answer
         return;
@@ -353,6 +373,13 @@ void ModernWriter::text(std::string_view piece)
         typedKey(piece);
         return;
     }
+    if (m_textGoes == TextGoes::ToExplanation) {
+        piece = m_explainer.text(piece);
+        m_converted.clear();
+        m_out.append(piece, m_converted);
+        m_pictures.feed(m_converted, m_explanationLine);
+        return;
+    }
     m_converted.clear();
     m_out.append(piece, m_converted);
     if (m_textGoes == TextGoes::ToQuestion && m_wording) {
@@ -372,6 +399,8 @@ void ModernWriter::lineEnd(const LineFacts&)
 {
     if (m_textGoes == TextGoes::ToBands) {
         m_pictures.lineEnd(m_bands);
+    } else if (m_textGoes == TextGoes::ToExplanation) {
+        m_pictures.lineEnd(m_explanationLine);
     } else if (m_textGoes != TextGoes::Nowhere && m_textGoes != TextGoes::ToKey) {
         m_text.clear();
         m_pictures.lineEnd(m_text);
@@ -397,6 +426,9 @@ void ModernWriter::lineEnd(const LineFacts&)
         break;
     case TextGoes::ToKey:
         endKey();
+        break;
+    case TextGoes::ToExplanation:
+        endExplanationLine();
         break;
     case TextGoes::ToBands: {
         // The range goes before the text, which is known only now: it is put in front of it.
@@ -564,12 +596,68 @@ void ModernWriter::endKey()
     m_typedKeys.reset();
 }
 
+// An explanation line: an answer's goes under its answer, where the script shows it once the
+// question is scored; the question's is kept for its place under the verdict.
+void ModernWriter::explanationLine()
+{
+    if (!m_open) {
+        openQuestion(); // above the first question: question 0's, like its answers
+        m_page.writeLine("</div>");
+    }
+    m_place = m_explainer.place(shape());
+    if (!m_explainer.continues()) {
+        closeAnswerExplanation();
+    }
+    m_explanationLine.clear();
+    m_textGoes = TextGoes::ToExplanation;
+}
+
+// Each line a paragraph; a line of blanks shows nothing (the checker says so).
+void ModernWriter::endExplanationLine()
+{
+    m_explainer.lineEnd();
+    if (m_explainer.blank()) {
+        return;
+    }
+    if (m_place.answer == 0) {
+        m_explanation += "<div>" + m_explanationLine + "</div>\r\n";
+        return;
+    }
+    if (!m_answerExplanation) {
+        openExplanation(m_place.answer);
+        m_answerExplanation = true;
+    }
+    m_page.writeLine("<div>" + m_explanationLine + "</div>");
+}
+
+// Hidden until the script shows it: named, so that the question's group is described by it then.
+void ModernWriter::openExplanation(std::uint64_t answer)
+{
+    const std::string number = decimal(answer);
+    m_page.write("<div class=\"x\" data-orbelin-x=\"");
+    m_page.write(number);
+    m_page.write("\" id=\"");
+    m_page.write(own("x" + decimal(m_question) + "-" + number));
+    m_page.write("\" hidden><p class=\"xl\">");
+    m_page.write(m_words.explanation);
+    m_page.writeLine("</p>");
+}
+
+void ModernWriter::closeAnswerExplanation()
+{
+    if (m_answerExplanation) {
+        m_page.writeLine("</div>");
+        m_answerExplanation = false;
+    }
+}
+
 // The verdict's place, which also holds the question's keys: they are known once its answers are.
 void ModernWriter::closeQuestion()
 {
     if (!m_open) {
         return;
     }
+    closeAnswerExplanation();
     const QuestionShape& shape = this->shape();
     if (shape.tally.answers > 0 && shape.kind() == QuestionKind::Number && shape.number) {
         m_keyPrint.range(*shape.number);
@@ -581,6 +669,12 @@ void ModernWriter::closeQuestion()
     m_page.write("\"");
     m_page.write(m_accepted);
     m_page.writeLine("></p>");
+    if (!m_explanation.empty()) {
+        openExplanation(0);
+        m_page.write(m_explanation);
+        m_page.writeLine("</div>");
+        m_explanation.clear();
+    }
     m_page.writeLine("</div>");
     m_open = false;
 }
@@ -753,6 +847,9 @@ void ModernWriter::writeScript()
     phrase("answered", m_words.answered);
     phrase("code", m_words.code);
     phrase("codeNeedsName", m_words.codeNeedsName);
+    if (m_facts.explained) {
+        phrase("explained", m_words.explained);
+    }
     phrase("copied", m_words.copied);
     phrase("inFile", m_words.inFile, true);
     m_page.writeLine("};");

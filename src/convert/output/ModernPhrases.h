@@ -24,6 +24,11 @@ struct ModernPhrases
     std::string_view typedAnswer;
     std::string_view numberAnswer;
 
+    // Before a teacher's explanation, shown once the question is scored.
+    std::string_view explanation;
+    // Added to the score's announcement when explanations show.
+    std::string_view explained;
+
     // Handed to the page's script, which words its messages with them.
     std::string_view of; // "2 of 3"
     std::string_view right;

@@ -80,6 +80,7 @@ private:
         m_inVariant = false;
     }
     void writeFiles();
+    void writeFeedback(std::string_view element, std::uint64_t answer);
     void openText()
     {
         m_file.write("<![CDATA[");
@@ -91,6 +92,7 @@ private:
     std::string m_written;
     int m_brackets = 0;
     bool m_inTitle = true;
+    std::uint64_t m_answer = 0; // the open answer's number
     bool m_inVariant = false;
     CarriedPictures m_pictures;
 };
@@ -146,12 +148,29 @@ void MoodleWriter::fieldEnd(Field field)
     case Field::Answer:
         m_file.write("]]></text>");
         writeFiles();
+        writeFeedback("feedback", m_answer);
         m_file.writeLine("</answer>");
         break;
     case Field::TypedAnswer:
+    case Field::Explanation:
     case Field::Nothing:
         break;
     }
+}
+
+// An explanation as Moodle keeps it: the question's as its general feedback, an answer's as that
+// answer's feedback, with the pictures it shows.
+void MoodleWriter::writeFeedback(std::string_view element, std::uint64_t answer)
+{
+    if (!explained(answer)) {
+        return;
+    }
+    m_file.write("<" + std::string(element) + " format=\"html\"><text>");
+    openText();
+    writeExplanation(answer);
+    m_file.write("]]></text>");
+    writeFiles();
+    m_file.writeLine("</" + std::string(element) + ">");
 }
 
 // Each question of its kind's type, worth a point; a question without answers is a text to read.
@@ -185,8 +204,9 @@ void MoodleWriter::openQuestion()
 
 // A choice question: a point for its answer marked "+" (100 %), none for the others; for all that
 // apply, the shares of shareOfPoint().
-void MoodleWriter::openAnswer(bool correct, std::uint64_t)
+void MoodleWriter::openAnswer(bool correct, std::uint64_t index)
 {
+    m_answer = index;
     const std::string fraction = shape().kind() == QuestionKind::AllThatApply
                                      ? shareOfPoint(correct, shape().tally.correct)
                                  : correct ? "100"
@@ -212,6 +232,9 @@ void MoodleWriter::writeVariant(std::string_view folded)
 void MoodleWriter::closeQuestion()
 {
     const QuestionKind kind = shape().kind();
+    if (answers()) {
+        writeFeedback("generalfeedback", 0);
+    }
     if (answers() && kind == QuestionKind::Number) {
         // Moodle names the numbers by their middle and the tolerance either side.
         const NumberAnswer& number = *shape().number;

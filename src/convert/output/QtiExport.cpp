@@ -87,6 +87,8 @@ private:
     bool m_poolOpen = false;
     void writeResponse();
     void writeConditions();
+    void writeFeedbackConditions();
+    void writeFeedback(std::string_view ident, std::uint64_t answer);
     void beginConditions(std::size_t count);
     void endConditions();
     // A typed answer's conditions are its variants, written as they come: everything before them goes
@@ -145,6 +147,7 @@ void QtiWriter::fieldEnd(Field field)
         m_zip.writeLine("</mattext></material></response_label>");
         break;
     case Field::TypedAnswer:
+    case Field::Explanation:
     case Field::Nothing:
         break;
     }
@@ -230,7 +233,10 @@ void QtiWriter::beginConditions(std::size_t count)
                     "vartype=\"Decimal\"/></outcomes>");
     m_conditionCount = shape().tally.correct > 0 ? count : 0;
     if (m_conditionCount > 0) {
-        m_zip.write("<respcondition continue=\"No\"><conditionvar>");
+        // A test with explanations goes on to the conditions that show them, after the score's: a typed
+        // answer's conditions come before its explanation lines are read.
+        m_zip.write(facts().explained ? "<respcondition continue=\"Yes\"><conditionvar>"
+                                      : "<respcondition continue=\"No\"><conditionvar>");
         if (m_conditionCount > 1) {
             m_zip.write(shape().kind() == QuestionKind::AllThatApply ? "<and>" : "<or>");
         }
@@ -245,7 +251,36 @@ void QtiWriter::endConditions()
         }
         m_zip.writeLine("</conditionvar><setvar action=\"Set\" varname=\"SCORE\">100</setvar></respcondition>");
     }
+    writeFeedbackConditions();
     m_zip.writeLine("</resprocessing>");
+}
+
+// The explanations as Canvas reads feedback: the question's as "general_fb", shown whatever the
+// answer; an answer's as "N_fb", shown when that answer is chosen. They follow the score's condition.
+void QtiWriter::writeFeedbackConditions()
+{
+    const auto shown = [&](std::string_view condition, std::string_view ident) {
+        m_zip.write("<respcondition continue=\"Yes\"><conditionvar>");
+        m_zip.write(condition);
+        m_zip.write("</conditionvar><displayfeedback feedbacktype=\"Response\" linkrefid=\"");
+        m_zip.write(ident);
+        m_zip.writeLine("\"/></respcondition>");
+    };
+    if (explained(0)) {
+        shown("<other/>", "general_fb");
+    }
+    for (const std::uint64_t answer : explainedAnswers()) {
+        shown(condition("varequal", decimal(answer)), decimal(answer) + "_fb");
+    }
+}
+
+void QtiWriter::writeFeedback(std::string_view ident, std::uint64_t answer)
+{
+    m_zip.write("<itemfeedback ident=\"");
+    m_zip.write(ident);
+    m_zip.write("\"><flow_mat><material><mattext texttype=\"text/html\">");
+    writeExplanation(answer);
+    m_zip.writeLine("</mattext></material></flow_mat></itemfeedback>");
 }
 
 void QtiWriter::openVariants()
@@ -278,6 +313,14 @@ void QtiWriter::closeQuestion()
         m_zip.writeLine("</presentation>");
         if (answers()) {
             writeConditions();
+        }
+    }
+    if (answers()) {
+        if (explained(0)) {
+            writeFeedback("general_fb", 0);
+        }
+        for (const std::uint64_t answer : explainedAnswers()) {
+            writeFeedback(decimal(answer) + "_fb", answer);
         }
     }
     m_zip.writeLine("</item>");

@@ -236,6 +236,12 @@ void QuestionBankWriter::writeTitle(std::string_view utf8)
 void QuestionBankWriter::line(const QuestionLine& line)
 {
     m_field = Field::Nothing;
+    m_explainer.line(line);
+    if (m_explainer.explains()) {
+        explanationLine();
+        return;
+    }
+    endAnswer();
     if (isAnswer(line.kind) && !countsAsAnswer(line)) {
         return; // a mark, no answer
     }
@@ -263,11 +269,75 @@ void QuestionBankWriter::line(const QuestionLine& line)
     }
 }
 
+// An explanation line adds a paragraph to its place's explanation, which the format writes where its
+// platform keeps it.
+void QuestionBankWriter::explanationLine()
+{
+    if (!m_open) {
+        open(0); // above the first question: question 0's, like its answers
+        if (!m_leftOut) {
+            fieldEnd(Field::Stem);
+        }
+    }
+    const ExplanationPlace place = m_explainer.place(shape());
+    if (place.answer == 0) {
+        endAnswer();
+    }
+    if (m_leftOut) {
+        return;
+    }
+    m_explanation = &m_explanations[place.answer];
+    m_explanation->emplace_back();
+    m_field = Field::Explanation;
+}
+
+void QuestionBankWriter::endAnswer()
+{
+    if (m_answerOpen) {
+        m_answerOpen = false;
+        fieldEnd(Field::Answer);
+    }
+}
+
+bool QuestionBankWriter::explained(std::uint64_t answer) const
+{
+    return m_explanations.contains(answer);
+}
+
+std::vector<std::uint64_t> QuestionBankWriter::explainedAnswers() const
+{
+    std::vector<std::uint64_t> answers;
+    for (const auto& [answer, paragraphs] : m_explanations) {
+        if (answer > 0) {
+            answers.push_back(answer);
+        }
+    }
+    return answers;
+}
+
+void QuestionBankWriter::writeExplanation(std::uint64_t answer)
+{
+    const auto found = m_explanations.find(answer);
+    if (found == m_explanations.end()) {
+        return;
+    }
+    bool first = true;
+    for (const std::string& paragraph : found->second) {
+        if (!std::exchange(first, false)) {
+            writeText("<br>");
+        }
+        m_finder.feed(paragraph, m_images);
+        m_finder.lineEnd(m_images);
+    }
+}
+
 void QuestionBankWriter::open(std::uint64_t number)
 {
+    endAnswer();
     if (m_open && !m_leftOut) {
         closeQuestion();
     }
+    m_explanations.clear();
     m_number = number;
     m_answers = 0;
     if (const std::uint32_t pool = number < m_pools.size() ? m_pools[number] : 0; pool != m_pool) {
@@ -315,6 +385,9 @@ void QuestionBankWriter::text(std::string_view piece)
             return;
         }
     }
+    if (m_field == Field::Explanation) {
+        piece = m_explainer.text(piece);
+    }
     m_converted.clear();
     m_out.append(piece, m_converted);
     m_filtered.clear();
@@ -335,6 +408,9 @@ void QuestionBankWriter::pass(std::string_view utf8)
         break;
     case Field::TypedAnswer:
         m_folder->feed(utf8);
+        break;
+    case Field::Explanation:
+        m_explanation->back() += utf8;
         break;
     case Field::Nothing:
         break;
@@ -360,15 +436,32 @@ void QuestionBankWriter::lineEnd(const LineFacts&)
         m_folder->end();
         m_folder.reset();
         break;
+    case Field::Explanation:
+        // A line of blanks adds nothing (the checker says so); an explanation of blank lines alone is none.
+        m_explainer.lineEnd();
+        if (m_explainer.blank()) {
+            m_explanation->pop_back();
+            if (m_explanation->empty()) {
+                m_explanations.erase(m_explainer.place(shape()).answer);
+            }
+        }
+        m_field = Field::Nothing;
+        return;
     case Field::Nothing:
         return;
     }
     m_skipMark = false;
+    if (m_field == Field::Answer) {
+        m_field = Field::Nothing;
+        m_answerOpen = true; // ended once its explanation lines, if any, have come
+        return;
+    }
     fieldEnd(std::exchange(m_field, Field::Nothing));
 }
 
 void QuestionBankWriter::end()
 {
+    endAnswer();
     if (m_open && !m_leftOut) {
         closeQuestion();
         m_open = false;

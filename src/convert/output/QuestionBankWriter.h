@@ -6,6 +6,7 @@
 
 #include "convert/output/Output.h"
 #include "convert/output/SourceText.h"
+#include "convert/read/Explanations.h"
 #include "convert/read/Pictures.h"
 #include "convert/read/PlatformText.h"
 #include "convert/read/QuestionKind.h"
@@ -122,7 +123,7 @@ public:
     void end();
 
 protected:
-    enum class Field { Nothing, Title, Stem, Answer, TypedAnswer };
+    enum class Field { Nothing, Title, Stem, Answer, TypedAnswer, Explanation };
 
     const FileFacts& facts() const { return m_facts; }
     std::uint64_t number() const { return m_number; }
@@ -151,6 +152,12 @@ protected:
     // Writes a picture the export carries as a file of its own: the tag with its src at `folder` and
     // the picture's name, or the alt text when it cannot be carried.
     void writeCarried(const ImageTag& tag, CarriedPictures& pictures, std::string_view folder);
+    // The open question's explanation (answer 0) or its answer's, kept as its "!" lines came: whether
+    // there is one, and its text (paragraphs between "<br>") and pictures to writeText() and writeImage().
+    bool explained(std::uint64_t answer) const;
+    void writeExplanation(std::uint64_t answer);
+    // The answers of the open question that have an explanation, in order.
+    std::vector<std::uint64_t> explainedAnswers() const;
     FileSystem& fileSystem() const { return m_source.fs; }
     const std::string& questionFile() const { return m_source.questionFile; }
 
@@ -159,7 +166,8 @@ private:
     virtual void beginTitle() = 0;
     // A question opens, its text follows; the answers above the first question have none.
     virtual void openQuestion() = 0;
-    // A choice answer opens, its text follows.
+    // A choice answer opens, its text follows. Its end (fieldEnd) comes once its explanation, if it
+    // has one, is known.
     virtual void openAnswer(bool correct, std::uint64_t index) = 0;
     virtual void writeText(std::string_view utf8) = 0;
     // A picture of the teacher's, in a question's or an answer's text.
@@ -215,6 +223,8 @@ private:
 
     void open(std::uint64_t number);
     void answer(bool correct);
+    void explanationLine();
+    void endAnswer();
     void writeTitle(std::string_view utf8);
     void pass(std::string_view utf8);
 
@@ -241,6 +251,11 @@ private:
     bool m_skipMark = false;
     std::uint64_t m_number = 0;
     std::uint64_t m_answers = 0;
+    ExplanationReader m_explainer;
+    // The open question's explanations by answer (0: the question's own), each a list of paragraphs.
+    std::map<std::uint64_t, std::vector<std::string>> m_explanations;
+    std::vector<std::string>* m_explanation = nullptr; // the one the current line adds to
+    bool m_answerOpen = false;                         // a choice answer waits for its explanation
 };
 
 } // namespace orbelin

@@ -80,6 +80,8 @@ struct FileFacts
     bool skipMark = false;
     bool titleBlank = false;
     bool tabTitleBlank = false;
+    // A "!" line: the page brings what shows explanations.
+    bool explained = false;
 };
 
 // The first pass: the encoding, the language, the salt and the title's shape, from every byte.
@@ -90,6 +92,7 @@ public:
     void line(const QuestionLine& line) override
     {
         m_inTitle = false;
+        m_explained = m_explained || line.mark == LineMark::Explanation;
         feed(line.marker);
     }
     void text(std::string_view piece) override
@@ -120,6 +123,7 @@ public:
         const TitleShape& shape = facts.skipMark ? m_afterMark : m_whole;
         facts.titleBlank = shape.blank();
         facts.tabTitleBlank = shape.tabBlank();
+        facts.explained = m_explained;
         return facts;
     }
 
@@ -139,6 +143,7 @@ private:
     bool m_cyrillic1251 = false;
     bool m_cyrillicUtf8 = false;
     bool m_inTitle = false;
+    bool m_explained = false;
     std::uint64_t m_titleBytes = 0;
     TitleShape m_whole;
     TitleShape m_afterMark;

@@ -70,7 +70,9 @@ var questions = Array.prototype.map.call(document.querySelectorAll("[data-orbeli
     inputs: field ? [field] : inputs(P + "q" + number, set.hasAttribute("data-orbelin-kind")),
     keys: keys ? keys.split(" ") : [],
     low: verdict.getAttribute("data-orbelin-min"),
-    high: verdict.getAttribute("data-orbelin-max")
+    high: verdict.getAttribute("data-orbelin-max"),
+    // The teacher's explanations, each of the question ("0") or of the answer of its value.
+    explanations: Array.prototype.slice.call(set.querySelectorAll("[data-orbelin-x]"))
   };
 });
 function scores(q) { return q.inputs.length > 0 && (q.keys.length > 0 || q.low !== null); }
@@ -168,6 +170,20 @@ function unmark(q) {
   q.verdict.className = "v";
   q.set.className = "question";
 }
+// Once scored, the question's explanation shows, and an answer's when the pupil chose it or it is
+// right; the question's group is then described by them after its verdict.
+function explain(q, locked) {
+  if (q.explanations.length === 0) return 0;
+  var described = [q.verdict.id];
+  q.explanations.forEach(function (x) {
+    var answer = x.getAttribute("data-orbelin-x");
+    var input = q.inputs.filter(function (i) { return i.value === answer; })[0];
+    x.hidden = !locked || (answer !== "0" && !(input && (input.checked || keyed(q, answer))));
+    if (!x.hidden) described.push(x.id);
+  });
+  q.set.setAttribute("aria-describedby", described.join(" "));
+  return described.length - 1;
+}
 function judge(q) {
   if (q.inputs.length === 0) return unmark(q);
   if (!scores(q)) return mark(q, "unscored", T.unscored);
@@ -201,7 +217,9 @@ function firstWords() { return state.attempts > 1 && state.first ? T.firstAttemp
 function render() {
   var locked = state.locked && state.last !== null;
   var answered = asked.some(function (q) { return chosen(q) !== ""; });
+  var explained = 0;
   asked.forEach(function (q) {
+    explained += explain(q, locked);
     q.inputs.forEach(function (input) {
       if (input.type === "text") input.readOnly = locked;
       else input.disabled = locked;
@@ -233,6 +251,7 @@ function render() {
   date.textContent = mode() === "blank" ? "" : pure.dateText(new Date(), document.documentElement.lang);
   scrollers(wideBoxes);
   showProgress();
+  return explained;
 }
 
 // The page's state on its root, which the style sheet follows: set only when it changes, since a
@@ -264,6 +283,11 @@ function answerRows(q) {
     return row.querySelector("input[type=radio],input[type=checkbox]") !== null;
   });
 }
+// An answer's explanation stands right after its row and moves with it.
+function explanationOf(row) {
+  var next = row.nextElementSibling;
+  return next && next.hasAttribute("data-orbelin-x") ? next : null;
+}
 function rowValue(row) { return row.querySelector("input").value; }
 function arrange(kept) {
   var order = {};
@@ -272,8 +296,14 @@ function arrange(kept) {
     if (rows.length < 2) return;
     var values = rows.map(rowValue);
     var wanted = kept && sameValues(kept[q.number], values) ? kept[q.number] : randomOrder(values);
-    var after = rows[rows.length - 1].nextSibling;
-    wanted.forEach(function (value) { q.set.insertBefore(rows[values.indexOf(value)], after); });
+    var last = rows[rows.length - 1];
+    var after = (explanationOf(last) || last).nextSibling;
+    wanted.forEach(function (value) {
+      var row = rows[values.indexOf(value)];
+      var explanation = explanationOf(row);
+      q.set.insertBefore(row, after);
+      if (explanation) q.set.insertBefore(explanation, after);
+    });
     q.inputs.sort(function (a, b) { return a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1; });
     order[q.number] = wanted;
   });
@@ -469,8 +499,8 @@ function check() {
   state.locked = true;
   keepAttempts();
   save();
-  render();
-  live.textContent = T.result + " " + scoreText(state.last) + ", " + attemptWords();
+  var explained = render();
+  live.textContent = T.result + " " + scoreText(state.last) + ", " + attemptWords() + (explained && T.explained ? ". " + T.explained : "");
   buttons.again.focus();
   scorers.forEach(function (told) { told(state); });
 }
