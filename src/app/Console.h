@@ -23,7 +23,7 @@ struct Options
     bool check = false;
     bool results = false;
     bool strict = false;
-    PageStyle style = PageStyle::Classic;
+    OutputFormat style = OutputFormat::Classic;
     bool shuffle = false;
     bool shuffleQuestions = false;
     std::vector<std::string> paths;

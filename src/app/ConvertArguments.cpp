@@ -6,28 +6,28 @@ namespace orbelin::cli {
 
 namespace {
 
-bool exportFormat(const std::string& name, PageStyle& style)
+bool exportFormat(const std::string& name, OutputFormat& style)
 {
     if (name == "gift") {
-        style = PageStyle::Gift;
+        style = OutputFormat::Gift;
     } else if (name == "moodle") {
-        style = PageStyle::Moodle;
+        style = OutputFormat::Moodle;
     } else if (name == "qti") {
-        style = PageStyle::Qti;
+        style = OutputFormat::Qti;
     } else if (name == "scorm") {
-        style = PageStyle::Scorm;
+        style = OutputFormat::Scorm;
     } else {
         return false;
     }
     return true;
 }
 
-bool pageStyle(const std::string& name, PageStyle& style)
+bool pageStyle(const std::string& name, OutputFormat& style)
 {
     if (name == "classic") {
-        style = PageStyle::Classic;
+        style = OutputFormat::Classic;
     } else if (name == "modern") {
-        style = PageStyle::Modern;
+        style = OutputFormat::Modern;
     } else {
         return false;
     }
@@ -106,20 +106,20 @@ std::optional<Options> readArguments(const std::vector<std::string>& args, const
     }
     // The modern page's script puts the answers in order for each pupil, and so does a platform told by
     // its export; GIFT has no place for the choice.
-    const bool shuffles = options.style == PageStyle::Modern || options.style == PageStyle::Moodle ||
-                          options.style == PageStyle::Qti || options.style == PageStyle::Scorm;
+    const bool shuffles = options.style == OutputFormat::Modern || options.style == OutputFormat::Moodle ||
+                          options.style == OutputFormat::Qti || options.style == OutputFormat::Scorm;
     if (options.shuffle && !shuffles) {
         return mistake(console, std::string(w.shuffleNeedsModern), status);
     }
     // The questions' order is the page's script's alone: no platform takes it from an export.
-    if (options.shuffleQuestions && options.style != PageStyle::Modern && options.style != PageStyle::Scorm) {
+    if (options.shuffleQuestions && options.style != OutputFormat::Modern && options.style != OutputFormat::Scorm) {
         return mistake(console, std::string(w.shuffleQuestionsNeedsModern), status);
     }
     if (options.paths.empty()) {
         return mistake(console, std::string(w.noQuestionFile), status);
     }
     if (options.results &&
-        (options.paths.size() != 2 || options.check || options.strict || options.style != PageStyle::Classic)) {
+        (options.paths.size() != 2 || options.check || options.strict || options.style != OutputFormat::Classic)) {
         return mistake(console, std::string(w.resultsArguments), status);
     }
     return options;

@@ -64,7 +64,7 @@ void printUnshown(const Console& console, const std::string& file, const CheckRe
 }
 
 // What the checker found that concerns pages of this style.
-CheckReport checkedFor(PageStyle style, CheckReport report)
+CheckReport checkedFor(OutputFormat style, CheckReport report)
 {
     keepFindingsFor(style, report);
     return report;
@@ -72,7 +72,7 @@ CheckReport checkedFor(PageStyle style, CheckReport report)
 
 } // namespace
 
-int runCheck(const Console& console, const FileList& list, FileSystem& fs, PageStyle style)
+int runCheck(const Console& console, const FileList& list, FileSystem& fs, OutputFormat style)
 {
     Totals totals;
     for (const std::string& file : list.files()) {
@@ -196,7 +196,7 @@ private:
                                      .firstPass = &lines,
                                      .shuffle = m_shuffle,
                                      .shuffleQuestions = m_shuffleQuestions};
-        const std::string page = Txt2Htm(file, options);
+        const std::string page = convertQuestionFile(file, options);
         reportErrors(m_console, file, report ? *report : checkedFor(m_style, lines.finish()), m_totals);
         m_console.print(page);
     }
@@ -211,7 +211,7 @@ private:
     const Console& m_console;
     FileSystem& m_fs;
     bool m_strict;
-    PageStyle m_style;
+    OutputFormat m_style;
     bool m_shuffle;
     bool m_shuffleQuestions;
     Totals m_totals;

@@ -111,10 +111,10 @@ std::array<ExportChoice, 4> exportChoices()
 {
     const Words& w = words();
     return {{
-        {PageStyle::Gift, w.giftExportItem},
-        {PageStyle::Moodle, w.moodleExportItem},
-        {PageStyle::Qti, w.qtiExportItem},
-        {PageStyle::Scorm, w.scormExportItem},
+        {OutputFormat::Gift, w.giftExportItem},
+        {OutputFormat::Moodle, w.moodleExportItem},
+        {OutputFormat::Qti, w.qtiExportItem},
+        {OutputFormat::Scorm, w.scormExportItem},
     }};
 }
 
@@ -219,12 +219,12 @@ void Commands::create()
     std::string notice;
     {
         const BusyCursor busy(m_toolkit);
-        const PageStyle style = m_toolkit.pageStyle();
-        const bool modern = style == PageStyle::Modern;
-        const std::string page = Txt2Htm(fileName(), {.style = style,
-                                                      .fileSystem = &m_fs,
-                                                      .shuffle = modern && shuffledAnswers(),
-                                                      .shuffleQuestions = modern && shuffledQuestions()});
+        const OutputFormat style = m_toolkit.pageStyle();
+        const bool modern = style == OutputFormat::Modern;
+        const std::string page = convertQuestionFile(fileName(), {.style = style,
+                                                                  .fileSystem = &m_fs,
+                                                                  .shuffle = modern && shuffledAnswers(),
+                                                                  .shuffleQuestions = modern && shuffledQuestions()});
         showPage(page);
         notice = checkNotice(checkFor(m_toolkit.pageStyle()));
     }
@@ -233,7 +233,7 @@ void Commands::create()
     }
 }
 
-void Commands::exportTo(PageStyle format)
+void Commands::exportTo(OutputFormat format)
 {
     if (!saveSource() || !pageReadable(&toUtf8Question)) {
         return;
@@ -242,10 +242,10 @@ void Commands::exportTo(PageStyle format)
     {
         const BusyCursor busy(m_toolkit);
         const std::string written =
-            Txt2Htm(fileName(), {.style = format,
-                                 .fileSystem = &m_fs,
-                                 .shuffle = shuffledAnswers(),
-                                 .shuffleQuestions = format == PageStyle::Scorm && shuffledQuestions()});
+            convertQuestionFile(fileName(), {.style = format,
+                                             .fileSystem = &m_fs,
+                                             .shuffle = shuffledAnswers(),
+                                             .shuffleQuestions = format == OutputFormat::Scorm && shuffledQuestions()});
         notice = exportNotice(written, checkFor(format));
     }
     m_toolkit.showNotice(notice);
@@ -759,7 +759,7 @@ bool Commands::mayReplaceTestTxt(const std::string& name)
 
 // The saved file checked as orbelin-convert --check does for what `style` writes; the caret goes to
 // the first error's or warning's line.
-CheckReport Commands::checkFor(PageStyle style)
+CheckReport Commands::checkFor(OutputFormat style)
 {
     CheckReport report = Checker(m_fs, interfaceLanguage(), checkTarget(style)).check(fileName());
     keepFindingsFor(style, report);
@@ -850,15 +850,16 @@ void Commands::choose(MenuCommand command, int argument)
         create();
         break;
     case MenuCommand::ModernPage:
-        m_toolkit.setPageStyle(m_toolkit.pageStyle() == PageStyle::Modern ? PageStyle::Classic : PageStyle::Modern);
+        m_toolkit.setPageStyle(m_toolkit.pageStyle() == OutputFormat::Modern ? OutputFormat::Classic
+                                                                             : OutputFormat::Modern);
         break;
     case MenuCommand::Shuffle:
-        if (m_toolkit.pageStyle() == PageStyle::Modern) {
+        if (m_toolkit.pageStyle() == OutputFormat::Modern) {
             setShuffledAnswers(!shuffledAnswers());
         }
         break;
     case MenuCommand::ShuffleQuestions:
-        if (m_toolkit.pageStyle() == PageStyle::Modern) {
+        if (m_toolkit.pageStyle() == OutputFormat::Modern) {
             setShuffledQuestions(!shuffledQuestions());
         }
         break;

@@ -27,7 +27,7 @@ inline constexpr std::size_t PageShown = 256 * 1024;
 // The exports both windows offer beside the page style, in the order they list them.
 struct ExportChoice
 {
-    PageStyle format;
+    OutputFormat format;
     std::string_view caption;
 };
 std::array<ExportChoice, 4> exportChoices();
@@ -49,7 +49,7 @@ public:
     void saveAs();
     // The export items of Txt2HtmButton's menu (exportChoices()): saves the file as create does,
     // writes the export beside it and says where, with what the platform will not get.
-    void exportTo(PageStyle format);
+    void exportTo(OutputFormat format);
     // The class's results item of Txt2HtmButton's menu: marks the pupils' result codes, from a codes
     // file or pasted, against the question file (saved first, as create saves it), writes the class's
     // table and report beside it, says where and which lines gave no result, and opens the report.
@@ -142,7 +142,7 @@ private:
     std::string dialogFolder() const;
     std::string inDialogFolder(const std::string& name) const;
     void rememberFolderOf(const std::string& path);
-    CheckReport checkFor(PageStyle style);
+    CheckReport checkFor(OutputFormat style);
     std::string checkResults(const std::string& path);
     std::optional<std::string> pathBeside(const std::string& picture) const;
     std::string copyBeside(const std::string& picture, const std::string& bytes);

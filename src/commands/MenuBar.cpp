@@ -71,7 +71,7 @@ Menu testMenu(const MenuState& state)
     make.otherShortcut = "Ctrl+Return";
     MenuItem modern = item(MenuCommand::ModernPage, w.modernPageItem);
     modern.checkable = true;
-    modern.checked = state.style == PageStyle::Modern;
+    modern.checked = state.style == OutputFormat::Modern;
     // Shuffling is the modern page's script's: offered while that page is chosen.
     MenuItem shuffle = item(MenuCommand::Shuffle, w.shuffleItem);
     shuffle.checkable = true;

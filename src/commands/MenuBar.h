@@ -55,7 +55,7 @@ struct Menu
 // What the items' states follow.
 struct MenuState
 {
-    PageStyle style = PageStyle::Classic;
+    OutputFormat style = OutputFormat::Classic;
     bool shuffled = false;
     bool shuffledQuestions = false;
     std::optional<Language> language; // chosen in the menu; nothing: the system's

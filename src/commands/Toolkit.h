@@ -102,9 +102,9 @@ public:
     virtual bool openInDefaultBrowser(const std::string& page) = 0;
 
     // The page style create writes; the Linux window lets the user choose.
-    virtual PageStyle pageStyle() const { return PageStyle::Classic; }
+    virtual OutputFormat pageStyle() const { return OutputFormat::Classic; }
     // The menu bar's choice of it: the window shows and remembers it.
-    virtual void setPageStyle(PageStyle) {}
+    virtual void setPageStyle(OutputFormat) {}
     // The folder of the examples installed with the program; empty when there is none.
     virtual std::string examplesFolder() const { return {}; }
     // After each command run() ran: the window brings what shows the commands' state up to date (its

@@ -7,14 +7,14 @@
 
 namespace orbelin {
 
-PageStyle rememberedPageStyle(const SettingsStore& store)
+OutputFormat rememberedPageStyle(const SettingsStore& store)
 {
-    return store.remembered(setting::ModernPage) == "true" ? PageStyle::Modern : PageStyle::Classic;
+    return store.remembered(setting::ModernPage) == "true" ? OutputFormat::Modern : OutputFormat::Classic;
 }
 
-void rememberPageStyle(SettingsStore& store, PageStyle style)
+void rememberPageStyle(SettingsStore& store, OutputFormat style)
 {
-    store.remember(setting::ModernPage, style == PageStyle::Modern ? "true" : "false");
+    store.remember(setting::ModernPage, style == OutputFormat::Modern ? "true" : "false");
 }
 
 std::optional<WindowPlace> rememberedWindowPlace(const SettingsStore& store)

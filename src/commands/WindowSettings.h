@@ -35,8 +35,8 @@ inline const std::string WindowPlace =
 } // namespace setting
 
 // The page style create writes, as last chosen in the window.
-PageStyle rememberedPageStyle(const SettingsStore& store);
-void rememberPageStyle(SettingsStore& store, PageStyle style);
+OutputFormat rememberedPageStyle(const SettingsStore& store);
+void rememberPageStyle(SettingsStore& store, OutputFormat style);
 
 // The window's outer frame, caption bar included, as it stood when it was last closed.
 struct WindowPlace

@@ -2,13 +2,13 @@
 
 #include "convert/files/FilePath.h"
 #include "convert/files/TextFileError.h"
+#include "convert/output/ClassicPage.h"
 #include "convert/output/GiftExport.h"
 #include "convert/output/ModernPage.h"
 #include "convert/output/MoodleExport.h"
 #include "convert/output/QtiExport.h"
 #include "convert/output/ScormPackage.h"
-#include "convert/output/Txt2Htm.h"
-#include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionPass.h"
 #include "convert/text/Encoding.h"
 
 #include <memory>
@@ -58,7 +58,7 @@ bool qtiConcerns(FindingScope scope)
            scope == FindingScope::CarriedPictures;
 }
 
-const OutputKind& outputKind(PageStyle style)
+const OutputKind& outputKind(OutputFormat style)
 {
     // Only the modern page and the exports read more than the lines (the pictures).
     static const OutputKind classic{
@@ -70,17 +70,17 @@ const OutputKind& outputKind(PageStyle style)
     // The SCORM package carries the modern page, and its findings are the page's.
     static const OutputKind scorm{scormPackage, modernPageConcerns, ".scorm.zip"};
     switch (style) {
-    case PageStyle::Modern:
+    case OutputFormat::Modern:
         return modern;
-    case PageStyle::Gift:
+    case OutputFormat::Gift:
         return gift;
-    case PageStyle::Moodle:
+    case OutputFormat::Moodle:
         return moodle;
-    case PageStyle::Qti:
+    case OutputFormat::Qti:
         return qti;
-    case PageStyle::Scorm:
+    case OutputFormat::Scorm:
         return scorm;
-    case PageStyle::Classic:
+    case OutputFormat::Classic:
         break;
     }
     return classic;
@@ -222,7 +222,7 @@ std::string pageName(std::string_view questionFile)
     return name;
 }
 
-std::string outputName(std::string_view questionFile, PageStyle style)
+std::string outputName(std::string_view questionFile, OutputFormat style)
 {
     const std::string_view extension = outputKind(style).extension;
     if (extension.empty()) {
@@ -231,7 +231,7 @@ std::string outputName(std::string_view questionFile, PageStyle style)
     return withExtension(questionFile, extension);
 }
 
-std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
+std::string convertQuestionFile(const std::string& fileName, const ConvertOptions& options)
 {
     FileSystem& fs = options.fileSystem ? *options.fileSystem : FileSystem::system();
     LineConsumer* observer = options.firstPass;
@@ -243,8 +243,8 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options)
     TextFile out = TextFile::create(page, fs);
     const OutputSource source{fs, fileName, options.shuffle, options.shuffleQuestions};
     const std::unique_ptr<Output> output = outputKind(options.style).make(out, source);
-    const bool exported = options.style == PageStyle::Gift || options.style == PageStyle::Moodle ||
-                          options.style == PageStyle::Qti || options.style == PageStyle::Scorm;
+    const bool exported = options.style == OutputFormat::Gift || options.style == OutputFormat::Moodle ||
+                          options.style == OutputFormat::Qti || options.style == OutputFormat::Scorm;
     runPasses(first, fileName, fs, *output, observer, exported);
     if (!output->keepsFile()) {
         return {}; // `out` is discarded with the old file in place
@@ -259,19 +259,19 @@ void readQuestionFile(const std::string& fileName, FileSystem& fs, Output& reade
     runPasses(first, fileName, fs, reader, nullptr, false);
 }
 
-CheckTarget checkTarget(PageStyle style)
+CheckTarget checkTarget(OutputFormat style)
 {
     // The SCORM package and the results are pages' kin: what a platform's question bank loses does
     // not concern them.
     return outputKind(style).concerns(FindingScope::ExportLoss) ? CheckTarget::Export : CheckTarget::Pages;
 }
 
-bool concerns(PageStyle style, FindingScope scope)
+bool concerns(OutputFormat style, FindingScope scope)
 {
     return outputKind(style).concerns(scope);
 }
 
-void keepFindingsFor(PageStyle style, CheckReport& report)
+void keepFindingsFor(OutputFormat style, CheckReport& report)
 {
     report.keepFor(outputKind(style).concerns);
 }

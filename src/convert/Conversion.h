@@ -5,7 +5,7 @@
 #include "convert/check/CheckReport.h"
 #include "convert/files/TextFile.h"
 #include "convert/output/Output.h"
-#include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionPass.h"
 
 #include <string>
 #include <string_view>
@@ -14,7 +14,7 @@ namespace orbelin {
 
 // What a question file gives: the classic page, the modern one (UTF-8, for phones and screen
 // readers, scored per question), or an export for a learning platform.
-enum class PageStyle {
+enum class OutputFormat {
     Classic,
     Modern,
     Gift,   // Moodle's question bank text format
@@ -26,7 +26,7 @@ enum class PageStyle {
 // What a conversion is asked for; it only reads them.
 struct ConvertOptions
 {
-    PageStyle style = PageStyle::Classic;
+    OutputFormat style = OutputFormat::Classic;
     FileSystem* fileSystem = nullptr; // the real one when null
     // Sees the first pass, e.g. to check the file on the way; that pass then reads the whole file,
     // for the byte facts beyond the end of input.
@@ -46,15 +46,21 @@ std::string pageName(std::string_view questionFile);
 
 // The name of what a conversion of this style writes: the page name, or for an export the file
 // name with its last extension replaced by the export's ("quiz.txt" gives "quiz.gift.txt").
-std::string outputName(std::string_view questionFile, PageStyle style);
+std::string outputName(std::string_view questionFile, OutputFormat style);
 
-// Writes the page of the question file `fileName` under its page name and returns that name:
-// opens the question file, starts the page, runs the passes the page style's output asks for and
-// puts the page in place. Returns an empty name when the output found nothing to write, with the
-// old file left as it was. Reads the question file a line at a time; throws TextFileError at the
-// first failing file operation, and when the file changed between two passes, with both files
-// closed and the old page left as it was.
-std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options = {});
+// The driver of every output: writes what the options ask for of the question file `fileName` under
+// its output's name and returns that name. Opens the question file, starts the output's file, runs
+// the passes the output asks for and puts the file in place. Returns an empty name when the output found nothing to
+// write, with the old file left as it was. Reads the question file a line at a time; throws TextFileError at the first
+// failing file operation, and when the file changed between two passes, with both files closed and the old page left as
+// it was.
+std::string convertQuestionFile(const std::string& fileName, const ConvertOptions& options = {});
+
+// The classic page of the question file, by the name its callers have always used.
+inline std::string Txt2Htm(const std::string& fileName)
+{
+    return convertQuestionFile(fileName);
+}
 
 // Reads the question file for a reader that asks for its passes as an output does, and writes
 // nothing (the class's results read their test key so): the same reading as a conversion's, UTF-16
@@ -62,12 +68,12 @@ std::string Txt2Htm(const std::string& fileName, const ConvertOptions& options =
 void readQuestionFile(const std::string& fileName, FileSystem& fs, Output& reader);
 
 // What a check for this style is for: a page (the SCORM package's included), or an export.
-CheckTarget checkTarget(PageStyle style);
+CheckTarget checkTarget(OutputFormat style);
 
 // Whether findings of this scope concern what this style writes.
-bool concerns(PageStyle style, FindingScope scope);
+bool concerns(OutputFormat style, FindingScope scope);
 
 // Leaves out of a checker's report the findings that do not concern pages of this style.
-void keepFindingsFor(PageStyle style, CheckReport& report);
+void keepFindingsFor(OutputFormat style, CheckReport& report);
 
 } // namespace orbelin

@@ -166,9 +166,9 @@ void Tmainform::createPageStyleChoice()
 {
     m_modernPage = new QAction(fromWords(words().modernPageItem), Txt2HtmButton);
     m_modernPage->setCheckable(true);
-    m_modernPage->setChecked(rememberedPageStyle(*this) == PageStyle::Modern);
+    m_modernPage->setChecked(rememberedPageStyle(*this) == OutputFormat::Modern);
     connect(m_modernPage, &QAction::toggled, this,
-            [this](bool modern) { rememberPageStyle(*this, modern ? PageStyle::Modern : PageStyle::Classic); });
+            [this](bool modern) { rememberPageStyle(*this, modern ? OutputFormat::Modern : OutputFormat::Classic); });
     Txt2HtmButton->addAction(m_modernPage);
     // Shuffling is the modern page's script's: offered while that page is chosen.
     m_shuffle = new QAction(fromWords(words().shuffleItem), Txt2HtmButton);
@@ -568,9 +568,9 @@ bool Tmainform::openInDefaultBrowser(const std::string& page)
     return m_openPage(QFileInfo(fromUtf8(page)).absoluteFilePath());
 }
 
-PageStyle Tmainform::pageStyle() const
+OutputFormat Tmainform::pageStyle() const
 {
-    return m_modernPage->isChecked() ? PageStyle::Modern : PageStyle::Classic;
+    return m_modernPage->isChecked() ? OutputFormat::Modern : OutputFormat::Classic;
 }
 
 std::string Tmainform::remembered(const std::string& name) const
@@ -735,9 +735,9 @@ void Tmainform::commandEnded()
     updateTitle();
 }
 
-void Tmainform::setPageStyle(PageStyle style)
+void Tmainform::setPageStyle(OutputFormat style)
 {
-    m_modernPage->setChecked(style == PageStyle::Modern);
+    m_modernPage->setChecked(style == OutputFormat::Modern);
 }
 
 std::string Tmainform::examplesFolder() const

@@ -124,10 +124,10 @@ private:
     std::optional<std::string> chooseFileToSave(const std::string& proposedName) override;
     int startProgram(const std::string& commandLine) override;
     bool openInDefaultBrowser(const std::string& page) override;
-    PageStyle pageStyle() const override;
+    OutputFormat pageStyle() const override;
     std::string remembered(const std::string& name) const override;
     void remember(const std::string& name, const std::string& value) override;
-    void setPageStyle(PageStyle style) override;
+    void setPageStyle(OutputFormat style) override;
     std::string examplesFolder() const override;
     Language systemLanguage() const override;
     void commandEnded() override;

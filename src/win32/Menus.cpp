@@ -86,7 +86,7 @@ void Tmainform::showPageStyleMenu(LPARAM where)
     } else if (chosen >= FirstLanguageItem && chosen < FirstLanguageItem + std::size(Languages)) {
         setWindowLanguage(Languages[chosen - FirstLanguageItem]);
     } else if (chosen >= FirstExportItem && chosen < FirstExportItem + exports.size()) {
-        const PageStyle format = exports[chosen - FirstExportItem].format;
+        const OutputFormat format = exports[chosen - FirstExportItem].format;
         m_commands.run([&] { m_commands.exportTo(format); });
     } else if (chosen == ClassResultsItem) {
         m_commands.run([this] { m_commands.classResults(); });

@@ -139,7 +139,7 @@ Tmainform::Tmainform(HINSTANCE instance) : m_instance(instance)
     m_window = CreateWindowExW(WS_EX_ACCEPTFILES, ClassName, wide(form::Caption).c_str(),
                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, form::OuterWidth,
                                form::OuterHeight, nullptr, nullptr, instance, this);
-    m_modernPage = rememberedPageStyle(*this) == PageStyle::Modern;
+    m_modernPage = rememberedPageStyle(*this) == OutputFormat::Modern;
     createMenuBar();
     createControls();
 }
@@ -606,7 +606,7 @@ void Tmainform::setWindowLanguage(std::optional<Language> language)
 void Tmainform::setModernPage(bool modern)
 {
     m_modernPage = modern;
-    rememberPageStyle(*this, modern ? PageStyle::Modern : PageStyle::Classic);
+    rememberPageStyle(*this, modern ? OutputFormat::Modern : OutputFormat::Classic);
 }
 
 // A bitmap button: the glyph left of its caption, 4 pixels apart, the pair centred; the glyph's
@@ -772,9 +772,9 @@ void Tmainform::remember(const std::string& name, const std::string& value)
     Registry().remember(name, value);
 }
 
-PageStyle Tmainform::pageStyle() const
+OutputFormat Tmainform::pageStyle() const
 {
-    return m_modernPage ? PageStyle::Modern : PageStyle::Classic;
+    return m_modernPage ? OutputFormat::Modern : OutputFormat::Classic;
 }
 
 bool Tmainform::openInDefaultBrowser(const std::string& page)

@@ -106,7 +106,7 @@ public:
 
 private:
     // Toolkit
-    void setPageStyle(PageStyle style) override { setModernPage(style == PageStyle::Modern); }
+    void setPageStyle(OutputFormat style) override { setModernPage(style == OutputFormat::Modern); }
     std::string examplesFolder() const override;
     Language systemLanguage() const override;
     void commandEnded() override;
@@ -126,7 +126,7 @@ private:
     std::optional<std::string> chooseFileToSave(const std::string& proposedName) override;
     int startProgram(const std::string& commandLine) override;
     bool openInDefaultBrowser(const std::string& page) override;
-    PageStyle pageStyle() const override;
+    OutputFormat pageStyle() const override;
     std::string remembered(const std::string& name) const override;
     void remember(const std::string& name, const std::string& value) override;
 

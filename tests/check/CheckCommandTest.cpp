@@ -2,7 +2,7 @@
 #include "CommandRun.h"
 #include "TestSupport.h"
 #include "convert/check/CheckReport.h"
-#include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionPass.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

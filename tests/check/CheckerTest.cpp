@@ -477,15 +477,15 @@ TEST(Checker, PicturesTheModernPageCannotCarryAreErrorsOnTheirLine)
         EXPECT_NE(found.message.find("the page shows its alt text in its place"), std::string::npos);
         EXPECT_NE(Checker(FileSystem::system(), Language::Russian).check(file).findings.at(0).message.find("рисунок «"),
                   std::string::npos);
-        for (const PageStyle carries : {PageStyle::Modern, PageStyle::Moodle, PageStyle::Qti}) {
+        for (const OutputFormat carries : {OutputFormat::Modern, OutputFormat::Moodle, OutputFormat::Qti}) {
             CheckReport kept = report;
             keepFindingsFor(carries, kept);
             EXPECT_EQ(kept.findings.size(), 1u);
         }
         CheckReport gift = report;
-        keepFindingsFor(PageStyle::Gift, gift);
+        keepFindingsFor(OutputFormat::Gift, gift);
         EXPECT_TRUE(gift.findings.empty());
-        keepFindingsFor(PageStyle::Classic, report);
+        keepFindingsFor(OutputFormat::Classic, report);
         EXPECT_TRUE(report.findings.empty());
     }
 }

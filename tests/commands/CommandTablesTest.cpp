@@ -152,7 +152,7 @@ TEST_F(CommandsTest, CreateWritesTheModernPageWhenTheWindowAsks)
 {
     writeBytes(path("quiz.txt"), Capitals);
     open("quiz.txt");
-    window.style = PageStyle::Modern;
+    window.style = OutputFormat::Modern;
     ASSERT_TRUE(create());
     EXPECT_TRUE(has(read("quiz.htm"), "data-orbelin-q=\"1\""));
 
@@ -175,7 +175,7 @@ TEST_F(CommandsTest, ShuffledAnswersAreRememberedAndGoIntoTheModernPageOnly)
     ASSERT_TRUE(create());
     const std::string classic = read("quiz.htm");
     EXPECT_FALSE(has(classic, "shuffled"));
-    window.style = PageStyle::Modern;
+    window.style = OutputFormat::Modern;
     ASSERT_TRUE(create());
     EXPECT_TRUE(has(read("quiz.htm"), "<main data-orbelin-order=\"shuffled\">"));
     commands.setShuffledAnswers(false);
@@ -194,13 +194,13 @@ TEST_F(CommandsTest, ShuffledQuestionsAreRememberedAndGoIntoTheModernPageAndScor
     const std::string on = "<main data-orbelin-questions=\"shuffled\">";
     ASSERT_TRUE(create());
     EXPECT_FALSE(has(read("quiz.htm"), "shuffled"));
-    window.style = PageStyle::Modern;
+    window.style = OutputFormat::Modern;
     ASSERT_TRUE(create());
     EXPECT_TRUE(has(read("quiz.htm"), on));
-    ASSERT_TRUE(commands.run([&] { commands.exportTo(PageStyle::Scorm); }));
-    EXPECT_TRUE(has(readUnzipped(outputName(path("quiz.txt"), PageStyle::Scorm)), on));
-    ASSERT_TRUE(commands.run([&] { commands.exportTo(PageStyle::Moodle); }));
-    EXPECT_FALSE(has(readBytes(outputName(path("quiz.txt"), PageStyle::Moodle)), "shuffled"));
+    ASSERT_TRUE(commands.run([&] { commands.exportTo(OutputFormat::Scorm); }));
+    EXPECT_TRUE(has(readUnzipped(outputName(path("quiz.txt"), OutputFormat::Scorm)), on));
+    ASSERT_TRUE(commands.run([&] { commands.exportTo(OutputFormat::Moodle); }));
+    EXPECT_FALSE(has(readBytes(outputName(path("quiz.txt"), OutputFormat::Moodle)), "shuffled"));
     commands.setShuffledQuestions(false);
     ASSERT_TRUE(create());
     EXPECT_TRUE(has(read("quiz.htm"), "<main>"));
@@ -213,20 +213,20 @@ TEST_F(CommandsTest, ShuffledAnswersGoIntoTheExports)
     open("quiz.txt");
     const struct
     {
-        PageStyle format;
+        OutputFormat format;
         std::string shuffled;
         std::string inOrder;
     } cases[] = {
-        {PageStyle::Moodle, "<shuffleanswers>true</shuffleanswers>", "<shuffleanswers>false</shuffleanswers>"},
-        {PageStyle::Qti, "<render_choice shuffle=\"Yes\">", "<render_choice shuffle=\"No\">"},
-        {PageStyle::Scorm, "data-orbelin-order=\"shuffled\"", "<main>"},
+        {OutputFormat::Moodle, "<shuffleanswers>true</shuffleanswers>", "<shuffleanswers>false</shuffleanswers>"},
+        {OutputFormat::Qti, "<render_choice shuffle=\"Yes\">", "<render_choice shuffle=\"No\">"},
+        {OutputFormat::Scorm, "data-orbelin-order=\"shuffled\"", "<main>"},
     };
     for (const auto& c : cases) {
         for (const bool on : {true, false}) {
             commands.setShuffledAnswers(on);
             ASSERT_TRUE(commands.run([&] { commands.exportTo(c.format); }));
             const std::string exported = outputName(path("quiz.txt"), c.format);
-            const std::string written = c.format == PageStyle::Moodle ? readBytes(exported) : readUnzipped(exported);
+            const std::string written = c.format == OutputFormat::Moodle ? readBytes(exported) : readUnzipped(exported);
             EXPECT_TRUE(has(written, on ? c.shuffled : c.inOrder)) << written;
         }
     }
@@ -585,7 +585,7 @@ TEST_F(CommandsTest, ExportSavesTheFileWritesBesideItAndSaysWhere)
         EXPECT_TRUE(std::filesystem::exists(exported));
         ASSERT_EQ(window.notices.size(), 1u);
         const std::string written = "Экспорт записан в файл\r\n" + exported;
-        if (choice.format == PageStyle::Scorm) {
+        if (choice.format == OutputFormat::Scorm) {
             EXPECT_EQ(window.notices[0], written) << "its page shows the bands";
             EXPECT_EQ(window.caretLine, 0u);
         } else {
@@ -605,13 +605,13 @@ TEST_F(CommandsTest, ExportSavesTheFileWritesBesideItAndSaysWhere)
 TEST_F(CommandsTest, ExportWithoutAFileAsksWhereToSaveFirst)
 {
     window.source() = Capitals;
-    ASSERT_TRUE(commands.run([&] { commands.exportTo(PageStyle::Gift); })) << "a cancelled dialog is no failure";
+    ASSERT_TRUE(commands.run([&] { commands.exportTo(OutputFormat::Gift); })) << "a cancelled dialog is no failure";
     EXPECT_EQ(window.saveDialogs, 1);
     EXPECT_EQ(dir.names(), std::vector<std::string>{});
     EXPECT_TRUE(window.notices.empty());
 
     window.saveChoice = path("first.txt");
-    ASSERT_TRUE(commands.run([&] { commands.exportTo(PageStyle::Gift); }));
+    ASSERT_TRUE(commands.run([&] { commands.exportTo(OutputFormat::Gift); }));
     EXPECT_EQ(window.proposedName, "test.txt");
     EXPECT_EQ(read("first.txt"), Capitals);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"first.gift.txt", "first.txt"}));
@@ -624,7 +624,7 @@ TEST_F(CommandsTest, AnExportThatCannotBeWrittenLeavesTheOldOne)
     writeBytes(path("quiz.moodle.xml"), "yesterday's");
     std::filesystem::permissions(dir.root() / "quiz.moodle.xml", std::filesystem::perms::owner_read);
     open("quiz.txt");
-    EXPECT_FALSE(commands.run([&] { commands.exportTo(PageStyle::Moodle); }));
+    EXPECT_FALSE(commands.run([&] { commands.exportTo(OutputFormat::Moodle); }));
     ASSERT_EQ(window.errors.size(), 1u);
     EXPECT_TRUE(has(window.errors[0], "File access denied")) << window.errors[0];
     EXPECT_EQ(read("quiz.moodle.xml"), "yesterday's");

@@ -30,8 +30,8 @@ TEST(CommandsLineEnds, EveryFormGivesTheCommandLinesOutputsAndItsCodesAreAccepte
         window.openChoice = quiz;
         ASSERT_TRUE(commands.run([&] { commands.open(); }));
         for (const RouteOutput& output : routeOutputs()) {
-            const bool page = output.style == PageStyle::Classic || output.style == PageStyle::Modern;
-            window.style = page ? output.style : PageStyle::Classic;
+            const bool page = output.style == OutputFormat::Classic || output.style == OutputFormat::Modern;
+            window.style = page ? output.style : OutputFormat::Classic;
             EXPECT_TRUE(commands.run([&] { page ? commands.create() : commands.exportTo(output.style); }));
             EXPECT_EQ(firstDifference(writtenBytes(quiz, output), commandLine.at(output.name)), "") << output.name;
         }

@@ -46,7 +46,7 @@ public:
     std::vector<std::string> started; // command lines
     bool browserOpens = false;
     std::vector<std::string> opened; // pages handed to the default browser
-    PageStyle style = PageStyle::Classic;
+    OutputFormat style = OutputFormat::Classic;
     std::map<std::string, std::string> kept; // what the window keeps between runs
 
     std::string& source() { return panes[0]; }
@@ -70,8 +70,8 @@ public:
     std::optional<std::string> chooseFileToSave(const std::string& proposed) override;
     int startProgram(const std::string& commandLine) override;
     bool openInDefaultBrowser(const std::string& page) override;
-    PageStyle pageStyle() const override { return style; }
-    void setPageStyle(PageStyle chosen) override { style = chosen; }
+    OutputFormat pageStyle() const override { return style; }
+    void setPageStyle(OutputFormat chosen) override { style = chosen; }
     Language systemLanguage() const override { return Language::Russian; }
     std::string remembered(const std::string& name) const override;
     void remember(const std::string& name, const std::string& value) override { kept[name] = value; }

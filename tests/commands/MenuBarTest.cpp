@@ -131,7 +131,7 @@ TEST_F(MenuBarTest, ItemStatesFollowTheWindowAndItsSettings)
     commands.choose(MenuCommand::Shuffle);
     commands.choose(MenuCommand::Language, 2);
     menus = commands.menus();
-    EXPECT_EQ(window.style, PageStyle::Modern);
+    EXPECT_EQ(window.style, OutputFormat::Modern);
     EXPECT_TRUE(find(menus, MenuCommand::ModernPage)->checked);
     EXPECT_TRUE(find(menus, MenuCommand::Shuffle)->enabled && find(menus, MenuCommand::Shuffle)->checked);
     EXPECT_TRUE(find(menus, MenuCommand::Language, 2)->checked);
@@ -139,7 +139,7 @@ TEST_F(MenuBarTest, ItemStatesFollowTheWindowAndItsSettings)
     EXPECT_EQ(window.kept["window/language"], "en");
     EXPECT_EQ(window.notices.back(), "The window will speak English from its next start.");
     commands.choose(MenuCommand::ModernPage);
-    EXPECT_EQ(window.style, PageStyle::Classic);
+    EXPECT_EQ(window.style, OutputFormat::Classic);
 }
 
 // Each shuffle item is the modern page's, remembered apart from the other.
@@ -156,7 +156,7 @@ TEST_F(MenuBarTest, ShuffleItemsAreTheModernPagesAndRememberedApart)
     };
     for (const auto& item : items) {
         SCOPED_TRACE(item.setting);
-        window.style = PageStyle::Classic;
+        window.style = OutputFormat::Classic;
         EXPECT_FALSE(find(commands.menus(), item.command)->enabled);
         commands.choose(item.command);
         EXPECT_FALSE((commands.*item.on)()) << "the classic page does not shuffle";
@@ -247,12 +247,12 @@ TEST_F(MenuBarTest, CheckSaysWhatToFixOrThatNothingIs)
     {
         const char* name;
         std::string text;
-        PageStyle style;
+        OutputFormat style;
         std::string notice;
     } cases[] = {
-        {"clean", Capitals, PageStyle::Classic, "Тест проверен: исправлять нечего."},
-        {"a typed answer on the classic page", kinds, PageStyle::Classic, "В тесте есть что исправить:\r\nСтрока 3"},
-        {"the same on the modern page", kinds, PageStyle::Modern, "Тест проверен: исправлять нечего."},
+        {"clean", Capitals, OutputFormat::Classic, "Тест проверен: исправлять нечего."},
+        {"a typed answer on the classic page", kinds, OutputFormat::Classic, "В тесте есть что исправить:\r\nСтрока 3"},
+        {"the same on the modern page", kinds, OutputFormat::Modern, "Тест проверен: исправлять нечего."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

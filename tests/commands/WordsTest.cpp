@@ -167,10 +167,10 @@ TEST(WindowSettings, TheLanguageIsTheForcedOneThenTheChosenOneThenTheSystems)
     EXPECT_EQ(windowLanguage(std::nullopt, store, Language::Russian), Language::Russian);
     EXPECT_EQ(rememberedLanguage(store), std::nullopt);
 
-    EXPECT_EQ(rememberedPageStyle(store), PageStyle::Classic);
-    rememberPageStyle(store, PageStyle::Modern);
+    EXPECT_EQ(rememberedPageStyle(store), OutputFormat::Classic);
+    rememberPageStyle(store, OutputFormat::Modern);
     EXPECT_EQ(store.kept[setting::ModernPage], "true");
-    EXPECT_EQ(rememberedPageStyle(store), PageStyle::Modern);
+    EXPECT_EQ(rememberedPageStyle(store), OutputFormat::Modern);
 }
 
 // The interface's language for the time of a test, Russian again after it.
@@ -262,7 +262,7 @@ TEST_P(CommandsSpeak, ExportsAndPicturesComeFromTheTable)
     writeBytes(dir.path("notes.png"), "not a picture");
     window.openChoice = dir.path("notes.png");
     commands.run([&] { commands.insertPicture(); });
-    commands.run([&] { commands.exportTo(PageStyle::Gift); });
+    commands.run([&] { commands.exportTo(OutputFormat::Gift); });
     ASSERT_EQ(window.notices.size(), 3u);
     EXPECT_EQ(window.notices[0], crlf(w.savePictureFirst));
     EXPECT_EQ(window.notices[1], crlf(fill(w.notAPicture, {"notes.png"})));

@@ -33,12 +33,12 @@ TEST(ExportName, ReplacesTheLastExtensionOfTheFileName)
         {"вопрос.txt", "вопрос.gift.txt"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(orbelin::outputName(c.file, orbelin::PageStyle::Gift), c.name) << c.file;
+        EXPECT_EQ(orbelin::outputName(c.file, orbelin::OutputFormat::Gift), c.name) << c.file;
     }
-    EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::PageStyle::Moodle), "quiz.moodle.xml");
-    EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::PageStyle::Qti), "quiz.qti.zip");
-    EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::PageStyle::Scorm), "quiz.scorm.zip");
-    EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::PageStyle::Classic), "quiz.htm");
+    EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::OutputFormat::Moodle), "quiz.moodle.xml");
+    EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::OutputFormat::Qti), "quiz.qti.zip");
+    EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::OutputFormat::Scorm), "quiz.scorm.zip");
+    EXPECT_EQ(orbelin::outputName("quiz.txt", orbelin::OutputFormat::Classic), "quiz.htm");
 }
 
 // The characters XML cannot carry, found and replaced however the text is cut into pieces.

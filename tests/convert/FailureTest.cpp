@@ -167,16 +167,16 @@ TEST_F(ConversionFailure, FileChangedBetweenThePassesKeepsTheOldPage)
 {
     const struct
     {
-        PageStyle style;
+        OutputFormat style;
         int changedBefore; // the opening before which the file changes
         std::string changed;
     } cases[] = {
-        {PageStyle::Classic, 1, "Capitals\r\n?Capital of France\r\n+Lyon\r\nParis\r\n\r\n=1: fine\r\n"},
-        {PageStyle::Modern, 1, "Capitals\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n=1: good\r\n"},
-        {PageStyle::Modern, 2, "Capitals\r\n?Capital of Spain\r\nLyon\r\n+Paris\r\n\r\n=1: fine\r\n"},
-        {PageStyle::Modern, 1, "Capitols\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n=1: fine\r\n"},
-        {PageStyle::Scorm, 2, "Capitols\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n=1: fine\r\n"},
-        {PageStyle::Scorm, 4, "Capitals\r\n?Capital of Spain\r\nLyon\r\n+Paris\r\n\r\n=1: fine\r\n"},
+        {OutputFormat::Classic, 1, "Capitals\r\n?Capital of France\r\n+Lyon\r\nParis\r\n\r\n=1: fine\r\n"},
+        {OutputFormat::Modern, 1, "Capitals\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n=1: good\r\n"},
+        {OutputFormat::Modern, 2, "Capitals\r\n?Capital of Spain\r\nLyon\r\n+Paris\r\n\r\n=1: fine\r\n"},
+        {OutputFormat::Modern, 1, "Capitols\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n=1: fine\r\n"},
+        {OutputFormat::Scorm, 2, "Capitols\r\n?Capital of France\r\nLyon\r\n+Paris\r\n\r\n=1: fine\r\n"},
+        {OutputFormat::Scorm, 4, "Capitals\r\n?Capital of Spain\r\nLyon\r\n+Paris\r\n\r\n=1: fine\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.changed);
@@ -189,8 +189,8 @@ TEST_F(ConversionFailure, FileChangedBetweenThePassesKeepsTheOldPage)
             }
         };
         // The SCORM package is an export, and its message says so.
-        const bool exported = c.style == PageStyle::Scorm;
-        EXPECT_TEXT_FILE_ERROR(Txt2Htm(question, {.style = c.style, .fileSystem = &changing}),
+        const bool exported = c.style == OutputFormat::Scorm;
+        EXPECT_TEXT_FILE_ERROR(convertQuestionFile(question, {.style = c.style, .fileSystem = &changing}),
                                exported ? oscode::ExportChangedWhileRead : oscode::ChangedWhileRead,
                                exported ? "File changed while it was read; the export was not replaced"
                                         : "File changed while it was read; the page was not replaced");
@@ -208,7 +208,7 @@ TEST_F(ConversionFailure, EveryFileOperationIsChecked)
     writeBytes(page, OldPage);
     FaultyFileSystem counting;
     counting.maxRead = 16; // many reads, so failures land inside lines too
-    Txt2Htm(question, {.fileSystem = &counting});
+    convertQuestionFile(question, {.fileSystem = &counting});
     const std::string fullPage = readBytes(page);
     const int operations = counting.calls();
     ASSERT_GT(operations, 10);
@@ -220,7 +220,7 @@ TEST_F(ConversionFailure, EveryFileOperationIsChecked)
         faulty.maxRead = 16;
         faulty.failAt = n;
         faulty.failCode = 20000 + n; // beyond the codes with a message of their own
-        EXPECT_TEXT_FILE_ERROR(Txt2Htm(question, {.fileSystem = &faulty}), 20000 + n,
+        EXPECT_TEXT_FILE_ERROR(convertQuestionFile(question, {.fileSystem = &faulty}), 20000 + n,
                                ("I/O error " + std::to_string(20000 + n)).c_str());
         EXPECT_EQ(faulty.openHandles(), 0);
         EXPECT_EQ(readBytes(question), Question);
@@ -259,14 +259,14 @@ TEST_F(ConversionFailure, NextRunRemovesWhatAKilledRunLeftBehind)
     writeBytes(dir.path(other), "another page's");
     age(other);
     FaultyFileSystem counting;
-    Txt2Htm(question, {.fileSystem = &counting});
+    convertQuestionFile(question, {.fileSystem = &counting});
     int leftBehind = 0;
     for (int n = 1; n <= counting.calls(); ++n) {
         SCOPED_TRACE("killed at operation " + std::to_string(n));
         writeBytes(page, OldPage);
         FaultyFileSystem killed;
         killed.killAt = n;
-        EXPECT_THROW(Txt2Htm(question, {.fileSystem = &killed}), FaultyFileSystem::Killed);
+        EXPECT_THROW(convertQuestionFile(question, {.fileSystem = &killed}), FaultyFileSystem::Killed);
         EXPECT_EQ(readBytes(page), OldPage);
         const std::vector<std::string> left = temporaries();
         if (left.empty()) {
@@ -288,13 +288,14 @@ TEST_F(ConversionFailure, NextRunRemovesWhatAKilledRunLeftBehind)
 // export as it was, nothing beside it, and no file open.
 TEST_F(ConversionFailure, EveryFileOperationOfAnExportIsChecked)
 {
-    for (const PageStyle style : {PageStyle::Gift, PageStyle::Moodle, PageStyle::Qti, PageStyle::Scorm}) {
+    for (const OutputFormat style :
+         {OutputFormat::Gift, OutputFormat::Moodle, OutputFormat::Qti, OutputFormat::Scorm}) {
         const std::string exported = outputName(question, style);
         const std::string name = exported.substr(exported.find_last_of("/\\") + 1); // either separator on Windows
         writeBytes(exported, OldPage);
         FaultyFileSystem counting;
         counting.maxRead = 16;
-        EXPECT_EQ(Txt2Htm(question, {.style = style, .fileSystem = &counting}), exported);
+        EXPECT_EQ(convertQuestionFile(question, {.style = style, .fileSystem = &counting}), exported);
         const std::string full = readBytes(exported);
         const int operations = counting.calls();
         for (int n = 1; n <= operations; ++n) {
@@ -304,13 +305,13 @@ TEST_F(ConversionFailure, EveryFileOperationOfAnExportIsChecked)
             faulty.maxRead = 16;
             faulty.failAt = n;
             faulty.failCode = 20000 + n;
-            EXPECT_TEXT_FILE_ERROR(Txt2Htm(question, {.style = style, .fileSystem = &faulty}), 20000 + n,
+            EXPECT_TEXT_FILE_ERROR(convertQuestionFile(question, {.style = style, .fileSystem = &faulty}), 20000 + n,
                                    ("I/O error " + std::to_string(20000 + n)).c_str());
             EXPECT_EQ(faulty.openHandles(), 0);
             EXPECT_EQ(readBytes(exported), OldPage);
             EXPECT_EQ(dir.names(), (std::vector<std::string>{name, "quiz.txt"}));
         }
-        EXPECT_EQ(Txt2Htm(question, {.style = style}), exported);
+        EXPECT_EQ(convertQuestionFile(question, {.style = style}), exported);
         EXPECT_EQ(readBytes(exported), full);
         std::filesystem::remove(exported);
     }

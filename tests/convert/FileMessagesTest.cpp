@@ -86,7 +86,8 @@ TEST(FileMessages, ChangedFileLeavesTheExportAsItWas)
 {
     TempDir dir;
     const std::string quiz = dir.path("quiz.txt");
-    for (const PageStyle style : {PageStyle::Gift, PageStyle::Moodle, PageStyle::Qti, PageStyle::Scorm}) {
+    for (const OutputFormat style :
+         {OutputFormat::Gift, OutputFormat::Moodle, OutputFormat::Qti, OutputFormat::Scorm}) {
         writeBytes(quiz, Quiz);
         const std::string exported = outputName(quiz, style);
         writeBytes(exported, "yesterday's");
@@ -97,7 +98,7 @@ TEST(FileMessages, ChangedFileLeavesTheExportAsItWas)
             }
         };
         try {
-            Txt2Htm(quiz, {.style = style, .fileSystem = &changing});
+            convertQuestionFile(quiz, {.style = style, .fileSystem = &changing});
             ADD_FAILURE() << exported << " written from a file that changed";
         } catch (const TextFileError& e) {
             EXPECT_EQ(e.code(), oscode::ExportChangedWhileRead) << exported;

@@ -107,8 +107,8 @@ const LineEndForm& lineEndForm(const std::string& name)
 const std::vector<RouteOutput>& routeOutputs()
 {
     static const std::vector<RouteOutput> outputs = {
-        {"classic", PageStyle::Classic}, {"modern", PageStyle::Modern}, {"gift", PageStyle::Gift},
-        {"moodle", PageStyle::Moodle},   {"qti", PageStyle::Qti},       {"scorm", PageStyle::Scorm},
+        {"classic", OutputFormat::Classic}, {"modern", OutputFormat::Modern}, {"gift", OutputFormat::Gift},
+        {"moodle", OutputFormat::Moodle},   {"qti", OutputFormat::Qti},       {"scorm", OutputFormat::Scorm},
     };
     return outputs;
 }
@@ -122,7 +122,7 @@ OutputBytes commandLineOutputs(const std::string& questionFile)
 {
     OutputBytes written;
     for (const RouteOutput& output : routeOutputs()) {
-        const bool page = output.style == PageStyle::Classic || output.style == PageStyle::Modern;
+        const bool page = output.style == OutputFormat::Classic || output.style == OutputFormat::Modern;
         // The status says whether the checker found errors, which the pages are written with all the same.
         runConvertInProcess({page ? "--page" : "--to", output.name, questionFile});
         written[output.name] = writtenBytes(questionFile, output);

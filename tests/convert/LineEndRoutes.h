@@ -26,7 +26,7 @@ const LineEndForm& lineEndForm(const std::string& name);
 struct RouteOutput
 {
     std::string name;
-    PageStyle style;
+    OutputFormat style;
 };
 
 // Every output a route writes of a question file: both pages and each export.

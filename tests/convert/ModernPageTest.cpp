@@ -6,7 +6,7 @@
 #include "convert/files/TextFileError.h"
 #include "convert/output/Maker.h"
 #include "convert/read/Pictures.h"
-#include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionPass.h"
 #include "convert/text/Encoding.h"
 
 #include <filesystem>
@@ -19,7 +19,7 @@ using namespace orbelin::test;
 
 namespace {
 
-const ConvertOptions Modern{.style = PageStyle::Modern};
+const ConvertOptions Modern{.style = OutputFormat::Modern};
 
 class ModernPage : public testing::Test
 {
@@ -29,7 +29,7 @@ protected:
     std::string page(const std::string& question, const std::string& name = "quiz.txt")
     {
         writeBytes(dir.path(name), question);
-        return readBytes(Txt2Htm(dir.path(name), Modern));
+        return readBytes(convertQuestionFile(dir.path(name), Modern));
     }
 };
 
@@ -263,11 +263,11 @@ TEST_F(ModernPage, ComesOutTheSameWhateverTheReadsHandOut)
     for (const std::string& file : files) {
         SCOPED_TRACE(visible(file));
         writeBytes(dir.path("quiz.txt"), file);
-        const std::string whole = readBytes(Txt2Htm(dir.path("quiz.txt"), Modern));
+        const std::string whole = readBytes(convertQuestionFile(dir.path("quiz.txt"), Modern));
         for (const std::size_t maxRead : {1u, 2u, 3u, 5u}) {
             FaultyFileSystem trickle;
             trickle.maxRead = maxRead;
-            Txt2Htm(dir.path("quiz.txt"), {.style = PageStyle::Modern, .fileSystem = &trickle});
+            convertQuestionFile(dir.path("quiz.txt"), {.style = OutputFormat::Modern, .fileSystem = &trickle});
             EXPECT_EQ(readBytes(dir.path("quiz.htm")), whole) << "reads of " << maxRead;
         }
     }
@@ -291,8 +291,8 @@ TEST_F(ModernPage, FirstPassIsSeenByTheObserverLikeTheClassicOne)
     writeBytes(dir.path("quiz.txt"), "T\r\n?Q\r\n+A\r\n\r\nBx\r\n");
     Lines classic;
     Lines modern;
-    Txt2Htm(dir.path("quiz.txt"), {.firstPass = &classic});
-    Txt2Htm(dir.path("quiz.txt"), {.style = PageStyle::Modern, .firstPass = &modern});
+    convertQuestionFile(dir.path("quiz.txt"), {.firstPass = &classic});
+    convertQuestionFile(dir.path("quiz.txt"), {.style = OutputFormat::Modern, .firstPass = &modern});
     EXPECT_EQ(modern.seen, "T|?Q@1.0|+A@1.1|@1.0|Bx@1.1|");
     EXPECT_EQ(modern.seen, classic.seen);
 }
@@ -318,7 +318,7 @@ TEST(ModernPageFailure, EveryFileOperationIsCheckedAndNothingStaysOpen)
     writeBytes(question, original);
     FaultyFileSystem counting;
     counting.maxRead = 16;
-    Txt2Htm(question, {.style = PageStyle::Modern, .fileSystem = &counting});
+    convertQuestionFile(question, {.style = OutputFormat::Modern, .fileSystem = &counting});
     const std::string fullPage = readBytes(dir.path("quiz.htm"));
 
     for (int n = 1; n <= counting.calls(); ++n) {
@@ -328,7 +328,7 @@ TEST(ModernPageFailure, EveryFileOperationIsCheckedAndNothingStaysOpen)
         faulty.failAt = n;
         faulty.failCode = 1000 + n;
         try {
-            Txt2Htm(question, {.style = PageStyle::Modern, .fileSystem = &faulty});
+            convertQuestionFile(question, {.style = OutputFormat::Modern, .fileSystem = &faulty});
             ADD_FAILURE() << "no error";
         } catch (const TextFileError& e) {
             EXPECT_EQ(e.code(), 1000 + n);

@@ -126,7 +126,7 @@ std::string convert(const PageCase& c, FileSystem* fs)
     TempDir dir;
     const std::string question = dir.path("quiz.txt");
     writeBytes(question, c.input);
-    const std::string page = Txt2Htm(question, {.fileSystem = fs});
+    const std::string page = convertQuestionFile(question, {.fileSystem = fs});
     EXPECT_EQ(page, dir.path("quiz.htm"));
     EXPECT_EQ(readBytes(question), c.input) << "the question file must not change";
     return readBytes(page);

@@ -1,7 +1,7 @@
 // How question files break into lines and are counted, beyond what the page cases show.
 #include "TestSupport.h"
 #include "convert/Conversion.h"
-#include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionPass.h"
 
 #include <gtest/gtest.h>
 

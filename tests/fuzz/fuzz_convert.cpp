@@ -361,7 +361,7 @@ const std::string PageFile = "test.htm";
 
 std::string convert(MemoryFileSystem& fs)
 {
-    require(Txt2Htm(QuestionFile, {.fileSystem = &fs}) == PageFile, "wrong page name");
+    require(convertQuestionFile(QuestionFile, {.fileSystem = &fs}) == PageFile, "wrong page name");
     require(fs.openCount() == 0, "a file left open");
     return fs.files[PageFile];
 }
@@ -400,7 +400,7 @@ int checkConversion(const std::string& bytes, std::size_t maxRead)
 }
 
 // One operation fails: the conversion must stop with that very error and leave nothing open.
-void checkFailure(const std::string& bytes, PageStyle style, std::size_t maxRead, int failAt, int code)
+void checkFailure(const std::string& bytes, OutputFormat style, std::size_t maxRead, int failAt, int code)
 {
     MemoryFileSystem fs;
     fs.files[QuestionFile] = bytes;
@@ -408,7 +408,7 @@ void checkFailure(const std::string& bytes, PageStyle style, std::size_t maxRead
     fs.failAt = failAt;
     fs.failCode = code;
     try {
-        Txt2Htm(QuestionFile, {.style = style, .fileSystem = &fs});
+        convertQuestionFile(QuestionFile, {.style = style, .fileSystem = &fs});
         fault("a failing file operation went unnoticed");
     } catch (const TextFileError& e) {
         require(e.code() == code, "the error carries another code");
@@ -427,7 +427,7 @@ void checkRefusedUtf16(const std::string& bytes, std::size_t maxRead)
     fs.files[QuestionFile] = bytes;
     fs.maxRead = maxRead;
     try {
-        Txt2Htm(QuestionFile, {.fileSystem = &fs});
+        convertQuestionFile(QuestionFile, {.fileSystem = &fs});
         fault("a UTF-16 file gave a page");
     } catch (const TextFileError& e) {
         require(e.code() == oscode::Utf16Text, "a UTF-16 file failed with another error");
@@ -461,26 +461,27 @@ std::string rewrittenLines(std::string_view fileBytes, std::uint32_t pick)
 }
 
 // An output as the driver writes it, with the input beside it as the picture.
-std::string output(const std::string& questionBytes, const std::string& picture, PageStyle style, std::size_t maxRead)
+std::string output(const std::string& questionBytes, const std::string& picture, OutputFormat style,
+                   std::size_t maxRead)
 {
     MemoryFileSystem fs;
     fs.files[QuestionFile] = questionBytes;
     fs.files[PictureFile] = picture;
     fs.maxRead = maxRead;
-    const std::string name = Txt2Htm(QuestionFile, {.style = style, .fileSystem = &fs});
+    const std::string name = convertQuestionFile(QuestionFile, {.style = style, .fileSystem = &fs});
     require(name == outputName(QuestionFile, style), "wrong output name");
     require(fs.openCount() == 0, "a file left open");
     require(fs.files[QuestionFile] == questionBytes, "the question file changed");
     return fs.files[name];
 }
 
-constexpr PageStyle OtherOutputs[] = {PageStyle::Modern, PageStyle::Gift, PageStyle::Moodle, PageStyle::Qti,
-                                      PageStyle::Scorm};
+constexpr OutputFormat OtherOutputs[] = {OutputFormat::Modern, OutputFormat::Gift, OutputFormat::Moodle,
+                                         OutputFormat::Qti, OutputFormat::Scorm};
 
 // One of them per input, chosen by it: each takes far longer than the classic page.
 void checkOutputFollowsTheLines(const std::string& bytes, std::size_t maxRead, std::uint32_t hash)
 {
-    const PageStyle style = OtherOutputs[(hash >> 8) % std::size(OtherOutputs)];
+    const OutputFormat style = OtherOutputs[(hash >> 8) % std::size(OtherOutputs)];
     if (output(bytes, bytes, style, maxRead) != output(rewrittenLines(bytes, hash), bytes, style, 0)) {
         fault("the same lines with other line ends gave another output", std::to_string(static_cast<int>(style)));
     }
@@ -643,12 +644,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int calls = checkConversion(bytes, maxRead);
     checkOutputFollowsTheLines(bytes, maxRead, hash);
     // One failing operation, in the classic page or another output.
-    const PageStyle failing = (hash >> 20) % 3 == 0 ? OtherOutputs[(hash >> 22) % 5] : PageStyle::Classic;
-    if (failing != PageStyle::Classic) {
+    const OutputFormat failing = (hash >> 20) % 3 == 0 ? OtherOutputs[(hash >> 22) % 5] : OutputFormat::Classic;
+    if (failing != OutputFormat::Classic) {
         MemoryFileSystem fs;
         fs.files[QuestionFile] = bytes;
         fs.maxRead = maxRead;
-        Txt2Htm(QuestionFile, {.style = failing, .fileSystem = &fs});
+        convertQuestionFile(QuestionFile, {.style = failing, .fileSystem = &fs});
         calls = fs.calls;
     }
     const auto failAt = 1 + static_cast<int>((hash >> 4) % static_cast<std::uint32_t>(calls));

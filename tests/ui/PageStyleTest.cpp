@@ -244,8 +244,8 @@ private slots:
         int nextExport = 0;
         for (const test::RouteOutput& output : test::routeOutputs()) {
             test::BoxCloser closer; // the checker's notices
-            if (output.style == PageStyle::Classic || output.style == PageStyle::Modern) {
-                window.modernPageAction()->setChecked(output.style == PageStyle::Modern);
+            if (output.style == OutputFormat::Classic || output.style == OutputFormat::Modern) {
+                window.modernPageAction()->setChecked(output.style == OutputFormat::Modern);
                 window.Txt2HtmButton->click();
             } else {
                 window.exportActions()[nextExport++]->trigger();

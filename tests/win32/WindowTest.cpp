@@ -676,8 +676,8 @@ TEST_F(Win32WindowTest, AnLfFileGivesTheCommandLinesPagesAndCodes)
     for (const test::RouteOutput& output : test::routeOutputs()) {
         SCOPED_TRACE(output.name);
         BoxCloser closer; // the checker's notices
-        if (output.style == PageStyle::Classic || output.style == PageStyle::Modern) {
-            window.setModernPage(output.style == PageStyle::Modern);
+        if (output.style == OutputFormat::Classic || output.style == OutputFormat::Modern) {
+            window.setModernPage(output.style == OutputFormat::Modern);
             click(window, window.Txt2HtmButton);
         } else {
             // The page style, shuffling, the language submenu, then the exports.

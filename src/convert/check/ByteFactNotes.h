@@ -3,7 +3,7 @@
 // Notes on what a file's bytes hold beyond its lines: line ends, Ctrl-Z, NUL, a UTF-16 byte-order mark.
 
 #include "convert/check/CheckSupport.h"
-#include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionPass.h"
 #include "convert/text/Encoding.h"
 
 namespace orbelin::check {

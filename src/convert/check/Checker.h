@@ -3,7 +3,7 @@
 #include "convert/Language.h"
 #include "convert/check/CheckReport.h"
 #include "convert/files/FileSystem.h"
-#include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionPass.h"
 #include "convert/text/Encoding.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // A file whose non-ASCII lines are partly UTF-8 and partly something else.
 
 #include "convert/check/CheckSupport.h"
-#include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionPass.h"
 
 #include <optional>
 

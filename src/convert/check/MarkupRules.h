@@ -5,7 +5,7 @@
 // it. Scanned a byte at a time with a small state of bounded size, since a line may be of any length.
 
 #include "convert/check/CheckSupport.h"
-#include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionPass.h"
 
 #include <array>
 #include <string>

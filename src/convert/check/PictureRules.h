@@ -6,7 +6,7 @@
 
 #include "convert/check/CheckSupport.h"
 #include "convert/read/Pictures.h"
-#include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionPass.h"
 
 #include <optional>
 #include <string>

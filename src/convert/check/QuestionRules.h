@@ -7,8 +7,8 @@
 #include "convert/check/EncodingMix.h"
 #include "convert/check/ScoreBands.h"
 #include "convert/read/Explanations.h"
-#include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionKind.h"
+#include "convert/read/QuestionPass.h"
 #include "convert/read/Sections.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "convert/output/Output.h"
-#include "convert/output/SourceText.h"
+#include "convert/output/TextOut.h"
 
 #include <optional>
 

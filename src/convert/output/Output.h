@@ -1,7 +1,7 @@
 #pragma once
 
 #include "convert/files/FileSystem.h"
-#include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionPass.h"
 
 #include <string>
 

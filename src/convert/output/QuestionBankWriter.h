@@ -5,7 +5,7 @@
 // its text converted to UTF-8 and its pictures found, and says to the format's own writer what comes.
 
 #include "convert/output/Output.h"
-#include "convert/output/SourceText.h"
+#include "convert/output/TextOut.h"
 #include "convert/read/Explanations.h"
 #include "convert/read/Pictures.h"
 #include "convert/read/PlatformText.h"

@@ -2,7 +2,7 @@
 
 #include "convert/output/ModernPage.h"
 #include "convert/output/ModernPhrases.h"
-#include "convert/output/SourceText.h"
+#include "convert/output/TextOut.h"
 #include "convert/output/ZipWriter.h"
 #include "convert/read/PlatformText.h"
 // The glue between the page and the platform's SCORM API, embedded from modern/ when building.

@@ -4,8 +4,8 @@
 // checker: the page shows an explanation once it has scored the question, the exports carry it as
 // their platform's feedback. The classic page shows such a line as an answer, as it always has.
 
-#include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionKind.h"
+#include "convert/read/QuestionPass.h"
 
 #include <cstdint>
 #include <string_view>

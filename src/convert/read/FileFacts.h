@@ -4,7 +4,8 @@
 // language, the salt of its hashes, the title's shape), and its text as UTF-8 on the way: shared by
 // the outputs and the class's results.
 
-#include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionPass.h"
+#include "convert/read/Sections.h"
 #include "convert/text/ByteSearch.h"
 #include "convert/text/Encoding.h"
 
@@ -210,5 +211,37 @@ inline std::string_view Utf8Text::converted(std::string_view raw)
     appendWindows1251AsUtf8(raw, m_converted);
     return m_converted;
 }
+
+// The first pass of the outputs that write each question by its kind: the facts, and which questions
+// form a group or a pool (each question's shape comes from the pass kept one question ahead).
+class FactsAndSectionsReader : public FactsReader
+{
+public:
+    void line(const QuestionLine& line) override
+    {
+        FactsReader::line(line);
+        m_sections.line(line);
+    }
+    void text(std::string_view piece) override
+    {
+        FactsReader::text(piece);
+        m_sections.text(piece);
+    }
+    void lineEnd(const LineFacts& facts) override
+    {
+        FactsReader::lineEnd(facts);
+        m_sections.lineEnd(facts);
+    }
+    void fileEnd(const ByteFacts& facts) override
+    {
+        FactsReader::fileEnd(facts);
+        m_sections.fileEnd(facts);
+    }
+    // Which questions form a group or a pool.
+    const SectionMap& sections() const { return m_sections.map(); }
+
+private:
+    SectionList m_sections;
+};
 
 } // namespace orbelin

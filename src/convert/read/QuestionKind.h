@@ -4,8 +4,8 @@
 // every writer: the shape of its lines says it, and the classic page keeps reading them as it always
 // has (a "??" line is a question whose text begins with "?", a lone "+" answer a group of one).
 
-#include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionModel.h"
+#include "convert/read/QuestionPass.h"
 #include "convert/text/ShownText.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 // or the end of the file; "**" closes the open one and opens none. The classic page shows these
 // lines as answers all the same.
 
-#include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionPass.h"
 
 #include <cstdint>
 #include <string>

@@ -5,9 +5,9 @@
 // and the score bands.
 
 #include "convert/read/FileFacts.h"
-#include "convert/read/QuestionFile.h"
 #include "convert/read/QuestionKind.h"
 #include "convert/read/QuestionModel.h"
+#include "convert/read/QuestionPass.h"
 #include "convert/read/Sections.h"
 #include "convert/results/ResultCode.h"
 

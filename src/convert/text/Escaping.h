@@ -35,4 +35,15 @@ inline void appendXml(std::string_view text, std::string& out)
     }
 }
 
+// A Moodle category path takes "/" between levels; a slash of the title's own is doubled.
+inline void appendCategory(std::string_view text, std::string& out)
+{
+    for (const char c : text) {
+        out += c;
+        if (c == '/') {
+            out += '/';
+        }
+    }
+}
+
 } // namespace orbelin

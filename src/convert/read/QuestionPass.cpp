@@ -1,4 +1,4 @@
-#include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionPass.h"
 
 #include "convert/text/ByteSearch.h"
 

@@ -1,7 +1,7 @@
-#include "convert/output/Txt2Htm.h"
+#include "convert/output/ClassicPage.h"
 
 #include "convert/output/PagePhrases.h"
-#include "convert/read/QuestionFile.h"
+#include "convert/read/QuestionPass.h"
 
 #include <charconv>
 
