@@ -349,3 +349,21 @@ TEST(CheckCommand, StarLinesAreNamedOnTheClassicPageAndCheckedOnTheModernOne)
         runConvertInProcess({"--check", "--page", "modern", file}, Language::Russian).out.find("пул из 0 вопросов"),
         std::string::npos);
 }
+
+TEST(CheckCommand, ScoreBandsWithAPoolRunToTheQuestionsEachPupilGets)
+{
+    TempDir dir;
+    const std::string file = dir.path("pool.txt");
+    // Three questions that score, two of them in a pool of which each pupil gets one: the classic page
+    // shows all three, a pupil on the modern page gets two.
+    const auto says = [&](const std::string& bands, const std::string& page) {
+        writeBytes(file, "T\r\n?A\r\n+a\r\nb\r\n\r\n*1\r\n?B\r\n+b\r\nc\r\n\r\n?C\r\n+c\r\nd\r\n**\r\n" + bands);
+        return runConvertInProcess({"--check", "--page", page, file}, Language::English).out;
+    };
+    const std::string upToTwo = "=0-1: x\r\n=2: y\r\n";
+    EXPECT_NE(says(upToTwo, "classic").find("no score band names the score 3, and scores run from 0 to 3"),
+              std::string::npos);
+    EXPECT_EQ(says(upToTwo, "modern").find("no score band names"), std::string::npos);
+    EXPECT_NE(says("=0-3: x\r\n", "modern").find("names the score 3, but the highest score is 2"), std::string::npos);
+    EXPECT_EQ(says("=0-3: x\r\n", "classic").find("but the highest score"), std::string::npos);
+}

@@ -49,11 +49,11 @@ void QuestionRules::line(const QuestionLine& line)
         addClassicWarning(
             line.lineNumber,
             say("строки, которые начинаются с «*», делят вопросы на группы и пулы только на современной странице: на "
-                "классической это ответ вопроса выше; включите современную страницу: в окне «Тест → Современная "
-                "страница», в командной строке --page modern",
+                "классической это ответ вопроса выше; включите современную страницу: в окне "
+                "меню «Тест» → «Современная страница», в командной строке --page modern",
                 "a line that begins with \"*\" makes groups and pools of questions on the modern page only: on the "
                 "classic page it is an answer of the question above; turn the modern page on: in the window "
-                "\"Тест → Современная страница\", on the command line --page modern"));
+                "menu \"Test\" → \"Modern page\", on the command line --page modern"));
     }
 }
 
@@ -262,7 +262,15 @@ void QuestionRules::closeQuestion()
     m_answerless[m_report.questions] = m_shape.shape().tally.answers == 0;
     checkQuestionShape();
     settleCorrectAnswers();
-    m_scored += m_tally.scores() ? 1 : 0;
+    if (m_tally.scores()) {
+        ++m_scored;
+        const SectionMap& map = m_sections.map();
+        if (const Section* section = map.sectionOf(m_report.questions); section && section->kind == SectionKind::Pool) {
+            const std::size_t at = static_cast<std::size_t>(section - map.sections.data());
+            m_poolScored.resize(std::max(m_poolScored.size(), at + 1), 0);
+            ++m_poolScored[at];
+        }
+    }
     m_tally = {};
     m_answers = 0;
     m_hasCorrect = false;
@@ -645,7 +653,19 @@ void QuestionRules::finish()
                 "the file has no score bands, so nothing is shown under the test; add lines that begin with \"=\", "
                 "such as \"=0-1: try again\""));
     } else if (m_bandsAreNumbers && !m_bands.empty()) {
-        checkBands(m_bands, m_scored, m_language, m_report);
+        // A pupil's highest score counts of a pool only the questions drawn, so with pools the classic
+        // page, which shows every question, and the modern one have bands of their own to fill.
+        Number drawnMost = m_scored;
+        const std::vector<Section>& sections = m_sections.map().sections;
+        for (std::size_t at = 0; at < m_poolScored.size(); ++at) {
+            drawnMost -= m_poolScored[at] - std::min<Number>(sections[at].draw, m_poolScored[at]);
+        }
+        if (drawnMost == m_scored) {
+            checkBands(m_bands, m_scored, m_language, m_report);
+        } else {
+            checkBands(m_bands, m_scored, m_language, m_report, FindingScope::ClassicNumbering);
+            checkBands(m_bands, drawnMost, m_language, m_report, FindingScope::ModernPage);
+        }
     }
 }
 

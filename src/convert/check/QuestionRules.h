@@ -128,7 +128,8 @@ private:
     // The score bands.
     Number m_scoreLines = 0;
     bool m_bandsAreNumbers = true;
-    Number m_scored = 0; // questions that score, the answers above the first one included
+    Number m_scored = 0;              // questions that score, the answers above the first one included
+    std::vector<Number> m_poolScored; // of them, in each pool, by the section's index
     std::vector<Band> m_bands;
 };
 

@@ -5,7 +5,7 @@
 namespace orbelin::check {
 
 // Bands written as numbers should name every score from 0 to the number of questions, and nothing beyond.
-void checkBands(const std::vector<Band>& bands, Number most, Language language, CheckReport& report)
+void checkBands(const std::vector<Band>& bands, Number most, Language language, CheckReport& report, FindingScope scope)
 {
     std::vector<Band> sorted = bands;
     std::sort(sorted.begin(), sorted.end(), [](const Band& a, const Band& b) { return a.low < b.low; });
@@ -22,7 +22,7 @@ void checkBands(const std::vector<Band>& bands, Number most, Language language, 
         missing.push_back(next == most ? str(next) : str(next) + "-" + str(most));
     }
     const auto warn = [&](Number line, std::string message) {
-        report.add({line, Severity::Warning, std::move(message)});
+        report.add({line, Severity::Warning, std::move(message), scope});
     };
     if (!missing.empty()) {
         const bool one = missing.size() == 1 && missing.front().find('-') == std::string::npos;

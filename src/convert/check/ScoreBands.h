@@ -21,7 +21,8 @@ struct Band
 };
 
 // The findings on the bands of a file whose highest score is `most`: one point for each question
-// that scores.
-void checkBands(const std::vector<Band>& bands, Number most, Language language, CheckReport& report);
+// that scores (of a pool, the questions each pupil gets), for the pages of the given scope.
+void checkBands(const std::vector<Band>& bands, Number most, Language language, CheckReport& report,
+                FindingScope scope = FindingScope::EveryPage);
 
 } // namespace orbelin::check
