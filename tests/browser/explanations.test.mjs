@@ -8,10 +8,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
-import { pathToFileURL } from 'node:url';
 
 import { HtmlValidate } from 'html-validate';
-import { browserlessCases, cleanScratch, convert, converter, engines, repo, scratch } from './support.mjs';
+import { browserlessCases, cleanScratch, convert, converter, engines, openFresh, repo, scratch } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const example = path.join(repo, 'examples', 'explanations.txt');
@@ -30,16 +29,7 @@ for (const engine of engines) {
       await browser?.close();
     });
 
-    async function open(pagePath) {
-      const context = await browser.newContext();
-      context.setDefaultTimeout(15000);
-      const page = await context.newPage();
-      const errors = [];
-      page.on('pageerror', (error) => errors.push(error.message));
-      page.on('dialog', (dialog) => dialog.accept());
-      await page.goto(pathToFileURL(pagePath).href);
-      return { page, errors, close: () => context.close() };
-    }
+    const open = (pagePath) => openFresh(browser, pagePath);
     const own = (page, part) => page.locator(`[data-orbelin=${part}]`);
     const question = (page, n) => page.locator('[data-orbelin-q]').nth(n);
     // Each question's explanations that show, by the answer they explain ("0": the question's).

@@ -5,10 +5,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
-import { pathToFileURL } from 'node:url';
 
 import { HtmlValidate } from 'html-validate';
-import { browserlessCases, cleanScratch, convert, convertText, engines, repo } from './support.mjs';
+import { browserlessCases, cleanScratch, convert, convertText, engines, openFresh, repo } from './support.mjs';
 
 const vectors = JSON.parse(fs.readFileSync(path.join(repo, 'tests', 'vectors', 'folding.json'), 'utf8'));
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -110,16 +109,7 @@ for (const engine of engines) {
       await browser?.close();
     });
 
-    async function open(pagePath, options = {}) {
-      const context = await browser.newContext(options);
-      context.setDefaultTimeout(15000);
-      const page = await context.newPage();
-      const errors = [];
-      page.on('pageerror', (error) => errors.push(error.message));
-      page.on('dialog', (dialog) => dialog.accept());
-      await page.goto(pathToFileURL(pagePath).href);
-      return { page, errors, close: () => context.close() };
-    }
+    const open = (pagePath, contextOptions = {}) => openFresh(browser, pagePath, { contextOptions });
     const own = (page, name) => page.locator(`[data-orbelin=${name}]`);
     const question = (page, n) => page.locator('[data-orbelin-q]').nth(n);
     const field = (page, n) => question(page, n).getByRole('textbox');

@@ -7,9 +7,8 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { pathToFileURL } from 'node:url';
 
-import { cleanScratch, convertText, converter, engines, scratch } from './support.mjs';
+import { cleanScratch, convertText, converter, engines, openFresh, scratch } from './support.mjs';
 
 // 1 alone; 2 (a passage without answers), 3 and 4 a group; 5 to 8 a pool of 2; 9 alone.
 const quiz = [
@@ -100,17 +99,7 @@ for (const engine of engines) {
       await browser?.close();
     });
 
-    async function open(seed) {
-      const context = await browser.newContext();
-      context.setDefaultTimeout(15000);
-      await context.addInitScript(seeded, seed);
-      const page = await context.newPage();
-      const errors = [];
-      page.on('pageerror', (error) => errors.push(error.message));
-      page.on('dialog', (dialog) => dialog.accept());
-      await page.goto(pathToFileURL(pagePath).href);
-      return { page, errors, close: () => context.close() };
-    }
+    const open = (seed) => openFresh(browser, pagePath, { init: seeded, initArg: seed });
 
     test('the order keeps the group, the numbers follow it, and a reload keeps order and draw', async () => {
       const { page, errors, close } = await open(7);

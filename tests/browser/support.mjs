@@ -114,6 +114,22 @@ export async function openPage(browser, pagePath) {
   return { page, errors };
 }
 
+// A page opened from disk in a context of its own (a fresh storage), dialogs accepted, with the
+// script errors it raises collected; `init` runs in the page before its own script.
+export async function openFresh(browser, pagePath, { contextOptions = {}, init, initArg } = {}) {
+  const context = await browser.newContext(contextOptions);
+  context.setDefaultTimeout(15000);
+  if (init) {
+    await context.addInitScript(init, initArg);
+  }
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('dialog', (dialog) => dialog.accept());
+  await page.goto(pathToFileURL(pagePath).href);
+  return { page, errors, close: () => context.close() };
+}
+
 // Clicks the radio button shown next to each answer text, as a pupil would.
 export async function choose(page, answers) {
   for (const answer of answers) {
