@@ -212,7 +212,7 @@ SectionsSeen sectionsOf(const std::string& question)
     pass.close();
     SectionsSeen seen;
     const SectionMap& map = sections.map();
-    for (std::uint64_t q = 0; q < map.ofQuestion.size(); ++q) {
+    for (std::uint64_t q = 0; q <= map.questions; ++q) {
         const Section* s = map.sectionOf(q);
         seen.questions += !s ? "-" : s->kind == SectionKind::Group ? "g" : "p" + std::to_string(s->draw);
         seen.questions += ' ';

@@ -183,7 +183,7 @@ class ModernWriter : public LineConsumer
 public:
     ModernWriter(PageOut page, const FileFacts& facts, const QuestionShapesAhead& shapes, const SectionMap& sections,
                  const OutputSource& source, std::string_view moreScript)
-        : m_page(page), m_facts(facts), m_shapes(shapes), m_sections(sections), m_pools(sections.poolOfQuestion()),
+        : m_page(page), m_facts(facts), m_shapes(shapes), m_sections(sections),
           m_words(facts.cyrillic ? ModernPhrases::russian() : ModernPhrases::english()), m_out(m_page, facts),
           m_prefix("o" + facts.salt + "-"), m_moreScript(moreScript), m_shuffle(source.shuffle),
           m_shuffleQuestions(source.shuffleQuestions), m_pictures(source)
@@ -235,7 +235,6 @@ private:
     const FileFacts& m_facts;
     const QuestionShapesAhead& m_shapes; // from a pass one question ahead
     const SectionMap& m_sections;
-    std::vector<std::uint32_t> m_pools; // the pool each question is drawn from, by number; 0 for none
     const ModernPhrases& m_words;
     TextOut m_out;
     std::string m_prefix;
@@ -500,8 +499,8 @@ const QuestionShape& ModernWriter::shape() const
 // once its lines are over.
 void ModernWriter::addPrint()
 {
-    const std::uint32_t pool = m_question < m_pools.size() ? m_pools[m_question] : 0;
-    m_identity.add({shape().kind(), shape().tally.answers, std::exchange(m_wordingValue, 0), pool});
+    m_identity.add(
+        {shape().kind(), shape().tally.answers, std::exchange(m_wordingValue, 0), m_sections.poolOf(m_question)});
 }
 
 void ModernWriter::answer(const QuestionLine& line)

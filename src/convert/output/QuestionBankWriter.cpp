@@ -171,8 +171,7 @@ void VariantsAhead::completeOne()
 
 QuestionBankWriter::QuestionBankWriter(const FileFacts& facts, const QuestionShapesAhead& shapes,
                                        const SectionMap& sections, const OutputSource& source)
-    : m_facts(facts), m_shapes(shapes), m_sections(sections), m_pools(sections.poolOfQuestion()), m_source(source),
-      m_out(facts)
+    : m_facts(facts), m_shapes(shapes), m_sections(sections), m_source(source), m_out(facts)
 {}
 
 std::string QuestionBankWriter::categoryTitle() const
@@ -340,7 +339,7 @@ void QuestionBankWriter::open(std::uint64_t number)
     m_explanations.clear();
     m_number = number;
     m_answers = 0;
-    if (const std::uint32_t pool = number < m_pools.size() ? m_pools[number] : 0; pool != m_pool) {
+    if (const std::uint32_t pool = m_sections.poolOf(number); pool != m_pool) {
         m_pool = pool;
         enterPool(pool, m_sections.sectionOf(number));
     }

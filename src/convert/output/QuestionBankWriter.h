@@ -231,8 +231,7 @@ private:
     const FileFacts& m_facts;
     const QuestionShapesAhead& m_shapes;
     const SectionMap& m_sections;
-    std::vector<std::uint32_t> m_pools; // by question number
-    std::uint32_t m_pool = 0;           // the open question's
+    std::uint32_t m_pool = 0; // the open question's
     std::string m_title;
     const OutputSource& m_source;
     TextOut m_out;

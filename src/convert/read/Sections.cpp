@@ -40,20 +40,16 @@ bool SectionMap::hasPools() const
     return std::any_of(sections.begin(), sections.end(), [](const Section& s) { return s.kind == SectionKind::Pool; });
 }
 
-std::vector<std::uint32_t> SectionMap::poolOfQuestion() const
+const Section* SectionMap::sectionOf(std::uint64_t question) const
 {
-    std::vector<std::uint32_t> pools(ofQuestion.size(), 0);
-    std::uint32_t pool = 0;
-    for (const Section& section : sections) {
-        if (section.kind != SectionKind::Pool) {
-            continue;
-        }
-        ++pool;
-        for (std::uint64_t q = section.first; q < section.first + section.count && q < pools.size(); ++q) {
-            pools[q] = pool;
-        }
+    // The last placed section that starts at or before the question.
+    const auto after = std::upper_bound(placed.begin(), placed.end(), question,
+                                        [this](std::uint64_t q, std::uint32_t at) { return q < sections[at].first; });
+    if (after == placed.begin()) {
+        return nullptr;
     }
-    return pools;
+    const Section& section = sections[*(after - 1)];
+    return section.holds(question) ? &section : nullptr;
 }
 
 void SectionList::line(const QuestionLine& line)
@@ -61,13 +57,13 @@ void SectionList::line(const QuestionLine& line)
     m_reading = false;
     if (line.kind == LineKind::Question) {
         m_question = line.question;
-        m_map.ofQuestion.resize(m_question + 1, 0);
+        m_map.questions = m_question;
         if (m_open != 0) {
             Section& section = m_map.sections[m_open - 1];
             if (section.count++ == 0) {
                 section.first = m_question;
+                m_map.placed.push_back(m_open - 1);
             }
-            m_map.ofQuestion[m_question] = m_open;
         }
     } else if (line.kind == LineKind::Score) {
         m_open = 0;
@@ -105,6 +101,7 @@ void SectionList::lineEnd(const LineFacts&)
     std::string_view rest = std::string_view(m_text).substr(1);
     if (kind == SectionLine::Pool) {
         section.kind = SectionKind::Pool;
+        section.pool = ++m_pools;
         std::size_t digits = 0;
         while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') {
             ++digits;
@@ -122,7 +119,7 @@ void SectionList::lineEnd(const LineFacts&)
 
 void SectionList::fileEnd(const ByteFacts&)
 {
-    m_map.ofQuestion.resize(m_question + 1, 0);
+    m_map.questions = m_question;
 }
 
 } // namespace orbelin

@@ -25,6 +25,7 @@ struct Section
     std::uint64_t lineNumber = 0; // of its "*" line
     std::uint64_t first = 0;      // its first question's number; 0 when it has none
     std::uint64_t count = 0;      // its questions, from `first` on
+    std::uint32_t pool = 0;       // a pool's place among the pools, from 1; 0 for a group
     std::string text;             // the line after "*" and a pool's number, blanks trimmed, in the file's bytes
 
     bool holds(std::uint64_t question) const { return count > 0 && question >= first && question < first + count; }
@@ -36,20 +37,24 @@ struct Section
 enum class SectionLine { Group, Pool, Close };
 SectionLine sectionLineOf(std::string_view text);
 
+// Held by section, never by question: a section's questions follow one another, so a file of any
+// number of questions costs only its "*" lines.
 struct SectionMap
 {
-    std::vector<Section> sections;         // in the file's order
-    std::vector<std::uint32_t> ofQuestion; // by question number: 0 for none, else the section's index + 1
+    std::vector<Section> sections;     // in the file's order
+    std::vector<std::uint32_t> placed; // the sections that hold questions, by index: their questions in order
+    std::uint64_t questions = 0;       // the last question's number
 
-    // The section a question is in, or none.
-    const Section* sectionOf(std::uint64_t question) const
-    {
-        const std::uint32_t at = question < ofQuestion.size() ? ofQuestion[question] : 0;
-        return at == 0 ? nullptr : &sections[at - 1];
-    }
+    // The section a question is in, or none; during a pass, of the questions read so far.
+    const Section* sectionOf(std::uint64_t question) const;
     bool hasPools() const;
-    // The pools' index + 1 by question number, 0 outside any pool (the result code's layout).
-    std::vector<std::uint32_t> poolOfQuestion() const;
+    // The pool a question is drawn from, from 1 in the file's order; 0 outside any pool (the result
+    // code's layout).
+    std::uint32_t poolOf(std::uint64_t question) const
+    {
+        const Section* section = sectionOf(question);
+        return section ? section->pool : 0;
+    }
 };
 
 // Follows a pass's lines and places every question: a "*" line opens its section at the next
@@ -73,6 +78,7 @@ private:
     std::string m_text;
     std::uint64_t m_lineNumber = 0;
     std::uint32_t m_open = 0; // the open section's index + 1
+    std::uint32_t m_pools = 0;
     std::uint64_t m_question = 0;
 };
 

@@ -218,9 +218,8 @@ void TestKeyReader::fileEnd(const ByteFacts& facts)
 {
     endQuestion();
     m_sections.fileEnd(facts);
-    const std::vector<std::uint32_t> pools = m_sections.map().poolOfQuestion();
     for (KeyQuestion& question : m_key.questions) {
-        question.pool = question.number < pools.size() ? pools[question.number] : 0;
+        question.pool = m_sections.map().poolOf(question.number);
     }
     m_key.test = codeTestOf(m_key.questions);
 }
