@@ -1,26 +1,12 @@
 #include "convert/read/Sections.h"
 
+#include "convert/text/ByteSearch.h"
+
 #include <algorithm>
 
 namespace orbelin {
 
 namespace {
-
-bool blank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 constexpr std::size_t MaxDrawDigits = 9;
 
@@ -29,7 +15,7 @@ constexpr std::size_t MaxDrawDigits = 9;
 SectionLine sectionLineOf(std::string_view text)
 {
     const std::string_view rest = text.substr(text.empty() ? 0 : 1);
-    if (std::all_of(rest.begin(), rest.end(), [](char c) { return c == '*' || blank(c); })) {
+    if (std::all_of(rest.begin(), rest.end(), [](char c) { return c == '*' || isBlank(c); })) {
         return SectionLine::Close;
     }
     return rest.front() >= '0' && rest.front() <= '9' ? SectionLine::Pool : SectionLine::Group;
@@ -112,7 +98,7 @@ void SectionList::lineEnd(const LineFacts&)
         }
         rest.remove_prefix(digits);
     }
-    section.text = std::string(trimmed(rest).substr(0, MaxText));
+    section.text = std::string(trimBlanks(rest).substr(0, MaxText));
     m_map.sections.push_back(std::move(section));
     m_open = static_cast<std::uint32_t>(m_map.sections.size());
 }

@@ -1,5 +1,6 @@
 #include "convert/results/ClassCodes.h"
 
+#include "convert/text/ByteSearch.h"
 #include "convert/text/Encoding.h"
 
 #include <algorithm>
@@ -8,15 +9,6 @@
 namespace orbelin {
 
 namespace {
-
-std::string_view trimmed(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // Calls `each(number, line)` for every line of the text, its end left out.
 template <typename Each> void forEachLine(std::string_view text, Each each)
@@ -63,7 +55,7 @@ bool readsAsUtf8(std::string_view text)
 void readLine(std::uint64_t number, std::string_view line, ClassCodes& codes,
               std::map<std::string, std::size_t, std::less<>>& seen)
 {
-    if (trimmed(line).empty()) {
+    if (trimBlanks(line).empty()) {
         return;
     }
     std::size_t split = line.rfind('\t');
@@ -71,12 +63,12 @@ void readLine(std::uint64_t number, std::string_view line, ClassCodes& codes,
         split = line.rfind(':');
     }
     const std::string_view code =
-        split == std::string_view::npos ? std::string_view{} : trimmed(line.substr(split + 1));
+        split == std::string_view::npos ? std::string_view{} : trimBlanks(line.substr(split + 1));
     if (code.empty()) {
         codes.problems.push_back({number, CodesLineProblem::Kind::NoCode, 0});
         return;
     }
-    const std::string_view name = trimmed(line.substr(0, split));
+    const std::string_view name = trimBlanks(line.substr(0, split));
     if (name.empty()) {
         codes.problems.push_back({number, CodesLineProblem::Kind::NoName, 0});
         return;

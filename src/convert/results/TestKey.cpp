@@ -1,5 +1,7 @@
 #include "convert/results/TestKey.h"
 
+#include "convert/text/ByteSearch.h"
+
 #include <algorithm>
 
 namespace orbelin {
@@ -22,13 +24,9 @@ void cutShort(std::string& text, std::size_t size)
     text += "…";
 }
 
-std::string trimmed(std::string text)
+std::string trimmed(const std::string& text)
 {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return std::string(trimBlanks(text));
 }
 
 } // namespace

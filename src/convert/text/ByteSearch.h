@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -16,6 +17,16 @@ namespace orbelin {
 constexpr bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
+}
+
+// The text without the blanks at either end.
+constexpr std::string_view trimBlanks(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 // The byte searches of the reading, sixteen or eight bytes at a time: text is mostly bytes that end
